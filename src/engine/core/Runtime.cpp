@@ -1,0 +1,297 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+
+#include "engine/core/GameObject.h"
+#include "engine/io/Log.h"
+
+namespace engine {
+namespace {
+
+Runtime* g_current = nullptr;
+thread_local RoutineEntry* t_runningEntry = nullptr;
+
+constexpr double kWaitEpsilon_sec = 1e-6;
+
+int64_t SystemUptimeMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+Runtime::Runtime(std::unique_ptr<ClockSource> clock) : clock_(std::move(clock)), previous_(g_current) {
+    if (!clock_) clock_ = std::make_unique<ManualClock>();
+    lastClock_sec_ = clock_->NowSeconds();
+    time_.tickBase_ms = SystemUptimeMs();
+    static uint64_t nextId = 1;
+    id_ = nextId++;
+    g_current = this;
+}
+
+Runtime::~Runtime() {
+    if (Scene* active = scenes_.ActiveScene()) TearDownScene(*active);
+    TearDownScene(scenes_.KeptScene());
+    for (auto& e : routines_) e->finished = true;
+    routines_.clear();
+    scenes_.active_.reset();
+    scenes_.kept_->roots_.clear();
+    g_current = previous_;
+}
+
+Runtime* Runtime::Current() { return g_current; }
+
+RoutineEntry* Runtime::RunningEntry() { return t_runningEntry; }
+
+void Runtime::Step(double dt_sec) {
+    if (auto* manual = dynamic_cast<ManualClock*>(clock_.get())) manual->Advance(dt_sec);
+    Frame();
+}
+
+void Runtime::Frame() {
+    const double now = clock_->NowSeconds();
+    const double real = std::max(0.0, now - lastClock_sec_);
+    lastClock_sec_ = now;
+    time_.frameCount++;
+    time_.unscaledDelta_sec = static_cast<float>(real);
+    time_.realTime_sec += real;
+    const double clamped = std::min(real, static_cast<double>(time_.maximumDelta_sec));
+    time_.deltaTime_sec = static_cast<float>(clamped * time_.timeScale);
+    time_.gameTime_sec += clamped * time_.timeScale;
+
+    std::vector<std::function<void()>> work;
+    {
+        std::lock_guard lock(postMutex_);
+        work.swap(posted_);
+    }
+    for (auto& w : work) w();
+    inputPhase.Invoke();
+
+    StartPhase();
+    UpdatePhase();
+    RoutinePhase();
+    DestroyPhase();
+    scenes_.SwitchIfRequested();
+    Compact();
+    renderPhase.Invoke();
+}
+
+void Runtime::Post(std::function<void()> work) {
+    std::lock_guard lock(postMutex_);
+    posted_.push_back(std::move(work));
+}
+
+void Runtime::Quit() { quitRequested_ = true; }
+
+void Runtime::NotifyApplicationQuit() {
+    if (quitNotified_) return;
+    quitNotified_ = true;
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && !c->torn_ && c->awoken_) c->OnApplicationQuit();
+    }
+}
+
+void Runtime::StartPhase() {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c || c->started_ || !c->IsActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+void Runtime::UpdatePhase() {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c || !c->started_ || !c->IsActiveAndEnabled()) continue;
+        c->Update();
+    }
+}
+
+bool Runtime::WaitOver(const RoutineEntry& e) const {
+    if (time_.frameCount <= e.registeredFrame) return false;
+    switch (e.wait) {
+        case RoutineEntry::Wait::GameSeconds: return time_.gameTime_sec + kWaitEpsilon_sec >= e.until;
+        case RoutineEntry::Wait::RealSeconds: return time_.realTime_sec + kWaitEpsilon_sec >= e.until;
+        case RoutineEntry::Wait::Frame: return true;
+        case RoutineEntry::Wait::Until: return !e.condition || e.condition();
+        case RoutineEntry::Wait::None: return false;
+    }
+    return false;
+}
+
+void Runtime::RoutinePhase() {
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n && i < routines_.size(); ++i) {
+        std::shared_ptr<RoutineEntry> e = routines_[i];
+        if (e->finished || e->running || !WaitOver(*e)) continue;
+        Resume(e);
+    }
+}
+
+void Runtime::Finish(RoutineEntry& e) {
+    if (e.finished) return;
+    e.finished = true;
+    e.condition = nullptr;
+    e.root = Routine{};
+    if (Component* owner = e.owner.Get(); owner && owner->routineCount_ > 0) --owner->routineCount_;
+}
+
+RoutineHandle Runtime::Start(Component* owner, Routine routine) {
+    if (!routine.Valid() || routine.Done()) return {};
+    auto e = std::make_shared<RoutineEntry>();
+    e->owner = owner;
+    e->ownerRaw = owner;
+    e->leaf = routine.GetHandle();
+    e->root = std::move(routine);
+    owner->routineCount_++;
+    routines_.push_back(e);
+    Resume(e);
+    return RoutineHandle(e);
+}
+
+void Runtime::Resume(const std::shared_ptr<RoutineEntry>& e) {
+    RoutineEntry* previous = t_runningEntry;
+    t_runningEntry = e.get();
+    e->running = true;
+    e->wait = RoutineEntry::Wait::None;
+    e->leaf.resume();
+    e->running = false;
+    t_runningEntry = previous;
+
+    if (e->root.Done()) {
+        auto& promise = e->root.GetHandle().promise();
+        if (promise.exception) {
+            try {
+                std::rethrow_exception(promise.exception);
+            } catch (const std::exception& ex) {
+                Log::Error(std::string("A routine stopped with an error: ") + ex.what());
+            } catch (...) {
+                Log::Error("A routine stopped with an unknown error");
+            }
+        }
+        Finish(*e);
+    } else if (e->stopRequested) {
+        Finish(*e);
+    } else if (e->wait == RoutineEntry::Wait::None) {
+        Log::Error("A routine suspended on something the engine does not know; it was stopped");
+        Finish(*e);
+    }
+}
+
+void Runtime::Stop(const std::shared_ptr<RoutineEntry>& e) {
+    if (!e || e->finished) return;
+    if (e->running) {
+        e->stopRequested = true;
+        return;
+    }
+    Finish(*e);
+}
+
+void Runtime::StopRoutinesOf(Component* owner) {
+    if (!owner || owner->routineCount_ == 0) return;
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n && i < routines_.size(); ++i) {
+        std::shared_ptr<RoutineEntry> e = routines_[i];
+        if (e->ownerRaw == owner && !e->finished) Stop(e);
+    }
+}
+
+size_t Runtime::RoutineCount() const {
+    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](const auto& e) { return !e->finished; }));
+}
+
+void Runtime::Register(Component* c) {
+    c->registryIndex_ = components_.size();
+    components_.push_back(c);
+}
+
+void Runtime::Unregister(Component* c) {
+    if (c->registryIndex_ < components_.size() && components_[c->registryIndex_] == c) {
+        components_[c->registryIndex_] = nullptr;
+        componentsDirty_ = true;
+    }
+}
+
+void Runtime::QueueDestroy(GameObject* o) {
+    o->MarkDestroyPending();
+    destroyObjects_.emplace_back(o);
+}
+
+void Runtime::QueueDestroy(Component* c) {
+    c->destroyPending_ = true;
+    destroyComponents_.emplace_back(c);
+}
+
+void Runtime::SweepLater(GameObject* o) { sweep_.emplace_back(o); }
+
+void Runtime::TearDownComponent(Component* c) {
+    if (c->torn_) return;
+    if (c->enableDelivered_) {
+        c->enableDelivered_ = false;
+        c->OnDisable();
+    }
+    StopRoutinesOf(c);
+    if (c->awoken_) c->OnDestroy();
+    StopRoutinesOf(c);  // OnDestroy may have started one
+    c->torn_ = true;
+    Unregister(c);
+    c->EndLife();
+}
+
+void Runtime::TearDownObject(GameObject* o) {
+    if (!o || !o->IsAlive()) return;
+    o->destroyPending_ = true;
+    if (o->activeInHierarchy_) o->Deactivate();
+    for (size_t i = 0; i < o->components_.size(); ++i) TearDownComponent(o->components_[i].get());
+    for (size_t i = 0; i < o->children_.size(); ++i) TearDownObject(o->children_[i].get());
+    o->EndLife();
+}
+
+void Runtime::TearDownScene(Scene& scene) {
+    for (size_t i = 0; i < scene.roots_.size(); ++i) TearDownObject(scene.roots_[i].get());
+    scene.roots_.clear();
+}
+
+void Runtime::DestroyPhase() {
+    // Hooks of destroyed objects may destroy more; keep going until nothing is left.
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        auto components = std::move(destroyComponents_);
+        destroyComponents_.clear();
+        for (auto& ref : components) {
+            Component* c = ref.Get();
+            if (!c) continue;
+            TearDownComponent(c);
+            sweep_.emplace_back(&c->gameObject());
+        }
+        auto objects = std::move(destroyObjects_);
+        destroyObjects_.clear();
+        for (auto& ref : objects) {
+            GameObject* o = ref.Get();
+            if (!o) continue;
+            TearDownObject(o);
+            std::unique_ptr<GameObject> owned = o->DetachFromOwner();
+            owned.reset();
+        }
+    }
+    for (auto& ref : sweep_) {
+        if (GameObject* o = ref.Get()) std::erase_if(o->components_, [](const auto& c) { return c->torn_; });
+    }
+    sweep_.clear();
+}
+
+void Runtime::Compact() {
+    std::erase_if(routines_, [](const auto& e) { return e->finished && !e->running; });
+    if (!componentsDirty_) return;
+    componentsDirty_ = false;
+    std::erase(components_, nullptr);
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
+}
+
+}  // namespace engine

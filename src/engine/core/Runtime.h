@@ -1,0 +1,124 @@
+#pragma once
+// The engine's frame loop and registries. One frame:
+//   1. advance the clocks;
+//   2. run work posted from other threads, then deliver input events;
+//   3. Start for components that have not started;
+//   4. Update for every active and enabled component, in creation order;
+//   5. resume routines whose wait is over;
+//   6. destroy what was destroyed during the frame;
+//   7. switch scene if one was requested;
+//   8. render.
+// Tests make a Runtime with a manual clock and call Step(dt_sec); the application uses the real
+// clock, or steps by --fixed-dt.
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+
+struct RoutineEntry {
+    enum class Wait { None, GameSeconds, RealSeconds, Frame, Until };
+
+    Ref<Component> owner;
+    Component* ownerRaw = nullptr;  // for matching only; may be gone
+    Routine root;
+    std::coroutine_handle<> leaf;
+    Wait wait = Wait::None;
+    double until = 0.0;
+    int64_t registeredFrame = 0;
+    std::function<bool()> condition;
+    bool running = false;
+    bool stopRequested = false;
+    bool finished = false;
+};
+
+class Runtime {
+public:
+    explicit Runtime(std::unique_ptr<ClockSource> clock = std::make_unique<ManualClock>());
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime* Current();
+    // Unique per runtime of the process (tests make many).
+    uint64_t Id() const { return id_; }
+
+    // One frame after moving the manual clock by dt_sec (tests, --fixed-dt).
+    void Step(double dt_sec);
+    // One frame on whatever the clock says now.
+    void Frame();
+
+    TimeState& GetTime() { return time_; }
+    SceneManager& Scenes() { return scenes_; }
+
+    // Any thread: `work` runs on the main thread at the start of the next frame.
+    void Post(std::function<void()> work);
+
+    // Frame phases other parts of the engine plug into (input and drawing).
+    Event<> inputPhase;
+    Event<> renderPhase;
+
+    // Ends the run after the current frame; components hear OnApplicationQuit once.
+    void Quit();
+    bool QuitRequested() const { return quitRequested_; }
+    void NotifyApplicationQuit();
+    bool ApplicationQuitting() const { return quitNotified_; }
+
+    size_t RoutineCount() const;
+    const std::vector<Component*>& RegisteredComponents() const { return components_; }
+
+    // Used by objects, components and routines.
+    void Register(Component* c);
+    void Unregister(Component* c);
+    void QueueDestroy(GameObject* o);
+    void QueueDestroy(Component* c);
+    void SweepLater(GameObject* o);
+    RoutineHandle Start(Component* owner, Routine routine);
+    void Stop(const std::shared_ptr<RoutineEntry>& entry);
+    void StopRoutinesOf(Component* owner);
+    static RoutineEntry* RunningEntry();
+    // Tears down every object of a scene (OnDisable, OnDestroy) before it is released.
+    void TearDownScene(Scene& scene);
+    void TearDownObject(GameObject* o);
+
+private:
+    void StartPhase();
+    void UpdatePhase();
+    void RoutinePhase();
+    void DestroyPhase();
+    void Resume(const std::shared_ptr<RoutineEntry>& entry);
+    static void Finish(RoutineEntry& entry);
+    bool WaitOver(const RoutineEntry& e) const;
+    void TearDownComponent(Component* c);
+    void Compact();
+
+    std::unique_ptr<ClockSource> clock_;
+    double lastClock_sec_ = 0.0;
+    TimeState time_;
+    SceneManager scenes_;
+    std::vector<Component*> components_;
+    bool componentsDirty_ = false;
+    std::vector<std::shared_ptr<RoutineEntry>> routines_;
+    std::vector<Ref<GameObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    std::vector<Ref<GameObject>> sweep_;
+    std::mutex postMutex_;
+    std::vector<std::function<void()>> posted_;
+    bool quitRequested_ = false;
+    bool quitNotified_ = false;
+    Runtime* previous_ = nullptr;
+    uint64_t id_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,332 @@
+// The frame contract every other part relies on: hook order, routine timing, destruction and
+// scene loads, driven by a hand-stepped clock.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Message.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Template.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_trace;
+
+class Probe : public Component {
+public:
+    std::string tag = "p";
+
+protected:
+    void Awake() override { g_trace.push_back(tag + ".Awake"); }
+    void OnEnable() override { g_trace.push_back(tag + ".OnEnable"); }
+    void Start() override { g_trace.push_back(tag + ".Start"); }
+    void Update() override { g_trace.push_back(tag + ".Update"); }
+    void OnDisable() override { g_trace.push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { g_trace.push_back(tag + ".OnDestroy"); }
+};
+
+class Waiter : public Component {
+public:
+    std::vector<int64_t> resumedFrames;
+    int steps = 0;
+
+    Routine WaitHalfSecond() {
+        ++steps;
+        co_await WaitSeconds{0.5f};
+        resumedFrames.push_back(Time::FrameCount());
+        ++steps;
+    }
+
+    Routine Forever() {
+        for (;;) {
+            ++steps;
+            co_await NextFrame{};
+        }
+    }
+
+    Routine Child(std::vector<std::string>* log) {
+        log->push_back("child begins");
+        co_await WaitSeconds{0.2f};
+        log->push_back("child ends");
+    }
+
+    Routine Parent(std::vector<std::string>* log) {
+        log->push_back("parent begins");
+        co_await Child(log);
+        log->push_back("parent continues");
+    }
+};
+
+class FrameLoop : public testing::Test {
+protected:
+    void SetUp() override { g_trace.clear(); }
+    Runtime rt;
+};
+
+TEST_F(FrameLoop, HooksRunInFrameOrder) {
+    GameObject* go = GameObject::Create("a");
+    auto* p = go->AddComponent<Probe>();
+    p->tag = "a";
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));  // tag set after Awake
+    g_trace.clear();
+    rt.Step(0.1);
+    rt.Step(0.1);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"a.Start", "a.Update", "a.Update"}));
+    g_trace.clear();
+    go->SetActive(false);
+    rt.Step(0.1);
+    go->SetActive(true);
+    GameObject::Destroy(go);
+    EXPECT_TRUE(go->IsAlive());  // still there until the end of the frame
+    rt.Step(0.1);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"a.OnDisable", "a.OnEnable", "a.Update", "a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(FrameLoop, InactiveObjectWakesOnFirstActivation) {
+    GameObject* parent = GameObject::Create("parent");
+    parent->SetActive(false);
+    GameObject* child = GameObject::Create("child", parent);
+    child->AddComponent<Probe>();
+    EXPECT_TRUE(g_trace.empty());
+    EXPECT_FALSE(child->activeInHierarchy());
+    parent->SetActive(true);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+}
+
+TEST_F(FrameLoop, ComponentAddedDuringUpdateStartsNextFrame) {
+    struct Spawner : Component {
+        GameObject* made = nullptr;
+        void Update() override {
+            if (!made) {
+                made = GameObject::Create("late");
+                made->AddComponent<Probe>()->tag = "late";
+            }
+        }
+    };
+    GameObject::Create("s")->AddComponent<Spawner>();
+    rt.Step(0.1);
+    g_trace.clear();
+    rt.Step(0.1);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"late.Start", "late.Update"}));
+}
+
+TEST_F(FrameLoop, FirstStepRunsInsideTheCaller) {
+    auto* w = GameObject::Create("w")->AddComponent<Waiter>();
+    w->StartRoutine(w->WaitHalfSecond());
+    EXPECT_EQ(w->steps, 1);
+}
+
+TEST_F(FrameLoop, HalfSecondWaitResumesInTheFirstFrameThatReachesIt) {
+    auto* w = GameObject::Create("w")->AddComponent<Waiter>();
+    rt.Step(0.1);  // frame 1, game time 0.1: the wait is started here, so it ends at 0.6
+    w->StartRoutine(w->WaitHalfSecond());
+    for (int i = 0; i < 10; ++i) rt.Step(0.1);
+    ASSERT_EQ(w->resumedFrames.size(), 1u);
+    EXPECT_EQ(w->resumedFrames[0], 6);
+}
+
+TEST_F(FrameLoop, GameSecondsFollowTheTimeScaleRealSecondsDoNot) {
+    struct Both : Component {
+        int64_t gameDone = 0, realDone = 0;
+        Routine Game() {
+            co_await WaitSeconds{1.0f};
+            gameDone = Time::FrameCount();
+        }
+        Routine Real() {
+            co_await WaitRealSeconds{1.0f};
+            realDone = Time::FrameCount();
+        }
+    };
+    auto* b = GameObject::Create("b")->AddComponent<Both>();
+    Time::SetTimeScale(0.5f);
+    b->StartRoutine(b->Game());
+    b->StartRoutine(b->Real());
+    for (int i = 0; i < 30; ++i) rt.Step(0.1);
+    EXPECT_EQ(b->realDone, 10);
+    EXPECT_EQ(b->gameDone, 20);
+}
+
+TEST_F(FrameLoop, RoutineAwaitsAnother) {
+    std::vector<std::string> log;
+    auto* w = GameObject::Create("w")->AddComponent<Waiter>();
+    w->StartRoutine(w->Parent(&log));
+    EXPECT_EQ(log, (std::vector<std::string>{"parent begins", "child begins"}));
+    rt.Step(0.1);
+    EXPECT_EQ(log.size(), 2u);
+    rt.Step(0.1);
+    EXPECT_EQ(log, (std::vector<std::string>{"parent begins", "child begins", "child ends", "parent continues"}));
+    EXPECT_EQ(rt.RoutineCount(), 0u);
+}
+
+TEST_F(FrameLoop, RoutinesEndWithTheirComponentOrObject) {
+    auto* a = GameObject::Create("a")->AddComponent<Waiter>();
+    GameObject* bObj = GameObject::Create("b");
+    auto* b = bObj->AddComponent<Waiter>();
+    a->StartRoutine(a->Forever());
+    b->StartRoutine(b->Forever());
+    rt.Step(0.1);
+    EXPECT_EQ(a->steps, 2);
+    GameObject::Destroy(a);
+    GameObject::Destroy(bObj);
+    rt.Step(0.1);
+    EXPECT_EQ(rt.RoutineCount(), 0u);
+    rt.Step(0.1);
+    EXPECT_EQ(rt.RoutineCount(), 0u);
+}
+
+TEST_F(FrameLoop, DeactivatingTheObjectStopsItsRoutinesForGood) {
+    GameObject* go = GameObject::Create("w");
+    auto* w = go->AddComponent<Waiter>();
+    w->StartRoutine(w->Forever());
+    rt.Step(0.1);
+    go->SetActive(false);
+    rt.Step(0.1);
+    go->SetActive(true);
+    rt.Step(0.1);
+    EXPECT_EQ(w->steps, 2);
+    EXPECT_EQ(rt.RoutineCount(), 0u);
+    // Disabling only the component keeps them going.
+    w->StartRoutine(w->Forever());
+    w->SetEnabled(false);
+    rt.Step(0.1);
+    EXPECT_EQ(w->steps, 4);
+}
+
+TEST_F(FrameLoop, RoutineCannotStartOnInactiveObject) {
+    GameObject* go = GameObject::Create("w");
+    auto* w = go->AddComponent<Waiter>();
+    go->SetActive(false);
+    EXPECT_FALSE(w->StartRoutine(w->Forever()).IsRunning());
+    EXPECT_EQ(w->steps, 0);
+}
+
+TEST_F(FrameLoop, StopRoutineFromInsideItself) {
+    struct SelfStop : Component {
+        RoutineHandle handle;
+        int after = 0;
+        Routine Run() {
+            co_await NextFrame{};
+            StopRoutine(handle);
+            co_await NextFrame{};
+            ++after;
+        }
+    };
+    auto* s = GameObject::Create("s")->AddComponent<SelfStop>();
+    s->handle = s->StartRoutine(s->Run());
+    for (int i = 0; i < 4; ++i) rt.Step(0.1);
+    EXPECT_EQ(s->after, 0);
+    EXPECT_EQ(rt.RoutineCount(), 0u);
+}
+
+TEST_F(FrameLoop, SceneLoadKeepsSurvivorsAndDropsTheRest) {
+    GameObject* kept = nullptr;
+    GameObject* dropped = nullptr;
+    rt.Scenes().Register(0, "First", [&](Scene&) {
+        kept = GameObject::Create("kept");
+        kept->AddComponent<Probe>()->tag = "kept";
+        GameObject::DontDestroyOnLoad(kept);
+        dropped = GameObject::Create("dropped");
+        dropped->AddComponent<Probe>()->tag = "dropped";
+    });
+    int secondBuilt = 0;
+    rt.Scenes().Register(1, "Second", [&](Scene&) { ++secondBuilt; });
+    rt.Scenes().LoadScene(0);
+    rt.Step(0.1);
+    Ref<GameObject> keptRef(kept), droppedRef(dropped);
+    rt.Scenes().LoadScene(1);
+    EXPECT_EQ(rt.Scenes().ActiveScene()->name(), "First");  // only at the end of the frame
+    g_trace.clear();
+    rt.Step(0.1);
+    EXPECT_EQ(rt.Scenes().ActiveScene()->name(), "Second");
+    EXPECT_EQ(rt.Scenes().ActiveSceneIndex(), 1);
+    EXPECT_EQ(secondBuilt, 1);
+    EXPECT_TRUE(keptRef);
+    EXPECT_FALSE(droppedRef);
+    EXPECT_NE(std::find(g_trace.begin(), g_trace.end(), "dropped.OnDestroy"), g_trace.end());
+    EXPECT_EQ(std::find(g_trace.begin(), g_trace.end(), "kept.OnDestroy"), g_trace.end());
+    EXPECT_EQ(GameObject::FindByName("kept"), kept);
+}
+
+TEST_F(FrameLoop, TemplateBuildsWholeTreeBeforeWaking) {
+    Template t("Ring", [](GameObject& root) {
+        root.AddComponent<Probe>()->tag = "root";
+        GameObject::Create("mark", &root)->AddComponent<Probe>()->tag = "mark";
+    });
+    GameObject* a = t.Instantiate();
+    GameObject* b = t.Instantiate(nullptr, {1, 2, 0});
+    EXPECT_NE(a, b);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"root.Awake", "root.OnEnable", "mark.Awake", "mark.OnEnable",
+                                                 "root.Awake", "root.OnEnable", "mark.Awake", "mark.OnEnable"}));
+    EXPECT_EQ(b->transform().Position(), (Vector3{1, 2, 0}));
+    EXPECT_NE(b->Find("mark"), nullptr);
+}
+
+TEST_F(FrameLoop, WorldPositionComposesThroughParents) {
+    GameObject* parent = GameObject::Create("parent");
+    parent->transform().SetLocalPosition({1, 1, 0});
+    parent->transform().SetLocalScale({2, 2, 1});
+    parent->transform().SetLocalRotationZ(90);
+    GameObject* child = GameObject::Create("child", parent);
+    child->transform().SetLocalPosition({1, 0, -2});
+    const Vector3 p = child->transform().Position();
+    EXPECT_NEAR(p.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(p.y, 3.0f, 1e-5f);
+    EXPECT_NEAR(p.z, -2.0f, 1e-5f);
+    child->transform().SetPosition({5, 5, 0});
+    EXPECT_NEAR(child->transform().Position().x, 5.0f, 1e-5f);
+    EXPECT_NEAR(child->transform().Position().y, 5.0f, 1e-5f);
+    child->SetParent(nullptr, true);
+    EXPECT_NEAR(child->transform().LocalPosition().x, 5.0f, 1e-5f);
+}
+
+TEST_F(FrameLoop, ComponentsFoundByTypeOnObjectChildrenAndScenes) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* child = GameObject::Create("child", root);
+    auto* w = child->AddComponent<Waiter>();
+    EXPECT_EQ(root->GetComponent<Waiter>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Waiter>(), w);
+    EXPECT_EQ(FindObjectOfType<Waiter>(), w);
+    child->SetActive(false);
+    EXPECT_EQ(FindObjectOfType<Waiter>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<Waiter>(true), w);
+    EXPECT_EQ(root->GetComponentInChildren<Waiter>(true), w);
+}
+
+TEST_F(FrameLoop, MessagesReachNamedObjectsAndPostedWorkRunsOnTheFrame) {
+    struct Receiver : Component {
+        std::string got;
+        void Awake() override {
+            RegisterMessage("OnGameCenterLoad", [this](const std::string& t) { got = t; });
+        }
+    };
+    auto* r = GameObject::Create("Game Manager")->AddComponent<Receiver>();
+    EXPECT_TRUE(SendMessage("Game Manager", "OnGameCenterLoad", "{\"filename\":\"saveddata\"}"));
+    EXPECT_EQ(r->got, "{\"filename\":\"saveddata\"}");
+    EXPECT_FALSE(SendMessage("Game Manager", "Unknown", ""));
+    EXPECT_FALSE(SendMessage("Nobody", "OnGameCenterLoad", ""));
+
+    int ran = 0;
+    std::thread([&] { rt.Post([&] { ++ran; }); }).join();
+    EXPECT_EQ(ran, 0);
+    rt.Step(0.1);
+    EXPECT_EQ(ran, 1);
+}
+
+TEST_F(FrameLoop, DestroyedReferencesReadEmpty) {
+    GameObject* go = GameObject::Create("x");
+    Ref<Waiter> w = go->AddComponent<Waiter>();
+    GameObject::Destroy(w.Get());
+    EXPECT_TRUE(w);
+    rt.Step(0.1);
+    EXPECT_FALSE(w);
+    EXPECT_EQ(go->GetComponent<Waiter>(), nullptr);
+}
+
+}  // namespace
