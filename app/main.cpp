@@ -1,2 +1,22 @@
 // Torello: command line, then the engine runs the Entry scene.
-int main() { return 0; }
+
+#include <cstdio>
+
+#include "engine/app/Application.h"
+
+int main(int argc, char** argv) {
+    const engine::CommandLine cl = engine::ParseCommandLine(argc, argv);
+    if (cl.help) {
+        std::fputs(engine::CommandLineUsage(), stdout);
+        return 0;
+    }
+    if (!cl.ok) {
+        std::fprintf(stderr, "torello: %s\n%s", cl.error.c_str(), engine::CommandLineUsage());
+        return 2;
+    }
+    engine::Application app(cl.options);
+    return app.Run([](engine::Application& a) {
+        a.GetRuntime().Scenes().Register(0, "Entry", nullptr);
+        a.GetRuntime().Scenes().LoadScene(0);
+    });
+}

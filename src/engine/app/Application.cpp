@@ -1,0 +1,165 @@
+#include "engine/app/Application.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <string_view>
+#include <thread>
+
+#include "engine/core/Random.h"
+#include "engine/io/Log.h"
+
+namespace engine {
+namespace {
+
+Application* g_app = nullptr;
+
+bool ParseDouble(std::string_view text, double& out) {
+    std::string s(text);
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end && *end == '\0';
+}
+
+bool ParseUnsigned(std::string_view text, uint64_t& out) {
+    std::string s(text);
+    if (s.empty() || s[0] == '-') return false;
+    char* end = nullptr;
+    out = std::strtoull(s.c_str(), &end, 10);
+    return end && *end == '\0';
+}
+
+}  // namespace
+
+const char* CommandLineUsage() {
+    return "usage: torello [--data-dir DIR] [--headless] [--fixed-dt S] [--seed N] [--script FILE]\n"
+           "               [--seconds S] [--autoplay] [--log FILE]\n";
+}
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+    CommandLine result;
+    AppOptions& o = result.options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc) {
+                result.error = std::string(arg) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (arg == "--help" || arg == "-h") {
+            result.help = true;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--autoplay") {
+            o.autoplay = true;
+        } else if (arg == "--data-dir") {
+            if (!value(v)) return result;
+            o.dataDir = v;
+        } else if (arg == "--script") {
+            if (!value(v)) return result;
+            o.scriptFile = v;
+        } else if (arg == "--log") {
+            if (!value(v)) return result;
+            o.logFile = v;
+        } else if (arg == "--fixed-dt") {
+            if (!value(v)) return result;
+            if (!ParseDouble(v, o.fixedDt_sec) || o.fixedDt_sec <= 0.0 || o.fixedDt_sec > 1.0) {
+                result.error = "--fixed-dt needs seconds between 0 and 1, not '" + std::string(v) + "'";
+                return result;
+            }
+        } else if (arg == "--seconds") {
+            if (!value(v)) return result;
+            if (!ParseDouble(v, o.seconds) || o.seconds < 0.0) {
+                result.error = "--seconds needs a positive number, not '" + std::string(v) + "'";
+                return result;
+            }
+        } else if (arg == "--seed") {
+            if (!value(v)) return result;
+            uint64_t seed = 0;
+            if (!ParseUnsigned(v, seed)) {
+                result.error = "--seed needs a whole number, not '" + std::string(v) + "'";
+                return result;
+            }
+            o.seed = seed;
+        } else {
+            result.error = "unknown option '" + std::string(arg) + "'";
+            return result;
+        }
+    }
+    result.ok = true;
+    return result;
+}
+
+bool DisplayAvailable() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+Application::Application(AppOptions options) : options_(std::move(options)) {
+    if (!options_.logFile.empty() && !Log::OpenFile(options_.logFile)) {
+        Log::Error("Cannot open the log file " + options_.logFile);
+    }
+    if (!options_.headless && !DisplayAvailable()) {
+        Log::Info("No display found: running headless.");
+        options_.headless = true;
+    }
+    if (options_.seed) {
+        Random::Seed(*options_.seed);
+    }
+    std::unique_ptr<ClockSource> clock;
+    if (options_.fixedDt_sec > 0.0) {
+        clock = std::make_unique<ManualClock>();
+    } else {
+        clock = std::make_unique<RealClock>();
+    }
+    runtime_ = std::make_unique<Runtime>(std::move(clock));
+    g_app = this;
+}
+
+Application::~Application() {
+    runtime_.reset();
+    if (g_app == this) g_app = nullptr;
+    Log::CloseFile();
+}
+
+Application* Application::Current() { return g_app; }
+
+void Application::Quit(int exitCode) {
+    quit_ = true;
+    exitCode_ = exitCode;
+}
+
+int Application::Run(const std::function<void(Application&)>& setup) {
+    using clock = std::chrono::steady_clock;
+    if (setup) setup(*this);
+    Runtime& rt = *runtime_;
+    auto nextFrame = clock::now();
+    while (!quit_ && !rt.QuitRequested()) {
+        betweenFrames.Invoke();
+        if (quit_ || rt.QuitRequested()) break;
+        if (options_.fixedDt_sec > 0.0) {
+            rt.Step(options_.fixedDt_sec);
+        } else {
+            rt.Frame();
+            if (frameRateCap_ > 0) {
+                nextFrame += std::chrono::microseconds(1000000 / frameRateCap_);
+                const auto now = clock::now();
+                if (nextFrame > now) {
+                    std::this_thread::sleep_until(nextFrame);
+                } else if (now - nextFrame > std::chrono::milliseconds(100)) {
+                    nextFrame = now;  // fell far behind: do not try to catch up
+                }
+            }
+        }
+        if (options_.seconds > 0.0 && Time::RealTime() + 1e-9 >= options_.seconds) break;
+    }
+    rt.NotifyApplicationQuit();
+    shuttingDown.Invoke();
+    return exitCode_;
+}
+
+}  // namespace engine

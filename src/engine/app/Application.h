@@ -1,0 +1,77 @@
+#pragma once
+// Platform start-up and the frame loop. The game's main() parses the command line, makes an
+// Application and hands Run a setup function that registers the scenes, plugs in the window and
+// sound, and loads the first scene. The loop then runs frames until the game quits, the window
+// closes, or --seconds has passed.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+struct AppOptions {
+    std::string dataDir;           // --data-dir DIR
+    bool headless = false;         // --headless, or no display found
+    double fixedDt_sec = 0.0;      // --fixed-dt S: every frame advances the clocks by S (0: real clock)
+    std::optional<uint64_t> seed;  // --seed N
+    std::string scriptFile;        // --script FILE
+    double seconds = 0.0;          // --seconds S: end the run after S seconds of game-loop time (0: never)
+    bool autoplay = false;         // --autoplay
+    std::string logFile;           // --log FILE
+};
+
+struct CommandLine {
+    bool ok = false;
+    bool help = false;
+    std::string error;
+    AppOptions options;
+};
+
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+const char* CommandLineUsage();
+
+class Application {
+public:
+    explicit Application(AppOptions options);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    static Application* Current();
+
+    const AppOptions& Options() const { return options_; }
+    bool Headless() const { return options_.headless; }
+    Runtime& GetRuntime() { return *runtime_; }
+
+    // Frames per second the loop sleeps to when it runs on the real clock (0: as fast as it can).
+    void SetFrameRateCap(int fps) { frameRateCap_ = fps; }
+    // Asks the loop to end after this frame with this exit code.
+    void Quit(int exitCode = 0);
+    int ExitCode() const { return exitCode_; }
+
+    // Runs between frames, before the next frame begins (the automation script player).
+    Event<> betweenFrames;
+    // Last chance to save before the scenes are torn down; OnApplicationQuit has been delivered.
+    Event<> shuttingDown;
+
+    int Run(const std::function<void(Application&)>& setup);
+
+private:
+    AppOptions options_;
+    std::unique_ptr<Runtime> runtime_;
+    int frameRateCap_ = 60;
+    bool quit_ = false;
+    int exitCode_ = 0;
+};
+
+// True when a window can be opened here (an X11 or Wayland display is named).
+bool DisplayAvailable();
+
+}  // namespace engine
