@@ -1,0 +1,86 @@
+#include "engine/app/ScriptPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/app/Application.h"
+#include "engine/app/Automation.h"
+#include "engine/core/GameObject.h"
+
+using namespace engine;
+
+namespace {
+
+class Menu : public Component {
+public:
+    int easy = 0;
+    int lastDifficulty = -1;
+    void OnClickEasy() { ++easy; }
+    void SetDifficulty(int d) { lastDifficulty = d; }
+};
+
+AppOptions FixedStep(double seconds) {
+    AppOptions o;
+    o.headless = true;
+    o.fixedDt_sec = 0.1;
+    o.seconds = seconds;
+    return o;
+}
+
+TEST(ScriptPlayer, RunsCommandsBetweenFramesWithWaits) {
+    Application app(FixedStep(10));
+    Automation::Register<Menu>("Menu", "OnClickEasy", &Menu::OnClickEasy);
+    Automation::Register<Menu>("Menu", "SetDifficulty", &Menu::SetDifficulty);
+    std::vector<std::string> events;
+    ScriptHooks hooks;
+    hooks.pointer = [&](PointerAction a, float x, float y) {
+        events.push_back(std::to_string(static_cast<int>(a)) + "@" + std::to_string(static_cast<int>(x)) + "," +
+                         std::to_string(static_cast<int>(y)));
+    };
+    hooks.key = [&](const std::string& k) {
+        events.push_back("key " + k);
+        return k == "back";
+    };
+    ScriptPlayer player(app, hooks);
+    std::string error;
+    ASSERT_TRUE(player.Load("# a comment\n\ncall Menu.OnClickEasy\nwait 0.5\ntap 360 640\ncall Menu.SetDifficulty 3\n"
+                            "key back\nquit\n",
+                            error))
+        << error;
+    Menu* menu = nullptr;
+    int64_t tapFrame = 0;
+    app.betweenFrames.Subscribe([&] {
+        if (!menu) menu = GameObject::Create("menu")->AddComponent<Menu>();
+        const size_t before = events.size();
+        player.Tick();
+        if (events.size() > before && tapFrame == 0) tapFrame = Time::FrameCount();
+    });
+    EXPECT_EQ(app.Run(nullptr), 0);
+    EXPECT_EQ(menu->easy, 1);
+    EXPECT_EQ(menu->lastDifficulty, 3);
+    EXPECT_EQ(events, (std::vector<std::string>{"0@360,640", "2@360,640", "key back"}));
+    EXPECT_EQ(tapFrame, 5);  // 0.5 s of 0.1 s frames after the wait began
+    Automation::Clear();
+}
+
+TEST(ScriptPlayer, BadLinesAreNamedByNumber) {
+    Application app(FixedStep(1));
+    ScriptPlayer player(app, {});
+    std::string error;
+    EXPECT_FALSE(player.Load("wait 1\nfly away\n", error));
+    EXPECT_EQ(error, "script line 2: unknown command 'fly'");
+    EXPECT_FALSE(player.Load("tap 10\n", error));
+    EXPECT_EQ(error, "script line 1: tap needs X Y");
+    EXPECT_FALSE(player.Load("call NoDot\n", error));
+}
+
+TEST(ScriptPlayer, FailingCommandEndsTheRunWithCodeTwo) {
+    Application app(FixedStep(5));
+    ScriptPlayer player(app, {});
+    std::string error;
+    ASSERT_TRUE(player.Load("wait 0.2\ncall Nobody.Nothing\nwait 3\n", error));
+    app.betweenFrames.Subscribe([&] { player.Tick(); });
+    EXPECT_EQ(app.Run(nullptr), 2);
+    EXPECT_LT(Time::RealTime(), 1.0);
+}
+
+}  // namespace
