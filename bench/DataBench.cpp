@@ -3,9 +3,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +13,7 @@
 #include "data/TableManager.h"
 #include "data/TextManager.h"
 #include "engine/io/Log.h"
+#include "engine/io/Resources.h"
 #include "kestrel/util/LogWrapper.h"
 
 namespace {
@@ -25,17 +23,12 @@ void Quiet() {
     engine::Log::SetConsoleEnabled(false);
 }
 
-std::optional<std::string> ReadShippedTable(std::string_view name) {
-    std::ifstream in(std::string(TORELLO_DEFAULT_ASSETS_DIR) + "/tables/" + std::string(name) + ".tsv", std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // All five shipped tables, as the game loads them at start-up (files read included).
 void BM_LoadShippedTables(benchmark::State& state) {
     Quiet();
+    engine::Resources::SetRoot(TORELLO_DEFAULT_ASSETS_DIR);
     for (auto _ : state) {
-        TableManager tables(ReadShippedTable);
+        TableManager tables;
         tables.LoadTables();
         benchmark::DoNotOptimize(tables.TextTbl());
     }

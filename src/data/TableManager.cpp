@@ -1,12 +1,12 @@
 #include "data/TableManager.h"
 
-#include <utility>
+#include <optional>
+#include <string>
 
 #include <fmt/format.h>
 
 #include "engine/io/Log.h"
-
-TableManager::TableManager(ResourceReader reader) : reader_(std::move(reader)) {}
+#include "engine/io/Resources.h"
 
 void TableManager::LoadTables() {
     LoadFromTextResource(levelTable_, "LevelTbl", CsvReader::CSO_Default);
@@ -20,7 +20,7 @@ void TableManager::LoadFromTextResource(ITableLoader& tblLoader, std::string_vie
                                         CsvReader::ColumnSeparatorOption cso) {
     CsvReader cr;
     // A table the game does not ship simply stays empty; its lookups give nothing.
-    const std::optional<std::string> text = reader_ ? reader_(filename) : std::nullopt;
+    const std::optional<std::string> text = engine::Resources::Load(filename);
     if (text) {
         if (!cr.ReadFromText(*text, cso)) {
             engine::Log::Error(fmt::format("CsvReader.ReadFromText() cannot read the table text, filename:{0}", filename));

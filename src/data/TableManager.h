@@ -3,9 +3,6 @@
 // the game. A table that cannot be read is reported in the log and stays (partly) empty; the
 // game goes on with what could be read.
 
-#include <functional>
-#include <optional>
-#include <string>
 #include <string_view>
 
 #include "data/CsvReader.h"
@@ -17,10 +14,7 @@
 
 class TableManager {
 public:
-    // Gives the text of a named resource, or nothing when there is no such resource.
-    using ResourceReader = std::function<std::optional<std::string>(std::string_view name)>;
-
-    explicit TableManager(ResourceReader reader);
+    TableManager() = default;
     TableManager(const TableManager&) = delete;
     TableManager& operator=(const TableManager&) = delete;
 
@@ -35,7 +29,6 @@ public:
     const LanguageTable& LanguageTbl() const { return languageTable_; }
 
 private:
-    ResourceReader reader_;
     // The language table comes first: the text table reads its rows.
     LanguageTable languageTable_;
     TextManager textManager_{languageTable_};

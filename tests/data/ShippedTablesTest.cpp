@@ -7,7 +7,7 @@
 #include <set>
 
 #include "data/TableManager.h"
-#include "FolderResources.h"
+#include "ResourceFolder.h"
 #include "LogLines.h"
 
 namespace {
@@ -23,7 +23,8 @@ constexpr float kReferenceWidth = 7.2f;
 class ShippedTables : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        tables_ = new TableManager(FolderResources(std::string(TORELLO_DEFAULT_ASSETS_DIR) + "/tables"));
+        ResourceFolder folder(TORELLO_DEFAULT_ASSETS_DIR);
+        tables_ = new TableManager;
         log_ = new LogLines;
         tables_->LoadTables();
         lines_ = log_->Lines();

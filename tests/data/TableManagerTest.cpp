@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/Log.h"
-#include "FolderResources.h"
+#include "ResourceFolder.h"
 #include "LogLines.h"
 
 namespace {
 
 TEST(TableManager, LoadsEveryTableAndReportsEach) {
-    TableManager tables(FolderResources(FixtureFolder("good")));
+    ResourceFolder folder(FixtureFolder("good"));
+    TableManager tables;
     LogLines log;
     engine::LogCapture platform;
     tables.LoadTables();
@@ -33,7 +34,8 @@ TEST(TableManager, LoadsEveryTableAndReportsEach) {
 }
 
 TEST(TableManager, BrokenTablesAreReportedAndTheRestIsKept) {
-    TableManager tables(FolderResources(FixtureFolder("broken")));
+    ResourceFolder folder(FixtureFolder("broken"));
+    TableManager tables;
     LogLines log;
     engine::LogCapture platform;
     tables.LoadTables();
@@ -70,7 +72,8 @@ TEST(TableManager, BrokenTablesAreReportedAndTheRestIsKept) {
 }
 
 TEST(TableManager, WithoutResourcesEveryTableStaysEmptyAndNothingIsLogged) {
-    TableManager tables(FolderResources(FixtureFolder("none")));
+    ResourceFolder folder(FixtureFolder("none"));
+    TableManager tables;
     LogLines log;
     engine::LogCapture platform;
     tables.LoadTables();
@@ -82,10 +85,8 @@ TEST(TableManager, WithoutResourcesEveryTableStaysEmptyAndNothingIsLogged) {
 }
 
 TEST(TableManager, EmptyTableReportsTheLoaderFailureOnThePlatformLog) {
-    TableManager tables([](std::string_view name) -> std::optional<std::string> {
-        if (name == "ItemTbl") return std::string("// nothing but a comment\n");
-        return std::nullopt;
-    });
+    ResourceFolder folder(FixtureFolder("commentonly"));
+    TableManager tables;
     LogLines log;
     engine::LogCapture platform;
     tables.LoadTables();
