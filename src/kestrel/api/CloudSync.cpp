@@ -14,7 +14,8 @@ void CloudSync::OnAwake() {
 }
 
 void CloudSync::Initialize() {
-    if (!client) client = ActiveFamily().CreateCloudSyncClient();
+    if (client) return;
+    client = ActiveFamily().CreateCloudSyncClient();
     enabled = client && client->Initialize();
 }
 
