@@ -1,0 +1,77 @@
+#pragma once
+// Reads a game table: comma- or tab-separated text with one header row, "//" comment lines and
+// blank lines. Every field stays text; the static conversions turn a field into a number, a
+// boolean or a group of numbers and log at error level when the text does not fit.
+//
+// Reading the current row of a reader that holds no rows (or the column count without a header)
+// throws std::out_of_range: the table loaders catch it and report the table as failed.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/FloatThree.h"
+#include "data/FloatTwo.h"
+#include "data/IntThree.h"
+#include "data/IntTwo.h"
+
+class CsvReader {
+public:
+    enum ColumnSeparatorOption : std::int32_t {
+        CSO_Default = 0,  // tab and comma both separate
+        CSO_Tab = 1,
+        CSO_Comma = 2,
+    };
+
+    // Appends the rows of a table text; false only when there is no text at all.
+    bool ReadFromText(std::optional<std::string_view> text, ColumnSeparatorOption cso = CSO_Default);
+    // The same for a file read as UTF-8; false when it cannot be opened or read.
+    bool ReadFromFile(const std::string& filename, ColumnSeparatorOption cso = CSO_Default);
+    void Clear();
+
+    int Count() const { return static_cast<int>(records_.size()); }
+    int ColumnCount() const;
+    int CurrentIndex() const { return curIndex_; }
+
+    void Front() { curIndex_ = 0; }
+    bool Prev();
+    bool Next();
+
+    // Field of the current row; the empty text past the row's end or for an unknown column.
+    const std::string& Item(int idx) const;
+    const std::string& Item(std::string_view name) const;
+    const std::string& operator[](int idx) const { return Item(idx); }
+    const std::string& operator[](std::string_view name) const { return Item(name); }
+
+    // Header lookup without regard to letter case; -1 when absent.
+    int GetColumnIndex(std::string_view name) const;
+    const std::string& GetColumnName(int idx) const;
+
+    void PrintAll() const;
+
+    static bool ToBoolean(std::string_view str);
+    static std::int32_t ToInt32(std::string_view str);
+    static float ToSingle(std::string_view str);
+
+    static bool ToIntN(std::string_view str, IntTwo& value, std::string_view separators = ":");
+    static bool ToIntN(std::string_view str, IntThree& value, std::string_view separators = ":");
+    static bool ToFloatN(std::string_view str, FloatTwo& value, std::string_view separators = ":");
+    static bool ToFloatN(std::string_view str, FloatThree& value, std::string_view separators = ":");
+
+    static void FillZero(IntTwo& value) { value = IntTwo(); }
+    static void FillZero(IntThree& value) { value = IntThree(); }
+    static void FillZero(FloatTwo& value) { value = FloatTwo(); }
+    static void FillZero(FloatThree& value) { value = FloatThree(); }
+
+private:
+    void ParseLines(const std::vector<std::string_view>& lines, ColumnSeparatorOption cso);
+    const std::vector<std::string>& CurrentRow() const;
+
+    std::optional<std::vector<std::string>> columns_;
+    // The header in lower case, kept beside it so that lookups by name need no conversion.
+    std::vector<std::string> lowerColumns_;
+    std::vector<std::vector<std::string>> records_;
+    int curIndex_ = 0;
+};

@@ -1,0 +1,33 @@
+#include "data/UiTranslator.h"
+
+#include <utility>
+
+#include "data/TextManager.h"
+
+namespace {
+
+UiTranslator::Source& CurrentSource() {
+    static UiTranslator::Source source;
+    return source;
+}
+
+}  // namespace
+
+void UiTranslator::SetSource(Source source) { CurrentSource() = std::move(source); }
+
+std::string UiTranslator::GetString(std::string_view keyString, int lc) {
+    const Source& source = CurrentSource();
+    if (!source.textTbl) return std::string(keyString);
+    const int language = source.language ? source.language() : 0;
+    const int defaultLanguage = source.defaultLanguage ? source.defaultLanguage() : 1;
+    return GetString(*source.textTbl, keyString, lc, language, defaultLanguage);
+}
+
+std::string UiTranslator::GetString(const TextManager& textTbl, std::string_view keyString, int lc, int language,
+                                    int defaultLanguage) {
+    if (lc == 0) lc = language;
+    std::string text = textTbl.GetText(lc, keyString);
+    if (text.empty()) text = textTbl.GetText(defaultLanguage, keyString);
+    if (text.empty()) return std::string(keyString);
+    return text;
+}
