@@ -19,6 +19,19 @@ void Check(int result, const char* what) {
 
 std::vector<GifColorType> FourColors() { return {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}}; }
 
+GifFixtureFrame Patch(int left, int top, int width, int height, std::vector<uint8_t> indices, int delay_cs,
+                      int disposal) {
+    GifFixtureFrame f;
+    f.left = left;
+    f.top = top;
+    f.width = width;
+    f.height = height;
+    f.indices = std::move(indices);
+    f.delay_cs = delay_cs;
+    f.disposal = disposal;
+    return f;
+}
+
 GifFixtureFrame SolidFrame(int width, int height, uint8_t index, int delay_cs) {
     GifFixtureFrame f;
     f.width = width;

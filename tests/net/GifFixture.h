@@ -4,6 +4,7 @@
 #include <gif_lib.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace torello::test {
@@ -19,6 +20,9 @@ struct GifFixtureFrame {
 };
 
 struct GifFixture {
+    GifFixture(int w, int h, std::vector<GifColorType> palette, std::vector<GifFixtureFrame> list)
+        : width(w), height(h), colors(std::move(palette)), frames(std::move(list)) {}
+
     int width = 0, height = 0;
     std::vector<GifColorType> colors;  // the global table (2, 4, 8 ... 256 entries)
     std::vector<GifFixtureFrame> frames;
@@ -26,6 +30,10 @@ struct GifFixture {
 
     std::vector<uint8_t> Encode() const;
 };
+
+// A frame covering (left, top, width, height) with these colour indices.
+GifFixtureFrame Patch(int left, int top, int width, int height, std::vector<uint8_t> indices, int delay_cs,
+                      int disposal = DISPOSAL_UNSPECIFIED);
 
 // A full-canvas frame of one colour index.
 GifFixtureFrame SolidFrame(int width, int height, uint8_t index, int delay_cs);

@@ -17,7 +17,7 @@ struct MemoryReader {
 int ReadFromMemory(GifFileType* gif, GifByteType* out, int length) {
     auto* r = static_cast<MemoryReader*>(gif->UserData);
     const size_t n = std::min(static_cast<size_t>(std::max(length, 0)), r->bytes.size() - r->pos);
-    std::memcpy(out, r->bytes.data() + r->pos, n);
+    if (n > 0) std::memcpy(out, r->bytes.data() + r->pos, n);
     r->pos += n;
     return static_cast<int>(n);
 }
