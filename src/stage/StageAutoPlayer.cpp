@@ -231,6 +231,8 @@ void StageAutoPlayer::PlayFrame(float now) {
     switch (step_) {
         case Step::Idle: {
             if (now < nextMoveAt_) return;
+            const StageResultData* result = stageManager_->stageData();
+            if (gameSec_ > 0.0f && result && result->PlaySeconds >= gameSec_) return;
             const Move move = ChooseMove(ReadBoard(*stageManager_));
             Bucket* bucket = stageManager_->BucketAt(move.bucket);
             if (move.kind == MoveKind::None || !bucket || bucket->IsAligning) return;

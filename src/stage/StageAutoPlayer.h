@@ -6,7 +6,8 @@
 // Each move it looks at the bottom row: for every ring type it plans the shortest series of moves
 // that makes every bucket's bottom ring that type (rings from the mover pushed up, wrong rings
 // pulled down into the mover), and makes the first move of the best plan. A bucket about to
-// overflow is emptied into the mover first.
+// overflow is emptied into the mover first. After `gameSec_` of play in a game it stops moving,
+// like a player who puts the phone down, and the board overflows.
 
 #include <vector>
 
@@ -19,11 +20,14 @@ class StageAutoPlayer : public engine::Component {
 public:
     GameStageManager* stageManager_ = nullptr;
     // Game seconds between the end of one move and the start of the next (a person's reaction).
-    float thinkSec_ = 0.12f;
+    float thinkSec_ = 0.25f;
     // Game seconds before a window's button is pressed.
     float menuDelaySec_ = 1.0f;
     // Continue after an overflow (when the gold allows it) instead of ending the game.
     bool useContinue_ = true;
+    // Seconds of play after which it lets the rings pile up, so that soak runs finish games
+    // (0: it plays on until the board beats it). Easy's boards do not beat it.
+    float gameSec_ = 150.0f;
 
     enum class MoveKind { None, Up, Down };
     struct Move {

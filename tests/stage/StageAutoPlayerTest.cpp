@@ -5,21 +5,10 @@
 
 #include <cstdio>
 
+#include "data/TableManager.h"
 #include "stage/StageAutoPlayer.h"
 
 namespace {
-
-std::vector<LevelData> EasyLevels() {
-    std::vector<LevelData> rows;
-    const int buckets[] = {3, 3, 4, 4, 4, 5, 5, 5, 5, 5};
-    const int kinds[] = {3, 3, 3, 3, 4, 4, 4, 4, 5, 5};
-    for (int level = 1; level <= 10; ++level) {
-        const size_t i = static_cast<size_t>(level - 1);
-        rows.push_back(MakeLevel(level, 10 + 2 * level, buckets[i], 10, kinds[i], 1.0f + 0.1f * (level - 1), 1.0f + 0.1f * (level - 1),
-                                 10, 30.0f));
-    }
-    return rows;
-}
 
 struct RunResult {
     int games = 0;
@@ -30,10 +19,15 @@ struct RunResult {
 };
 
 // A whole headless run in its own runtime: the stage scene, the autoplayer and a fixed step.
-RunResult RunAutoplay(uint64_t seed, double seconds, double dt, bool swipe) {
+RunResult RunAutoplay(uint64_t seed, double seconds, double dt, bool swipe, float thinkSec = -1.0f) {
+    static TableManager* tables = [] {
+        auto* tm = new TableManager();
+        tm->LoadTables();
+        return tm;
+    }();
     engine::Runtime rt;
     TestStageHost host;
-    host.SetLevels(LevelDifficulty::Easy, EasyLevels());
+    host.shippedTable = &tables->LevelTbl();
     host.useSwipe = swipe;
     engine::Random::Seed(seed);
     GameStageManager* stage = nullptr;
@@ -42,6 +36,7 @@ RunResult RunAutoplay(uint64_t seed, double seconds, double dt, bool swipe) {
     rt.Step(0.0);
     auto* player = engine::GameObject::Create("StageAutoPlayer")->AddComponent<StageAutoPlayer>();
     player->stageManager_ = stage;
+    if (thinkSec >= 0.0f) player->thinkSec_ = thinkSec;
     RunResult r;
     const long frames = static_cast<long>(seconds / dt);
     int recorded = 0;

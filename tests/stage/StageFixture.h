@@ -42,6 +42,7 @@ inline LevelData MakeLevel(int level, int lines, int buckets, int capacity, int 
 class TestStageHost : public StageHost {
 public:
     LevelTable table;
+    const LevelTable* shippedTable = nullptr;  // the game's own table, when a test loads it
     LevelDifficulty difficulty = LevelDifficulty::Easy;
     std::vector<ItemData> items;
     int gold = 0;
@@ -64,7 +65,9 @@ public:
         for (const LevelData& r : rows) g.levelList_.push_back(r);
     }
 
-    const LevelData* GetLevelData(LevelDifficulty lvDif, int level) override { return table.GetLevelData(lvDif, level); }
+    const LevelData* GetLevelData(LevelDifficulty lvDif, int level) override {
+        return (shippedTable ? *shippedTable : table).GetLevelData(lvDif, level);
+    }
     LevelDifficulty CurrentLevelDifficulty() override { return difficulty; }
     std::vector<const ItemData*> SelectedItemList() override {
         std::vector<const ItemData*> out;
