@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "data/TextManager.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 
 namespace {
