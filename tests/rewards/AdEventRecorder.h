@@ -38,37 +38,40 @@ public:
 
     // Waits (real time) until `count` events have arrived; false on timeout.
     bool WaitFor(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
-        std::unique_lock lock(mutex_);
-        return arrived_.wait_for(lock, timeout, [&] { return entries_.size() >= count; });
+        std::unique_lock lock(state_->mutex);
+        return state_->arrived.wait_for(lock, timeout, [&] { return state_->entries.size() >= count; });
     }
 
     std::vector<Entry> Entries() const {
-        std::lock_guard lock(mutex_);
-        return entries_;
+        std::lock_guard lock(state_->mutex);
+        return state_->entries;
     }
 
     std::vector<std::string> Names() const {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(state_->mutex);
         std::vector<std::string> names;
-        for (const auto& e : entries_) names.push_back(e.name);
+        for (const auto& e : state_->entries) names.push_back(e.name);
         return names;
     }
 
 private:
+    // Shared with the handlers, so one still running on the service's thread outlives the recorder.
+    struct State {
+        std::mutex mutex;
+        std::condition_variable arrived;
+        std::vector<Entry> entries;
+    };
+
     ads::AdEvent::Handler Recorder(std::string name) {
-        return [this, name](const void* sender, std::shared_ptr<ads::EventArgs> args) {
-            {
-                std::lock_guard lock(mutex_);
-                entries_.push_back({name, std::this_thread::get_id(), sender, std::move(args)});
-            }
-            arrived_.notify_all();
+        return [state = state_, name](const void* sender, std::shared_ptr<ads::EventArgs> args) {
+            std::lock_guard lock(state->mutex);
+            state->entries.push_back({name, std::this_thread::get_id(), sender, std::move(args)});
+            state->arrived.notify_all();
         };
     }
 
+    std::shared_ptr<State> state_ = std::make_shared<State>();
     std::vector<std::pair<ads::AdEvent*, int>> ids_;
-    mutable std::mutex mutex_;
-    std::condition_variable arrived_;
-    std::vector<Entry> entries_;
 };
 
 }  // namespace rewards_test

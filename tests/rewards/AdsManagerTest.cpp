@@ -78,6 +78,7 @@ TEST_F(AdsManagerTest, VideoEventsReachTheMainThreadOnlyThroughThePolling) {
 
     ASSERT_TRUE(ads_->ShowRewardVideo());
     ASSERT_TRUE(events.WaitFor(4));  // opening, rewarded, closed, raised on the service's thread
+    ASSERT_TRUE(service_.WaitIdle(2s));  // every handler of those events has run
     EXPECT_TRUE(host_->delivered.empty());
 
     rt_.Step(0.1);
