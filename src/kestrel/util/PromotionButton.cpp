@@ -9,6 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/io/Log.h"
+#include "kestrel/api/FirebaseTool.h"
+#include "kestrel/api/PromotionTool.h"
 
 namespace Quillon::Kestrel::Util {
 namespace {
@@ -21,19 +23,16 @@ std::string Lower(std::string_view s) {
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
+PromotionButton::LinkOpener& OpenerSlot() {
+    static PromotionButton::LinkOpener opener = [](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0) engine::Log::Warning("Cannot open " + url + " : " + SDL_GetError());
+    };
+    return opener;
+}
+
 }  // namespace
 
-PromotionButton::Services& PromotionButton::services() {
-    static Services s{
-        [](const std::string&) { return std::string(); },
-        nullptr,
-        nullptr,
-        [](const std::string& url) {
-            if (SDL_OpenURL(url.c_str()) != 0) engine::Log::Warning("Cannot open " + url + " : " + SDL_GetError());
-        },
-    };
-    return s;
-}
+void PromotionButton::SetLinkOpener(LinkOpener opener) { OpenerSlot() = std::move(opener); }
 
 PromotionButton::PromotionButton(std::string type_, PromotionImageView* image_)
     : image(image_), type(std::move(type_)) {}
@@ -44,18 +43,18 @@ void PromotionButton::Awake() {
     if (!selected) return;
 
     const std::string address = FormatAddress(selected->image, type);
+    Api::PromotionTool* tool = Api::PromotionTool::Instance();
+    if (!tool) return;
     engine::Ref<PromotionButton> self(this);
     if (IsGifAddress(address)) {
-        if (!services().downloadGif) return;
-        services().downloadGif(
+        tool->DownloadGif(
             address,
             [self](GifFrameList frames) {
                 if (self) self->OnLoadGif(std::move(frames));
             },
             &gameObject());
     } else {
-        if (!services().downloadImage) return;
-        services().downloadImage(
+        tool->DownloadImage(
             address,
             [self](PicturePtr picture) {
                 if (self) self->OnLoadImage(std::move(picture));
@@ -71,7 +70,7 @@ void PromotionButton::OnEnable() {
 
 void PromotionButton::LoadConfig() {
     selected.reset();
-    const std::string text = services().remoteConfigString ? services().remoteConfigString(kConfigKey) : "";
+    const std::string text = Api::FirebaseTool::Instance().GetRemoteConfigString(kConfigKey);
     if (text.empty()) return;
     std::optional<std::vector<Entry>> entries = ParseEntries(text);
     if (!entries || entries->empty()) {
@@ -127,7 +126,7 @@ void PromotionButton::OnClick() {
         engine::Log::Warning("Promotion link refused, not an http, https or store address : " + selected->url);
         return;
     }
-    if (services().openUrl) services().openUrl(selected->url);
+    if (const LinkOpener& open = OpenerSlot()) open(selected->url);
 }
 
 void PromotionButton::OnLoadImage(PicturePtr picture) {

@@ -34,18 +34,9 @@ public:
         std::string image;  // the picture address; "{0}" stands for the button's type
     };
 
-    using ImageCallback = std::function<void(PicturePtr)>;
-    using GifCallback = std::function<void(GifFrameList)>;
-
-    // What the button asks of the rest of the SDK: the remote value, the promotion tool's picture
-    // downloads, and the platform's way of opening a link.
-    struct Services {
-        std::function<std::string(const std::string& key)> remoteConfigString;
-        std::function<void(const std::string& url, ImageCallback, engine::GameObject* go)> downloadImage;
-        std::function<void(const std::string& url, GifCallback, engine::GameObject* go)> downloadGif;
-        std::function<void(const std::string& url)> openUrl;
-    };
-    static Services& services();
+    // How the platform opens a link (the browser or the store); set once by the application.
+    using LinkOpener = std::function<void(const std::string& url)>;
+    static void SetLinkOpener(LinkOpener opener);
 
     static constexpr const char* kConfigKey = "PromotionButton";
 
