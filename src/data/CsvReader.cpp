@@ -16,8 +16,6 @@
 
 namespace {
 
-const std::string kEmpty;
-
 constexpr std::string_view kFormatError = "Input string was not in a correct format.";
 
 void LogError(const std::string& message) { LogWrapper::Instance().Logging(LT_Error, message); }
@@ -85,25 +83,21 @@ void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
 }
 
 // A doubled quote stands for one quote; any other quote only wraps the field and goes.
-void CleanQuotes(std::string& field) {
-    if (field.find('"') == std::string::npos) return;
+std::string CleanQuotes(std::string_view text) {
+    std::string field(text);
     ReplaceAll(field, "\"\"", "@@@@");
     std::erase(field, '"');
     ReplaceAll(field, "@@@@", "\"");
+    return field;
 }
 
-void SplitFields(std::string_view line, char sepA, char sepB, std::size_t expected, std::vector<std::string>& out) {
-    out.reserve(expected);
-    const char* begin = line.data();
-    const char* end = begin + line.size();
-    const char* start = begin;
-    for (const char* p = begin; p != end; ++p) {
-        if (*p == sepA || *p == sepB) {
-            out.emplace_back(start, p);
-            start = p + 1;
-        }
-    }
-    out.emplace_back(start, end);
+bool MayStartWithSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == 0xC2 || (c >= 0xE1 && c <= 0xE3); }
+
+// Most lines start with a cell, which settles the question at the first byte.
+bool IsKept(std::string_view line) {
+    if (line.empty()) return false;
+    if (!MayStartWithSpace(static_cast<unsigned char>(line.front()))) return !line.starts_with("//");
+    return !IsBlankOrComment(line);
 }
 
 std::string ToLowerAscii(std::string_view s) {
@@ -240,18 +234,32 @@ bool CsvReader::ReadFromText(std::optional<std::string_view> text, ColumnSeparat
         LogError(fmt::format("CsvReader.ReadFromText() text: {0}, \nexception msg:{1}", "", "the text is missing"));
         return false;
     }
+    bool isSeparator[256] = {};
+    isSeparator[static_cast<unsigned char>('\t')] = cso != CSO_Comma;
+    isSeparator[static_cast<unsigned char>(',')] = cso != CSO_Tab;
+
     const std::string_view body = StripByteOrderMark(*text);
-    std::vector<std::string_view> lines;
+    // Field places are kept in 32 bits; a table beyond 1 GB is no table of ours.
+    constexpr std::size_t kMaxText = std::size_t{1} << 30;
+    if (body.size() > kMaxText - std::min(text_.size(), kMaxText)) {
+        LogError(fmt::format("CsvReader.ReadFromText() text: {0}, \nexception msg:{1}", body.substr(0, 80),
+                             "the table is larger than 1 GB"));
+        return false;
+    }
+    headerPending_ = true;
+    text_.reserve(text_.size() + body.size());
+    const std::size_t lineCount = static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n')) + 1;
+    records_.reserve(records_.size() + lineCount);
+    expectedLines_ = lineCount;
     std::size_t start = 0;
-    while (start <= body.size()) {
+    while (start < body.size()) {
         std::size_t lf = body.find('\n', start);
         if (lf == std::string_view::npos) lf = body.size();
         std::string_view line = body.substr(start, lf - start);
         if (lf < body.size() && line.ends_with('\r')) line.remove_suffix(1);
-        if (!IsBlankOrComment(line)) lines.push_back(line);
+        if (IsKept(line)) ParseLine(line, isSeparator);
         start = lf + 1;
     }
-    ParseLines(lines, cso);
     return true;
 }
 
@@ -267,45 +275,73 @@ bool CsvReader::ReadFromFile(const std::string& filename, ColumnSeparatorOption 
     std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return fail("the file cannot be read");
 
-    // A file line ends at a carriage return, a line feed, or both together.
-    const std::string_view body = StripByteOrderMark(content);
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < body.size(); ++i) {
-        if (body[i] != '\r' && body[i] != '\n') continue;
-        const std::string_view line = body.substr(start, i - start);
-        if (!IsBlankOrComment(line)) lines.push_back(line);
-        if (body[i] == '\r' && i + 1 < body.size() && body[i + 1] == '\n') ++i;
-        start = i + 1;
+    // A file line ends at a carriage return, a line feed, or both together: make them all line
+    // feeds and read the text.
+    std::string lines;
+    lines.reserve(content.size());
+    for (std::size_t i = 0; i < content.size(); ++i) {
+        if (content[i] == '\r') {
+            lines += '\n';
+            if (i + 1 < content.size() && content[i + 1] == '\n') ++i;
+        } else {
+            lines += content[i];
+        }
     }
-    if (start < body.size() && !IsBlankOrComment(body.substr(start))) lines.push_back(body.substr(start));
-    ParseLines(lines, cso);
-    return true;
+    return ReadFromText(lines, cso);
 }
 
-void CsvReader::ParseLines(const std::vector<std::string_view>& lines, ColumnSeparatorOption cso) {
-    if (lines.empty()) return;
-    char sepA = '\t';
-    char sepB = ',';
-    if (cso == CSO_Tab) sepB = '\t';
-    if (cso == CSO_Comma) sepA = ',';
-
-    std::vector<std::string> header;
-    SplitFields(lines.front(), sepA, sepB, 8, header);
-    lowerColumns_.clear();
-    for (const std::string& cell : header) lowerColumns_.push_back(ToLowerAscii(cell));
-    columns_ = std::move(header);
-
-    // Rows read earlier were cleaned already; cleaning them again would eat their quotes.
-    records_.reserve(records_.size() + lines.size() - 1);
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        std::vector<std::string>& row = records_.emplace_back();
-        SplitFields(lines[i], sepA, sepB, columns_->size(), row);
-        for (std::string& field : row) CleanQuotes(field);
+void CsvReader::ParseLine(std::string_view line, const bool (&isSeparator)[256]) {
+    const auto isSep = [&](char c) { return isSeparator[static_cast<unsigned char>(c)]; };
+    if (headerPending_) {
+        // The first kept line of each text is its header and replaces any earlier one.
+        headerPending_ = false;
+        std::vector<std::string> header;
+        std::size_t from = 0;
+        for (std::size_t i = 0; i <= line.size(); ++i) {
+            if (i == line.size() || isSep(line[i])) {
+                header.emplace_back(line.substr(from, i - from));
+                from = i + 1;
+            }
+        }
+        lowerColumns_.clear();
+        for (const std::string& cell : header) lowerColumns_.push_back(ToLowerAscii(cell));
+        fields_.reserve(fields_.size() + expectedLines_ * header.size());
+        columns_ = std::move(header);
+        return;
     }
+    records_.push_back(static_cast<std::uint32_t>(fields_.size()));
+    const std::size_t base = text_.size();
+    text_.append(line);
+    const char* data = text_.data() + base;
+    std::size_t from = 0;
+    bool quoted = false;
+    const auto addField = [&](std::size_t end) {
+        FieldSpan span{static_cast<std::uint32_t>(base + from), static_cast<std::uint32_t>(end - from)};
+        if (quoted) {
+            // Cleaning only ever shortens a field, so the clean text fits where the raw text was.
+            const std::string clean = CleanQuotes(std::string_view(text_).substr(span.offset, span.length));
+            text_.replace(span.offset, clean.size(), clean);
+            span.length = static_cast<std::uint32_t>(clean.size());
+            data = text_.data() + base;
+        }
+        fields_.push_back(span);
+        from = end + 1;
+        quoted = false;
+    };
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = data[i];
+        if (isSep(c)) {
+            addField(i);
+        } else if (c == '"') {
+            quoted = true;
+        }
+    }
+    addField(line.size());
 }
 
 void CsvReader::Clear() {
+    text_.clear();
+    fields_.clear();
     records_.clear();
     columns_.reset();
     lowerColumns_.clear();
@@ -329,24 +365,28 @@ bool CsvReader::Next() {
     return true;
 }
 
-const std::vector<std::string>& CsvReader::CurrentRow() const {
+void CsvReader::CheckCurrentRow() const {
     if (curIndex_ < 0 || curIndex_ >= Count()) {
         throw std::out_of_range(fmt::format("row {} does not exist, the reader holds {} rows", curIndex_, Count()));
     }
-    return records_[static_cast<std::size_t>(curIndex_)];
 }
 
-const std::string& CsvReader::Item(int idx) const {
-    const std::vector<std::string>& row = CurrentRow();
-    if (idx < 0 || static_cast<std::size_t>(idx) >= row.size()) return kEmpty;
-    return row[static_cast<std::size_t>(idx)];
+std::string_view CsvReader::Field(std::size_t row, int idx) const {
+    const std::size_t first = records_[row];
+    const std::size_t end = row + 1 < records_.size() ? records_[row + 1] : fields_.size();
+    if (idx < 0 || static_cast<std::size_t>(idx) >= end - first) return {};
+    const FieldSpan& span = fields_[first + static_cast<std::size_t>(idx)];
+    return std::string_view(text_).substr(span.offset, span.length);
 }
 
-const std::string& CsvReader::Item(std::string_view name) const {
-    const std::vector<std::string>& row = CurrentRow();
-    const int idx = GetColumnIndex(name);
-    if (idx < 0 || static_cast<std::size_t>(idx) >= row.size()) return kEmpty;
-    return row[static_cast<std::size_t>(idx)];
+std::string_view CsvReader::Item(int idx) const {
+    CheckCurrentRow();
+    return Field(static_cast<std::size_t>(curIndex_), idx);
+}
+
+std::string_view CsvReader::Item(std::string_view name) const {
+    CheckCurrentRow();
+    return Field(static_cast<std::size_t>(curIndex_), GetColumnIndex(name));
 }
 
 int CsvReader::GetColumnIndex(std::string_view name) const {
@@ -358,7 +398,8 @@ int CsvReader::GetColumnIndex(std::string_view name) const {
 }
 
 const std::string& CsvReader::GetColumnName(int idx) const {
-    if (!columns_ || idx < 0 || static_cast<std::size_t>(idx) >= columns_->size()) return kEmpty;
+    static const std::string empty;
+    if (!columns_ || idx < 0 || static_cast<std::size_t>(idx) >= columns_->size()) return empty;
     return (*columns_)[static_cast<std::size_t>(idx)];
 }
 
@@ -367,9 +408,12 @@ void CsvReader::PrintAll() const {
     if (columns_) {
         for (const std::string& cell : *columns_) out += fmt::format("{0},", cell);
     }
-    for (const std::vector<std::string>& row : records_) {
+    for (std::size_t row = 0; row < records_.size(); ++row) {
         out += '\n';
-        for (const std::string& field : row) out += fmt::format("{0},", field);
+        const std::size_t end = row + 1 < records_.size() ? records_[row + 1] : fields_.size();
+        for (std::size_t f = records_[row]; f < end; ++f) {
+            out += fmt::format("{0},", std::string_view(text_).substr(fields_[f].offset, fields_[f].length));
+        }
     }
     out += '\n';
     std::fwrite(out.data(), 1, out.size(), stdout);

@@ -25,7 +25,8 @@ public:
         CSO_Comma = 2,
     };
 
-    // Appends the rows of a table text; false only when there is no text at all.
+    // Appends the rows of a table text; false only when there is no text at all (or when the
+    // reader would hold more than 1 GB of text).
     bool ReadFromText(std::optional<std::string_view> text, ColumnSeparatorOption cso = CSO_Default);
     // The same for a file read as UTF-8; false when it cannot be opened or read.
     bool ReadFromFile(const std::string& filename, ColumnSeparatorOption cso = CSO_Default);
@@ -40,10 +41,11 @@ public:
     bool Next();
 
     // Field of the current row; the empty text past the row's end or for an unknown column.
-    const std::string& Item(int idx) const;
-    const std::string& Item(std::string_view name) const;
-    const std::string& operator[](int idx) const { return Item(idx); }
-    const std::string& operator[](std::string_view name) const { return Item(name); }
+    // The view lasts until the reader reads again or is cleared.
+    std::string_view Item(int idx) const;
+    std::string_view Item(std::string_view name) const;
+    std::string_view operator[](int idx) const { return Item(idx); }
+    std::string_view operator[](std::string_view name) const { return Item(name); }
 
     // Header lookup without regard to letter case; -1 when absent.
     int GetColumnIndex(std::string_view name) const;
@@ -66,12 +68,25 @@ public:
     static void FillZero(FloatThree& value) { value = FloatThree(); }
 
 private:
-    void ParseLines(const std::vector<std::string_view>& lines, ColumnSeparatorOption cso);
-    const std::vector<std::string>& CurrentRow() const;
+    // One field of a data row: where its text lies in `text_`.
+    struct FieldSpan {
+        std::uint32_t offset;
+        std::uint32_t length;
+    };
+
+    void ParseLine(std::string_view line, const bool (&isSeparator)[256]);
+    void CheckCurrentRow() const;
+    std::string_view Field(std::size_t row, int idx) const;
 
     std::optional<std::vector<std::string>> columns_;
     // The header in lower case, kept beside it so that lookups by name need no conversion.
     std::vector<std::string> lowerColumns_;
-    std::vector<std::vector<std::string>> records_;
+    // The records: the texts of every data field one after another, each field's place in it,
+    // and the first field of each row. One block instead of a string per field keeps reading fast.
+    std::string text_;
+    std::vector<FieldSpan> fields_;
+    std::vector<std::uint32_t> records_;
     int curIndex_ = 0;
+    bool headerPending_ = true;
+    std::size_t expectedLines_ = 0;
 };

@@ -8,32 +8,8 @@
 
 #include "data/CsvReader.h"
 #include "kestrel/util/LogWrapper.h"
+#include "kestrel/util/SystemLanguage.h"
 
-namespace {
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
-// ISO 639 language codes and the platform's name for each.
-constexpr std::pair<std::string_view, std::string_view> kLanguageNames[] = {
-    {"af", "Afrikaans"},  {"ar", "Arabic"},    {"eu", "Basque"},     {"be", "Belarusian"}, {"bg", "Bulgarian"},
-    {"ca", "Catalan"},    {"cs", "Czech"},     {"da", "Danish"},     {"nl", "Dutch"},      {"en", "English"},
-    {"et", "Estonian"},   {"fo", "Faroese"},   {"fi", "Finnish"},    {"fr", "French"},     {"de", "German"},
-    {"el", "Greek"},      {"he", "Hebrew"},    {"iw", "Hebrew"},     {"hu", "Hungarian"},  {"is", "Icelandic"},
-    {"id", "Indonesian"}, {"in", "Indonesian"}, {"it", "Italian"},   {"ja", "Japanese"},   {"ko", "Korean"},
-    {"lv", "Latvian"},    {"lt", "Lithuanian"}, {"nb", "Norwegian"}, {"nn", "Norwegian"},  {"no", "Norwegian"},
-    {"pl", "Polish"},     {"pt", "Portuguese"}, {"ro", "Romanian"},  {"ru", "Russian"},    {"sr", "SerboCroatian"},
-    {"hr", "SerboCroatian"}, {"bs", "SerboCroatian"}, {"sk", "Slovak"}, {"sl", "Slovenian"}, {"es", "Spanish"},
-    {"sv", "Swedish"},    {"th", "Thai"},      {"tr", "Turkish"},    {"uk", "Ukrainian"},  {"vi", "Vietnamese"},
-    {"hi", "Hindi"},
-};
-
-}  // namespace
 
 bool LanguageTable::LoadFromCsvReader(CsvReader& cr, std::string_view filename) {
     bool result = true;
@@ -76,37 +52,7 @@ int LanguageTable::GetLanguageCodeBySystemLanguage(std::string_view systemLangua
 int LanguageTable::GetLanguageCodeOfSystem() const { return GetLanguageCodeBySystemLanguage(SystemLocale()); }
 
 std::string LanguageTable::SystemLanguageName(std::string_view locale) {
-    // language[_territory][.codeset][@modifier]; the BCP 47 form "zh-Hant-TW" is read too.
-    const std::string_view base = locale.substr(0, locale.find_first_of(".@"));
-    const std::size_t langEnd = base.find_first_of("_-");
-    const std::string language = Lower(base.substr(0, langEnd));
-    const std::string rest = langEnd == std::string_view::npos ? std::string() : Lower(base.substr(langEnd + 1));
-
-    if (language == "zh") {
-        // A script subtag decides; otherwise Taiwan, Hong Kong and Macau write traditional
-        // characters and everyone else simplified.
-        bool traditional = false;
-        std::size_t start = 0;
-        while (start <= rest.size()) {
-            std::size_t end = rest.find_first_of("_-", start);
-            if (end == std::string::npos) end = rest.size();
-            const std::string_view part = std::string_view(rest).substr(start, end - start);
-            if (part == "hans") return "ChineseSimplified";
-            if (part == "hant" || part == "tw" || part == "hk" || part == "mo") traditional = true;
-            start = end + 1;
-        }
-        return traditional ? "ChineseTraditional" : "ChineseSimplified";
-    }
-    for (const auto& [code, name] : kLanguageNames) {
-        if (language == code) return std::string(name);
-    }
-    return "Unknown";
+    return Quillon::Kestrel::Util::SystemLanguage::FromLocale(locale);
 }
 
-std::string LanguageTable::SystemLocale() {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value && *value) return value;
-    }
-    return {};
-}
+std::string LanguageTable::SystemLocale() { return Quillon::Kestrel::Util::SystemLanguage::SystemLocale(); }

@@ -92,7 +92,7 @@ TextManager::TextList& TextManager::AddNode(std::string_view fullkey) {
 void TextManager::AddText(const CsvReader& cr, TextList& txtList, std::string_view colName) {
     const int code = languageTable_.GetCode(colName);
     if (code == 0) return;
-    const std::string& cell = cr[colName];
+    const std::string_view cell = cr[colName];
     if (cell.empty()) return;
     if (code < 0 || static_cast<std::size_t>(code) >= txtList.textList_.size()) {
         throw std::out_of_range(fmt::format("language code {} of {} is outside the text list of {} entries", code,
@@ -108,10 +108,10 @@ bool TextManager::LoadFromCsvReader(CsvReader& cr, std::string_view filename) {
     bool result = true;
     try {
         do {
-            const std::string& key = cr["KeyString"];
+            const std::string_view key = cr["KeyString"];
             if (key.empty()) continue;
             TextList& list = AddNode(key);
-            list.textList_.front() = key;
+            list.textList_.front() = std::string(key);
             for (const LanguageData& language : languageTable_.LanguageList()) AddText(cr, list, language.enumString_);
             ++counted;
         } while (cr.Next());

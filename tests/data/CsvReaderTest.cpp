@@ -14,7 +14,7 @@ namespace {
 std::vector<std::string> Row(const CsvReader& cr) {
     std::vector<std::string> fields;
     // Past the row's end the reader gives empty texts; stop at the header's width plus a margin.
-    for (int i = 0; i < 8; ++i) fields.push_back(cr[i]);
+    for (int i = 0; i < 8; ++i) fields.emplace_back(cr[i]);
     while (!fields.empty() && fields.back().empty()) fields.pop_back();
     return fields;
 }

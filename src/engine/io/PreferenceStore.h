@@ -1,0 +1,86 @@
+#pragma once
+// The preference store: the small key-value store on the device in which the game keeps its progress
+// and settings, a SQLite file (prefs.sqlite3 in the data folder, table prefs(key TEXT PRIMARY KEY,
+// value); texts as TEXT, integers as INTEGER, floats as REAL). Reads are served from memory; changes
+// reach the file only when Save() writes them, all in one transaction, so a crash leaves either the
+// old or the new set of values. A file that is not a readable store is moved aside
+// (prefs.sqlite3.corrupt-<time>) with an error line and a fresh store starts; nothing here throws.
+//
+// Like the platform's store, a getter returns its default for a missing key and for a value of
+// another type (GetInt of a text gives the default). Main thread only.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class PreferenceStore {
+public:
+    static constexpr std::string_view kFileName = "prefs.sqlite3";
+
+    PreferenceStore() = default;
+    // Closes the file; changes not saved are dropped.
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    // Opens (or creates) the store file and reads every value. Changes pending from before are dropped.
+    // False when no file could be used; the store then still works in memory but cannot Save.
+    bool Open(const std::string& path);
+    void Close();
+    bool IsOpen() const { return db_ != nullptr; }
+    const std::string& Path() const { return path_; }
+
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    int64_t GetInt(std::string_view key, int64_t defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    void SetString(std::string_view key, std::string_view value);
+    void SetInt(std::string_view key, int64_t value);
+    void SetFloat(std::string_view key, float value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes every change since the last save in one transaction. True when the file holds them (or
+    // nothing was pending); false with an error line otherwise, and the changes stay pending.
+    bool Save();
+    bool HasUnsavedChanges() const { return clearAll_ || !pending_.empty(); }
+
+    // The process-wide store the game uses; the application opens it on DefaultPath() at start.
+    static PreferenceStore& Current();
+    // prefs.sqlite3 in the persistent data folder.
+    static std::string DefaultPath();
+
+private:
+    // A value as read from the file; std::monostate stands for a kind the game never writes (a blob).
+    using Value = std::variant<std::monostate, std::string, int64_t, double>;
+
+    enum class OpenOutcome { Ok, Unreadable, Failed };
+    OpenOutcome OpenFile(std::string& error);
+    bool WriteChanges(bool everything, std::string& error, int& code);
+    void FinalizeStatements();
+    std::string SetAside(const std::string& reason);
+    const Value* Find(std::string_view key) const;
+    void Put(std::string_view key, Value value);
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* erase_ = nullptr;
+    std::map<std::string, Value, std::less<>> values_;
+    // Changes since the last save: a value to write, or nullopt for a removed key.
+    std::map<std::string, std::optional<Value>, std::less<>> pending_;
+    bool clearAll_ = false;
+};
+
+// The process-wide preference store (PreferenceStore::Current()).
+PreferenceStore& Prefs();
+
+}  // namespace engine

@@ -1,0 +1,439 @@
+#include "engine/render/Display.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/anim/ParticleEmitter.h"
+#include "engine/app/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/io/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawHelpers.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollArea.h"
+
+namespace engine {
+namespace {
+
+Display* g_display = nullptr;
+
+std::shared_ptr<Texture> WhiteTexture() {
+    static std::shared_ptr<Texture> white = [] {
+        auto t = Texture::Create(4, 4, "white");
+        t->Fill(Color::White());
+        return t;
+    }();
+    return white;
+}
+
+// One thing the world draws at a depth: its quads, in order.
+struct WorldItem {
+    float z = 0;
+    int order = 0;
+    size_t seq = 0;
+    size_t first = 0;
+    size_t count = 0;
+};
+
+void CollectCanvas(GameObject& o, UiDrawList& list) {
+    if (!o.activeInHierarchy()) return;
+    for (Graphic* g : o.GetComponents<Graphic>())
+        if (g->enabled()) g->Draw(list);
+    bool clipped = false;
+    if (auto* sa = o.GetComponent<ScrollArea>(); sa && sa->enabled()) {
+        if (auto* rt = o.GetComponent<RectTransform>()) {
+            const auto c = rt->GetWorldCorners();
+            list.PushClip(c[0], c[2]);
+            clipped = true;
+        }
+    }
+    for (size_t i = 0; i < o.ChildCount(); ++i) CollectCanvas(*o.GetChild(i), list);
+    if (clipped) list.PopClip();
+}
+
+bool IsRootCanvas(Canvas* c) {
+    GameObject* p = c->gameObject().parent();
+    return !(p && p->GetComponentInParent<Canvas>());
+}
+
+void DrawQuads(SDL_Renderer* r, const UiDrawList& list, size_t first, size_t count, int screenW, int screenH) {
+    int currentClip = -2;
+    for (size_t i = first; i < first + count; ++i) {
+        const ScreenQuad& q = list.quads[i];
+        // Skip what lies wholly off the screen (rotation can only grow the box by sqrt 2).
+        const float reach = (q.angleDeg == 0.0f ? 0.5f : 0.71f) * std::max(q.w, q.h);
+        if (q.cx + reach < 0 || q.cy + reach < 0 || q.cx - reach > screenW || q.cy - reach > screenH) continue;
+        if (q.clip != currentClip) {
+            if (q.clip >= 0) {
+                const RectInt& c = list.clips[static_cast<size_t>(q.clip)];
+                SDL_Rect rc{c.x, c.y, c.w, c.h};
+                SDL_RenderSetClipRect(r, &rc);
+            } else {
+                SDL_RenderSetClipRect(r, nullptr);
+            }
+            currentClip = q.clip;
+        }
+        const std::shared_ptr<Texture>& tex = q.texture ? q.texture : WhiteTexture();
+        SDL_Texture* t = tex->GpuTexture(r);
+        if (!t) continue;
+        auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+        SDL_SetTextureColorMod(t, byte(q.color.r), byte(q.color.g), byte(q.color.b));
+        SDL_SetTextureAlphaMod(t, byte(q.color.a));
+        SDL_Rect src;
+        const SDL_Rect* srcp = nullptr;
+        if (q.texture && !q.src.Empty()) {
+            src = {q.src.x, q.src.y, q.src.w, q.src.h};
+            srcp = &src;
+        }
+        const SDL_FRect dst{q.cx - q.w * 0.5f, q.cy - q.h * 0.5f, q.w, q.h};
+        const int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
+        if (q.angleDeg == 0.0f && flip == 0) {
+            SDL_RenderCopyF(r, t, srcp, &dst);
+        } else {
+            SDL_RenderCopyExF(r, t, srcp, &dst, q.angleDeg, nullptr, static_cast<SDL_RendererFlip>(flip));
+        }
+    }
+    SDL_RenderSetClipRect(r, nullptr);
+}
+
+UiDrawList CameraList(Camera& cam) {
+    UiDrawList list;
+    list.pixelsPerUnit = 1.0f / cam.UnitsPerPixel();
+    Camera* c = &cam;
+    list.toScreen = [c](Vector3 p) { return c->WorldToScreenPoint(p); };
+    return list;
+}
+
+void AddSprite(UiDrawList& list, SpriteRenderer& sr) {
+    if (!sr.sprite) return;
+    const Transform& t = sr.transform();
+    const Vector2 size = sr.LocalSize();
+    const Vector2 pivot = sr.sprite.pivot;
+    const Rect local{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    if (sr.drawMode == SpriteRenderer::DrawMode::Sliced) {
+        draw::Sliced(list, t, sr.sprite, local, sr.color, 1.0f / sr.sprite.pixelsPerUnit);
+    } else {
+        draw::LocalQuad(list, t, sr.sprite.texture, sr.sprite.Rect(), local, sr.color, sr.flipX, sr.flipY);
+    }
+}
+
+void AddParticles(UiDrawList& list, ParticleEmitter& pe) {
+    for (const auto& p : pe.particles()) {
+        const float u = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+        const float size = p.size * (1.0f + (pe.endSizeFactor - 1.0f) * u);
+        const Color c{pe.startColor.r + (pe.endColor.r - pe.startColor.r) * u,
+                      pe.startColor.g + (pe.endColor.g - pe.startColor.g) * u,
+                      pe.startColor.b + (pe.endColor.b - pe.startColor.b) * u,
+                      pe.startColor.a + (pe.endColor.a - pe.startColor.a) * u};
+        list.AddQuad(pe.sprite.texture, pe.sprite.Rect(), p.position, {size, size}, p.rotation, c);
+    }
+}
+
+void RenderCamera(SDL_Renderer* r, Camera& cam, const std::vector<Canvas*>& canvases) {
+    const int w = cam.pixelWidth(), h = cam.pixelHeight();
+    if (cam.clearColor) {
+        const Color bg = cam.backgroundColor;
+        SDL_SetRenderDrawColor(r, static_cast<Uint8>(bg.r * 255), static_cast<Uint8>(bg.g * 255),
+                               static_cast<Uint8>(bg.b * 255), static_cast<Uint8>(bg.a * 255));
+        SDL_RenderClear(r);
+    }
+    UiDrawList list = CameraList(cam);
+    std::vector<WorldItem> items;
+    size_t seq = 0;
+    auto add = [&](float z, int order, auto&& emit) {
+        WorldItem it;
+        it.z = z;
+        it.order = order;
+        it.seq = seq++;
+        it.first = list.quads.size();
+        emit();
+        it.count = list.quads.size() - it.first;
+        if (it.count) items.push_back(it);
+    };
+    for (SpriteRenderer* sr : FindObjectsOfType<SpriteRenderer>()) {
+        if (!sr->enabled()) continue;
+        add(sr->transform().Position().z, sr->sortingOrder, [&] { AddSprite(list, *sr); });
+    }
+    for (ParticleEmitter* pe : FindObjectsOfType<ParticleEmitter>()) {
+        if (!pe->enabled() || pe->particles().empty()) continue;
+        add(pe->transform().Position().z, 0, [&] { AddParticles(list, *pe); });
+    }
+    for (Canvas* c : canvases) {
+        if (c->renderMode != Canvas::RenderMode::ScreenSpaceCamera || c->ViewCamera() != &cam) continue;
+        add(c->planeZ, c->sortingOrder, [&] {
+            for (size_t i = 0; i < c->gameObject().ChildCount(); ++i) CollectCanvas(*c->gameObject().GetChild(i), list);
+            for (Graphic* g : c->gameObject().GetComponents<Graphic>())
+                if (g->enabled()) g->Draw(list);
+        });
+    }
+    // Far first: a larger z is further away, so a smaller z ends up in front.
+    std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+        if (a.z != b.z) return a.z > b.z;
+        if (a.order != b.order) return a.order < b.order;
+        return a.seq < b.seq;
+    });
+    for (const WorldItem& it : items) DrawQuads(r, list, it.first, it.count, w, h);
+}
+
+void RenderOverlays(SDL_Renderer* r, std::vector<Canvas*> canvases, int w, int h) {
+    std::erase_if(canvases, [](Canvas* c) { return c->renderMode != Canvas::RenderMode::ScreenSpaceOverlay; });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* c : canvases) {
+        UiDrawList list;
+        list.pixelsPerUnit = 1.0f;
+        list.toScreen = [h](Vector3 p) { return Vector2{p.x, static_cast<float>(h) - p.y}; };
+        CollectCanvas(c->gameObject(), list);
+        DrawQuads(r, list, 0, list.quads.size(), w, h);
+    }
+}
+
+}  // namespace
+
+Display::Display() = default;
+
+Display::~Display() { Close(); }
+
+Display* Display::Current() { return g_display; }
+
+bool Display::Open(Application& app, std::string title) {
+    DisplayOptions o;
+    o.headless = app.Headless();
+    o.title = std::move(title);
+    if (o.headless) {
+        o.width = Screen::kReferenceWidth;
+        o.height = Screen::kReferenceHeight;
+        o.vsync = false;
+    }
+    return Open(app.GetRuntime(), o);
+}
+
+bool Display::Open(Runtime& runtime, const DisplayOptions& options) {
+    Close();
+    options_ = options;
+    if (options_.headless) {
+        // The offscreen driver needs no display; its window is a plain surface.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error(std::string("Cannot start the video: ") + SDL_GetError());
+        return false;
+    }
+    ownsVideo_ = true;
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    if (!options_.headless) flags |= SDL_WINDOW_RESIZABLE;
+    else flags |= SDL_WINDOW_HIDDEN;
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                               options_.height, flags);
+    if (!window_) {
+        Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
+        Close();
+        return false;
+    }
+    if (!options_.headless) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    }
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        Log::Error(std::string("Cannot make a renderer: ") + SDL_GetError());
+        Close();
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    g_display = this;
+    UpdateSize();
+    runtime_ = &runtime;
+    Input::Attach();
+    Input::SetPump(&Display::PumpCurrent);
+    renderSubscription_ = runtime.renderPhase.Subscribe([this] { RenderFrame(); });
+    return true;
+}
+
+void Display::Close() {
+    if (runtime_ && Runtime::Current() == runtime_) runtime_->renderPhase.Unsubscribe(renderSubscription_);
+    runtime_ = nullptr;
+    if (g_display == this) {
+        g_display = nullptr;
+        Input::SetPump(nullptr);
+    }
+    if (renderer_) {
+        Texture::ForgetGpuCopies();
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (ownsVideo_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        ownsVideo_ = false;
+    }
+}
+
+void Display::UpdateSize() {
+    if (!renderer_) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    w_ = w;
+    h_ = h;
+    Screen::SetSize(w, h);
+}
+
+void Display::Resize(int w, int h) {
+    if (!window_) return;
+    SDL_SetWindowSize(window_, std::max(1, w), std::max(1, h));
+    if (options_.headless) {
+        // The software renderer draws into the window's surface: make it follow the new size.
+        SDL_Renderer* old = renderer_;
+        SDL_GetWindowSurface(window_);
+        Texture::ForgetGpuCopies();
+        SDL_DestroyRenderer(old);
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+    UpdateSize();
+}
+
+void Display::PumpCurrent() {
+    if (g_display) g_display->Pump();
+}
+
+void Display::Pump() {
+    if (!window_) return;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const float sx = ww > 0 ? static_cast<float>(w_) / ww : 1.0f;
+    const float sy = wh > 0 ? static_cast<float>(h_) / wh : 1.0f;
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+        case SDL_QUIT:
+            closeRequested_ = true;
+            if (Application* app = Application::Current()) app->Quit(0);
+            else if (runtime_) runtime_->Quit();
+            break;
+        case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (ev.button.button == SDL_BUTTON_LEFT)
+                Input::QueuePointerScreen(PointerAction::Press, {ev.button.x * sx, ev.button.y * sy});
+            break;
+        case SDL_MOUSEMOTION:
+            if (ev.motion.state & SDL_BUTTON_LMASK)
+                Input::QueuePointerScreen(PointerAction::Drag, {ev.motion.x * sx, ev.motion.y * sy});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.button == SDL_BUTTON_LEFT)
+                Input::QueuePointerScreen(PointerAction::Release, {ev.button.x * sx, ev.button.y * sy});
+            break;
+        case SDL_KEYDOWN:
+            if (!ev.key.repeat) Input::InjectKey(ev.key.keysym.sym, true);
+            break;
+        case SDL_KEYUP:
+            Input::InjectKey(ev.key.keysym.sym, false);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+namespace {
+
+void DrawScene(SDL_Renderer* r, int screenW, int screenH) {
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : FindObjectsOfType<Canvas>())
+        if (c->enabled() && IsRootCanvas(c)) canvases.push_back(c);
+    std::vector<Camera*> cameras;
+    for (Camera* c : FindObjectsOfType<Camera>())
+        if (c->enabled()) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) {
+        if ((a->targetTexture != nullptr) != (b->targetTexture != nullptr)) return a->targetTexture != nullptr;
+        return a->depth < b->depth;
+    });
+    bool drewScreen = false;
+    for (Camera* cam : cameras) {
+        if (cam->targetTexture) {
+            SDL_Texture* target = cam->targetTexture->Target(r);
+            if (!target) continue;
+            SDL_SetRenderTarget(r, target);
+            // Canvases in front of this camera are laid out for its picture's size.
+            Screen::SetSize(cam->targetTexture->width(), cam->targetTexture->height());
+            for (Canvas* c : canvases)
+                if (c->ViewCamera() == cam) c->Layout();
+            RenderCamera(r, *cam, canvases);
+            cam->targetTexture->MarkDrawn();
+            SDL_SetRenderTarget(r, nullptr);
+            Screen::SetSize(screenW, screenH);
+            continue;
+        }
+        if (!drewScreen) {
+            for (Canvas* c : canvases) c->Layout();
+        }
+        RenderCamera(r, *cam, canvases);
+        drewScreen = true;
+    }
+    if (!drewScreen) {
+        for (Canvas* c : canvases) c->Layout();
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+    }
+    RenderOverlays(r, canvases, screenW, screenH);
+}
+
+}  // namespace
+
+void Display::RenderFrame() {
+    if (!renderer_) return;
+    if (!options_.headless) UpdateSize();
+    DrawScene(renderer_, w_, h_);
+    SDL_RenderPresent(renderer_);
+}
+
+std::shared_ptr<Texture> Display::CaptureFrame() const {
+    if (!renderer_) return nullptr;
+    // Draw the scene again without presenting, so the picture is the current frame whatever the
+    // renderer keeps after a present.
+    DrawScene(renderer_, w_, h_);
+    auto out = Texture::Create(w_, h_, "screenshot");
+    if (!out) return nullptr;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out->Pixels(), out->pitch()) != 0) {
+        Log::Error(std::string("Cannot read the frame back: ") + SDL_GetError());
+        return nullptr;
+    }
+    // The frame is opaque.
+    uint8_t* px = out->Pixels();
+    for (int y = 0; y < out->height(); ++y)
+        for (int x = 0; x < out->width(); ++x) px[y * out->pitch() + x * 4 + 3] = 255;
+    out->MarkDirty();
+    return out;
+}
+
+bool Display::SaveScreenshot(const std::string& path) const {
+    auto frame = CaptureFrame();
+    return frame && frame->SavePng(path);
+}
+
+ScriptHooks Display::MakeScriptHooks() {
+    ScriptHooks hooks;
+    hooks.pointer = [](PointerAction a, float x, float y) { Input::InjectPointer(a, x, y); };
+    hooks.key = [](const std::string& name) { return Input::InjectKeyTapByName(name); };
+    hooks.screenshot = [this](const std::string& path) { return SaveScreenshot(path); };
+    return hooks;
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+// Where the game is seen: an SDL window (portrait, 540 by 960 by default, resizable), or, headless,
+// the same frames drawn offscreen with SDL's offscreen video driver and software renderer.
+// Opening it plugs into the runtime: each frame's input phase pumps the window's events (the mouse
+// is the finger; Escape and the phone's back key are "back", F1 and the menu key are "menu") and
+// routes them; the render phase draws every camera and canvas of the loaded scenes and presents.
+//
+//   engine::Display display;
+//   display.Open(app);                         // window, or offscreen when app.Headless()
+//   display.SaveScreenshot("/tmp/shot.png");   // the last frame drawn
+//
+// Only one display is open at a time; `Display::Current()` finds it.
+
+#include <memory>
+#include <string>
+
+#include "engine/app/ScriptPlayer.h"
+#include "engine/render/Texture.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+class Application;
+class Runtime;
+
+struct DisplayOptions {
+    bool headless = false;
+    int width = 540;            // window pixels; headless frames default to 720 by 1280
+    int height = 960;
+    std::string title = "Game";
+    bool vsync = true;
+};
+
+class Display {
+public:
+    Display();
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    static Display* Current();
+
+    // Opens for the application (its headless flag) and hooks into its runtime.
+    bool Open(Application& app, std::string title = "Game");
+    // Opens with explicit options and hooks into `runtime` (tests, benchmarks).
+    bool Open(Runtime& runtime, const DisplayOptions& options);
+    void Close();
+    bool IsOpen() const { return renderer_ != nullptr; }
+    bool Headless() const { return options_.headless; }
+
+    int width() const { return w_; }
+    int height() const { return h_; }
+    // Offscreen only: a new frame size (a window follows its user).
+    void Resize(int w, int h);
+
+    // Draws the loaded scenes now (the render phase calls it) and presents.
+    void RenderFrame();
+    // The last frame drawn, as a texture / written as PNG.
+    std::shared_ptr<Texture> CaptureFrame() const;
+    bool SaveScreenshot(const std::string& path) const;
+
+    // The hooks an automation script drives (pointer, keys, screenshots).
+    ScriptHooks MakeScriptHooks();
+
+    // True when the window's close button was pressed.
+    bool CloseRequested() const { return closeRequested_; }
+
+    SDL_Renderer* Renderer() const { return renderer_; }
+
+private:
+    void Pump();
+    static void PumpCurrent();
+    void UpdateSize();
+
+    DisplayOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    Runtime* runtime_ = nullptr;
+    int renderSubscription_ = 0;
+    int w_ = 0;
+    int h_ = 0;
+    bool closeRequested_ = false;
+    bool ownsVideo_ = false;
+};
+
+}  // namespace engine

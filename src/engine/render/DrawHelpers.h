@@ -1,0 +1,60 @@
+#pragma once
+// Turning rectangles in an object's local space into screen quads: plain, and 9-sliced (the
+// sprite's border corners keep their size while the middle stretches).
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/Transform.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Sprite.h"
+
+namespace engine::draw {
+
+// A local rectangle of `t` drawn with part `src` of `texture` (null: plain colour).
+inline void LocalQuad(UiDrawList& list, const Transform& t, std::shared_ptr<Texture> texture, RectInt src, Rect local,
+                      Color color, bool flipX = false, bool flipY = false) {
+    if (local.width <= 0 || local.height <= 0) return;
+    const Vector3 scale = t.LossyScale();
+    const Vector3 center = t.TransformPoint({local.x + local.width * 0.5f, local.y + local.height * 0.5f, 0});
+    list.AddQuad(std::move(texture), src, center, {local.width * scale.x, local.height * scale.y}, t.RotationZ(), color,
+                 flipX, flipY);
+}
+
+// `borderScale`: local units per sprite pixel of the border.
+inline void Sliced(UiDrawList& list, const Transform& t, const Sprite& sprite, Rect r, Color c, float borderScale) {
+    const RectInt src = sprite.Rect();
+    const SpriteBorder b = sprite.border;
+    if (!b.Any()) {
+        LocalQuad(list, t, sprite.texture, src, r, c);
+        return;
+    }
+    float l = b.left * borderScale, rr = b.right * borderScale;
+    float bo = b.bottom * borderScale, to = b.top * borderScale;
+    if (l + rr > r.width && l + rr > 0) {
+        const float k = r.width / (l + rr);
+        l *= k;
+        rr *= k;
+    }
+    if (bo + to > r.height && bo + to > 0) {
+        const float k = r.height / (bo + to);
+        bo *= k;
+        to *= k;
+    }
+    const float xs[4] = {r.x, r.x + l, r.x + r.width - rr, r.x + r.width};
+    const float ys[4] = {r.y, r.y + bo, r.y + r.height - to, r.y + r.height};
+    const int bl = static_cast<int>(b.left), br = static_cast<int>(b.right);
+    const int bb = static_cast<int>(b.bottom), bt = static_cast<int>(b.top);
+    const int sx[4] = {src.x, src.x + bl, src.x + src.w - br, src.x + src.w};
+    const int sy[4] = {src.y + src.h, src.y + src.h - bb, src.y + bt, src.y};  // texture rows for ys
+    for (int iy = 0; iy < 3; ++iy) {
+        for (int ix = 0; ix < 3; ++ix) {
+            const Rect part{xs[ix], ys[iy], xs[ix + 1] - xs[ix], ys[iy + 1] - ys[iy]};
+            const RectInt sp{sx[ix], sy[iy + 1], sx[ix + 1] - sx[ix], sy[iy] - sy[iy + 1]};
+            if (sp.w <= 0 || sp.h <= 0) continue;
+            LocalQuad(list, t, sprite.texture, sp, part, c);
+        }
+    }
+}
+
+}  // namespace engine::draw

@@ -1,0 +1,328 @@
+#include "engine/render/Font.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "engine/io/Log.h"
+
+namespace engine {
+namespace {
+
+struct FontFile {
+    std::string regular;
+    std::string bold;
+    int faceIndex = 0;
+};
+
+// The chain, in the order a character looks for its glyph.
+std::vector<FontFile> FindFontFiles() {
+    const std::vector<std::string> dirs = {
+        "/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/noto", "/usr/share/fonts/opentype/noto",
+        "/usr/share/fonts/truetype", "/usr/share/fonts/opentype", "/usr/local/share/fonts", "/usr/share/fonts"};
+    auto find = [&](const std::string& file) -> std::string {
+        if (const char* extra = std::getenv("TORELLO_FONT_DIR")) {
+            const std::filesystem::path p = std::filesystem::path(extra) / file;
+            std::error_code ec;
+            if (std::filesystem::exists(p, ec)) return p.string();
+        }
+        for (const auto& d : dirs) {
+            const std::filesystem::path p = std::filesystem::path(d) / file;
+            std::error_code ec;
+            if (std::filesystem::exists(p, ec)) return p.string();
+        }
+        return {};
+    };
+    std::vector<FontFile> out;
+    auto add = [&](const char* regular, const char* bold, int face) {
+        FontFile f{find(regular), find(bold), face};
+        if (f.regular.empty()) f.regular = f.bold;
+        if (f.bold.empty()) f.bold = f.regular;
+        if (!f.regular.empty()) out.push_back(f);
+    };
+    add("DejaVuSans.ttf", "DejaVuSans-Bold.ttf", 0);
+    add("NotoSans-Regular.ttf", "NotoSans-Bold.ttf", 0);
+    add("NotoSansCJK-Regular.ttc", "NotoSansCJK-Bold.ttc", 0);
+    add("NotoSansThai-Regular.ttf", "NotoSansThai-Bold.ttf", 0);
+    return out;
+}
+
+std::vector<char32_t> DecodeUtf8(const std::string& s) {
+    std::vector<char32_t> out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        char32_t cp = 0xFFFD;
+        size_t n = 1;
+        if (c < 0x80) {
+            cp = c;
+        } else if ((c >> 5) == 0x6 && i + 1 < s.size()) {
+            cp = ((c & 0x1F) << 6) | (s[i + 1] & 0x3F);
+            n = 2;
+        } else if ((c >> 4) == 0xE && i + 2 < s.size()) {
+            cp = ((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
+            n = 3;
+        } else if ((c >> 3) == 0x1E && i + 3 < s.size()) {
+            cp = ((c & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F);
+            n = 4;
+        }
+        out.push_back(cp);
+        i += n;
+    }
+    return out;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Characters between which a line may break even without a space.
+bool IsCjk(char32_t c) {
+    return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x3000 && c <= 0x303F);
+}
+
+// Thai vowel and tone marks sit on the previous letter: never break before them.
+bool IsCombining(char32_t c) {
+    return (c == 0x0E31) || (c >= 0x0E34 && c <= 0x0E3A) || (c >= 0x0E47 && c <= 0x0E4E) ||
+           (c >= 0x0300 && c <= 0x036F);
+}
+
+struct Run {
+    int font = 0;
+    std::string text;
+};
+
+struct Line {
+    std::vector<char32_t> chars;
+    int width = 0;
+};
+
+}  // namespace
+
+struct FontLibrary::Impl {
+    bool searched = false;
+    bool ttfReady = false;
+    std::vector<FontFile> files;
+    std::map<std::tuple<int, int, bool, int>, TTF_Font*> open;  // file, size, bold, outline
+    std::map<char32_t, int> glyphFont;                          // char -> font index (-1: none)
+
+    bool Ready() {
+        if (!searched) {
+            searched = true;
+            if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+                Log::Warning(std::string("Fonts unavailable: ") + TTF_GetError() + "; texts are not drawn.");
+                return false;
+            }
+            ttfReady = true;
+            files = FindFontFiles();
+            if (files.empty()) Log::Warning("No fonts found (DejaVu, Noto): texts are not drawn.");
+        }
+        return ttfReady && !files.empty();
+    }
+
+    TTF_Font* Get(int file, int size, bool bold, int outline) {
+        const auto key = std::make_tuple(file, size, bold, outline);
+        if (auto it = open.find(key); it != open.end()) return it->second;
+        const FontFile& f = files[static_cast<size_t>(file)];
+        TTF_Font* font = TTF_OpenFontIndex((bold ? f.bold : f.regular).c_str(), std::max(1, size), f.faceIndex);
+        if (!font) {
+            Log::Warning("Cannot open the font " + (bold ? f.bold : f.regular) + ": " + TTF_GetError());
+        } else {
+            TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+            if (outline > 0) TTF_SetFontOutline(font, outline);
+        }
+        open[key] = font;
+        return font;
+    }
+
+    int FontFor(char32_t c) {
+        if (auto it = glyphFont.find(c); it != glyphFont.end()) return it->second;
+        int found = -1;
+        for (size_t i = 0; i < files.size() && found < 0; ++i) {
+            TTF_Font* f = Get(static_cast<int>(i), 16, false, 0);
+            if (f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(c))) found = static_cast<int>(i);
+        }
+        glyphFont[c] = found;
+        return found;
+    }
+
+    std::vector<Run> Runs(const std::vector<char32_t>& chars) {
+        std::vector<Run> runs;
+        for (char32_t c : chars) {
+            int f = FontFor(c);
+            if (f < 0) f = 0;
+            if (IsCombining(c) && !runs.empty()) f = runs.back().font;  // marks stay with their letter
+            if (runs.empty() || runs.back().font != f) runs.push_back({f, {}});
+            AppendUtf8(runs.back().text, c);
+        }
+        return runs;
+    }
+
+    int Width(const std::vector<char32_t>& chars, const TextStyle& st) {
+        int w = 0;
+        for (const Run& r : Runs(chars)) {
+            TTF_Font* f = Get(r.font, st.pointSize, st.bold, 0);
+            int rw = 0, rh = 0;
+            if (f && TTF_SizeUTF8(f, r.text.c_str(), &rw, &rh) == 0) w += rw;
+        }
+        return w;
+    }
+
+    std::vector<Line> Layout(const std::string& utf8, const TextStyle& st) {
+        std::vector<Line> lines;
+        std::vector<char32_t> all = DecodeUtf8(utf8);
+        std::vector<std::vector<char32_t>> paragraphs(1);
+        for (char32_t c : all) {
+            if (c == '\r') continue;
+            if (c == '\n') paragraphs.emplace_back(); else paragraphs.back().push_back(c);
+        }
+        for (const auto& para : paragraphs) {
+            if (st.maxWidth_px <= 0) {
+                lines.push_back({para, Width(para, st)});
+                continue;
+            }
+            // Tokens: a run of letters, one space, or one CJK character.
+            std::vector<std::vector<char32_t>> tokens;
+            for (char32_t c : para) {
+                bool startNew = tokens.empty() || c == ' ' || IsCjk(c) || tokens.back().back() == ' ' ||
+                                IsCjk(tokens.back().back());
+                if (IsCombining(c) && !tokens.empty()) startNew = false;
+                if (startNew) tokens.push_back({c}); else tokens.back().push_back(c);
+            }
+            Line cur;
+            auto flush = [&] {
+                while (!cur.chars.empty() && cur.chars.back() == ' ') cur.chars.pop_back();
+                cur.width = Width(cur.chars, st);
+                lines.push_back(cur);
+                cur = Line{};
+            };
+            for (auto& tok : tokens) {
+                if (cur.chars.empty() && tok.size() == 1 && tok[0] == ' ') continue;
+                std::vector<char32_t> trial = cur.chars;
+                trial.insert(trial.end(), tok.begin(), tok.end());
+                if (Width(trial, st) <= st.maxWidth_px || cur.chars.empty()) {
+                    if (cur.chars.empty() && Width(tok, st) > st.maxWidth_px && tok.size() > 1) {
+                        // A word wider than the line: cut it between letters.
+                        for (char32_t c : tok) {
+                            std::vector<char32_t> t2 = cur.chars;
+                            t2.push_back(c);
+                            if (!cur.chars.empty() && !IsCombining(c) && Width(t2, st) > st.maxWidth_px) flush();
+                            cur.chars.push_back(c);
+                        }
+                    } else {
+                        cur.chars = std::move(trial);
+                    }
+                } else {
+                    flush();
+                    if (!(tok.size() == 1 && tok[0] == ' ')) cur.chars = tok;
+                }
+            }
+            flush();
+        }
+        return lines;
+    }
+};
+
+FontLibrary& FontLibrary::Instance() {
+    static FontLibrary lib;
+    return lib;
+}
+
+FontLibrary::FontLibrary() : impl_(std::make_unique<Impl>()) {}
+FontLibrary::~FontLibrary() = default;
+
+bool FontLibrary::HasFonts() { return impl_->Ready(); }
+
+bool FontLibrary::HasGlyph(char32_t c) { return impl_->Ready() && impl_->FontFor(c) >= 0; }
+
+void FontLibrary::Clear() {
+    for (auto& [k, f] : impl_->open)
+        if (f) TTF_CloseFont(f);
+    impl_->open.clear();
+    impl_->glyphFont.clear();
+}
+
+int FontLibrary::LineHeight(int pointSize, bool bold, float lineSpacing) {
+    if (!impl_->Ready()) return pointSize;
+    TTF_Font* f = impl_->Get(0, pointSize, bold, 0);
+    const int skip = f ? TTF_FontLineSkip(f) : pointSize;
+    return std::max(1, static_cast<int>(skip * lineSpacing + 0.5f));
+}
+
+Vector2 FontLibrary::Measure(const std::string& utf8, const TextStyle& style) {
+    if (utf8.empty() || !impl_->Ready()) return {0, 0};
+    const auto lines = impl_->Layout(utf8, style);
+    int w = 0;
+    for (const auto& l : lines) w = std::max(w, l.width);
+    const int lh = LineHeight(style.pointSize, style.bold, style.lineSpacing);
+    return {static_cast<float>(w), static_cast<float>(lh * static_cast<int>(lines.size()))};
+}
+
+std::shared_ptr<Texture> FontLibrary::Render(const std::string& utf8, const TextStyle& st) {
+    if (utf8.empty() || !impl_->Ready()) return nullptr;
+    const auto lines = impl_->Layout(utf8, st);
+    int maxW = 0;
+    for (const auto& l : lines) maxW = std::max(maxW, l.width);
+    const int lh = LineHeight(st.pointSize, st.bold, st.lineSpacing);
+    TTF_Font* primary = impl_->Get(0, st.pointSize, st.bold, 0);
+    const int ascent = primary ? TTF_FontAscent(primary) : st.pointSize;
+    const int pad = st.pad_px;
+    // A line's glyphs may reach below the line height (descenders of a tall fallback font).
+    const int extra = std::max(0, (primary ? TTF_FontHeight(primary) : lh) - lh) + st.outline_px;
+    auto out = Texture::Create(maxW + pad * 2, lh * static_cast<int>(lines.size()) + extra + pad * 2, "text");
+    if (!out) return nullptr;
+    SDL_Surface* dst = out->Surface();
+    SDL_SetSurfaceBlendMode(dst, SDL_BLENDMODE_BLEND);
+    const SDL_Color white{255, 255, 255, 255};
+    for (size_t li = 0; li < lines.size(); ++li) {
+        const Line& line = lines[li];
+        int x = pad + (st.hAlign == 1 ? (maxW - line.width) / 2 : st.hAlign == 2 ? maxW - line.width : 0);
+        const int baseline = pad + static_cast<int>(li) * lh + ascent;
+        for (const Run& r : impl_->Runs(line.chars)) {
+            TTF_Font* measureFont = impl_->Get(r.font, st.pointSize, st.bold, 0);
+            TTF_Font* drawFont = st.outline_px > 0 ? impl_->Get(r.font, st.pointSize, st.bold, st.outline_px) : measureFont;
+            if (!measureFont || !drawFont) continue;
+            int rw = 0, rh = 0;
+            TTF_SizeUTF8(measureFont, r.text.c_str(), &rw, &rh);
+            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(drawFont, r.text.c_str(), white);
+            if (glyphs) {
+                SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
+                SDL_Rect at{x - st.outline_px, baseline - TTF_FontAscent(measureFont) - st.outline_px, glyphs->w, glyphs->h};
+                SDL_BlitSurface(glyphs, nullptr, dst, &at);
+                SDL_FreeSurface(glyphs);
+            }
+            x += rw;
+        }
+    }
+    SDL_SetSurfaceBlendMode(dst, SDL_BLENDMODE_NONE);
+    // Blending darkened the glyphs' edges; the picture is white with coverage in alpha.
+    uint8_t* px = out->Pixels();
+    for (int y = 0; y < out->height(); ++y) {
+        uint8_t* row = px + y * out->pitch();
+        for (int x2 = 0; x2 < out->width(); ++x2) row[x2 * 4] = row[x2 * 4 + 1] = row[x2 * 4 + 2] = 255;
+    }
+    out->MarkDirty();
+    return out;
+}
+
+}  // namespace engine

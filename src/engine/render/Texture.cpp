@@ -1,0 +1,148 @@
+#include "engine/render/Texture.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+
+#include "engine/io/Log.h"
+
+namespace engine {
+namespace {
+
+std::atomic<uint64_t> g_gpuEpoch{1};
+
+uint8_t ToByte(float v) {
+    v = std::clamp(v, 0.0f, 1.0f);
+    return static_cast<uint8_t>(v * 255.0f + 0.5f);
+}
+
+}  // namespace
+
+Texture::Texture(SDL_Surface* surface, std::string name) : surface_(surface), name_(std::move(name)) {
+    w_ = surface_->w;
+    h_ = surface_->h;
+}
+
+Texture::~Texture() {
+    if (gpu_ && gpuEpoch_ == g_gpuEpoch.load()) SDL_DestroyTexture(gpu_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+std::shared_ptr<Texture> Texture::Create(int w, int h, std::string name) {
+    w = std::max(1, w);
+    h = std::max(1, h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        Log::Error(std::string("Cannot make a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_FillRect(s, nullptr, 0);
+    return std::shared_ptr<Texture>(new Texture(s, std::move(name)));
+}
+
+std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string name) {
+    if (!surface) return nullptr;
+    SDL_Surface* converted = surface;
+    if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+        converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(surface);
+        if (!converted) {
+            Log::Error(std::string("Cannot convert a picture: ") + SDL_GetError());
+            return nullptr;
+        }
+    }
+    SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_NONE);
+    return std::shared_ptr<Texture>(new Texture(converted, std::move(name)));
+}
+
+std::shared_ptr<Texture> Texture::Load(const std::string& path) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) {
+        Log::Error("Cannot read the picture " + path + ": " + IMG_GetError());
+        return nullptr;
+    }
+    return FromSurface(s, path);
+}
+
+uint8_t* Texture::Pixels() {
+    dirty_ = true;
+    return static_cast<uint8_t*>(surface_->pixels);
+}
+const uint8_t* Texture::Pixels() const { return static_cast<const uint8_t*>(surface_->pixels); }
+int Texture::pitch() const { return surface_->pitch; }
+
+Rgba8 Texture::GetPixel8(int x, int y) const {
+    if (x < 0 || y < 0 || x >= w_ || y >= h_) return {};
+    const uint8_t* p = Pixels() + y * pitch() + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+Color Texture::GetPixel(int x, int y) const {
+    const Rgba8 c = GetPixel8(x, y);
+    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+}
+
+void Texture::SetPixel8(int x, int y, Rgba8 c) {
+    if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+    uint8_t* p = static_cast<uint8_t*>(surface_->pixels) + y * pitch() + x * 4;
+    p[0] = c.r;
+    p[1] = c.g;
+    p[2] = c.b;
+    p[3] = c.a;
+    dirty_ = true;
+}
+
+void Texture::SetPixel(int x, int y, Color c) { SetPixel8(x, y, {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}); }
+
+void Texture::BlendPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= w_ || y >= h_ || c.a <= 0.0f) return;
+    const Color d = GetPixel(x, y);
+    const float a = std::clamp(c.a, 0.0f, 1.0f);
+    const float outA = a + d.a * (1.0f - a);
+    if (outA <= 0.0f) return;
+    auto mix = [&](float s, float t) { return (s * a + t * d.a * (1.0f - a)) / outA; };
+    SetPixel(x, y, {mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), outA});
+}
+
+void Texture::Fill(Color c) {
+    for (int y = 0; y < h_; ++y)
+        for (int x = 0; x < w_; ++x) SetPixel(x, y, c);
+}
+
+bool Texture::SavePng(const std::string& path) const {
+    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
+        Log::Error("Cannot write the picture " + path + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+SDL_Texture* Texture::GpuTexture(SDL_Renderer* renderer) {
+    const uint64_t epoch = g_gpuEpoch.load();
+    if (gpu_ && (gpuOwner_ != renderer || gpuEpoch_ != epoch)) {
+        if (gpuEpoch_ == epoch) SDL_DestroyTexture(gpu_);
+        gpu_ = nullptr;
+    }
+    if (!gpu_) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, smooth_ ? "linear" : "nearest");
+        gpu_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w_, h_);
+        if (!gpu_) return nullptr;
+        SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
+        gpuOwner_ = renderer;
+        gpuEpoch_ = epoch;
+        dirty_ = true;
+    }
+    if (dirty_) {
+        SDL_UpdateTexture(gpu_, nullptr, surface_->pixels, surface_->pitch);
+        dirty_ = false;
+    }
+    return gpu_;
+}
+
+void Texture::ForgetGpuCopies() { g_gpuEpoch.fetch_add(1); }
+
+uint64_t GpuEpoch() { return g_gpuEpoch.load(); }
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+#pragma once
+// A picture in memory: RGBA pixels the game can draw into, read back and write out as PNG, plus a
+// copy on the graphics card made on first use by the renderer and refreshed when the pixels change.
+//
+//   auto tex = engine::Texture::Create(128, 128);
+//   tex->SetPixel(3, 4, engine::Color(1, 0, 0));   // (0,0) is the top-left pixel
+//   tex->SavePng("/tmp/a.png");
+//
+// Textures are shared by sprites through std::shared_ptr; a texture made before any window exists
+// works the same as one made after.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Renderer;
+
+namespace engine {
+
+// A rectangle of whole pixels, origin top-left.
+struct RectInt {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    constexpr bool operator==(const RectInt&) const = default;
+    constexpr bool Empty() const { return w <= 0 || h <= 0; }
+};
+
+// A rectangle in floating units, origin bottom-left (y up).
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    constexpr bool operator==(const Rect&) const = default;
+    constexpr bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    constexpr Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+};
+
+// One pixel as 8-bit channels.
+struct Rgba8 {
+    uint8_t r = 0, g = 0, b = 0, a = 0;
+    constexpr bool operator==(const Rgba8&) const = default;
+};
+
+// Changes whenever the renderer that holds card copies goes away.
+uint64_t GpuEpoch();
+
+class Texture {
+public:
+    // A transparent texture of w by h pixels (at least 1 by 1).
+    static std::shared_ptr<Texture> Create(int w, int h, std::string name = {});
+    // Reads a PNG or JPEG; null (and a log line) when the file cannot be read.
+    static std::shared_ptr<Texture> Load(const std::string& path);
+    // Takes ownership of a surface in any format (converted to RGBA).
+    static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string name = {});
+
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int width() const { return w_; }
+    int height() const { return h_; }
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    Rgba8 GetPixel8(int x, int y) const;
+    Color GetPixel(int x, int y) const;
+    void SetPixel8(int x, int y, Rgba8 c);
+    void SetPixel(int x, int y, Color c);
+    // Straight-alpha "over" blend of c onto the pixel.
+    void BlendPixel(int x, int y, Color c);
+    void Fill(Color c);
+    // Raw RGBA bytes, row after row, `pitch()` bytes a row.
+    uint8_t* Pixels();
+    const uint8_t* Pixels() const;
+    int pitch() const;
+    // Call after writing through Pixels(); SetPixel and friends do it themselves.
+    void MarkDirty() { dirty_ = true; }
+
+    // Writes the texture as PNG; false (and a log line) when it cannot.
+    bool SavePng(const std::string& path) const;
+
+    // Linear filtering when scaled (default) or nearest-pixel.
+    void SetSmooth(bool smooth) { smooth_ = smooth; dirty_ = true; }
+
+    SDL_Surface* Surface() const { return surface_; }
+    // The card copy for this renderer, uploaded or refreshed as needed (renderer code only).
+    SDL_Texture* GpuTexture(SDL_Renderer* renderer);
+    // Makes the renderer forget every card copy (its renderer is being destroyed).
+    static void ForgetGpuCopies();
+
+private:
+    Texture(SDL_Surface* surface, std::string name);
+
+    SDL_Surface* surface_ = nullptr;
+    int w_ = 0;
+    int h_ = 0;
+    std::string name_;
+    SDL_Texture* gpu_ = nullptr;
+    SDL_Renderer* gpuOwner_ = nullptr;
+    uint64_t gpuEpoch_ = 0;
+    bool dirty_ = true;
+    bool smooth_ = true;
+};
+
+}  // namespace engine

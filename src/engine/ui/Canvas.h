@@ -1,0 +1,54 @@
+#pragma once
+// The root of a screen's widgets, measured in canvas units. The canvas scales so that its
+// reference resolution (720 by 1280 by default) always fits the screen: a wider or narrower screen
+// shows more canvas at the sides or at the top and bottom. Its own RectTransform covers the whole
+// screen, so children anchored to its edges stick to the screen's edges.
+//
+//   ScreenSpaceOverlay: drawn over the world after every camera, higher sortingOrder on top.
+//   ScreenSpaceCamera:  placed in the world in front of `worldCamera` (the main camera when null)
+//                       at depth `planeZ`, so it sorts with sprites by z (a canvas at z 10 lies
+//                       behind rings at z -2). One canvas unit is one hundredth of a world unit at
+//                       the reference shape, and canvas (0, 0) is the camera's centre.
+//
+// Widgets draw in hierarchy order: later siblings over earlier ones, children over parents.
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Camera;
+class RectTransform;
+
+class Canvas : public Component {
+public:
+    enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
+
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    int sortingOrder = 0;
+    Vector2 referenceResolution{720.0f, 1280.0f};
+    Camera* worldCamera = nullptr;
+    float planeZ = 0.0f;
+
+    RectTransform& rectTransform();
+    // Screen pixels per canvas unit.
+    float scaleFactor() const;
+    // The camera a ScreenSpaceCamera canvas stands in front of (null for overlays).
+    Camera* ViewCamera() const;
+
+    // Sizes the canvas to the screen and places it; also lays out its widgets (grids, anchors).
+    void Layout();
+
+    // Between this canvas's "world" (world units for a camera canvas; screen pixels with y up
+    // for an overlay) and screen pixels (origin top-left).
+    Vector2 CanvasWorldToScreen(Vector3 p) const;
+    Vector3 ScreenToCanvasWorld(Vector2 screen_px) const;
+
+protected:
+    void Awake() override;
+
+private:
+    RectTransform* rect_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#pragma once
+// A component that places its object's children (a grid) or itself (a scroll area's content).
+// The canvas calls ApplyLayout on every controller, parents before children, before it draws and
+// before it routes the pointer.
+
+namespace engine {
+
+class ILayoutController {
+public:
+    virtual ~ILayoutController() = default;
+    virtual void ApplyLayout() = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,135 @@
+#pragma once
+// Our stand-in for the advertising vendor's rewarded-video service, which does not exist on the
+// desktop. It is shaped like the phone SDK: one service object per application, LoadAd for an
+// advertising unit, a loaded flag, Show, and events raised on the service's own thread. Loading
+// finishes after a short delay; a shown video is a full-screen placeholder that counts down (the
+// screens draw it from IsShowing / SecondsLeft) and then raises rewarded and closed from the
+// worker thread, so the game's thread mailboxes are exercised as on a phone.
+//
+// Handlers run on the worker thread: they must only hand the event over (ThreadCallback::Handle),
+// never touch game state.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "kestrel/util/ThreadCallback.h"
+
+namespace ads {
+
+using Quillon::Kestrel::Util::EventArgs;
+
+// Targeting and extras of a request; the game sends an empty one.
+struct AdRequest {};
+
+// Why a load failed (OnAdFailedToLoad).
+struct AdFailedToLoadEventArgs : EventArgs {
+    std::string Message;
+};
+
+// What the ad unit pays out (OnUserEarnedReward). The game pays its own amount instead.
+struct Reward : EventArgs {
+    std::string Type;
+    double Amount = 0.0;
+};
+
+// An event of the service. Subscribing and raising may happen on different threads; a handler
+// removed while an event is being raised may still receive that one event.
+class AdEvent {
+public:
+    using Handler = std::function<void(const void* sender, std::shared_ptr<EventArgs> args)>;
+
+    int Subscribe(Handler handler);
+    void Unsubscribe(int id);
+    void Raise(const void* sender, const std::shared_ptr<EventArgs>& args) const;
+    size_t HandlerCount() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::pair<int, std::shared_ptr<const Handler>>> handlers_;
+    int nextId_ = 1;
+};
+
+class RewardedAd {
+public:
+    struct Timing {
+        double loadDelay_sec = 1.0;    // from LoadAd to loaded
+        double videoLength_sec = 5.0;  // the placeholder video's running time
+    };
+
+    // The application's service (made on first use, stopped at exit).
+    static RewardedAd& Instance();
+
+    RewardedAd();
+    explicit RewardedAd(Timing timing);
+    // Stops the worker; a video or load in progress ends without events.
+    ~RewardedAd();
+    RewardedAd(const RewardedAd&) = delete;
+    RewardedAd& operator=(const RewardedAd&) = delete;
+
+    // Asks for one video of the unit. Ignored while one is loading or loaded; queued behind a
+    // video being shown.
+    void LoadAd(const AdRequest& request, const std::string& adUnitId);
+    bool IsLoaded() const;
+    // Presents the loaded video at once; does nothing when none is loaded.
+    void Show();
+    // The player closes the video before its end: closed is raised, rewarded is not.
+    void Skip();
+
+    // What the full-screen placeholder shows.
+    bool IsShowing() const;
+    // Whole seconds left of the video being shown, counted up (4.2 s left shows 5); 0 when none.
+    int SecondsLeft() const;
+    // The unit of the loaded or showing video ("" when none).
+    std::string AdUnitId() const;
+
+    // Raised on the service's thread.
+    AdEvent OnAdLoaded;
+    AdEvent OnAdFailedToLoad;
+    AdEvent OnAdOpening;
+    AdEvent OnUserEarnedReward;
+    AdEvent OnAdClosed;
+
+    // For tests and development runs: loads fail while set ("No fill"), and the delays.
+    void SetFailToLoad(bool fail);
+    void SetTiming(Timing timing);
+    Timing GetTiming() const;
+    // Blocks until the worker has nothing left to do (no load pending, no video showing).
+    bool WaitIdle(std::chrono::milliseconds timeout) const;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    enum class Job { Load, Show };
+
+    void EnsureWorker();
+    void WorkerLoop();
+    void RunLoad(std::unique_lock<std::mutex>& lock, const std::string& unitId);
+    void RunShow(std::unique_lock<std::mutex>& lock);
+    static Clock::duration Seconds(double s);
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable wake_;
+    mutable std::condition_variable idle_;
+    std::deque<std::pair<Job, std::string>> jobs_;
+    std::thread worker_;
+    bool stop_ = false;
+    bool busy_ = false;
+    bool loading_ = false;
+    bool loaded_ = false;
+    bool showing_ = false;
+    bool skip_ = false;
+    bool failToLoad_ = false;
+    std::string loadedUnit_;
+    Clock::time_point videoEnd_{};
+    Timing timing_;
+};
+
+}  // namespace ads

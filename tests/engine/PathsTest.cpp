@@ -1,0 +1,70 @@
+#include "engine/io/Paths.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/TempDir.h"
+
+using engine::Paths;
+
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class PathsTest : public ::testing::Test {
+protected:
+    void TearDown() override { Paths::SetDataDir(""); }
+    testsupport::TempDir dir_;
+};
+
+TEST_F(PathsTest, DataDirFromTheCommandLineIsCreatedOnDemand) {
+    const std::string data = dir_ / "a/b/data";
+    Paths::SetDataDir(data + "/");
+    EXPECT_FALSE(std::filesystem::exists(data));
+    EXPECT_EQ(Paths::PersistentDataPath(), data);
+    EXPECT_TRUE(std::filesystem::is_directory(data));
+    EXPECT_EQ(Paths::TemporaryCachePath(), data + "/cache");
+    EXPECT_TRUE(std::filesystem::is_directory(data + "/cache"));
+}
+
+TEST_F(PathsTest, DefaultFollowsXdgDataHome) {
+    ScopedEnv xdg("XDG_DATA_HOME", dir_.Path().c_str());
+    EXPECT_EQ(Paths::PersistentDataPath(), dir_ / "torello");
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / "torello"));
+}
+
+TEST_F(PathsTest, DefaultFallsBackToTheHomeFolder) {
+    ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+    ScopedEnv home("HOME", dir_.Path().c_str());
+    EXPECT_EQ(Paths::DefaultDataDir(), dir_ / ".local/share/torello");
+    ScopedEnv relative("XDG_DATA_HOME", "relative/path");
+    EXPECT_EQ(Paths::DefaultDataDir(), dir_ / ".local/share/torello");
+}
+
+}  // namespace

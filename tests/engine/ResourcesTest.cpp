@@ -1,0 +1,92 @@
+#include "engine/io/Resources.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/io/Log.h"
+#include "support/TempDir.h"
+
+using engine::Resources;
+
+namespace {
+
+class ResourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_.Write("tables/LevelTbl.tsv", "Level\tSpeed\n1\t0.5\n");
+        root_.Write("tables/Shared.csv", "from tables");
+        root_.Write("Shared.txt", "from assets");
+        root_.Write("Localization/English.json", "{\"hello\":\"Hello\"}");
+        root_.Write("Localization/Korean.json", "{}");
+        root_.Write("Localization/notes.png", "not text");
+        root_.Write("Localization/.hidden.json", "");
+        root_.Write("Localization/Old/French.json", "{}");
+        root_.Write("Both", "bare name");
+        root_.Write("Both.tsv", "with extension");
+        Resources::SetRoot(root_.Path());
+    }
+    void TearDown() override { Resources::SetRoot(""); }
+
+    testsupport::TempDir root_;
+};
+
+TEST_F(ResourcesTest, FindsTablesByBareName) {
+    EXPECT_EQ(Resources::Load("LevelTbl").value_or(""), "Level\tSpeed\n1\t0.5\n");
+    EXPECT_EQ(Resources::Load("Localization/English").value_or(""), "{\"hello\":\"Hello\"}");
+    EXPECT_EQ(Resources::Load("Localization/English.json").value_or(""), "{\"hello\":\"Hello\"}");
+    EXPECT_FALSE(Resources::Load("QuestTbl"));
+    EXPECT_FALSE(Resources::Load("Localization"));  // a folder is not a resource
+    EXPECT_FALSE(Resources::Load(""));
+}
+
+TEST_F(ResourcesTest, TablesFolderComesFirstThenExtensionOrder) {
+    EXPECT_EQ(Resources::Load("Shared").value_or(""), "from tables");
+    EXPECT_EQ(Resources::Load("Both").value_or(""), "bare name");
+}
+
+TEST_F(ResourcesTest, ListsTheResourcesOfAFolderSorted) {
+    const std::vector<std::string> expected = {"Localization/English", "Localization/Korean"};
+    EXPECT_EQ(Resources::List("Localization/"), expected);
+    EXPECT_EQ(Resources::List("Localization"), expected);
+    EXPECT_EQ(Resources::List("Localization/Old"), std::vector<std::string>{"Localization/Old/French"});
+    EXPECT_TRUE(Resources::List("Nowhere/").empty());
+    const auto top = Resources::List("");
+    EXPECT_EQ(top, (std::vector<std::string>{"Both", "LevelTbl", "Shared"}));
+}
+
+class UnsafeNameTest : public ResourcesTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(UnsafeNameTest, IsRefusedWithALogLine) {
+    root_.Write("outside.txt", "secret");
+    engine::LogCapture log;
+    EXPECT_FALSE(Resources::Load(GetParam()));
+    EXPECT_TRUE(Resources::List(GetParam()).empty());
+    EXPECT_EQ(log.Count("Resources: refused"), 2) << log.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, UnsafeNameTest,
+                         ::testing::Values(std::string("/etc/passwd"), std::string("../outside"),
+                                           std::string("tables/../../outside"), std::string(".."),
+                                           std::string("Localization\\English"),
+                                           std::string("Localization/English\0.json", 26)));
+
+TEST_F(ResourcesTest, RootComesFromSetRootThenTheEnvironment) {
+    EXPECT_EQ(Resources::Root(), root_.Path());
+    testsupport::TempDir other;
+    other.Write("tables/LevelTbl.tsv", "other");
+    Resources::SetRoot("");
+    setenv("TORELLO_ASSETS", other.Path().c_str(), 1);
+    EXPECT_EQ(Resources::Root(), other.Path());
+    EXPECT_EQ(Resources::Load("LevelTbl").value_or(""), "other");
+    Resources::SetRoot(root_.Path());
+    EXPECT_EQ(Resources::Root(), root_.Path());
+    unsetenv("TORELLO_ASSETS");
+    Resources::SetRoot("");
+    // Without either, a test program has no assets beside it, so the source tree's folder is used.
+    EXPECT_EQ(Resources::Root(), TORELLO_DEFAULT_ASSETS_DIR);
+}
+
+}  // namespace

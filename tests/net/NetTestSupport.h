@@ -1,0 +1,64 @@
+#pragma once
+// Shared pieces of the download tests: a cache folder of their own, and stepping frames until the
+// worker's answers have come back.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/io/Paths.h"
+#include "kestrel/util/WebFileCache.h"
+
+namespace torello::test {
+
+inline std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+inline std::vector<uint8_t> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Steps frames of 20 ms (and lets the worker run) until `done` holds or 10 s of wall time pass.
+inline bool StepUntil(engine::Runtime& rt, const std::function<bool()>& done, double limit_sec = 10.0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit_sec);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        rt.Step(0.02);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// Each test gets an empty data folder (and so temporary-cache folder) of its own.
+class CacheFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        folder_ = std::filesystem::temp_directory_path() / ("torello-net-" + std::to_string(rd()));
+        std::filesystem::create_directories(folder_);
+        engine::Paths::SetDataDir(folder_.string());
+    }
+    void TearDown() override {
+        engine::Paths::SetDataDir("");
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+
+    std::filesystem::path folder_;
+};
+
+}  // namespace torello::test

@@ -1,0 +1,118 @@
+#include "kestrel/api/PromotionPictures.h"
+
+#include "kestrel/api/PromotionTool.h"
+
+#include <gtest/gtest.h>
+
+#include "GifFixture.h"
+#include "NetTestSupport.h"
+#include "PictureFixture.h"
+#include "TestHttpServer.h"
+#include "engine/io/Log.h"
+
+using namespace torello::test;
+using Quillon::Kestrel::Util::GifFrameList;
+using Quillon::Kestrel::Util::PicturePtr;
+using Quillon::Kestrel::Util::WebFileCache;
+
+namespace {
+
+std::string AsText(const std::vector<uint8_t>& b) { return {b.begin(), b.end()}; }
+
+class PromotionPicturesTest : public CacheFolderTest {
+protected:
+    void SetUp() override {
+        CacheFolderTest::SetUp();
+        tool_ = Quillon::Kestrel::Api::PromotionTool::Instance();
+        requester_ = engine::GameObject::Create("Button");
+    }
+
+    auto& Pictures() { return tool_->Pictures(); }
+
+    engine::Runtime rt_;
+    TestHttpServer server_;
+    engine::LogCapture log_;
+    Quillon::Kestrel::Api::PromotionTool* tool_ = nullptr;
+    engine::GameObject* requester_ = nullptr;
+};
+
+TEST_F(PromotionPicturesTest, StillPictureIsDecodedKeptAndThenServedFromMemory) {
+    server_.SetRoute("/promo.png", TestHttpServer::Route::Ok(AsText(EncodePicture(PictureFormat::Png, 3, 2))));
+    const std::string url = server_.Url("/promo.png");
+    PicturePtr got;
+    tool_->DownloadImage(url, [&](PicturePtr p) { got = p; }, requester_);
+    ASSERT_TRUE(StepUntil(rt_, [&] { return got != nullptr; }));
+    EXPECT_EQ(got->width, 3);
+    EXPECT_EQ(got->height, 2);
+    EXPECT_EQ(got->PixelAt(2, 1), FixturePixel(2, 1));
+    EXPECT_EQ(Pictures().cacheImageTexture.at(url), got);
+
+    server_.Stop();
+    PicturePtr again;
+    tool_->DownloadImage(url, [&](PicturePtr p) { again = p; }, nullptr);
+    EXPECT_EQ(again, got);  // at once, without a frame and without the network
+    EXPECT_EQ(server_.TotalRequests(), 1);
+}
+
+TEST_F(PromotionPicturesTest, UndecodableBytesDeliverNothingAndKeepNothing) {
+    server_.SetRoute("/broken.png", TestHttpServer::Route::Ok("these are not picture bytes"));
+    const std::string url = server_.Url("/broken.png");
+    bool called = false;
+    tool_->DownloadImage(url, [&](PicturePtr) { called = true; }, requester_);
+    ASSERT_TRUE(StepUntil(rt_, [&] { return log_.Contains("Cannot decode the picture " + url); })) << log_.Text();
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(Pictures().cacheImageTexture.empty());
+}
+
+TEST_F(PromotionPicturesTest, GifFramesArriveOnALaterFrameWithTheirDelays) {
+    GifFixture gif{6, 4, FourColors(), {SolidFrame(6, 4, 1, 10), SolidFrame(6, 4, 2, 20), SolidFrame(6, 4, 3, 40)}};
+    server_.SetRoute("/promo.gif", TestHttpServer::Route::Ok(AsText(gif.Encode())));
+    const std::string url = server_.Url("/promo.gif");
+    GifFrameList got;
+    tool_->DownloadGif(url, [&](GifFrameList f) { got = f; }, requester_);
+    ASSERT_TRUE(StepUntil(rt_, [&] { return got != nullptr; }));
+
+    ASSERT_EQ(got->size(), 3u);
+    EXPECT_FLOAT_EQ((*got)[0].delay, 0.1f);
+    EXPECT_FLOAT_EQ((*got)[1].delay, 0.2f);
+    EXPECT_FLOAT_EQ((*got)[2].delay, 0.4f);
+    EXPECT_EQ((*got)[1].picture->PixelAt(5, 3), kGreen);
+    EXPECT_EQ(Pictures().cacheGifTexture.at(url), got);
+
+    GifFrameList again;
+    tool_->DownloadGif(url, [&](GifFrameList f) { again = f; }, nullptr);
+    EXPECT_EQ(again, got);
+}
+
+TEST_F(PromotionPicturesTest, UndecodableGifDeliversNothing) {
+    server_.SetRoute("/broken.gif", TestHttpServer::Route::Ok("GIF89a but nothing else"));
+    const std::string url = server_.Url("/broken.gif");
+    bool called = false;
+    tool_->DownloadGif(url, [&](GifFrameList) { called = true; }, requester_);
+    ASSERT_TRUE(StepUntil(rt_, [&] { return log_.Contains("Cannot decode the GIF " + url); })) << log_.Text();
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(Pictures().cacheGifTexture.empty());
+}
+
+TEST_F(PromotionPicturesTest, GoneRequesterIsNotCalledBackButThePictureIsKept) {
+    server_.SetRoute("/promo.png", TestHttpServer::Route::Ok(AsText(EncodePicture(PictureFormat::Png, 2, 2))));
+    const std::string url = server_.Url("/promo.png");
+    bool called = false;
+    tool_->DownloadImage(url, [&](PicturePtr) { called = true; }, requester_);
+    engine::GameObject::Destroy(requester_);
+    ASSERT_TRUE(StepUntil(rt_, [&] { return Pictures().cacheImageTexture.count(url) == 1; }));
+    EXPECT_FALSE(called);
+}
+
+TEST_F(PromotionPicturesTest, GoneToolNeitherKeepsNorCallsBack) {
+    server_.SetRoute("/promo.png", TestHttpServer::Route::Ok(AsText(EncodePicture(PictureFormat::Png, 2, 2))));
+    const std::string url = server_.Url("/promo.png");
+    bool called = false;
+    tool_->DownloadImage(url, [&](PicturePtr) { called = true; }, requester_);
+    engine::GameObject::Destroy(&tool_->gameObject());
+    ASSERT_TRUE(StepUntil(rt_, [&] { return WebFileCache::HasCache(url); }));
+    rt_.Step(0.02);
+    EXPECT_FALSE(called);
+}
+
+}  // namespace
