@@ -70,6 +70,8 @@ TEST_F(PreferenceStoreTest, EachTypeRoundTripsThroughTheFile) {
         store.SetFloat("ratio", 0.1f);
         ASSERT_TRUE(store.Save());
     }
+    // Closed cleanly, everything is in the one file.
+    EXPECT_FALSE(std::filesystem::exists(path_ + "-wal"));
     EXPECT_EQ(ReadStored(path_, "settings")->type, "text");
     EXPECT_EQ(ReadStored(path_, "gold")->type, "integer");
     EXPECT_EQ(ReadStored(path_, "VolumeMusic")->type, "real");

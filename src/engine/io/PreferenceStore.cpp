@@ -113,6 +113,10 @@ PreferenceStore::OpenOutcome PreferenceStore::OpenFile(std::string& error) {
         return unreadable();
     }
 
+    // A write-ahead log costs one flush to disk per save where a rollback journal costs four, and a
+    // save is still all or nothing; the log is folded back into the file when the store closes.
+    rc = Exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", error);
+    if (rc != SQLITE_OK) return fail(rc);
     rc = Exec(db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value)", error);
     if (rc != SQLITE_OK) return fail(rc);
 
