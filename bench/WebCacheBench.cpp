@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Log.h"
+#include "engine/io/Paths.h"
 #include "kestrel/api/PromotionPictures.h"
 #include "kestrel/util/GifDecoder.h"
 #include "kestrel/util/WebFileCache.h"
@@ -41,9 +42,10 @@ struct QuietCacheFolder {
     QuietCacheFolder() {
         engine::Log::SetConsoleEnabled(false);
         fs::create_directories(folder);
-        WebFileCache::SetTemporaryCacheFolder(folder.string());
+        engine::Paths::SetDataDir(folder.string());
     }
     ~QuietCacheFolder() {
+        engine::Paths::SetDataDir("");
         fs::remove_all(folder);
         engine::Log::SetConsoleEnabled(true);
     }

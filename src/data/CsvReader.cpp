@@ -251,6 +251,7 @@ bool CsvReader::ReadFromText(std::optional<std::string_view> text, ColumnSeparat
     const std::size_t lineCount = static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n')) + 1;
     records_.reserve(records_.size() + lineCount);
     expectedLines_ = lineCount;
+    maxFields_ = body.size() + lineCount;
     std::size_t start = 0;
     while (start < body.size()) {
         std::size_t lf = body.find('\n', start);
@@ -305,7 +306,9 @@ void CsvReader::ParseLine(std::string_view line, const bool (&isSeparator)[256])
         }
         lowerColumns_.clear();
         for (const std::string& cell : header) lowerColumns_.push_back(ToLowerAscii(cell));
-        fields_.reserve(fields_.size() + expectedLines_ * header.size());
+        // Room for full rows, but never more than the text could hold: a wide header over short
+        // rows must not reserve a fortune.
+        fields_.reserve(fields_.size() + std::min(expectedLines_ * header.size(), maxFields_));
         columns_ = std::move(header);
         return;
     }

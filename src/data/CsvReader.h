@@ -88,5 +88,7 @@ private:
     std::vector<std::uint32_t> records_;
     int curIndex_ = 0;
     bool headerPending_ = true;
+    // Sizes of the text being read, for reserving room up front.
     std::size_t expectedLines_ = 0;
+    std::size_t maxFields_ = 0;
 };

@@ -1,5 +1,14 @@
 #include "rewards/FirebaseConfig.h"
 
+#include <exception>
+
+#include "kestrel/api/FirebaseTool.h"
+#include "kestrel/api/KestrelSDK.h"
+#include "kestrel/util/LogWrapper.h"
+
+using Quillon::Kestrel::Api::FirebaseTool;
+using Quillon::Kestrel::Api::KestrelSDK;
+
 namespace {
 // The publisher's account values; the remote service can replace every one of them.
 constexpr const char* kAndroidRewardedUnit = "torello-android-rewarded";
@@ -7,6 +16,23 @@ constexpr const char* kIosRewardedUnit = "torello-ios-rewarded";
 constexpr const char* kShareUrl = "https://play.google.com/store/apps/details?id=com.quillon.torello";
 constexpr const char* kDevPageGoogle = "https://play.google.com/store/apps/dev?id=quillon";
 constexpr const char* kDevPageApple = "https://apps.apple.com/developer/quillon";
+
+void ReadLong(const char* key, int32_t& field) {
+    try {
+        // Narrowed as the platform does: the low 32 bits.
+        field = static_cast<int32_t>(FirebaseTool::Instance().GetRemoteConfigLong(key));
+    } catch (const std::exception& e) {
+        LogWrapper::Instance().Logging(LT_Error, std::string("FirebaseConfig: ") + key + " kept its value: " + e.what());
+    }
+}
+
+void ReadString(const char* key, std::string& field) {
+    try {
+        field = FirebaseTool::Instance().GetRemoteConfigString(key);
+    } catch (const std::exception& e) {
+        LogWrapper::Instance().Logging(LT_Error, std::string("FirebaseConfig: ") + key + " kept its value: " + e.what());
+    }
+}
 }  // namespace
 
 FirebaseConfig::FirebaseConfig()
@@ -20,6 +46,19 @@ FirebaseConfig::FirebaseConfig()
       PromotionButton(""),
       DevPageGoogle(kDevPageGoogle),
       DevPageApple(kDevPageApple) {}
+
+void FirebaseConfig::Init() { KestrelSDK::Initialize(true, DefaultsDictionary()); }
+
+void FirebaseConfig::ReadFromFirebase() {
+    ReadLong("RewardAdAmount", RewardAdAmount);
+    ReadLong("DailyReward", DailyReward);
+    ReadString("Android_Rewardad", Android_Rewardad);
+    ReadString("iOS_Rewardad", iOS_Rewardad);
+    ReadString("ShareUrl", ShareUrl);
+    ReadString("PromotionButton", PromotionButton);
+    ReadString("DeveloperPageGoogle", DevPageGoogle);
+    ReadString("DeveloperPageApple", DevPageApple);
+}
 
 nlohmann::ordered_json FirebaseConfig::DefaultsDictionary() const {
     nlohmann::ordered_json defaults = nlohmann::ordered_json::object();

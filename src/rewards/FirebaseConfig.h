@@ -13,6 +13,12 @@ class FirebaseConfig {
 public:
     FirebaseConfig();
 
+    // Hands the defaults to the SDK and initialises it (with saved games on the game service).
+    void Init();
+    // Takes the service's current value of every field that has a remote key. A value the service
+    // cannot give as the field's kind leaves the field as it is (with an error line).
+    void ReadFromFirebase();
+
     // The defaults dictionary in the service's key order (what Init hands to the SDK).
     nlohmann::ordered_json DefaultsDictionary() const;
 

@@ -1,5 +1,6 @@
 #include "rewards/RewardVideoAdsButton.h"
 
+#include "engine/app/Automation.h"
 #include "engine/core/Format.h"
 #include "rewards/AdsManager.h"
 #include "rewards/FirebaseConfig.h"
@@ -62,6 +63,10 @@ void RewardVideoAdsButton::SetEnable(bool enable) {
 
 void RewardVideoAdsButton::SfxNormalButtonSound() {
     if (services_.playClickSound) services_.playClickSound();
+}
+
+void RewardVideoAdsButton::RegisterAutomation() {
+    engine::Automation::Register("RewardVideoAdsButton", "OnButtonClicked", &RewardVideoAdsButton::OnButtonClicked);
 }
 
 std::string RewardVideoAdsButton::CountdownText(const RewardVideoAdsManager& videoAds, engine::DateTime now) {

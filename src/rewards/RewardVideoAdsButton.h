@@ -48,6 +48,9 @@ public:
     void SetEnable(bool enable);
     void SfxNormalButtonSound();
 
+    // Script operation "RewardVideoAdsButton.OnButtonClicked" (the live button).
+    static void RegisterAutomation();
+
     // The countdown to the next credit: "{0:D2}:{1:D2}" of the minutes and seconds left.
     static std::string CountdownText(const RewardVideoAdsManager& videoAds, engine::DateTime now);
 

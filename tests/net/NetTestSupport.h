@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/io/Paths.h"
 #include "kestrel/util/WebFileCache.h"
 
 namespace torello::test {
@@ -42,16 +43,17 @@ inline bool StepUntil(engine::Runtime& rt, const std::function<bool()>& done, do
     return true;
 }
 
-// Each test gets an empty temporary-cache folder of its own.
+// Each test gets an empty data folder (and so temporary-cache folder) of its own.
 class CacheFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::random_device rd;
         folder_ = std::filesystem::temp_directory_path() / ("torello-net-" + std::to_string(rd()));
         std::filesystem::create_directories(folder_);
-        Quillon::Kestrel::Util::WebFileCache::SetTemporaryCacheFolder(folder_.string());
+        engine::Paths::SetDataDir(folder_.string());
     }
     void TearDown() override {
+        engine::Paths::SetDataDir("");
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "GifFixture.h"
@@ -11,10 +12,12 @@
 #include "TestHttpServer.h"
 #include "engine/core/Random.h"
 #include "engine/io/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace torello::test;
-using Quillon::Kestrel::Util::GifFrameList;
-using Quillon::Kestrel::Util::PicturePtr;
+using Quillon::Kestrel::Util::GifTexture;
 using Quillon::Kestrel::Util::PromotionButton;
 
 namespace {
@@ -25,35 +28,34 @@ std::string OneEntry(const std::string& image, const std::string& url = "https:/
     return R"([{"name": "Other game", "url": ")" + url + R"(", "image": ")" + image + R"("}])";
 }
 
-// The button with its services wired the way the SDK wires them, to a real picture cache.
+// The button with the SDK's own remote configuration and promotion tool behind it.
 class PromotionButtonTest : public CacheFolderTest {
 protected:
-    void SetUp() override {
-        CacheFolderTest::SetUp();
-        host_ = engine::GameObject::Create("PromotionTool")->AddComponent<PicturesHost>();
-        auto& s = PromotionButton::services();
-        s.remoteConfigString = [this](const std::string& key) { return key == "PromotionButton" ? config_ : ""; };
-        s.downloadImage = [this](const std::string& url, PromotionButton::ImageCallback cb, engine::GameObject* go) {
-            host_->pictures->DownloadImage(url, std::move(cb), go);
-        };
-        s.downloadGif = [this](const std::string& url, PromotionButton::GifCallback cb, engine::GameObject* go) {
-            host_->pictures->DownloadGif(url, std::move(cb), go);
-        };
-        s.openUrl = [this](const std::string& url) { opened_.push_back(url); };
+    // The button as a layout makes it: a picture, a push button and the promotion on one object.
+    PromotionButton* MakeButton(const std::string& config, const std::string& type = "banner",
+                                engine::GameObject* parent = nullptr) {
+        ServePromotionConfig(config);
+        engine::GameObject* o = engine::GameObject::Create("Promotion", parent);
+        o->AddComponent<engine::RectTransform>()->SetSize({200, 100});
+        image_ = o->AddComponent<engine::Image>();
+        o->AddComponent<engine::Button>();
+        return o->AddComponent<PromotionButton>(type, image_);
     }
 
-    PromotionButton* MakeButton(const std::string& type = "banner") {
-        return engine::GameObject::Create("Promotion")->AddComponent<PromotionButton>(type, &view_);
+    // Which of the button's GIF frames the picture shows; -1 for none of them.
+    int ShownFrame(const PromotionButton& button) const {
+        if (!button.gifTexList) return -1;
+        for (size_t i = 0; i < button.gifTexList->size(); ++i) {
+            if ((*button.gifTexList)[i].texture == image_->sprite.texture) return static_cast<int>(i);
+        }
+        return -1;
     }
 
-    ServicesScope scope_;
+    OpenedLinks opened_;
     engine::Runtime rt_;
     TestHttpServer server_;
     engine::LogCapture log_;
-    PicturesHost* host_ = nullptr;
-    RecordingView view_;
-    std::string config_;
-    std::vector<std::string> opened_;
+    engine::Image* image_ = nullptr;
 };
 
 struct ConfigCase {
@@ -65,8 +67,7 @@ struct ConfigCase {
 class PromotionConfig : public PromotionButtonTest, public ::testing::WithParamInterface<ConfigCase> {};
 
 TEST_P(PromotionConfig, PicksAnEntryOnlyFromAWellFormedList) {
-    config_ = GetParam().text;
-    PromotionButton* button = MakeButton();
+    PromotionButton* button = MakeButton(GetParam().text);
     EXPECT_EQ(button->selected.has_value(), GetParam().picks);
     EXPECT_FALSE(button->gameObject().activeSelf());  // hidden until a picture arrives
 }
@@ -84,10 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PromotionButtonTest, EachOfThreeEntriesIsPickedAboutAThirdOfTheTime) {
-    config_ = R"([{"name":"a","url":"u","image":"i"},{"name":"b","url":"u","image":"i"},
-                  {"name":"c","url":"u","image":"i"}])";
     engine::Random::Seed(7);
-    PromotionButton* button = MakeButton();
+    PromotionButton* button = MakeButton(R"([{"name":"a","url":"u","image":"i"},{"name":"b","url":"u","image":"i"},
+                                             {"name":"c","url":"u","image":"i"}])");
     std::map<std::string, int> picks;
     for (int i = 0; i < 3000; ++i) {
         button->LoadConfig();
@@ -102,60 +102,62 @@ TEST_F(PromotionButtonTest, EachOfThreeEntriesIsPickedAboutAThirdOfTheTime) {
 }
 
 struct AddressCase {
-    const char* image;
+    const char* image;  // served from the local server
     const char* type;
-    const char* address;
+    const char* path;   // what the server is asked for
     bool gif;
 };
 
+// The server has a GIF at the address: only a button that took the address for a GIF shows it.
 class PromotionAddress : public PromotionButtonTest, public ::testing::WithParamInterface<AddressCase> {};
 
 TEST_P(PromotionAddress, TypeIsSubstitutedAndTheEndingChoosesTheDecoder) {
-    std::string requested;
-    bool asGif = false;
-    auto& s = PromotionButton::services();
-    s.downloadImage = [&](const std::string& url, auto, engine::GameObject*) { requested = url; };
-    s.downloadGif = [&](const std::string& url, auto, engine::GameObject*) {
-        requested = url;
-        asGif = true;
-    };
-    config_ = OneEntry(GetParam().image);
-    MakeButton(GetParam().type);
-    EXPECT_EQ(requested, GetParam().address);
-    EXPECT_EQ(asGif, GetParam().gif);
+    const AddressCase c = GetParam();
+    GifFixture gif{1, 1, FourColors(), {SolidFrame(1, 1, 1, 10)}};
+    server_.SetRoute(c.path, TestHttpServer::Route::Ok(AsText(gif.Encode())));
+    PromotionButton* button = MakeButton(OneEntry(server_.Url(c.image)), c.type);
+    ASSERT_TRUE(StepUntil(rt_, [&] {
+        return button->gameObject().activeSelf() || log_.Contains("Cannot decode the picture");
+    })) << log_.Text();
+    EXPECT_EQ(server_.Count("GET", c.path), 1);
+    EXPECT_EQ(button->gameObject().activeSelf(), c.gif);
+    EXPECT_EQ(button->gifTexList != nullptr, c.gif);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Images, PromotionAddress,
-    ::testing::Values(AddressCase{"http://h/{0}/promo_{0}.png", "wide", "http://h/wide/promo_wide.png", false},
-                      AddressCase{"http://h/promo_{0}.GIF", "tall", "http://h/promo_tall.GIF", true},
-                      AddressCase{"http://h/promo.gif", "tall", "http://h/promo.gif", true},
-                      AddressCase{"http://h/promo.Gif?v=2", "", "http://h/promo.Gif?v=2", false},
-                      AddressCase{"http://h/{1}{0}", "x", "http://h/{1}x", false}));
+INSTANTIATE_TEST_SUITE_P(Images, PromotionAddress,
+                         ::testing::Values(AddressCase{"/{0}/promo_{0}.gif", "wide", "/wide/promo_wide.gif", true},
+                                           AddressCase{"/promo_{0}.GIF", "tall", "/promo_tall.GIF", true},
+                                           AddressCase{"/promo.Gif", "tall", "/promo.Gif", true},
+                                           AddressCase{"/promo.gif?v=2", "", "/promo.gif?v=2", false},
+                                           AddressCase{"/{0}.png", "x", "/x.png", false}));
+
+TEST(PromotionAddressFormat, EveryPlaceholderZeroAndNothingElse) {
+    EXPECT_EQ(PromotionButton::FormatAddress("http://h/{0}/a_{0}.png", "wide"), "http://h/wide/a_wide.png");
+    EXPECT_EQ(PromotionButton::FormatAddress("http://h/{1}{0}{", "x"), "http://h/{1}x{");
+    EXPECT_EQ(PromotionButton::FormatAddress("", "x"), "");
+}
 
 TEST_F(PromotionButtonTest, StillPictureShowsTheButton) {
     server_.SetRoute("/banner.png", TestHttpServer::Route::Ok(AsText(EncodePicture(PictureFormat::Png, 4, 2))));
-    config_ = OneEntry(server_.Url("/{0}.png"));
-    PromotionButton* button = MakeButton("banner");
+    PromotionButton* button = MakeButton(OneEntry(server_.Url("/{0}.png")), "banner");
     ASSERT_TRUE(StepUntil(rt_, [&] { return button->gameObject().activeSelf(); }));
-    ASSERT_EQ(view_.shown.size(), 1u);
-    EXPECT_EQ(view_.shown[0]->width, 4);
+    ASSERT_TRUE(image_->sprite.texture);
+    EXPECT_EQ(image_->sprite.texture->width(), 4);
+    EXPECT_EQ(PixelOf(*image_->sprite.texture, 1, 1), FixturePixel(1, 1));
     EXPECT_TRUE(log_.Contains("Download : " + server_.Url("/banner.png")));
 }
 
 TEST_F(PromotionButtonTest, UndecodableBytesKeepTheButtonHidden) {
     server_.SetRoute("/banner.png", TestHttpServer::Route::Ok("<html>not found</html>"));
-    config_ = OneEntry(server_.Url("/banner.png"));
-    PromotionButton* button = MakeButton();
+    PromotionButton* button = MakeButton(OneEntry(server_.Url("/banner.png")));
     ASSERT_TRUE(StepUntil(rt_, [&] { return log_.Contains("Cannot decode the picture"); }));
     for (int i = 0; i < 5; ++i) rt_.Step(0.02);
     EXPECT_FALSE(button->gameObject().activeSelf());
-    EXPECT_TRUE(view_.shown.empty());
+    EXPECT_FALSE(image_->sprite.texture);
 }
 
 TEST_F(PromotionButtonTest, MissingPictureKeepsTheButtonHidden) {
-    config_ = OneEntry(server_.Url("/gone.png"));
-    PromotionButton* button = MakeButton();
+    PromotionButton* button = MakeButton(OneEntry(server_.Url("/gone.png")));
     ASSERT_TRUE(StepUntil(rt_, [&] { return log_.Contains("404 Not Found"); }));
     rt_.Step(0.02);
     EXPECT_FALSE(button->gameObject().activeSelf());
@@ -164,50 +166,62 @@ TEST_F(PromotionButtonTest, MissingPictureKeepsTheButtonHidden) {
 TEST_F(PromotionButtonTest, GifFramesLoopWithTheirOwnDelays) {
     GifFixture gif{2, 2, FourColors(), {SolidFrame(2, 2, 1, 25), SolidFrame(2, 2, 3, 50)}};
     server_.SetRoute("/promo.gif", TestHttpServer::Route::Ok(AsText(gif.Encode())));
-    config_ = OneEntry(server_.Url("/promo.gif"));
-    PromotionButton* button = MakeButton();
-    ASSERT_TRUE(StepUntil(rt_, [&] { return !view_.shown.empty(); }));
-    EXPECT_TRUE(button->gameObject().activeSelf());
+    PromotionButton* button = MakeButton(OneEntry(server_.Url("/promo.gif")));
+    ASSERT_TRUE(StepUntil(rt_, [&] { return button->gameObject().activeSelf(); }));
     ASSERT_TRUE(button->gifTexList);
     ASSERT_EQ(button->gifTexList->size(), 2u);
+    EXPECT_EQ(ShownFrame(*button), 0);
+    EXPECT_EQ(PixelOf(*(*button->gifTexList)[0].texture, 0, 0), kRed);
+    EXPECT_EQ(PixelOf(*(*button->gifTexList)[1].texture, 0, 0), kBlue);
 
     // Frame 0 shows for 0.25 s, frame 1 for 0.5 s, then frame 0 again.
-    std::vector<size_t> countAfter;
+    std::vector<int> shown;
     for (int step = 1; step <= 8; ++step) {
         rt_.Step(0.1);
-        countAfter.push_back(view_.shown.size());
+        shown.push_back(ShownFrame(*button));
     }
-    EXPECT_EQ(countAfter, (std::vector<size_t>{1, 1, 2, 2, 2, 2, 2, 3}));
-    EXPECT_EQ(view_.shown[0]->PixelAt(0, 0), kRed);
-    EXPECT_EQ(view_.shown[1]->PixelAt(0, 0), kBlue);
-    EXPECT_EQ(view_.shown[2]->PixelAt(0, 0), kRed);
+    EXPECT_EQ(shown, (std::vector<int>{0, 0, 1, 1, 1, 1, 1, 0}));
 }
 
 TEST_F(PromotionButtonTest, GifLoopPicksUpAgainWhenAHiddenParentShowsAgain) {
     GifFixture gif{1, 1, FourColors(), {SolidFrame(1, 1, 1, 10), SolidFrame(1, 1, 2, 10)}};
     server_.SetRoute("/promo.gif", TestHttpServer::Route::Ok(AsText(gif.Encode())));
-    config_ = OneEntry(server_.Url("/promo.gif"));
     engine::GameObject* menu = engine::GameObject::Create("Menu");
-    engine::GameObject* holder = engine::GameObject::Create("Promotion", menu);
-    PromotionButton* button = holder->AddComponent<PromotionButton>("", &view_);
+    PromotionButton* button = MakeButton(OneEntry(server_.Url("/promo.gif")), "", menu);
     ASSERT_TRUE(StepUntil(rt_, [&] { return button->gameObject().activeSelf(); }));
 
     menu->SetActive(false);
-    rt_.Step(0.5);
-    const size_t whileHidden = view_.shown.size();
-    rt_.Step(0.5);
-    EXPECT_EQ(view_.shown.size(), whileHidden);
+    rt_.Step(0.05);
+    const int whileHidden = ShownFrame(*button);
+    for (int i = 0; i < 4; ++i) {
+        rt_.Step(0.15);
+        EXPECT_EQ(ShownFrame(*button), whileHidden);
+    }
     menu->SetActive(true);
-    for (int i = 0; i < 3; ++i) rt_.Step(0.15);
-    EXPECT_GE(view_.shown.size(), whileHidden + 3);
+    std::vector<int> shown;
+    for (int i = 0; i < 4; ++i) {
+        rt_.Step(0.15);
+        shown.push_back(ShownFrame(*button));
+    }
+    EXPECT_NE(std::count(shown.begin(), shown.end(), 0), 0);
+    EXPECT_NE(std::count(shown.begin(), shown.end(), 1), 0);
 }
 
 TEST_F(PromotionButtonTest, EmptyFrameListShowsNothing) {
-    config_ = "";
-    PromotionButton* button = MakeButton();
-    button->OnLoadGif(std::make_shared<const std::vector<Quillon::Kestrel::Util::GifFrame>>());
+    PromotionButton* button = MakeButton("");
+    button->OnLoadGif(std::make_shared<const std::vector<GifTexture>>());
     rt_.Step(0.1);
-    EXPECT_TRUE(view_.shown.empty());
+    EXPECT_FALSE(image_->sprite.texture);
+}
+
+TEST_F(PromotionButtonTest, TappingTheShownButtonOpensTheLink) {
+    server_.SetRoute("/banner.png", TestHttpServer::Route::Ok(AsText(EncodePicture(PictureFormat::Png, 4, 2))));
+    PromotionButton* button = MakeButton(OneEntry(server_.Url("/banner.png"), "market://details?id=com.quillon.x"));
+    ASSERT_TRUE(StepUntil(rt_, [&] { return button->gameObject().activeSelf(); }));
+    rt_.Step(0.02);  // the button's first frame hooks the click
+
+    button->GetComponent<engine::Button>()->Press();
+    EXPECT_EQ(opened_.urls, std::vector<std::string>{"market://details?id=com.quillon.x"});
 }
 
 struct LinkCase {
@@ -218,14 +232,12 @@ struct LinkCase {
 class PromotionLink : public PromotionButtonTest, public ::testing::WithParamInterface<LinkCase> {};
 
 TEST_P(PromotionLink, OnlyWebAndStoreLinksOpen) {
-    config_ = OneEntry("http://h/p.png", GetParam().url);
-    PromotionButton::services().downloadImage = nullptr;
-    PromotionButton* button = MakeButton();
+    PromotionButton* button = MakeButton(OneEntry("ftp://h/p.png", GetParam().url));
     button->OnClick();
     if (GetParam().opens) {
-        EXPECT_EQ(opened_, std::vector<std::string>{GetParam().url});
+        EXPECT_EQ(opened_.urls, std::vector<std::string>{GetParam().url});
     } else {
-        EXPECT_TRUE(opened_.empty());
+        EXPECT_TRUE(opened_.urls.empty());
         EXPECT_TRUE(log_.Contains(std::string("Promotion link refused, not an http, https or store address : ") +
                                   GetParam().url));
     }
@@ -241,9 +253,8 @@ INSTANTIATE_TEST_SUITE_P(Links, PromotionLink,
                                            LinkCase{"", false}));
 
 TEST_F(PromotionButtonTest, ClickWithoutAnEntryDoesNothing) {
-    config_ = "";
-    MakeButton()->OnClick();
-    EXPECT_TRUE(opened_.empty());
+    MakeButton("")->OnClick();
+    EXPECT_TRUE(opened_.urls.empty());
 }
 
 }  // namespace

@@ -1,41 +1,46 @@
 #pragma once
-// Pieces shared by the promotion tests: a stand-in host for the promotion tool's pictures, a
-// picture view that records what it was given, and the button's services wired to them.
+// Pieces shared by the promotion tests: texture pixels, the remote value "PromotionButton" served by
+// the SDK's remote configuration, and links that are recorded instead of opened.
 
-#include <memory>
+#include <cstdint>
+#include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
-#include "kestrel/api/PromotionPictures.h"
+#include <nlohmann/json.hpp>
+
+#include "engine/render/Texture.h"
+#include "kestrel/api/FirebaseTool.h"
 #include "kestrel/util/PromotionButton.h"
 
 namespace torello::test {
 
-// Hosts the pictures the way the promotion tool does: as a member of a component.
-class PicturesHost : public engine::Component {
+// A texture pixel as 0xRRGGBBAA, like Picture::PixelAt.
+inline uint32_t PixelOf(const engine::Texture& t, int x, int y) {
+    const engine::Rgba8 p = t.GetPixel8(x, y);
+    return (uint32_t{p.r} << 24) | (uint32_t{p.g} << 16) | (uint32_t{p.b} << 8) | p.a;
+}
+
+// The remote configuration as the SDK starts it, with "PromotionButton" set to a text.
+inline void ServePromotionConfig(const std::string& text) {
+    auto& firebase = Quillon::Kestrel::Api::FirebaseTool::Instance();
+    firebase.Shutdown();
+    firebase.Initialize(nlohmann::ordered_json{{"PromotionButton", text}});
+}
+
+// Records the links the button asks the platform to open, while it lives.
+class OpenedLinks {
 public:
-    std::unique_ptr<Quillon::Kestrel::Api::PromotionPictures> pictures;
+    OpenedLinks() {
+        Quillon::Kestrel::Util::PromotionButton::SetLinkOpener([this](const std::string& url) { urls.push_back(url); });
+    }
+    ~OpenedLinks() {
+        Quillon::Kestrel::Util::PromotionButton::SetLinkOpener(nullptr);
+        Quillon::Kestrel::Api::FirebaseTool::Instance().Shutdown();
+    }
+    OpenedLinks(const OpenedLinks&) = delete;
+    OpenedLinks& operator=(const OpenedLinks&) = delete;
 
-protected:
-    void Awake() override { pictures = std::make_unique<Quillon::Kestrel::Api::PromotionPictures>(*this); }
-};
-
-class RecordingView : public Quillon::Kestrel::Util::PromotionImageView {
-public:
-    std::vector<Quillon::Kestrel::Util::PicturePtr> shown;
-    void SetPicture(Quillon::Kestrel::Util::PicturePtr picture) override { shown.push_back(std::move(picture)); }
-};
-
-// Puts the button's services back as they were when it goes.
-class ServicesScope {
-public:
-    ServicesScope() : saved_(Quillon::Kestrel::Util::PromotionButton::services()) {}
-    ~ServicesScope() { Quillon::Kestrel::Util::PromotionButton::services() = saved_; }
-    ServicesScope(const ServicesScope&) = delete;
-    ServicesScope& operator=(const ServicesScope&) = delete;
-
-private:
-    Quillon::Kestrel::Util::PromotionButton::Services saved_;
+    std::vector<std::string> urls;
 };
 
 }  // namespace torello::test

@@ -51,7 +51,7 @@ TEST_F(WebFileCacheTest, KeyIsLowerCaseSha1OfTheAddress) {
     EXPECT_EQ(WebFileCache::UrlToKey(""), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
     EXPECT_EQ(WebFileCache::UrlToKey("abc"), "a9993e364706816aba3e25717850c26c9cd0d89d");
     EXPECT_EQ(WebFileCache::UrlToCachePath("abc"),
-              folder_.string() + "/KestrelCache/a9993e364706816aba3e25717850c26c9cd0d89d");
+              folder_.string() + "/cache/KestrelCache/a9993e364706816aba3e25717850c26c9cd0d89d");
 }
 
 TEST_F(WebFileCacheTest, FirstDownloadLogsAndWritesTheCacheFileWithItsMarker) {

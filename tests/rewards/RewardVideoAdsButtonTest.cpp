@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "WallClock.h"
+#include "engine/app/Automation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "rewards/AdsManager.h"
@@ -158,6 +159,18 @@ TEST_F(RewardVideoAdsButtonTest, HiddenButtonStopsCheckingAndStartsAgainWhenShow
     EXPECT_FALSE(iconEnabled_);
     button->gameObject().SetActive(true);
     EXPECT_TRUE(iconEnabled_);  // the check finds the video at once
+}
+
+TEST_F(RewardVideoAdsButtonTest, ScriptClickReachesTheLiveButton) {
+    RewardVideoAdsButton::RegisterAutomation();
+    MakeButton();
+    LoadVideo();
+    Run(1.0);
+    std::string error;
+    ASSERT_TRUE(engine::Automation::Call("RewardVideoAdsButton", "OnButtonClicked", std::nullopt, error)) << error;
+    EXPECT_EQ(videoAds_.AccumulateAdsCount(), 2);
+    EXPECT_TRUE(service_.IsShowing());
+    ASSERT_TRUE(service_.WaitIdle(2s));
 }
 
 }  // namespace

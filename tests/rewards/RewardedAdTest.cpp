@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "AdEventRecorder.h"
+#include "engine/app/Automation.h"
 #include "engine/io/Log.h"
 
 using namespace std::chrono_literals;
@@ -157,6 +158,28 @@ TEST(RewardedAd, HandlerRemovedReceivesNothingMore) {
     ad.LoadAd(AdRequest{}, "unit-a");
     ASSERT_TRUE(ad.WaitIdle(2s));
     EXPECT_EQ(calls, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RewardedAdAutomation, ScriptsSwitchLoadFailuresOfTheApplicationsService) {
+    RewardedAd::RegisterAutomation();
+    std::string error;
+    EXPECT_FALSE(engine::Automation::Call("RewardedAd", "SetFailToLoad", std::nullopt, error));
+    EXPECT_EQ(error, "RewardedAd.SetFailToLoad needs 1 or 0");
+
+    RewardedAd& app = RewardedAd::Instance();
+    const RewardedAd::Timing saved = app.GetTiming();
+    app.SetTiming(kQuick);
+    ASSERT_TRUE(engine::Automation::Call("RewardedAd", "SetFailToLoad", 1, error)) << error;
+    app.LoadAd(AdRequest{}, "unit-a");
+    ASSERT_TRUE(app.WaitIdle(2s));
+    EXPECT_FALSE(app.IsLoaded());
+    ASSERT_TRUE(engine::Automation::Call("RewardedAd", "SetFailToLoad", 0, error)) << error;
+    EXPECT_TRUE(engine::Automation::Call("RewardedAd", "Skip", std::nullopt, error));  // nothing showing: no effect
+    app.SetTiming(saved);
 }
 
 }  // namespace

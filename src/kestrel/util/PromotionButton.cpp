@@ -9,6 +9,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/io/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "kestrel/api/FirebaseTool.h"
+#include "kestrel/api/PromotionTool.h"
 
 namespace Quillon::Kestrel::Util {
 namespace {
@@ -21,21 +26,18 @@ std::string Lower(std::string_view s) {
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
-}  // namespace
-
-PromotionButton::Services& PromotionButton::services() {
-    static Services s{
-        [](const std::string&) { return std::string(); },
-        nullptr,
-        nullptr,
-        [](const std::string& url) {
-            if (SDL_OpenURL(url.c_str()) != 0) engine::Log::Warning("Cannot open " + url + " : " + SDL_GetError());
-        },
+PromotionButton::LinkOpener& OpenerSlot() {
+    static PromotionButton::LinkOpener opener = [](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0) engine::Log::Warning("Cannot open " + url + " : " + SDL_GetError());
     };
-    return s;
+    return opener;
 }
 
-PromotionButton::PromotionButton(std::string type_, PromotionImageView* image_)
+}  // namespace
+
+void PromotionButton::SetLinkOpener(LinkOpener opener) { OpenerSlot() = std::move(opener); }
+
+PromotionButton::PromotionButton(std::string type_, engine::Image* image_)
     : image(image_), type(std::move(type_)) {}
 
 void PromotionButton::Awake() {
@@ -44,20 +46,20 @@ void PromotionButton::Awake() {
     if (!selected) return;
 
     const std::string address = FormatAddress(selected->image, type);
+    Api::PromotionTool* tool = Api::PromotionTool::Instance();
+    if (!tool) return;
     engine::Ref<PromotionButton> self(this);
     if (IsGifAddress(address)) {
-        if (!services().downloadGif) return;
-        services().downloadGif(
+        tool->DownloadGif(
             address,
-            [self](GifFrameList frames) {
+            [self](GifTextureList frames) {
                 if (self) self->OnLoadGif(std::move(frames));
             },
             &gameObject());
     } else {
-        if (!services().downloadImage) return;
-        services().downloadImage(
+        tool->DownloadImage(
             address,
-            [self](PicturePtr picture) {
+            [self](TexturePtr picture) {
                 if (self) self->OnLoadImage(std::move(picture));
             },
             &gameObject());
@@ -69,9 +71,23 @@ void PromotionButton::OnEnable() {
     if (gifTexList && !gifTexList->empty() && !gifLoop_.IsRunning()) gifLoop_ = StartRoutine(GifLoopRoutine());
 }
 
+void PromotionButton::Start() {
+    if (engine::Button* button = GetComponent<engine::Button>()) {
+        button_ = button;
+        engine::Ref<PromotionButton> self(this);
+        clickSubscription_ = button->onClick.Subscribe([self] {
+            if (self) self->OnClick();
+        });
+    }
+}
+
+void PromotionButton::OnDestroy() {
+    if (engine::Button* button = button_.Get()) button->onClick.Unsubscribe(clickSubscription_);
+}
+
 void PromotionButton::LoadConfig() {
     selected.reset();
-    const std::string text = services().remoteConfigString ? services().remoteConfigString(kConfigKey) : "";
+    const std::string text = Api::FirebaseTool::Instance().GetRemoteConfigString(kConfigKey);
     if (text.empty()) return;
     std::optional<std::vector<Entry>> entries = ParseEntries(text);
     if (!entries || entries->empty()) {
@@ -127,15 +143,19 @@ void PromotionButton::OnClick() {
         engine::Log::Warning("Promotion link refused, not an http, https or store address : " + selected->url);
         return;
     }
-    if (services().openUrl) services().openUrl(selected->url);
+    if (const LinkOpener& open = OpenerSlot()) open(selected->url);
 }
 
-void PromotionButton::OnLoadImage(PicturePtr picture) {
+void PromotionButton::Show(const TexturePtr& picture) {
+    if (image) image->sprite = engine::Sprite(picture);
+}
+
+void PromotionButton::OnLoadImage(TexturePtr picture) {
     gameObject().SetActive(true);
-    if (image) image->SetPicture(std::move(picture));
+    Show(picture);
 }
 
-void PromotionButton::OnLoadGif(GifFrameList frames) {
+void PromotionButton::OnLoadGif(GifTextureList frames) {
     gameObject().SetActive(true);
     gifTexList = std::move(frames);
     StopRoutine(gifLoop_);
@@ -143,11 +163,11 @@ void PromotionButton::OnLoadGif(GifFrameList frames) {
 }
 
 engine::Routine PromotionButton::GifLoopRoutine() {
-    const GifFrameList frames = gifTexList;
+    const GifTextureList frames = gifTexList;
     if (!frames || frames->empty()) co_return;
     for (size_t i = 0;; i = (i + 1) % frames->size()) {
-        const GifFrame& frame = (*frames)[i];
-        if (image) image->SetPicture(frame.picture);
+        const GifTexture& frame = (*frames)[i];
+        Show(frame.texture);
         co_await engine::WaitSeconds{frame.delay};
     }
 }

@@ -15,16 +15,15 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "kestrel/util/Picture.h"
+#include "engine/core/Object.h"
+#include "kestrel/util/PictureTexture.h"
+
+namespace engine {
+class Button;
+class Image;
+}  // namespace engine
 
 namespace Quillon::Kestrel::Util {
-
-// The raw-picture widget the button shows its picture in.
-class PromotionImageView {
-public:
-    virtual ~PromotionImageView() = default;
-    virtual void SetPicture(PicturePtr picture) = 0;
-};
 
 class PromotionButton : public engine::Component {
 public:
@@ -34,33 +33,24 @@ public:
         std::string image;  // the picture address; "{0}" stands for the button's type
     };
 
-    using ImageCallback = std::function<void(PicturePtr)>;
-    using GifCallback = std::function<void(GifFrameList)>;
-
-    // What the button asks of the rest of the SDK: the remote value, the promotion tool's picture
-    // downloads, and the platform's way of opening a link.
-    struct Services {
-        std::function<std::string(const std::string& key)> remoteConfigString;
-        std::function<void(const std::string& url, ImageCallback, engine::GameObject* go)> downloadImage;
-        std::function<void(const std::string& url, GifCallback, engine::GameObject* go)> downloadGif;
-        std::function<void(const std::string& url)> openUrl;
-    };
-    static Services& services();
+    // How the platform opens a link (the browser or the store); set once by the application.
+    using LinkOpener = std::function<void(const std::string& url)>;
+    static void SetLinkOpener(LinkOpener opener);
 
     static constexpr const char* kConfigKey = "PromotionButton";
 
-    explicit PromotionButton(std::string type = {}, PromotionImageView* image = nullptr);
+    explicit PromotionButton(std::string type = {}, engine::Image* image = nullptr);
 
-    PromotionImageView* image = nullptr;
+    engine::Image* image = nullptr;  // the picture widget on the button
     std::string type;
     std::optional<Entry> selected;
-    GifFrameList gifTexList;
+    GifTextureList gifTexList;
 
     // Reads the remote value and picks `selected`; none for an empty or malformed value.
     void LoadConfig();
     void OnClick();
-    void OnLoadImage(PicturePtr picture);
-    void OnLoadGif(GifFrameList frames);
+    void OnLoadImage(TexturePtr picture);
+    void OnLoadGif(GifTextureList frames);
     engine::Routine GifLoopRoutine();
 
     // The entries of a configuration text, or none when it is not an array of such objects.
@@ -74,9 +64,15 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    void Start() override;
+    void OnDestroy() override;
 
 private:
+    void Show(const TexturePtr& picture);
+
     engine::RoutineHandle gifLoop_;
+    engine::Ref<engine::Button> button_;
+    int clickSubscription_ = 0;
 };
 
 }  // namespace Quillon::Kestrel::Util

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/io/Log.h"
+#include "engine/io/Paths.h"
 #include "kestrel/util/HttpClient.h"
 
 namespace Quillon::Kestrel::Util {
@@ -17,11 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kMarker = ".nomedia";
-
-std::string& TemporaryCacheFolder() {
-    static std::string folder = (fs::temp_directory_path() / "torello").string();
-    return folder;
-}
 
 std::string Sha1Hex(std::string_view text) {
     unsigned char digest[EVP_MAX_MD_SIZE];
@@ -79,9 +75,7 @@ bool ServerCopyIsNewer(const HttpResponse& head, const std::string& cachePath) {
 
 }  // namespace
 
-std::string WebFileCache::CacheDirPath() { return TemporaryCacheFolder() + "/KestrelCache/"; }
-
-void WebFileCache::SetTemporaryCacheFolder(std::string folder) { TemporaryCacheFolder() = std::move(folder); }
+std::string WebFileCache::CacheDirPath() { return engine::Paths::TemporaryCachePath() + "/KestrelCache/"; }
 
 void WebFileCache::CreateCacheDirectory() {
     const std::string dir = CacheDirPath();

@@ -22,8 +22,6 @@ public:
 
     // The platform's temporary-cache folder of the application + "/KestrelCache/".
     static std::string CacheDirPath();
-    // Where the platform keeps the application's temporary cache; set once at start.
-    static void SetTemporaryCacheFolder(std::string folder);
 
     // Makes the cache folder and its empty ".nomedia" marker (which keeps the media scanner out).
     static void CreateCacheDirectory();

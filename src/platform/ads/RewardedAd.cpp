@@ -1,7 +1,9 @@
 #include "platform/ads/RewardedAd.h"
 
 #include <cmath>
+#include <optional>
 
+#include "engine/app/Automation.h"
 #include "engine/io/Log.h"
 
 namespace ads {
@@ -130,6 +132,21 @@ void RewardedAd::SetTiming(Timing timing) {
 RewardedAd::Timing RewardedAd::GetTiming() const {
     std::lock_guard lock(mutex_);
     return timing_;
+}
+
+void RewardedAd::RegisterAutomation() {
+    engine::Automation::RegisterInvoker("RewardedAd", "Skip", [](std::optional<int>, std::string&) {
+        Instance().Skip();
+        return true;
+    });
+    engine::Automation::RegisterInvoker("RewardedAd", "SetFailToLoad", [](std::optional<int> fail, std::string& error) {
+        if (!fail) {
+            error = "RewardedAd.SetFailToLoad needs 1 or 0";
+            return false;
+        }
+        Instance().SetFailToLoad(*fail != 0);
+        return true;
+    });
 }
 
 bool RewardedAd::WaitIdle(std::chrono::milliseconds timeout) const {

@@ -105,6 +105,10 @@ public:
     // Blocks until the worker has nothing left to do (no load pending, no video showing).
     bool WaitIdle(std::chrono::milliseconds timeout) const;
 
+    // Script operations on the application's service: "RewardedAd.Skip" (the player closes the
+    // video) and "RewardedAd.SetFailToLoad 1|0".
+    static void RegisterAutomation();
+
 private:
     using Clock = std::chrono::steady_clock;
     enum class Job { Load, Show };

@@ -1,0 +1,133 @@
+#include "shell/stagescreen/GameStageUiCanvas.h"
+
+#include <fmt/format.h>
+
+#include "data/LevelData.h"
+#include "engine/core/GameObject.h"
+#include "engine/io/Log.h"
+#include "shell/stagescreen/FxAddScore.h"
+#include "stage/BucketCap.h"
+#include "stage/GameStageManager.h"
+#include "stage/GameStageResourceManager.h"
+#include "stage/StageHost.h"
+
+namespace {
+void Call(const std::function<void(bool)>& f, bool show) {
+    if (f) f(show);
+}
+}  // namespace
+
+void GameStageUiCanvas::Init(const LevelData& levelData) {
+    ResetByLevel(levelData);
+    if (windows_.languageWindowSetTranslatorManager) windows_.languageWindowSetTranslatorManager();
+    if (windows_.registerRewardHandler) windows_.registerRewardHandler();
+    HidePanels();
+}
+
+void GameStageUiCanvas::ResetByLevel(const LevelData& levelData) {
+    if (bucketCap_) bucketCap_->Init(levelData);
+}
+
+void GameStageUiCanvas::HidePanels() {
+    if (goldUiGroup_) goldUiGroup_->SetActive(false);
+    ShowBanner(false);
+    Call(windows_.continueWindowShowHide, false);
+    Call(windows_.gameoverWindowShowHide, false);
+    Call(windows_.ratingWindowShowHide, false);
+    Call(windows_.shopItemGroupShowHide, false);
+    Call(windows_.rewardWindowShowHide, false);
+    if (pausePanel_) pausePanel_->SetActive(false);
+    Call(windows_.optionWindowShowHide, false);
+    Call(windows_.languageWindowShowHide, false);
+}
+
+void GameStageUiCanvas::ShowFxAddScore(int torusTypeId, int score, float xScore, float worldPosY) {
+    if (!fxAddScorePref_.IsValid()) return;
+    engine::GameObject* obj = fxAddScorePref_.Instantiate(&gameObject());
+    if (!obj) return;
+    obj->transform().SetLocalPosition({0.0f, worldPosY * 100.0f, GameStageManager::ConstDefine.fxPosZAddScore});
+    obj->transform().SetLocalScale(engine::Vector3::One());
+    engine::Color color = engine::Color::White();
+    if (stageManager_ && stageManager_->resourceManger) color = stageManager_->resourceManger->GetTorusColor(torusTypeId);
+    if (auto* fx = obj->GetComponent<FxAddScore>()) fx->Init(color, score, xScore);
+}
+
+void GameStageUiCanvas::RemoveMultiLine(int lines) {
+    if (lines < 2) return;
+    removeMultiLineText_ = lines == 2 ? "DOUBLE" : lines == 3 ? "TRIPLE" : "QUATER";
+    StartRoutine(ShowFxRemoveMultiLine());
+}
+
+engine::Routine GameStageUiCanvas::ShowFxRemoveMultiLine() {
+    for (int i = 0; i < 3; ++i) {
+        ShowBanner(true);
+        co_await engine::WaitSeconds{0.5f};
+        ShowBanner(false);
+        co_await engine::WaitSeconds{0.25f};
+    }
+}
+
+void GameStageUiCanvas::ShowBanner(bool show) {
+    if (removeMultiLine_) removeMultiLine_->SetActive(show);
+}
+
+bool GameStageUiCanvas::RemoveMultiLineShown() const { return removeMultiLine_ && removeMultiLine_->activeSelf(); }
+
+void GameStageUiCanvas::ShowContinuePanel() {
+    Call(windows_.continueWindowShowHide, true);
+    if (!windows_.continueWindowInit || !stageManager_) return;
+    const StageResultData* result = stageManager_->stageData();
+    const int best = stageManager_->host_ ? stageManager_->host_->GetHighScoreByDifficulty() : 0;
+    windows_.continueWindowInit(result ? result->ContinueCount : 0, stageManager_->ContinuePrice(), best,
+                                result ? result->Score : 0, result ? result->GetPlayTimeToString() : "0.00",
+                                result ? result->Level : 0);
+}
+
+void GameStageUiCanvas::ShowGameOverPanel() {
+    Call(windows_.gameoverWindowShowHide, true);
+    if (!windows_.gameoverWindowInit || !stageManager_) return;
+    const StageResultData* result = stageManager_->stageData();
+    windows_.gameoverWindowInit(result ? result->Score : 0, result ? result->GainGold : 0,
+                                result ? result->GetPlayTimeToString() : "0.00", result ? result->Level : 0);
+}
+
+void GameStageUiCanvas::ShowItemSelectPanel() {
+    Call(windows_.shopItemGroupShowHide, true);
+    if (windows_.shopItemGroupInit) windows_.shopItemGroupInit();
+}
+
+void GameStageUiCanvas::ShowHidePausePanel(bool show) {
+    if (pausePanel_) pausePanel_->SetActive(show);
+}
+
+void GameStageUiCanvas::ShowOptionPanel() { Call(windows_.optionWindowShowHide, true); }
+
+void GameStageUiCanvas::ShowGoldGroup() {
+    if (goldUiGroup_) goldUiGroup_->SetActive(true);
+}
+
+void GameStageUiCanvas::OnReadyButtonClick() {
+    if (!stageManager_) return;
+    if (stageManager_->State() == StageState::SS_GameOver) {
+        stageManager_->DestroyObjects();
+        stageManager_->DropStageData();
+        stageManager_->ChangeState(StageState::SS_Init);
+        return;
+    }
+    engine::Log::Error(
+        fmt::format("GameStageUiCanvas.OnReadyButtonClick(), stageManager.State:{}", ToString(stageManager_->State())));
+}
+
+void GameStageUiCanvas::PlayNormalButtonSound() {
+    if (stageManager_ && stageManager_->host_) stageManager_->host_->PlaySound(StageSound::NormalButtonClick);
+}
+
+std::vector<UiTranslator*> GameStageUiCanvas::GetAllUiTranslator() { return uiTranslators_; }
+
+void GameStageUiCanvas::SetContinueState(GameStageManager::StateContinue* state) {
+    if (windows_.continueWindowSetState) windows_.continueWindowSetState(state);
+}
+
+void GameStageUiCanvas::SetGameOverState(GameStageManager::StateGameOver* state) {
+    if (windows_.gameoverWindowSetState) windows_.gameoverWindowSetState(state);
+}

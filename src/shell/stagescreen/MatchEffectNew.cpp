@@ -1,0 +1,36 @@
+#include "shell/stagescreen/MatchEffectNew.h"
+
+#include "engine/core/GameObject.h"
+#include "stage/GameStageManager.h"
+
+namespace {
+size_t DifficultyIndex() {
+    const GameStageManager* stage = engine::FindObjectOfType<GameStageManager>();
+    const int d = stage ? static_cast<int>(stage->CurrentLevelDifficulty()) : 1;
+    return static_cast<size_t>(d < 1 ? 0 : d > 3 ? 2 : d - 1);
+}
+}  // namespace
+
+void MatchEffectNew::Init() {
+    const size_t d = DifficultyIndex();
+    if (glowRight_) {
+        const engine::Vector3 right = glowRight_->transform().LocalPosition();
+        glowRight_->transform().SetLocalPosition({positionX[d], right.y, right.z});
+        if (glowLeft_) glowLeft_->transform().SetLocalPosition({-positionX[d], right.y, right.z});
+    }
+    if (lightning_) {
+        engine::Vector3 s = lightning_->transform().LocalScale();
+        s.x = scaleX[d];
+        lightning_->transform().SetLocalScale(s);
+    }
+}
+
+void MatchEffectNew::Play() {
+    if (centerAniShow_) centerAniShow_();
+    StartRoutine(CheckEnd());
+}
+
+engine::Routine MatchEffectNew::CheckEnd() {
+    while (glowRightAlive_ && glowRightAlive_()) co_await engine::WaitSeconds{0.2f};
+    engine::GameObject::Destroy(&gameObject());
+}

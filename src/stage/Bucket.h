@@ -1,0 +1,74 @@
+#pragma once
+// One column of the board: a stack of rings on its base (index 0 at the bottom), the next ring
+// waiting at its top, at most one ring falling into it, and the exchange of its bottom ring with
+// the mover below. Every exchange re-aligns the stack in three short steps.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Template.h"
+#include "stage/ITorusContainer.h"
+
+class GameStageManager;
+class Mover;
+class Torus;
+
+class Bucket : public engine::Component, public ITorusContainer {
+public:
+    // Set in the bucket template.
+    engine::Template torusPref;
+    engine::Template gainGoldPref;
+    float createTorusPosY_ = 0.0f;  // stage y in the template; bucket-local after Init
+
+    void Init(GameStageManager* stageManager, int capacity);
+    void UpdateGame(float delayRate);
+    void TorusMoving(float delayRate);
+    void PrepareMovingTorus();
+    void CreateWaitingTorus();
+    void SetWaitTick();
+    bool IsReached() const;
+    bool HasSpace() const { return Count() < capacity_; }
+    bool AddToTop(Torus* torus);
+    bool AddToBottom(Torus* torus);
+    Torus* GetFromBottom();
+    bool RemoveAt(int index);
+    engine::Routine AligningUp(int index, Torus* torus, bool checkLine);
+    engine::Routine AligningDown(int index, bool checkLine);
+    void ResetTorusPos(bool checkLine);
+    int GetTorusTypeId(int index) const;
+    void TorusShowHideAll(bool show);
+    bool SheftMover();
+    void GestureUp();
+    void GestureDown();
+    void DestroyTorus() override;
+
+    int Count() const { return static_cast<int>(torusList_.size()); }
+    int Capacity() const { return capacity_; }
+    const std::vector<Torus*>& torusList() const { return torusList_; }
+    Torus* waitingTorus() const { return waitingTorus_; }
+    Torus* movingTorus() const { return movingTorus_; }
+    float waitTick() const { return waitTick_; }
+    float movingStartPosY() const { return movingStartPosY_; }
+    float waitTorusCreateLine() const { return waitTorusCreateLine_; }
+
+    int Id = -1;
+    bool IsAligning = false;
+
+private:
+    float LocalX() const;
+
+    GameStageManager* stageManager_ = nullptr;
+    float movingStartPosY_ = 7.1f;
+    float waitTorusCreateLine_ = 7.0f;
+    std::vector<Torus*> torusList_;
+    int capacity_ = 0;
+    Mover* mover_ = nullptr;
+    float waitTick_ = -1.0f;
+    Torus* waitingTorus_ = nullptr;
+    Torus* movingTorus_ = nullptr;
+    int specialTorusRand_ = 100;
+    int aligningLoop_ = 3;
+    float aligningDelaySec_ = 0.02f;
+    float aligningDist_ = 0.1f;
+};

@@ -1,0 +1,372 @@
+#include "stage/GameStageManager.h"
+
+#include <fmt/format.h>
+
+#include "data/LevelData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/io/Log.h"
+#include "shell/stagescreen/BackgroundUiCanvas.h"
+#include "shell/stagescreen/GameStageUiCanvas.h"
+#include "shell/stagescreen/MatchEffectNew.h"
+#include "stage/Bucket.h"
+#include "stage/Mover.h"
+#include "stage/StageHost.h"
+#include "stage/StageTouchSensor.h"
+#include "stage/Torus.h"
+
+_ConstDefine GameStageManager::ConstDefine;
+
+GameStageManager::GameStageManager() = default;
+GameStageManager::~GameStageManager() = default;
+
+int GameStageManager::StageRandomRange(int minInclusive, int maxExclusive) {
+    return engine::Random::Range(minInclusive, maxExclusive);
+}
+
+float GameStageManager::ClockTime() { return static_cast<float>(engine::Time::GameTime()); }
+
+void GameStageManager::Awake() {
+    // One finger drives the stage: the pointer routing of the engine only follows the first pointer.
+    if (!host_) host_ = StageHost::Default();
+}
+
+void GameStageManager::Start() {
+    if (shareScreen_) shareScreen_->SetActive(false);
+    InitStateManager();
+    inputType_ = InputType::Swipe;
+    if (touchSensor) touchSensor->Init();
+    Init();
+}
+
+void GameStageManager::Update() {
+    if (!doGame_) return;
+    stateManager_.Update();
+    if (bgUiCanvas) bgUiCanvas->UpdateUI();
+}
+
+// ---- Controller -----------------------------------------------------------------------------
+
+StageState GameStageManager::State() const {
+    const BaseState* current = stateManager_.Current();
+    return current ? current->State() : StageState::SS_None;
+}
+
+float GameStageManager::Speed() const {
+    return levelData_ ? ConstDefine.torusSpeedBase * levelData_->xSpeed_ : 0.0f;
+}
+
+LevelDifficulty GameStageManager::CurrentLevelDifficulty() const {
+    return host_ ? host_->CurrentLevelDifficulty() : LevelDifficulty::Easy;
+}
+
+void GameStageManager::InitStateManager() {
+    stateManager_.AddState(std::make_unique<StateInit>(this));
+    stateManager_.AddState(std::make_unique<StatePlay>(this));
+    stateManager_.AddState(std::make_unique<StateLineCheck>(this, false, -1));
+    stateManager_.AddState(std::make_unique<StateFail>(this));
+    stateManager_.AddState(std::make_unique<StateContinue>(this));
+    stateManager_.AddState(std::make_unique<StateGameOver>(this));
+    stateManager_.AddState(std::make_unique<StateOption>(this, StageState::SS_None));
+    stateManager_.AddState(std::make_unique<StateEnd>(this, StateEnd::NextStep::None));
+    if (uiCanvas) {
+        uiCanvas->SetContinueState(dynamic_cast<StateContinue*>(stateManager_.FindState(StageState::SS_Continue)));
+        uiCanvas->SetGameOverState(dynamic_cast<StateGameOver*>(stateManager_.FindState(StageState::SS_GameOver)));
+    }
+}
+
+void GameStageManager::Init() {
+    SetInputType();
+    ChangeState(StageState::SS_Init);
+    doGame_ = true;
+}
+
+void GameStageManager::SetInputType() {
+    if (!touchSensor) return;
+    const bool useSwipe = host_ ? host_->UseSwipe() : true;
+    touchSensor->ChangeInputType(useSwipe ? InputType::Swipe : InputType::Touch);
+}
+
+void GameStageManager::CreateBuckets(bool /*showEffect*/) {
+    if (!levelData_) return;
+    engine::GameObject* parent = board_;
+    while (static_cast<int>(bucketList_.size()) < levelData_->bucketCount_) {
+        const int i = static_cast<int>(bucketList_.size());
+        engine::GameObject* obj =
+            bucketPref.Instantiate(parent, {ConstDefine.GetBucketPosX(i), ConstDefine.bucketPosY(), 0.0f});
+        Bucket* bucket = obj ? obj->GetComponent<Bucket>() : nullptr;
+        if (!bucket) {
+            engine::Log::Error("GameStageManager.CreateBuckets() the bucket template has no Bucket");
+            if (obj) engine::GameObject::Destroy(obj);
+            return;
+        }
+        bucket->Init(this, levelData_->bucketCapacity_);
+        bucket->Id = i;
+        bucketList_.push_back(bucket);
+    }
+}
+
+void GameStageManager::DestroyObjects() {
+    if (mover_) mover_->DestroyTorus();
+    for (Bucket* bucket : bucketList_) {
+        bucket->DestroyTorus();
+        engine::GameObject::Destroy(&bucket->gameObject());
+    }
+    bucketList_.clear();
+}
+
+void GameStageManager::ShowHideMoverAndBucket(bool show) {
+    if (mover_) mover_->gameObject().SetActive(show);
+    for (Bucket* bucket : bucketList_) bucket->gameObject().SetActive(show);
+}
+
+float GameStageManager::CalcBucketLeftPos() const {
+    const int n = levelData_ ? levelData_->bucketCount_ : 0;
+    return -(static_cast<float>(n - 1) * ConstDefine.bucketWidth * 0.5f);
+}
+
+int GameStageManager::BucketIndexAt(float worldX) const {
+    const int index = ConstDefine.GetBucketIndex(worldX);
+    return (index >= 0 && index < static_cast<int>(bucketList_.size())) ? index : -1;
+}
+
+Bucket* GameStageManager::BucketAt(int index) const {
+    if (index < 0 || index >= static_cast<int>(bucketList_.size())) return nullptr;
+    return bucketList_[static_cast<size_t>(index)];
+}
+
+// ---- Line check and removal -----------------------------------------------------------------
+
+void GameStageManager::CheckHorizontalLineThenChangeState() {
+    if (CheckBucketAligning()) return;
+    if (CheckRemovableLine() == -1) return;
+    stateManager_.ChangeStateRight(StageState::SS_CheckLine);
+}
+
+bool GameStageManager::CheckBucketAligning() const {
+    for (const Bucket* bucket : bucketList_) {
+        if (bucket->IsAligning) return true;
+    }
+    return false;
+}
+
+int GameStageManager::GetTorusTypeIdForCompare(int row) const {
+    for (const Bucket* bucket : bucketList_) {
+        const int id = bucket->GetTorusTypeId(row);
+        if (id != ConstDefine.specialTorusId) return id;
+    }
+    return bucketList_.empty() ? -1 : ConstDefine.specialTorusId;
+}
+
+int GameStageManager::CheckRemovableLine() const {
+    for (int row = 0;; ++row) {
+        const int ref = GetTorusTypeIdForCompare(row);
+        if (ref == -1) return -1;
+        bool match = true;
+        for (const Bucket* bucket : bucketList_) {
+            const int id = bucket->GetTorusTypeId(row);
+            if (id == -1) return -1;  // an incomplete row: no higher row can be complete either
+            if (id != ref && id != ConstDefine.specialTorusId) {
+                match = false;
+                break;
+            }
+        }
+        if (match) return row;
+    }
+}
+
+int GameStageManager::GetTorusTypeOfRemoveLine(int row) const {
+    int type = -1;
+    for (const Bucket* bucket : bucketList_) {
+        type = bucket->GetTorusTypeId(row);
+        if (type == -1) continue;
+        if (type != ConstDefine.specialTorusId) return type;
+    }
+    return type;
+}
+
+void GameStageManager::RemoveLine(int row, int lineCount) {
+    if (uiCanvas) uiCanvas->RemoveMultiLine(lineCount);
+    StartRoutine(RemoveRoutine(row, lineCount));
+}
+
+engine::Routine GameStageManager::RemoveRoutine(int row, int lineCount) {
+    const float h = ConstDefine.torusHeight;
+    const float worldPosY = ConstDefine.bucketPosY() + h * static_cast<float>(row) + h / 2.0f;
+
+    if (fxRemoveLinePrefNew_.IsValid()) {
+        if (engine::GameObject* fx = fxRemoveLinePrefNew_.Instantiate(nullptr)) {
+            fx->transform().SetPosition({0.0f, worldPosY, ConstDefine.fxPosZGainGold});
+            if (auto* match = fx->GetComponent<MatchEffectNew>()) {
+                match->Init();
+                match->Play();
+            }
+        }
+    }
+    co_await engine::WaitSeconds{0.5f};
+
+    const int typeId = GetTorusTypeOfRemoveLine(row);
+    for (Bucket* bucket : std::vector<Bucket*>(bucketList_)) bucket->RemoveAt(row);
+
+    StageResultData* result = stageData_.get();
+    if (lineCount == 2) {
+        if (result) result->AddScore(ConstDefine.scoreDouble);
+    } else if (lineCount == 3) {
+        if (result) result->AddScore(ConstDefine.scoreTriple);
+    } else if (lineCount >= 4) {
+        if (result) result->AddScore(ConstDefine.scoreQuater);
+    }
+
+    const float multiplier = comboScore_.xScore();
+    const float rowScore = GetScoreRemoveLine() * static_cast<float>(lineCount);
+    const int scoreValue = static_cast<int>(rowScore * multiplier);
+    if (result) {
+        result->AddScore(scoreValue);
+        result->AddLines(lineCount);
+    }
+    if (uiCanvas) uiCanvas->ShowFxAddScore(typeId, scoreValue, multiplier, worldPosY);
+    comboScore_.AddXScore(Combo::addValue_);
+
+    co_await engine::WaitSeconds{0.5f};
+    if (auto* check = dynamic_cast<StateLineCheck*>(stateManager_.Current())) check->Remove = false;
+}
+
+float GameStageManager::GetScoreRemoveLine() const {
+    if (!levelData_) return 0.0f;
+    return levelData_->xScore_ * static_cast<float>(levelData_->scorePerTorus_ * levelData_->bucketCount_);
+}
+
+bool GameStageManager::CheckNextLevel() const {
+    return stageData_ && levelData_ && stageData_->Lines >= levelData_->lines_;
+}
+
+void GameStageManager::LevelClear() {
+    if (!stageData_) return;
+    stageData_->Lines = 0;
+    stageData_->Level += 1;
+    const LevelData* next = host_ ? host_->GetLevelData(CurrentLevelDifficulty(), stageData_->Level) : nullptr;
+    if (!next) {
+        // A broken level table keeps the game on the row it has.
+        engine::Log::Error(fmt::format("GameStageManager.LevelClear() no level row for {} level {}",
+                                       ToString(CurrentLevelDifficulty()), stageData_->Level));
+        return;
+    }
+    levelData_ = next;
+    if (uiCanvas) uiCanvas->ResetByLevel(*levelData_);
+    if (bgUiCanvas) bgUiCanvas->ResetByLevel(*levelData_);
+}
+
+// ---- Failure, buttons, end ------------------------------------------------------------------
+
+void GameStageManager::GameOver(GameOverReason reason, int bucketIndex) {
+    switch (reason) {
+        case GameOverReason::Error: doGame_ = false; break;
+        case GameOverReason::Failure:
+            ChangeState(StageState::SS_Fail);
+            StartRoutine(ShowFxFailedBucket(bucketIndex));
+            break;
+        default: break;
+    }
+}
+
+engine::Routine GameStageManager::ShowFxFailedBucket(int bucketIndex) {
+    if (Bucket* bucket = BucketAt(bucketIndex)) {
+        for (int i = 0; i < 3; ++i) {
+            bucket->TorusShowHideAll(false);
+            co_await engine::WaitSeconds{0.3f};
+            bucket->TorusShowHideAll(true);
+            co_await engine::WaitSeconds{0.3f};
+        }
+    } else {
+        co_await engine::NextFrame{};
+    }
+    const int continues = stageData_ ? stageData_->ContinueCount : 0;
+    ChangeState(continues >= ConstDefine.continueMax ? StageState::SS_GameOver : StageState::SS_Continue);
+}
+
+void GameStageManager::OnApplicationPause(bool /*paused*/) {
+    const StageState s = State();
+    if (s == StageState::SS_Play || s == StageState::SS_CheckLine) OnOptionButtonClick();
+}
+
+void GameStageManager::OnOptionButtonClick() {
+    if (auto* option = dynamic_cast<StateOption*>(stateManager_.FindState(StageState::SS_Option))) {
+        option->prevState = State();
+    }
+    ChangeState(StageState::SS_Option);
+}
+
+void GameStageManager::OnOptionWindowClosed() {
+    if (auto* option = dynamic_cast<StateOption*>(stateManager_.Current())) {
+        option->OnOptionWindowClosed();
+        return;
+    }
+    engine::Log::Error("OnOptionWindowClosed() currentState == SS_Option");
+}
+
+void GameStageManager::OnContinueButtonClick() {
+    // One payment per continue offer: a second press before the board is rebuilt pays nothing.
+    if (State() != StageState::SS_Continue || stateManager_.Next() != StageState::SS_None) {
+        engine::Log::Error(fmt::format("OnContinueButtonClick(), stageManager.State:{}", ToString(State())));
+        return;
+    }
+    const int gold = host_ ? host_->AddGold(-ContinuePrice(), true) : -1;
+    if (gold < 0) {
+        ChangeState(StageState::SS_GameOver);
+        return;
+    }
+    if (stageData_) stageData_->ContinueCount += 1;
+    DestroyObjects();
+    ChangeState(StageState::SS_Init);
+}
+
+void GameStageManager::OnContinuePanelCloseButtonClick() { ChangeState(StageState::SS_GameOver); }
+
+void GameStageManager::OnNewButtonClick() { ChangeStateToEnd(StageNextStep::GameStageInit); }
+
+void GameStageManager::OnMainMenuButtonClick() { ChangeStateToEnd(StageNextStep::MainMenuScene); }
+
+void GameStageManager::OnQuitButtonClick() {
+    if (host_ && host_->IsSoundPlaying(StageSound::GameStageBGM)) StopBGM();
+    ChangeStateToEnd(StageNextStep::MainMenuScene);
+}
+
+void GameStageManager::OnReadyButtonClick() {
+    if (State() == StageState::SS_End) {
+        DestroyObjects();
+        stageData_.reset();
+        ChangeState(StageState::SS_Init);
+        return;
+    }
+    engine::Log::Error(fmt::format("OnReadyButtonClick(), stageManager.State:{}", ToString(State())));
+    ChangeStateToEnd(StageNextStep::MainMenuScene);
+}
+
+void GameStageManager::NewGame() {
+    DestroyObjects();
+    stageData_.reset();
+    ChangeState(StageState::SS_Init);
+}
+
+void GameStageManager::ChangeStateToEnd(StageNextStep next) {
+    auto* end = dynamic_cast<StateEnd*>(stateManager_.FindState(StageState::SS_End));
+    if (!end) {
+        engine::Log::Error("ChangeStateToEnd() state == null");
+        return;
+    }
+    end->nextStep = next;
+    ChangeState(StageState::SS_End);
+}
+
+void GameStageManager::ChangeSceneToMainMenu() {
+    if (host_) host_->ChangeSceneToMainMenu();
+}
+
+void GameStageManager::PlayBGM() {
+    if (host_) host_->PlaySound(StageSound::GameStageBGM);
+}
+
+void GameStageManager::StopBGM() {
+    if (host_) host_->StopSound(StageSound::GameStageBGM);
+}

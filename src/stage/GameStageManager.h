@@ -1,0 +1,279 @@
+#pragma once
+// The stage's root: one per load of the stage scene. It owns everything of one game (the state
+// machine, the row of buckets, the combo, the gold-ring generator, the items' effects, the level
+// row in force and the running result) and advances the state machine every frame. The states
+// and the input handlers are nested here, as they only make sense with their owner.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/LevelDifficulty.h"
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Template.h"
+#include "stage/Combo.h"
+#include "stage/GoldTorusGenerator.h"
+#include "stage/IStageInput.h"
+#include "stage/InputData.h"
+#include "stage/InputType.h"
+#include "stage/PassiveSkillManager.h"
+#include "stage/StageResultData.h"
+#include "stage/StageStateManager.h"
+#include "stage/_ConstDefine.h"
+
+namespace engine {
+class GameObject;
+}
+class Bucket;
+class Mover;
+class LevelData;
+class StageHost;
+class StageTouchSensor;
+class GameStageResourceManager;
+class GameStageUiCanvas;
+class BackgroundUiCanvas;
+
+enum class GameOverReason : int { None = 0, Success = 1, Failure = 2, Error = 3 };
+
+// Where the end state leaves to (GameStageManager::StateEnd::NextStep).
+enum class StageNextStep : int { None = 0, MainMenuScene = 1, GameStageInit = 2, Finish = 3 };
+
+class GameStageManager : public engine::Component {
+public:
+    class StateInit;
+    class StatePlay;
+    class StateLineCheck;
+    class StateFail;
+    class StateContinue;
+    class StateGameOver;
+    class StateOption;
+    class StateEnd;
+    class StageInputSwipe;
+    class StageInputTouch;
+
+    GameStageManager();
+    ~GameStageManager() override;
+
+    static _ConstDefine ConstDefine;
+    // The stage's random numbers: [minInclusive, maxExclusive). Seeded from the clock, or --seed.
+    static int StageRandomRange(int minInclusive, int maxExclusive);
+    // The frame clock the stage times its waits and its play time with (game seconds).
+    static float ClockTime();
+
+    // References set by the scene builder.
+    GameStageResourceManager* resourceManger = nullptr;
+    engine::Template bucketPref;
+    engine::GameObject* shareScreen_ = nullptr;
+    GameStageUiCanvas* uiCanvas = nullptr;
+    BackgroundUiCanvas* bgUiCanvas = nullptr;
+    StageTouchSensor* touchSensor = nullptr;
+    Mover* mover_ = nullptr;
+    engine::GameObject* board_ = nullptr;  // the buckets' parent, shared with the mover
+    engine::Template fxRemoveLinePrefNew_;
+    StageHost* host_ = nullptr;
+
+    // Controller (state machine, board).
+    StageState State() const;
+    InputType inputType() const { return inputType_; }
+    void SetInputType(InputType type) { inputType_ = type; }
+    float TorusHeight() const { return ConstDefine.torusHeight; }
+    float Speed() const;
+    const LevelData* levelData() const { return levelData_; }
+    int ContinuePrice() const { return ConstDefine.continueCost; }
+    void ChangeState(StageState ss) { stateManager_.ChangeState(ss); }
+    void InitStateManager();
+    void Init();
+    void SetInputType();
+    void CreateBuckets(bool showEffect);
+    void DestroyObjects();
+    void ShowHideMoverAndBucket(bool show);
+    float CalcBucketLeftPos() const;
+
+    // Line check and removal.
+    void CheckHorizontalLineThenChangeState();
+    bool CheckBucketAligning() const;
+    int CheckRemovableLine() const;
+    int GetTorusTypeIdForCompare(int row) const;
+    int GetTorusTypeOfRemoveLine(int row) const;
+    void RemoveLine(int row, int lineCount);
+    engine::Routine RemoveRoutine(int row, int lineCount);
+    float GetScoreRemoveLine() const;
+    bool CheckNextLevel() const;
+    void LevelClear();
+
+    // Flow: failure, buttons, end.
+    void GameOver(GameOverReason reason, int bucketIndex);
+    engine::Routine ShowFxFailedBucket(int bucketIndex);
+    void OnApplicationPause(bool paused);
+    void OnOptionButtonClick();
+    void OnOptionWindowClosed();
+    void OnContinueButtonClick();
+    void OnContinuePanelCloseButtonClick();
+    void OnNewButtonClick();
+    void OnMainMenuButtonClick();
+    void OnQuitButtonClick();
+    void OnReadyButtonClick();
+    void NewGame();
+    void ChangeStateToEnd(StageNextStep next);
+    void ChangeSceneToMainMenu();
+    void PlayBGM();
+    void StopBGM();
+
+    // What the rest of the stage reads.
+    StageStateManager& stateManager() { return stateManager_; }
+    const std::vector<Bucket*>& bucketList() const { return bucketList_; }
+    Combo& comboScore() { return comboScore_; }
+    const Combo& comboScore() const { return comboScore_; }
+    PassiveSkillManager* passiveSkill() const { return passiveSkill_.get(); }
+    GoldTorusGenerator& goldTorusGenerator() { return goldTorusGenerator_; }
+    StageResultData* stageData() const { return stageData_.get(); }
+    int resultSerial() const { return resultSerial_; }
+    void DropStageData() { stageData_.reset(); }
+    bool doGame() const { return doGame_; }
+    void SetDoGame(bool doGame) { doGame_ = doGame; }
+    LevelDifficulty CurrentLevelDifficulty() const;
+    // The column of a world x when a bucket stands there, else -1.
+    int BucketIndexAt(float worldX) const;
+    Bucket* BucketAt(int index) const;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    StageStateManager stateManager_;
+    std::vector<Bucket*> bucketList_;
+    Combo comboScore_{1.0f, 4.0f, 0.0f};
+    std::unique_ptr<PassiveSkillManager> passiveSkill_;
+    GoldTorusGenerator goldTorusGenerator_;
+    InputType inputType_ = InputType::Swipe;
+    std::unique_ptr<StageResultData> stageData_;
+    const LevelData* levelData_ = nullptr;
+    bool doGame_ = false;
+    int resultSerial_ = 0;  // counts the result records made on this stage
+};
+
+// ---- States ---------------------------------------------------------------------------------
+
+class GameStageManager::StateInit : public BaseState {
+public:
+    explicit StateInit(GameStageManager* owner) : BaseState(owner, StageState::SS_Init) {}
+    void Begin() override;
+    void Update() override;
+    void SetPassiveSkillManager();
+};
+
+class GameStageManager::StatePlay : public BaseState {
+public:
+    explicit StatePlay(GameStageManager* owner) : BaseState(owner, StageState::SS_Play) {}
+    void Begin() override;
+    void Update() override;
+
+private:
+    float prevUpdateTime_ = 0.0f;
+};
+
+class GameStageManager::StateLineCheck : public BaseState {
+public:
+    StateLineCheck(GameStageManager* owner, bool remove, int removeIndex)
+        : BaseState(owner, StageState::SS_CheckLine), Remove(remove), RemoveIndex(removeIndex) {}
+    void Begin() override;
+    void Update() override;
+
+    bool Remove = false;
+    int RemoveIndex = -1;
+    int RemoveLineCount = 0;
+
+private:
+    void FindAndRemove();
+};
+
+class GameStageManager::StateFail : public BaseState {
+public:
+    explicit StateFail(GameStageManager* owner) : BaseState(owner, StageState::SS_Fail) {}
+    void Begin() override;
+};
+
+class GameStageManager::StateContinue : public BaseState {
+public:
+    explicit StateContinue(GameStageManager* owner) : BaseState(owner, StageState::SS_Continue) {}
+    void Begin() override;
+    void End() override;
+};
+
+class GameStageManager::StateGameOver : public BaseState {
+public:
+    explicit StateGameOver(GameStageManager* owner) : BaseState(owner, StageState::SS_GameOver) {}
+    void Begin() override;
+};
+
+class GameStageManager::StateOption : public BaseState {
+public:
+    StateOption(GameStageManager* owner, StageState prev) : BaseState(owner, StageState::SS_Option), prevState(prev) {}
+    void Begin() override;
+    void End() override;
+    void OnOptionWindowClosed();
+
+    StageState prevState = StageState::SS_None;
+};
+
+class GameStageManager::StateEnd : public BaseState {
+public:
+    using NextStep = StageNextStep;
+
+    StateEnd(GameStageManager* owner, NextStep next) : BaseState(owner, StageState::SS_End), nextStep(next) {}
+    void Begin() override;
+    void Update() override;
+    void End() override;
+
+    NextStep nextStep = NextStep::None;
+
+private:
+    // The game already paid out; a second visit of the end state in the same game pays nothing.
+    int paidSerial_ = 0;
+};
+
+// ---- Input handlers -------------------------------------------------------------------------
+
+// Touch mode: press moves the mover under the column; release above the bucket base pulls the
+// bucket's bottom ring down, release below it pushes the mover's top ring up.
+class GameStageManager::StageInputTouch : public IStageInput {
+public:
+    explicit StageInputTouch(GameStageManager* owner) : stageManager_(owner) {}
+    void PointerDown(const StagePointerEvent& eventData) override;
+    void PointerDrag(const StagePointerEvent& eventData) override;
+    void PointerUp(const StagePointerEvent& eventData) override;
+
+private:
+    GameStageManager* stageManager_;
+};
+
+// Swipe mode: press moves the mover, a sideways drag drags it column by column, a vertical swipe or
+// a quick flick moves one ring on the pressed column.
+class GameStageManager::StageInputSwipe : public IStageInput {
+public:
+    enum class SwipeState : int { None = 0, Horizontal = 1, Vertical = 2, End = 3 };
+    enum class InputDirection : int { None = 0, Up = 1, Down = 2, Left = 3, Right = 4 };
+
+    explicit StageInputSwipe(GameStageManager* owner);
+    void PointerDown(const StagePointerEvent& eventData) override;
+    void PointerDrag(const StagePointerEvent& eventData) override;
+    void PointerUp(const StagePointerEvent& eventData) override;
+
+    InputData GetInputData(const StagePointerEvent& eventData) const;
+    void AddList(const InputData& input);
+    void ClearList();
+    float CheckSwipeState(engine::Vector3 pressPos, engine::Vector3 curPos);
+    InputDirection CalcInputDirection() const;
+
+    SwipeState State = SwipeState::None;
+    int validTick = 250;
+    float validSwipeDistance = 0.4f;
+    const std::vector<InputData>& inputList() const { return inputList_; }
+
+private:
+    GameStageManager* stageManager_;
+    std::vector<InputData> inputList_;
+};

@@ -1,0 +1,69 @@
+#pragma once
+// What the stage needs from the application around it: the level table, the player's difficulty,
+// items and gold, quest progress and saving at the end of a game, the input settings, analytics,
+// the shared stage sounds and the way back to the main menu. The scene builder connects the
+// application's roots; tests connect their own real objects.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "data/LevelDifficulty.h"
+
+class LevelData;
+class ItemData;
+class StageData;
+
+// An analytics event: its name and its parameters in the order they were given.
+struct StageEvent {
+    using Value = std::variant<std::int64_t, std::string>;
+    std::string name;
+    std::vector<std::pair<std::string, Value>> params;
+
+    StageEvent& Param(std::string key, Value value) {
+        params.emplace_back(std::move(key), std::move(value));
+        return *this;
+    }
+};
+
+// The shared audio sources the stage plays.
+enum class StageSound { GameStageBGM, Tick, Tock, NormalButtonClick };
+
+class StageHost {
+public:
+    virtual ~StageHost() = default;
+
+    // Level table: the row of a difficulty and level (clamped to the table), or null.
+    virtual const LevelData* GetLevelData(LevelDifficulty lvDif, int level) = 0;
+
+    // Player record.
+    virtual LevelDifficulty CurrentLevelDifficulty() = 0;
+    virtual std::vector<const ItemData*> SelectedItemList() = 0;
+    // The new balance, or -1 when it would become negative (nothing changes then).
+    virtual int AddGold(int addValue, bool saveData) = 0;
+
+    // Quest progress and saving.
+    virtual void QuestClearCheckByStageResult(const StageData& stageData, LevelDifficulty lvDiff) = 0;
+    virtual int GetHighScoreByDifficulty() = 0;
+    virtual void SaveToLocalFile() = 0;
+
+    // User settings of the input.
+    virtual bool UseSwipe() = 0;
+    virtual float SwipeDistance() = 0;
+    virtual float FlickSensitivity() = 0;
+
+    virtual void SendEvent(const StageEvent& event) = 0;
+
+    virtual void PlaySound(StageSound sound) = 0;
+    virtual void StopSound(StageSound sound) = 0;
+    virtual bool IsSoundPlaying(StageSound sound) = 0;
+
+    // Records the main menu as the current scene and loads it.
+    virtual void ChangeSceneToMainMenu() = 0;
+
+    // The host the stage scene uses when none is given (set by the application's start-up).
+    static StageHost* Default();
+    static void SetDefault(StageHost* host);
+};

@@ -1,0 +1,22 @@
+#include "engine/core/Math.h"
+#include "stage/Bucket.h"
+#include "stage/GameStageManager.h"
+
+void GameStageManager::StageInputTouch::PointerDown(const StagePointerEvent& eventData) {
+    const engine::Vector3 world = eventData.WorldPosition();
+    if (Bucket* bucket = stageManager_->BucketAt(stageManager_->BucketIndexAt(world.x))) bucket->SheftMover();
+}
+
+void GameStageManager::StageInputTouch::PointerDrag(const StagePointerEvent&) {}
+
+void GameStageManager::StageInputTouch::PointerUp(const StagePointerEvent& eventData) {
+    const engine::Vector3 world = eventData.WorldPosition();
+    Bucket* bucket = stageManager_->BucketAt(stageManager_->BucketIndexAt(world.x));
+    if (!bucket) return;
+    // Above the bucket base the release means "down into the mover"; below it, "up from the mover".
+    if (world.y >= GameStageManager::ConstDefine.bucketPosY()) {
+        bucket->GestureDown();
+    } else {
+        bucket->GestureUp();
+    }
+}

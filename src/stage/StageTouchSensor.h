@@ -1,0 +1,29 @@
+#pragma once
+// The play area's receiver of pointer events (press, drag, release): it hands each one, unchanged,
+// to the handler of the current input mode.
+
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "stage/IStageInput.h"
+#include "stage/InputType.h"
+
+class GameStageManager;
+
+class StageTouchSensor : public engine::Component {
+public:
+    GameStageManager* owner_ = nullptr;  // set by the scene builder
+
+    void Init();
+    void ChangeInputType(InputType inType);
+    std::unique_ptr<IStageInput> CreateInput(InputType inType) const;
+
+    void OnPointerDown(const StagePointerEvent& eventData);
+    void OnDrag(const StagePointerEvent& eventData);
+    void OnPointerUp(const StagePointerEvent& eventData);
+
+    IStageInput* stageInput() const { return stageInput_.get(); }
+
+private:
+    std::unique_ptr<IStageInput> stageInput_;
+};

@@ -1,0 +1,53 @@
+#include "stage/Torus.h"
+
+#include "engine/core/GameObject.h"
+#include "stage/GameStageManager.h"
+#include "stage/GameStageResourceManager.h"
+#include "stage/PassiveSkillManager.h"
+
+const std::array<float, 10> Torus::xSpeedByTypeArray = {1.0f, 0.9f, 0.8f, 0.7f, 1.1f, 1.2f, 1.3f, 1.4f, 1.5f, 1.6f};
+
+void Torus::Init(GameStageManager* stageManager, int typeId) {
+    stageManager_ = stageManager;
+    typeId_ = typeId;
+    if (typeId != GameStageManager::ConstDefine.specialTorusId && typeId >= 0 &&
+        typeId < static_cast<int>(xSpeedByTypeArray.size())) {
+        xSpeedByTorusType_ = xSpeedByTypeArray[static_cast<size_t>(typeId)];
+    }
+    if (stageManager_ && stageManager_->resourceManger) image_ = stageManager_->resourceManger->GetTorusImage(typeId_);
+    if (goldFx) goldFx->SetActive(false);
+}
+
+void Torus::SetIsGold(bool gold) {
+    isGold_ = gold;
+    if (gold && goldFx) goldFx->SetActive(true);
+}
+
+float Torus::CalcMoveDistance(float delayRate) const {
+    const float speed = stageManager_ ? stageManager_->Speed() : 0.0f;
+    const float dec = (stageManager_ && stageManager_->passiveSkill()) ? stageManager_->passiveSkill()->decTorusSpeed_ : 0.0f;
+    // Single precision, in this order: replays and the tests depend on the exact distances.
+    const float perStep = speed * xSpeedByTorusType_;
+    const float slowed = perStep * (100.0f - dec);
+    return slowed / 100.0f * delayRate;
+}
+
+void Torus::MoveDown(float delayRate) { SetPosY(PosY() - CalcMoveDistance(delayRate)); }
+
+void Torus::ShowHide(bool show) { gameObject().SetActive(show); }
+
+float Torus::PosY() const { return transform().LocalPosition().y; }
+
+void Torus::SetPosY(float y) {
+    engine::Vector3 p = transform().LocalPosition();
+    p.y = y;
+    transform().SetLocalPosition(p);
+}
+
+float Torus::PosZ() const { return transform().LocalPosition().z; }
+
+void Torus::SetPosZ(float z) {
+    engine::Vector3 p = transform().LocalPosition();
+    p.z = z;
+    transform().SetLocalPosition(p);
+}

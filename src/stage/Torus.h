@@ -1,0 +1,49 @@
+#pragma once
+// One ring: its type (colour), whether it is a gold ring, and the speed factor of its type. A ring
+// moves itself down by the fall distance of one play update; where it rests is its container's
+// business (bucket or mover).
+
+#include <array>
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class GameObject;
+}
+class GameStageManager;
+
+class Torus : public engine::Component {
+public:
+    engine::GameObject* goldFx = nullptr;  // the gold glow, a child set in the ring template
+
+    void Init(GameStageManager* stageManager, int typeId);
+
+    int TypeId() const { return typeId_; }
+    void SetTypeId(int typeId) { typeId_ = typeId; }
+    bool IsGold() const { return isGold_; }
+    // Becoming gold lights the glow; clearing the flag leaves the glow as it is.
+    void SetIsGold(bool gold);
+    float SpeedFactor() const { return xSpeedByTorusType_; }
+
+    float CalcMoveDistance(float delayRate) const;
+    void MoveDown(float delayRate);
+    void ShowHide(bool show);
+
+    float PosY() const;
+    void SetPosY(float y);
+    float PosZ() const;
+    void SetPosZ(float z);
+
+    // The image the ring shows (the resource manager's image for its type).
+    const std::string& Image() const { return image_; }
+
+    static const std::array<float, 10> xSpeedByTypeArray;
+
+private:
+    GameStageManager* stageManager_ = nullptr;
+    float xSpeedByTorusType_ = 1.0f;
+    bool isGold_ = false;
+    int typeId_ = 0;
+    std::string image_;
+};

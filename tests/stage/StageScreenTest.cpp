@@ -1,0 +1,192 @@
+// The stage screen's logic: the floating score, the chain banner, the bucket area, the meters and
+// the panels the states open.
+
+#include "StageFixture.h"
+
+#include "shell/stagescreen/BackgroundUiCanvas.h"
+#include "shell/stagescreen/FxAddScore.h"
+#include "shell/stagescreen/GameStageUiCanvas.h"
+#include "shell/stagescreen/StageNumberFormat.h"
+#include "stage/BucketCap.h"
+#include "stage/GameStageResourceManager.h"
+
+namespace {
+
+struct FxCase {
+    int score;
+    float xScore;
+    bool shown;
+    float x;
+    const char* text;
+};
+class FloatingScoreTest : public StageTest, public ::testing::WithParamInterface<FxCase> {};
+
+TEST_P(FloatingScoreTest, MultiplierTextAndPlace) {
+    StartPlay();
+    const FxCase& c = GetParam();
+    stage->uiCanvas->ShowFxAddScore(3, c.score, c.xScore, -1.3f);
+    FxAddScore* fx = nullptr;
+    for (engine::GameObject* child : stage->uiCanvas->gameObject().Children()) {
+        if (auto* f = child->GetComponent<FxAddScore>()) fx = f;
+    }
+    ASSERT_NE(fx, nullptr);
+    EXPECT_EQ(fx->ScoreText(), std::to_string(c.score));
+    EXPECT_EQ(fx->ScoreColor(), stage->resourceManger->GetTorusColor(3));
+    EXPECT_NEAR(fx->transform().LocalPosition().y, -130.0f, 1e-3f);
+    EXPECT_EQ(fx->XScoreShown(), c.shown);
+    if (c.shown) {
+        EXPECT_EQ(fx->XScoreText(), c.text);
+        EXPECT_EQ(fx->xScoreText_->transform().LocalPosition().x, c.x);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Scores, FloatingScoreTest,
+                         ::testing::Values(FxCase{50, 1.0f, false, 0, ""}, FxCase{99, 1.5f, true, 50, "X1.5"},
+                                           FxCase{100, 1.1f, true, 60, "X1.1"}, FxCase{9999, 2.0f, true, 70, "X2.0"},
+                                           FxCase{10000, 5.0f, true, 80, "X5.0"}));
+
+TEST_F(StageTest, FloatingScoreRemovesItself) {
+    StartPlay();
+    stage->uiCanvas->ShowFxAddScore(0, 50, 1.0f, 0.0f);
+    const size_t children = stage->uiCanvas->gameObject().ChildCount();
+    RunFor(1.1);
+    EXPECT_EQ(stage->uiCanvas->gameObject().ChildCount(), children - 1);
+}
+
+TEST_F(StageTest, ChainBannerBlinksThreeTimesOverTwoAndAQuarterSeconds) {
+    StartPlay();
+    GameStageUiCanvas* ui = stage->uiCanvas;
+    ui->RemoveMultiLine(1);
+    EXPECT_FALSE(ui->RemoveMultiLineShown());
+    ui->RemoveMultiLine(3);
+    EXPECT_EQ(ui->RemoveMultiLineText(), "TRIPLE");
+    int toggles = 0;
+    bool was = ui->RemoveMultiLineShown();
+    EXPECT_TRUE(was);
+    const double start = engine::Time::GameTime();
+    double lastChange = start;
+    while (engine::Time::GameTime() < start + 3.0) {
+        Frame();
+        if (ui->RemoveMultiLineShown() != was) {
+            was = !was;
+            ++toggles;
+            lastChange = engine::Time::GameTime();
+        }
+    }
+    EXPECT_EQ(toggles, 5) << "shown, hidden, three times";
+    EXPECT_FALSE(was);
+    EXPECT_NEAR(lastChange - start, 2.0, 0.02) << "the last hide; the blink ends 0.25 s later";
+    ui->RemoveMultiLine(7);
+    EXPECT_EQ(ui->RemoveMultiLineText(), "QUATER");
+    ui->RemoveMultiLine(2);
+    EXPECT_EQ(ui->RemoveMultiLineText(), "DOUBLE");
+}
+
+struct AreaCase {
+    int buckets;
+    float baseX;
+    std::vector<float> lines;
+};
+class BucketAreaTest : public StageTest, public ::testing::WithParamInterface<AreaCase> {};
+
+TEST_P(BucketAreaTest, BaseAndBorderLines) {
+    const AreaCase& c = GetParam();
+    host.table.levelGroupList_.clear();
+    host.SetLevels(LevelDifficulty::Easy, {MakeLevel(1, 10, c.buckets, 9, 3)});
+    StartPlay();
+    BackgroundUiCanvas* bg = stage->bgUiCanvas;
+    const float w = 0.9f;
+    EXPECT_NEAR(bg->bucketBase_->transform().Position().x, c.baseX * w, 1e-6f);
+    EXPECT_NEAR(bg->bucketBase_->transform().Position().y, -1.5f + 0.4f * 9 * 0.5f, 1e-5f);
+    EXPECT_NEAR(bg->BucketBaseSize().x, 100.0f * w * static_cast<float>(c.buckets), 1e-3f);
+    EXPECT_NEAR(bg->BucketBaseSize().y, 100.0f * 0.4f * 9.0f, 1e-3f);
+    ASSERT_EQ(bg->borderLineList().size(), c.lines.size());
+    for (size_t i = 0; i < c.lines.size(); ++i) {
+        EXPECT_NEAR(bg->borderLineList()[i]->transform().Position().x, c.lines[i] * w, 1e-6f) << i;
+    }
+    const float left = -static_cast<float>(c.buckets) * w / 2.0f;
+    EXPECT_NEAR(bg->comboSlider_->transform().Position().x, left - 0.15f, 1e-5f);
+    EXPECT_NEAR(bg->levelSlider_->transform().Position().x, left + w * c.buckets + 0.15f, 1e-5f);
+    EXPECT_NEAR(bg->comboSlider_->transform().Position().y, 0.1f, 1e-6f);
+}
+INSTANTIATE_TEST_SUITE_P(Boards, BucketAreaTest,
+                         ::testing::Values(AreaCase{5, 0.0f, {0.5f, -0.5f, 1.5f, -1.5f}},
+                                           AreaCase{4, 0.5f, {0.5f, -0.5f, 1.5f}}, AreaCase{1, 0.0f, {}}));
+
+TEST_F(StageTest, LevelChangesKeepExactlyTheBorderLinesOfTheBoard) {
+    host.table.levelGroupList_.clear();
+    host.SetLevels(LevelDifficulty::Easy, {MakeLevel(1, 1, 4, 8, 3), MakeLevel(2, 1, 4, 8, 3), MakeLevel(3, 1, 4, 8, 3)});
+    StartPlay();
+    stage->stageData()->Lines = 1;
+    Frame();
+    stage->stageData()->Lines = 1;
+    Frame();
+    EXPECT_EQ(stage->stageData()->Level, 3);
+    Frame();
+    size_t lines = 0;
+    for (engine::GameObject* child : stage->bgUiCanvas->gameObject().Children()) {
+        lines += child->name() == "BucketBorderLine" ? 1 : 0;
+    }
+    EXPECT_EQ(lines, 3u);
+    EXPECT_EQ(stage->bgUiCanvas->LevelSliderValue(), 3.0f);
+}
+
+TEST_F(StageTest, BackgroundShowsScoreComboAndBestScore) {
+    host.bestScore = 1234567;
+    StartPlay();
+    EXPECT_EQ(stage->bgUiCanvas->BestScoreText(), "1,234,567");
+    stage->stageData()->AddScore(12345);
+    stage->comboScore().SetValue(1.5f);
+    Frame();
+    EXPECT_EQ(stage->bgUiCanvas->ScoreText(), "12,345");
+    EXPECT_NEAR(stage->bgUiCanvas->ComboSliderValue(), 2.5f, 0.01f);
+    EXPECT_FALSE(stage->bgUiCanvas->levelText_->activeSelf());
+    EXPECT_FALSE(stage->bgUiCanvas->playTime_->activeSelf());
+}
+
+TEST(StageNumberFormat, CommasByThrees) {
+    EXPECT_EQ(FormatCommaNumber(0), "0");
+    EXPECT_EQ(FormatCommaNumber(7), "7");
+    EXPECT_EQ(FormatCommaNumber(1000), "1,000");
+    EXPECT_EQ(FormatCommaNumber(-1234), "-1,234");
+    EXPECT_EQ(FormatCommaNumber(1234567), "1,234,567");
+    EXPECT_EQ(FormatCommaNumber(-2147483647 - 1), "-2,147,483,648");
+}
+
+TEST_F(StageTest, GatesOpenForTheColumnsInUse) {
+    StartPlay();
+    const BucketCap* cap = stage->uiCanvas->bucketCap_;
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(cap->GateImage(i), i < 3 ? "gate_on" : "gate_off") << i;
+}
+
+TEST_F(StageTest, PanelsHideInOrderAndTheContinuePanelGetsItsNumbers) {
+    std::vector<std::string> calls;
+    Load();
+    StageWindowLinks& w = stage->uiCanvas->windows_;
+    auto rec = [&calls](const char* name) { return [&calls, name](bool show) { calls.push_back(std::string(name) + (show ? "+" : "-")); }; };
+    w.continueWindowShowHide = rec("continue");
+    w.gameoverWindowShowHide = rec("gameover");
+    w.ratingWindowShowHide = rec("rating");
+    w.shopItemGroupShowHide = rec("shop");
+    w.rewardWindowShowHide = rec("reward");
+    w.optionWindowShowHide = rec("option");
+    w.languageWindowShowHide = rec("language");
+    int price = 0, continues = -1, best = -1;
+    w.continueWindowInit = [&](int count, int p, int b, int, const std::string&, int) {
+        continues = count;
+        price = p;
+        best = b;
+    };
+    host.bestScore = 900;
+    Frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"continue-", "gameover-", "rating-", "shop-", "reward-", "option-",
+                                               "language-"}));
+    EXPECT_FALSE(stage->uiCanvas->goldUiGroup_->activeSelf());
+    calls.clear();
+    stage->uiCanvas->ShowContinuePanel();
+    EXPECT_EQ(calls, (std::vector<std::string>{"continue+"}));
+    EXPECT_EQ(price, 200);
+    EXPECT_EQ(continues, 0);
+    EXPECT_EQ(best, 900);
+}
+
+}  // namespace
