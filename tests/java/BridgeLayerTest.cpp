@@ -67,6 +67,18 @@ TEST_F(BridgeLayer, NullStringResultsReadAsEmptyOrAbsent) {
         false);
 }
 
+TEST_F(BridgeLayer, NullTextArgumentsArriveAsNull) {
+    const JavaClass string("java.lang.String");
+    const char* nothing = nullptr;
+    EXPECT_EQ(string.CallStatic<std::string>("valueOf", "(Ljava/lang/Object;)Ljava/lang/String;", nothing),
+              "null");
+    EXPECT_EQ(string.CallStatic<std::string>("valueOf", "(Ljava/lang/Object;)Ljava/lang/String;",
+                                             std::optional<std::string>()),
+              "null");
+    EXPECT_EQ(string.CallStatic<std::string>("valueOf", "(Ljava/lang/Object;)Ljava/lang/String;", nullptr),
+              "null");
+}
+
 struct TextCase {
     const char* name;
     std::string utf8;

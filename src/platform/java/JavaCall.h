@@ -60,6 +60,11 @@ Arg ToArg(JNIEnv* env, const T& v) {
             a.owned = NewJavaString(env, *v);
             a.value.l = a.owned.Get();
         }
+    } else if constexpr (std::is_same_v<U, const char*> || std::is_same_v<U, char*>) {
+        if (v) {
+            a.owned = NewJavaString(env, std::string_view(v));
+            a.value.l = a.owned.Get();
+        }
     } else if constexpr (std::is_convertible_v<const U&, std::string_view>) {
         a.owned = NewJavaString(env, std::string_view(v));
         a.value.l = a.owned.Get();

@@ -3,7 +3,8 @@
 // calls by name and JNI signature:
 //     tool.Call<void>("submitScore", "(Ljava/lang/String;J)V", name, score);
 // Arguments: bool, 32- and 64-bit integers, float, double, texts (std::string, const char*,
-// std::optional<std::string> where nullopt is null), nullptr and Java references. Results: void,
+// std::optional<std::string> where nullopt is null; a null const char* is null too), nullptr and
+// Java references. Results: void,
 // bool, int32_t, int64_t, float, double, std::string (null gives ""), std::optional<std::string>,
 // JavaObject and LocalRef. A Java exception is thrown as JavaException.
 

@@ -25,7 +25,18 @@ namespace {
 using CreateVmFunc = jint (*)(JavaVM**, void**, void*);
 using CreatedVmsFunc = jint (*)(JavaVM**, jsize, jsize*);
 
-constexpr jint kJniVersion = JNI_VERSION_1_8;
+// The highest version Android offers; the bridge needs nothing newer.
+constexpr jint kJniVersion = JNI_VERSION_1_6;
+
+// Android's jni.h takes JNIEnv** where the JDK's takes void**.
+template <class Vm>
+jint AttachThread(Vm* vm, JNIEnv** env, JavaVMAttachArgs* args) {
+    if constexpr (requires { vm->AttachCurrentThread(env, args); }) {
+        return vm->AttachCurrentThread(env, args);
+    } else {
+        return vm->AttachCurrentThread(reinterpret_cast<void**>(env), args);
+    }
+}
 
 // Plain members only: reference owners reach this state from their destructors at exit.
 struct VmState {
@@ -205,7 +216,7 @@ JNIEnv* EnvOrNull() noexcept {
     if (got == JNI_OK) return env;
     if (got != JNI_EDETACHED) return nullptr;
     JavaVMAttachArgs args{kJniVersion, const_cast<char*>("torello-native"), nullptr};
-    if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), &args) != JNI_OK) return nullptr;
+    if (AttachThread(vm, &env, &args) != JNI_OK) return nullptr;
     attachment.vm = vm;
     return env;
 }
