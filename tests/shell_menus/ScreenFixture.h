@@ -1,7 +1,8 @@
 #pragma once
 // A headless screen for the menu tests: a manual-clock runtime with one empty scene, an offscreen
 // display of the 720 x 1280 reference size, a camera and an overlay canvas, and the game's tables
-// with the chosen language, so that labels show real texts.
+// with the chosen language, so that labels show real texts; the progress records on a real
+// preference store in a fresh folder, bound as the menus' roots, with scene changes recorded.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,20 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/DateTime.h"
+#include "engine/io/PreferenceStore.h"
 #include "engine/ui/Input.h"
+#include "kestrel/util/Localization.h"
+#include "progress/GameSetting.h"
+#include "progress/LoadSave.h"
+#include "progress/Player.h"
+#include "progress/QuestManager.h"
+#include "shell/windows/MenuRoots.h"
+#include "support/TempDir.h"
+
+#include <vector>
+#include <utility>
 
 class ScreenFixture : public ::testing::Test {
 protected:
@@ -29,7 +43,35 @@ protected:
         engine::Input::Reset();
         engine::EventSystem::Reset();
         tables.LoadTables();
-        UiTranslator::SetSource({&tables.TextTbl(), [this] { return language; }, [] { return 1; }});
+        ASSERT_FALSE(dir.Path().empty());
+        engine::DateTime::SetUtcNowSource([this] { return now; });
+        ASSERT_TRUE(store.Open(dir / "prefs.sqlite3"));
+        ASSERT_TRUE(engine::Prefs().Open(dir / "sdk.sqlite3"));
+        Quillon::Kestrel::Util::Localization::Reset();
+        UiTranslator::SetSource({&tables.TextTbl(), [this] { return setting.language_; }, [] { return 1; }});
+        setting.language_ = 1;
+        rootObj = engine::GameObject::Create("Game Manager");
+        loadSave = rootObj->AddComponent<LoadSave>();
+        loadSave->SetStore(&store);
+        loadSave->SetRecords(&player, &quests, &setting);
+        player.SetLoadSave(loadSave);
+        quests.SetPlayer(&player);
+        quests.SetLoadSave(loadSave);
+        mixer.ExposeVolume("AudioMusic", mixer.AddGroup("Music"));
+        mixer.ExposeVolume("AudioEffect", mixer.AddGroup("Effect"));
+        MenuRoots roots;
+        roots.player = &player;
+        roots.questManager = &quests;
+        roots.gameSetting = &setting;
+        roots.loadSave = loadSave;
+        roots.tables = &tables;
+        roots.audioMixer = &mixer;
+        roots.currentScene = [] { return SceneType::MainMenu; };
+        roots.changeScene = [this](SceneType a, SceneType b) { sceneChanges.emplace_back(a, b); };
+        roots.setRewardHandler = [this](RewardHandler h) { rewardHandler = std::move(h); };
+        roots.playButtonClick = [this] { ++clicks; };
+        roots.quitApplication = [this] { ++quits; };
+        BindMenuRoots(roots);
         engine::GameObject* camObj = engine::GameObject::Create("Main Camera");
         camera = camObj->AddComponent<engine::Camera>();
         canvasObj = engine::GameObject::Create("Canvas");
@@ -37,6 +79,9 @@ protected:
     }
 
     void TearDown() override {
+        BindMenuRoots({});
+        Quillon::Kestrel::Util::Localization::Reset();
+        engine::DateTime::ResetUtcNowSource();
         UiTranslator::SetSource({});
         if (display.IsOpen()) display.Close();
     }
@@ -67,10 +112,27 @@ protected:
         rt.Step(0.016);
     }
 
+    // Switches the game's language as the language window does.
+    void SetLanguage(int code) { setting.language_ = code; }
+
+    testsupport::TempDir dir;
+    // 2024-05-01 06:12:45 UTC.
+    engine::DateTime now{2024, 5, 1, 6, 12, 45, engine::DateTimeKind::Utc};
+    // The records outlive the runtime: its components point at them until it is gone.
+    TableManager tables;
+    engine::PreferenceStore store;
+    Player player;
+    QuestManager quests;
+    GameSetting setting;
+    engine::AudioMixer mixer{"Game"};
     engine::Runtime rt;
     engine::Display display;
-    TableManager tables;
-    int language = 1;
+    engine::GameObject* rootObj = nullptr;
+    LoadSave* loadSave = nullptr;
+    std::vector<std::pair<SceneType, SceneType>> sceneChanges;
+    RewardHandler rewardHandler;
+    int clicks = 0;
+    int quits = 0;
     engine::Camera* camera = nullptr;
     engine::GameObject* canvasObj = nullptr;
     engine::Canvas* canvas = nullptr;

@@ -8,6 +8,7 @@
 #include "kestrel/api/GameCenter.h"
 #include "kestrel/api/PromotionTool.h"
 #include "progress/GameSetting.h"
+#include "shell/dashboard/CloudWaitPanel.h"
 #include "progress/LoadSave.h"
 #include "shell/windows/MenuRoots.h"
 
@@ -32,7 +33,6 @@ void SdkDashboard::OnEnable() {
             savedTime_->text = SavedTimeLabel(engine::DateTime::FromPacked(setting->savedTime_).ToLocalTime());
         }
     }
-    serviceKnown_ = false;
     UpdateServiceButtons();
 }
 
@@ -51,12 +51,9 @@ bool SdkDashboard::GameServiceActive() { return Quillon::Kestrel::Api::GameCente
 
 void SdkDashboard::UpdateServiceButtons() {
     const bool active = GameServiceActive();
-    if (serviceKnown_ && active == serviceShown_) return;
     for (engine::Button* b : gameServiceButtons_) {
-        if (b) b->SetInteractable(active);
+        if (b && b->interactable() != active) b->SetInteractable(active);
     }
-    serviceShown_ = active;
-    serviceKnown_ = true;
 }
 
 void SdkDashboard::OnRankingButtonClick() {
@@ -81,6 +78,7 @@ void SdkDashboard::OnCloudLoadButtonClick() {
     // Without a game service nothing would ever answer: no wait animation, no request.
     if (!GameServiceActive()) return;
     ShowCloudWaitAni();
+    if (cloudWaitPanel_ && cloudWaitAni_) cloudWaitPanel_->ShowWaitWindow(false);
     if (Roots().loadFromCloud) Roots().loadFromCloud();
 }
 
@@ -94,6 +92,7 @@ void SdkDashboard::OnCompleteCloudLoad() {
 void SdkDashboard::OnCloudSaveButtonClick() {
     if (!GameServiceActive()) return;
     ShowCloudWaitAni();
+    if (cloudWaitPanel_ && cloudWaitAni_) cloudWaitPanel_->ShowWaitWindow(true);
     if (Roots().saveToCloud) Roots().saveToCloud();
 }
 

@@ -18,11 +18,14 @@ class Animator;
 class Button;
 class Text;
 }  // namespace engine
+class CloudWaitPanel;
 
 class SdkDashboard : public engine::Component {
 public:
     engine::Animator* cloudWaitAni_ = nullptr;
     engine::Text* savedTime_ = nullptr;
+    // The message shown with the wait animation (may be left empty).
+    CloudWaitPanel* cloudWaitPanel_ = nullptr;
     // The keys that need an active game service.
     std::vector<engine::Button*> gameServiceButtons_;
 
@@ -47,8 +50,4 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
-
-private:
-    bool serviceShown_ = false;
-    bool serviceKnown_ = false;
 };

@@ -16,6 +16,22 @@
 #include "shell/windows/Frame.h"
 #include "shell/windows/MenuRoots.h"
 
+namespace {
+
+// The SDK's own strings follow the game's language.
+void FollowWithSdkStrings(int code) {
+    const TableManager* tables = Roots().tables;
+    if (!tables) return;
+    for (const LanguageData& lang : tables->LanguageTbl().LanguageList()) {
+        if (lang.code_ != code) continue;
+        auto& loc = Quillon::Kestrel::Util::Localization::Instance();
+        if (loc.CurrentLanguage() != lang.enumString_) loc.Load(lang.enumString_, true);
+        return;
+    }
+}
+
+}  // namespace
+
 void LanguageWindow::WindowShowHide(bool show) {
     ShowFrame(*this, show);
     if (show) Init();
@@ -45,6 +61,7 @@ void LanguageWindow::Init() {
     }
     auto* group = GetComponent<engine::ToggleGroup>();
     const int current = Roots().gameSetting ? Roots().gameSetting->language_ : 0;
+    FollowWithSdkStrings(current);
     for (const LanguageData& lang : rows) {
         if (!lang.enable_) continue;
         engine::GameObject* obj = toggleButtonPref_.Instantiate(content_);
@@ -63,19 +80,12 @@ void LanguageWindow::Init() {
     }
 }
 
+
 void LanguageWindow::OnLanguageToggleButtonClick(int code) {
     GameSetting* setting = Roots().gameSetting;
     if (!setting) return;
     setting->language_ = code;
-    // The SDK's own strings follow the game's language.
-    if (const TableManager* tables = Roots().tables) {
-        for (const LanguageData& lang : tables->LanguageTbl().LanguageList()) {
-            if (lang.code_ != code) continue;
-            auto& loc = Quillon::Kestrel::Util::Localization::Instance();
-            if (loc.CurrentLanguage() != lang.enumString_) loc.Load(lang.enumString_, true);
-            break;
-        }
-    }
+    FollowWithSdkStrings(code);
     if (!uiTranslatorManager_) return;
     for (UiTranslator* tr : uiTranslatorManager_->GetAllUiTranslator()) {
         if (tr) tr->Translate();

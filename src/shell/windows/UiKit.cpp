@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
 #include "shell/windows/FitText.h"
 #include "shell/windows/MenuRoots.h"
 #include "shell/windows/PopupWindowBackPanel.h"
@@ -150,6 +151,33 @@ Dialog MakeDialog(GameObject& canvas, const std::string& name, Vector2 panelSize
     cr->SetAnchors({1, 1}, {1, 1});
     cr->SetAnchoredPosition({-34, -26});
     return d;
+}
+
+namespace {
+
+// Colours a toggle's label after its state, whichever way the state was set.
+class ToggleLabelColor : public engine::Component {
+public:
+    engine::Ref<engine::Toggle> toggle;
+    engine::Ref<engine::Text> label;
+    Color on, off;
+
+protected:
+    void Update() override {
+        engine::Toggle* t = toggle.Get();
+        engine::Text* l = label.Get();
+        if (t && l) l->color = t->isOn() ? on : off;
+    }
+};
+
+}  // namespace
+
+void FollowToggle(engine::Toggle* toggle, engine::Text* label, Color on, Color off) {
+    auto* f = label->gameObject().AddComponent<ToggleLabelColor>();
+    f->toggle = toggle;
+    f->label = label;
+    f->on = on;
+    f->off = off;
 }
 
 void OnClick(const Key& key, std::function<void()> action) {

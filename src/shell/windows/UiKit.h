@@ -19,6 +19,7 @@ class Button;
 class GameObject;
 class Image;
 class RectTransform;
+class Toggle;
 }  // namespace engine
 class UiTranslator;
 class PopupWindowBackPanel;
@@ -87,6 +88,9 @@ struct Dialog {
 // the builder binds the backdrop's action and the close key to its window.
 Dialog MakeDialog(engine::GameObject& canvas, const std::string& name, engine::Vector2 panelSize,
                   const std::string& titleKey, engine::Vector2 offset = {0, 0});
+
+// Keeps a label's colour on `on` while the toggle is on, `off` otherwise.
+void FollowToggle(engine::Toggle* toggle, engine::Text* label, engine::Color on, engine::Color off);
 
 // Makes a key start `action` and play the shared button click.
 void OnClick(const Key& key, std::function<void()> action);
