@@ -6,6 +6,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
+#include "engine/app/Automation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -27,6 +28,10 @@
 #include "shell/windows/LanguageWindow.h"
 #include "shell/windows/MenuRoots.h"
 #include "shell/windows/OptionWindow.h"
+#include "shell/windows/QuitWindow.h"
+#include "shell/windows/RatingWindow.h"
+#include "shell/windows/RewardWindow.h"
+#include "shell/windows/ShopItemGroup.h"
 #include "shell/windows/UiKit.h"
 #include "shell/windows/WindowBuilders.h"
 
@@ -194,6 +199,8 @@ engine::Animator* CloudWait(GameObject* canvas, CloudWaitPanel** panelOut) {
 
 SdkDashboard* Dashboard(GameObject* canvas) {
     GameObject* bar = UiKit::Pinned(canvas, "SdkDashboard", {0.5f, 0}, {680, 176}, {0, 24});
+    // Switched on once every reference is in place: enabling registers and shows them.
+    bar->SetActive(false);
     UiKit::AddImage(bar, MenuArt::Pill(), {0.06f, 0.07f, 0.18f, 0.6f}, true)->raycastTarget = false;
     auto* dash = bar->AddComponent<SdkDashboard>();
     struct Entry {
@@ -291,6 +298,7 @@ MainMenuCanvas* BuildMainMenuCanvas(GameObject& canvas) {
     CloudWaitPanel* waitPanel = nullptr;
     dash->cloudWaitAni_ = CloudWait(&canvas, &waitPanel);
     dash->cloudWaitPanel_ = waitPanel;
+    dash->gameObject().SetActive(true);
 
     engine::Ref<MainMenuCanvas> m(menu);
     menu->shopItemGroup_ = BuildShopItemGroup(canvas, [m] {
@@ -311,4 +319,59 @@ void BuildMainMenuScene(engine::Scene&) {
     GameObject* canvasObj = GameObject::Create("MainMenuCanvas");
     canvasObj->AddComponent<engine::Canvas>();
     BuildMainMenuCanvas(*canvasObj);
+}
+
+void RegisterMainMenuAutomation() {
+    using engine::Automation;
+    const std::string c = "MainMenuCanvas";
+    Automation::Register<MainMenuCanvas>(c, "OnEasyButtonClick", &MainMenuCanvas::OnEasyButtonClick);
+    Automation::Register<MainMenuCanvas>(c, "OnNormalButtonClick", &MainMenuCanvas::OnNormalButtonClick);
+    Automation::Register<MainMenuCanvas>(c, "OnHardButtonClick", &MainMenuCanvas::OnHardButtonClick);
+    Automation::Register<MainMenuCanvas>(c, "OnNewGameButtonClick", &MainMenuCanvas::OnNewGameButtonClick);
+    Automation::Register<MainMenuCanvas>(c, "OnReadyButtonClick", &MainMenuCanvas::OnReadyButtonClick);
+    Automation::Register<MainMenuCanvas>(c, "OhHelpButtonClick", &MainMenuCanvas::OhHelpButtonClick);
+    Automation::Register<MainMenuCanvas>(c, "OnOptionButtonClick", &MainMenuCanvas::OnOptionButtonClick);
+    Automation::Register<MainMenuCanvas>(c, "OnAddGoldButtonClick", &MainMenuCanvas::OnAddGoldButtonClick);
+    Automation::Register<MainMenuCanvas>(c, "OnClearDataButtonClick", &MainMenuCanvas::OnClearDataButtonClick);
+    Automation::Register<MainMenuCanvas>(c, "OnBackButtonPress", &MainMenuCanvas::OnBackButtonPress);
+    Automation::Register<MainMenuCanvas>(c, "OnBackKey", &MainMenuCanvas::OnBackKey);
+    Automation::Register<GoldButton>("GoldButton", "UpdateGold", &GoldButton::UpdateGold);
+    Automation::Register<RewardVideoAdsButton>("RewardVideoAdsButton", "OnButtonClicked",
+                                               &RewardVideoAdsButton::OnButtonClicked);
+}
+
+void RegisterWindowsAutomation() {
+    using engine::Automation;
+    Automation::Register<ShopItemGroup>("ShopItemGroup", "OnReadyButtonClick", &ShopItemGroup::OnReadyButtonClick);
+    Automation::Register<ShopItemGroup>("ShopItemGroup", "SelectItemAt", &ShopItemGroup::SelectItemAt);
+    Automation::Register<ShopItemGroup>("ShopItemGroup", "WindowShowHide", &ShopItemGroup::WindowShowHide);
+    Automation::Register<OptionWindow>("OptionWindow", "WindowShowHide", &OptionWindow::WindowShowHide);
+    Automation::Register<OptionWindow>("OptionWindow", "OnMusicButtonClick", &OptionWindow::OnMusicButtonClick);
+    Automation::Register<OptionWindow>("OptionWindow", "OnSoundEffectButtonClick", &OptionWindow::OnSoundEffectButtonClick);
+    Automation::Register<OptionWindow>("OptionWindow", "OnFlickSensitivityToggleClick",
+                                       &OptionWindow::OnFlickSensitivityToggleClick);
+    Automation::Register<OptionWindow>("OptionWindow", "OnLangueageButtonClick", &OptionWindow::OnLangueageButtonClick);
+    Automation::Register<OptionWindow>("OptionWindow", "OnICloudButtonClick", &OptionWindow::OnICloudButtonClick);
+    Automation::Register<LanguageWindow>("LanguageWindow", "WindowShowHide", &LanguageWindow::WindowShowHide);
+    Automation::Register<LanguageWindow>("LanguageWindow", "OnLanguageToggleButtonClick",
+                                         &LanguageWindow::OnLanguageToggleButtonClick);
+    Automation::Register<QuitWindow>("QuitWindow", "OnQuitButtonClick", &QuitWindow::OnQuitButtonClick);
+    Automation::Register<QuitWindow>("QuitWindow", "OnMoreGamesButtonClick", &QuitWindow::OnMoreGamesButtonClick);
+    Automation::Register<QuitWindow>("QuitWindow", "WindowShowHide", &QuitWindow::WindowShowHide);
+    Automation::Register<RatingWindow>("RatingWindow", "OnYesButtonClick", &RatingWindow::OnYesButtonClick);
+    Automation::Register<RatingWindow>("RatingWindow", "OnNoButtonClick", &RatingWindow::OnNoButtonClick);
+    Automation::Register<RatingWindow>("RatingWindow", "WindowShowHide", &RatingWindow::WindowShowHide);
+    Automation::Register<RewardWindow>("RewardWindow", "OnOkButtonClick", &RewardWindow::OnOkButtonClick);
+    Automation::Register<RewardWindow>("RewardWindow", "WindowShowHide", &RewardWindow::WindowShowHide);
+}
+
+void RegisterDashboardAutomation() {
+    using engine::Automation;
+    const std::string c = "SdkDashboard";
+    Automation::Register<SdkDashboard>(c, "OnRankingButtonClick", &SdkDashboard::OnRankingButtonClick);
+    Automation::Register<SdkDashboard>(c, "OnAchievementButtonClick", &SdkDashboard::OnAchievementButtonClick);
+    Automation::Register<SdkDashboard>(c, "OnMoreGamesButtonClick", &SdkDashboard::OnMoreGamesButtonClick);
+    Automation::Register<SdkDashboard>(c, "OnRatingButtonClick", &SdkDashboard::OnRatingButtonClick);
+    Automation::Register<SdkDashboard>(c, "OnCloudLoadButtonClick", &SdkDashboard::OnCloudLoadButtonClick);
+    Automation::Register<SdkDashboard>(c, "OnCloudSaveButtonClick", &SdkDashboard::OnCloudSaveButtonClick);
 }

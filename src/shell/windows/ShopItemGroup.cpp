@@ -106,6 +106,11 @@ void ShopItemGroup::OnReadyButtonClick() {
     }
 }
 
+void ShopItemGroup::SelectItemAt(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= shopItemList_.size() || !shopItemList_[index]) return;
+    shopItemList_[static_cast<size_t>(index)]->OnItemSelectButtonClick();
+}
+
 void ShopItemGroup::WindowShowHide(bool show) { ShowFrame(*this, show); }
 
 bool ShopItemGroup::IsActive() const { return FrameShown(*this); }

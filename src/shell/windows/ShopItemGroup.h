@@ -37,6 +37,8 @@ public:
     void ShowItemDesc(ItemSelectButton* item);
     void UpdateItemListEnable();
     void OnReadyButtonClick();
+    // Touches the item at a place of the list, as a tap on its key does (scripts).
+    void SelectItemAt(int index);
     void WindowShowHide(bool show);
     bool IsActive() const;
 
