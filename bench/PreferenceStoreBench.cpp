@@ -32,7 +32,8 @@ void BM_SaveTenChangedKeys(benchmark::State& state) {
         int round = 0;
         for (auto _ : state) {
             ++round;
-            for (int i = 0; i < 6; ++i) store.SetString("key" + std::to_string(i), std::string(300 + round % 7, 'p'));
+            for (int i = 0; i < 6; ++i)
+                store.SetString("key" + std::to_string(i), std::string(300 + round % 7, 'p'));
             store.SetInt("gold", round);
             store.SetInt("adsregentime", int64_t{0x4000000000000000} + round);
             store.SetFloat("VolumeMusic", round % 2 ? 0.0f : -80.0f);

@@ -16,8 +16,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/io/Log.h"
 #include "engine/io/Paths.h"
-#include "kestrel/api/PromotionPictures.h"
+#include "kestrel/api/PromotionTool.h"
 #include "kestrel/util/GifDecoder.h"
+#include "kestrel/util/PictureTexture.h"
 #include "kestrel/util/WebFileCache.h"
 
 namespace {
@@ -70,17 +71,14 @@ void BM_CacheHitWithoutNetwork(benchmark::State& state) {
 }
 BENCHMARK(BM_CacheHitWithoutNetwork)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-class Host : public engine::Component {};
-
 // A picture the promotion tool decoded earlier in the run.
 void BM_PictureHitInMemory(benchmark::State& state) {
     engine::Runtime rt;
-    Host* host = engine::GameObject::Create("PromotionTool")->AddComponent<Host>();
-    Quillon::Kestrel::Api::PromotionPictures pictures(*host);
-    pictures.cacheImageTexture["http://example.com/promo.png"] = std::make_shared<Quillon::Kestrel::Util::Picture>();
+    Quillon::Kestrel::Api::PromotionTool* tool = Quillon::Kestrel::Api::PromotionTool::Instance();
+    tool->Pictures().cacheImageTexture["http://example.com/promo.png"] = engine::Texture::Create(64, 64);
     for (auto _ : state) {
         bool got = false;
-        pictures.DownloadImage("http://example.com/promo.png", [&](auto) { got = true; }, nullptr);
+        tool->DownloadImage("http://example.com/promo.png", [&](auto) { got = true; }, nullptr);
         benchmark::DoNotOptimize(got);
     }
 }
@@ -141,5 +139,17 @@ void BM_DecodeGif20Frames200x200(benchmark::State& state) {
     state.counters["file_kB"] = static_cast<double>(bytes.size()) / 1024.0;
 }
 BENCHMARK(BM_DecodeGif20Frames200x200)->Unit(benchmark::kMillisecond);
+
+// The same, up to the textures the button shows.
+void BM_DecodeGif20Frames200x200ToTextures(benchmark::State& state) {
+    const std::vector<uint8_t> bytes = TwentyFrameGif();
+    for (auto _ : state) {
+        auto image = GifDecoder::Decode(bytes);
+        std::vector<Quillon::Kestrel::Util::TexturePtr> textures;
+        for (const auto& frame : image->frames) textures.push_back(Quillon::Kestrel::Util::MakeTexture(*frame.picture));
+        benchmark::DoNotOptimize(textures);
+    }
+}
+BENCHMARK(BM_DecodeGif20Frames200x200ToTextures)->Unit(benchmark::kMillisecond);
 
 }  // namespace

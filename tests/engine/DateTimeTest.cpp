@@ -17,7 +17,7 @@ namespace {
 
 // Runs a test in a chosen time zone and on a chosen wall clock, restoring both afterwards.
 class ZonedTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (const char* tz = std::getenv("TZ")) savedTz_ = tz;
         hadTz_ = std::getenv("TZ") != nullptr;
@@ -39,7 +39,7 @@ protected:
     static constexpr const char* kSeoul = "KST-9";
     static constexpr const char* kBerlin = "CET-1CEST,M3.5.0,M10.5.0/3";
 
-private:
+  private:
     std::string savedTz_;
     bool hadTz_ = false;
 };
@@ -70,8 +70,9 @@ TEST_P(DateTimePartsTest, PartsReadBackAsBuilt) {
 INSTANTIATE_TEST_SUITE_P(Calendar, DateTimePartsTest,
                          ::testing::Values(Parts{1, 1, 1, 0, 0, 0, 0}, Parts{1969, 12, 31, 23, 59, 59, 999},
                                            Parts{1970, 1, 1, 0, 0, 0, 0}, Parts{2000, 2, 29, 12, 30, 15, 250},
-                                           Parts{2023, 12, 31, 23, 59, 59, 999}, Parts{2024, 3, 7, 14, 5, 9, 42},
-                                           Parts{2100, 3, 1, 1, 2, 3, 4}, Parts{9999, 12, 31, 23, 59, 59, 999}));
+                                           Parts{2023, 12, 31, 23, 59, 59, 999},
+                                           Parts{2024, 3, 7, 14, 5, 9, 42}, Parts{2100, 3, 1, 1, 2, 3, 4},
+                                           Parts{9999, 12, 31, 23, 59, 59, 999}));
 
 TEST(DateTimeTest, TicksMatchThePlatformEpochs) {
     EXPECT_EQ(DateTime(1970, 1, 1).Ticks(), DateTime::UnixEpochTicks);
@@ -186,7 +187,8 @@ TEST_F(ZonedTest, PackedDateCarriesKindInTheTopBits) {
     EXPECT_EQ(utc.ToPacked(), utc.Ticks() | (int64_t{1} << 62));
     const DateTime local(2024, 3, 7, 14, 5, 9, DateTimeKind::Local);
     // A local time is stored as the ticks of its UTC time.
-    const uint64_t expected = static_cast<uint64_t>(DateTime(2024, 3, 7, 5, 5, 9).Ticks()) | (uint64_t{1} << 63);
+    const uint64_t expected =
+        static_cast<uint64_t>(DateTime(2024, 3, 7, 5, 5, 9).Ticks()) | (uint64_t{1} << 63);
     EXPECT_EQ(static_cast<uint64_t>(local.ToPacked()), expected);
 
     for (const DateTime& dt : {plain, utc, local}) {
@@ -203,6 +205,21 @@ TEST_F(ZonedTest, PackedLocalTimeReadsBackInTheCurrentZone) {
     const DateTime back = DateTime::FromPacked(packed);
     EXPECT_EQ(back.Kind(), DateTimeKind::Local);
     EXPECT_EQ(back.ToString("yyyy-MM-dd HH:mm"), "2024-03-07 01:00");
+}
+
+TEST_F(ZonedTest, OffsetLettersAndUniversalPatternsFollowTheZone) {
+    Zone(kSeoul);
+    const DateTime local(2024, 3, 7, 14, 5, 9, DateTimeKind::Local);
+    EXPECT_EQ(local.ToString("zzz"), "+09:00");
+    EXPECT_EQ(local.ToString("zz"), "+09");
+    EXPECT_EQ(local.ToString("%z"), "+9");  // one letter alone would be a standard pattern
+    EXPECT_EQ(local.ToString("%K"), "+09:00");
+    EXPECT_EQ(local.ToString("R"), "Thu, 07 Mar 2024 05:05:09 GMT");
+    EXPECT_EQ(local.ToString("U"), "Thursday, 07 March 2024 05:05:09");
+    const DateTime utc(2024, 3, 7, 14, 5, 9, DateTimeKind::Utc);
+    EXPECT_EQ(utc.ToString("zzz"), "+00:00");
+    EXPECT_EQ(utc.ToString("R"), "Thu, 07 Mar 2024 14:05:09 GMT");
+    EXPECT_EQ(DateTime(2024, 3, 7).ToString("%K"), "");
 }
 
 TEST(DateTimeTest, PackedZeroIsNever) {
@@ -225,7 +242,8 @@ TEST_F(ZonedTest, NowComesFromTheInjectedClock) {
 
     DateTime::ResetUtcNowSource();
     const auto systemSeconds = static_cast<int64_t>(std::time(nullptr));
-    const int64_t nowSeconds = (DateTime::UtcNow().Ticks() - DateTime::UnixEpochTicks) / TimeSpan::TicksPerSecond;
+    const int64_t nowSeconds =
+        (DateTime::UtcNow().Ticks() - DateTime::UnixEpochTicks) / TimeSpan::TicksPerSecond;
     EXPECT_NEAR(static_cast<double>(nowSeconds), static_cast<double>(systemSeconds), 5.0);
 }
 
@@ -243,15 +261,16 @@ TEST_P(DateTimePatternTest, FormatsLikeThePlatform) {
 
 INSTANTIATE_TEST_SUITE_P(
     Patterns, DateTimePatternTest,
-    ::testing::Values(PatternCase{"MM-dd HH:mm:ss.fff", "03-07 14:05:09.042"}, PatternCase{"yyyy-MM-dd", "2024-03-07"},
-                      PatternCase{"yyyy.MM.dd HH:mm", "2024.03.07 14:05"},
-                      PatternCase{"yy/MM/dd hh:mm:ss", "24/03/07 02:05:09"}, PatternCase{"h:m:s tt", "2:5:9 PM"},
-                      PatternCase{"d MMM yyyy", "7 Mar 2024"}, PatternCase{"dddd, MMMM dd", "Thursday, March 07"},
-                      PatternCase{"ddd", "Thu"}, PatternCase{"HH:mm:ss.FFFF", "14:05:09.042"},
-                      PatternCase{"'Day' d \\d", "Day 7 d"}, PatternCase{"%d", "7"}, PatternCase{"yyyyy", "02024"},
-                      PatternCase{"G", "03/07/2024 14:05:09"}, PatternCase{"s", "2024-03-07T14:05:09"},
-                      PatternCase{"o", "2024-03-07T14:05:09.0420000"}, PatternCase{"D", "Thursday, 07 March 2024"},
-                      PatternCase{"'unterminated", ""}, PatternCase{"Q", ""}));
+    ::testing::Values(
+        PatternCase{"MM-dd HH:mm:ss.fff", "03-07 14:05:09.042"}, PatternCase{"yyyy-MM-dd", "2024-03-07"},
+        PatternCase{"yyyy.MM.dd HH:mm", "2024.03.07 14:05"},
+        PatternCase{"yy/MM/dd hh:mm:ss", "24/03/07 02:05:09"}, PatternCase{"h:m:s tt", "2:5:9 PM"},
+        PatternCase{"d MMM yyyy", "7 Mar 2024"}, PatternCase{"dddd, MMMM dd", "Thursday, March 07"},
+        PatternCase{"ddd", "Thu"}, PatternCase{"HH:mm:ss.FFFF", "14:05:09.042"},
+        PatternCase{"'Day' d \\d", "Day 7 d"}, PatternCase{"%d", "7"}, PatternCase{"yyyyy", "02024"},
+        PatternCase{"G", "03/07/2024 14:05:09"}, PatternCase{"s", "2024-03-07T14:05:09"},
+        PatternCase{"o", "2024-03-07T14:05:09.0420000"}, PatternCase{"D", "Thursday, 07 March 2024"},
+        PatternCase{"'unterminated", ""}, PatternCase{"Q", ""}));
 
 TEST(DateTimeTest, TextDefaultsAndFailures) {
     const DateTime dt(2024, 3, 7, 14, 5, 9, DateTimeKind::Utc);

@@ -15,7 +15,7 @@ namespace {
 
 // Sets an environment variable for one test and puts the old value back.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         if (value) {
@@ -32,13 +32,13 @@ public:
         }
     }
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };
 
 class PathsTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { Paths::SetDataDir(""); }
     testsupport::TempDir dir_;
 };

@@ -29,12 +29,13 @@ std::optional<StoredValue> ReadStored(const std::string& path, const std::string
     std::optional<StoredValue> result;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT typeof(value), value FROM prefs WHERE key = ?1", -1, &st, nullptr) ==
-            SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, "SELECT typeof(value), value FROM prefs WHERE key = ?1", -1, &st,
+                               nullptr) == SQLITE_OK) {
             sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
             if (sqlite3_step(st) == SQLITE_ROW) {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-                result = StoredValue{reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), text ? text : ""};
+                result =
+                    StoredValue{reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), text ? text : ""};
             }
         }
         sqlite3_finalize(st);
@@ -54,7 +55,7 @@ std::vector<std::string> SetAsideFiles(const testsupport::TempDir& dir) {
 }
 
 class PreferenceStoreTest : public ::testing::Test {
-protected:
+  protected:
     testsupport::TempDir dir_;
     std::string path_ = dir_ / "prefs.sqlite3";
 };
@@ -103,11 +104,12 @@ TEST_P(PreferenceTypeTest, ValueOfAnotherTypeGivesTheDefault) {
     EXPECT_EQ(typesMatching, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, PreferenceTypeTest,
-                         ::testing::Values(MismatchCase{"text", [](PreferenceStore& s) { s.SetString("k", "x"); }},
-                                           MismatchCase{"integer", [](PreferenceStore& s) { s.SetInt("k", 5); }},
-                                           MismatchCase{"float", [](PreferenceStore& s) { s.SetFloat("k", 5.0f); }}),
-                         [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Types, PreferenceTypeTest,
+    ::testing::Values(MismatchCase{"text", [](PreferenceStore& s) { s.SetString("k", "x"); }},
+                      MismatchCase{"integer", [](PreferenceStore& s) { s.SetInt("k", 5); }},
+                      MismatchCase{"float", [](PreferenceStore& s) { s.SetFloat("k", 5.0f); }}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(PreferenceStoreTest, MissingKeysGiveTheDefault) {
     PreferenceStore store;
@@ -292,7 +294,8 @@ TEST_F(PreferenceStoreTest, ForeignValueKindsAreKeptButReadAsDefaults) {
     }
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO prefs VALUES('blob', x'0102'), ('nothing', NULL)", nullptr, nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO prefs VALUES('blob', x'0102'), ('nothing', NULL)", nullptr,
+                           nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
 

@@ -14,7 +14,7 @@ using engine::Resources;
 namespace {
 
 class ResourcesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root_.Write("tables/LevelTbl.tsv", "Level\tSpeed\n1\t0.5\n");
         root_.Write("tables/Shared.csv", "from tables");

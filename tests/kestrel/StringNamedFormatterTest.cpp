@@ -44,8 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NamedCase{"{foo} test {bar:#.##}", "format test 123.46"}, NamedCase{"{{x}}", "{x}"},
                       NamedCase{"{missing}", ""}, NamedCase{"a}}b", "a}b"}, NamedCase{"{x}", "1"},
                       NamedCase{"{gold:N0} gold", "1,234,567 gold"}, NamedCase{"{gold:#,#}", "1,234,567"},
-                      NamedCase{"Level {n:D2}", "Level 05"}, NamedCase{"{half}", "0.5"}, NamedCase{"{big}", "1E+15"},
-                      NamedCase{"{bar:F1}", "123.5"}, NamedCase{"{when:yyyy-MM-dd}", "2024-03-07"},
+                      NamedCase{"Level {n:D2}", "Level 05"}, NamedCase{"{half}", "0.5"},
+                      NamedCase{"{big}", "1E+15"}, NamedCase{"{bar:F1}", "123.5"},
+                      NamedCase{"{when:yyyy-MM-dd}", "2024-03-07"},
                       NamedCase{"{when}", "03/07/2024 14:05:09"}, NamedCase{"{foo:D2}", "format"},
                       NamedCase{"{:odd}", "colon first"}, NamedCase{"{bar:}", "123.456"}, NamedCase{"{}", ""},
                       NamedCase{"no placeholders", "no placeholders"}, NamedCase{"{a{b", "{b"},
@@ -61,7 +62,8 @@ TEST_P(NamedFormatErrorTest, IsAFormatError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Malformed, NamedFormatErrorTest,
-                         ::testing::Values("a}b", "}", "end}", "{", "{foo", "x{foo:#.##", "{n:D2", "{bar:D2}"));
+                         ::testing::Values("a}b", "}", "end}", "{", "{foo", "x{foo:#.##", "{n:D2",
+                                           "{bar:D2}"));
 
 TEST(StringNamedFormatterTest, EmptyFormatIsAnArgumentErrorNamingFormat) {
     const auto result = StringNamedFormatter::NamedFormat("", SampleArgs());
@@ -86,6 +88,8 @@ TEST(StringNamedFormatterTest, OutExpressionSplitsAtTheFirstColon) {
     EXPECT_EQ(StringNamedFormatter::OutExpression("t", &args).text, "03/07/2024 14:05:09");
 }
 
-TEST(StringNamedFormatterTest, SelfTestRuns) { StringNamedFormatter::Test(); }
+TEST(StringNamedFormatterTest, SelfTestRuns) {
+    StringNamedFormatter::Test();
+}
 
 }  // namespace

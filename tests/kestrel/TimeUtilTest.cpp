@@ -15,9 +15,12 @@ namespace {
 
 TEST(TimeUtilTest, StampsTruncateTowardZero) {
     EXPECT_EQ(TimeUtil::DateTimeToUnixTimeStamp(DateTime(1970, 1, 1, 0, 0, 1, 900, DateTimeKind::Utc)), 1);
-    EXPECT_EQ(TimeUtil::DateTimeToUnixTimeStamp(DateTime(1969, 12, 31, 23, 59, 59, 500, DateTimeKind::Utc)), 0);
-    EXPECT_EQ(TimeUtil::DateTimeToUnixTimeStamp(DateTime(1969, 12, 31, 23, 59, 58, 500, DateTimeKind::Utc)), -1);
-    EXPECT_EQ(TimeUtil::DateTimeToUnixTimeStamp(DateTime(2024, 3, 7, 14, 5, 9, DateTimeKind::Utc)), 1709820309);
+    EXPECT_EQ(TimeUtil::DateTimeToUnixTimeStamp(DateTime(1969, 12, 31, 23, 59, 59, 500, DateTimeKind::Utc)),
+              0);
+    EXPECT_EQ(TimeUtil::DateTimeToUnixTimeStamp(DateTime(1969, 12, 31, 23, 59, 58, 500, DateTimeKind::Utc)),
+              -1);
+    EXPECT_EQ(TimeUtil::DateTimeToUnixTimeStamp(DateTime(2024, 3, 7, 14, 5, 9, DateTimeKind::Utc)),
+              1709820309);
 }
 
 TEST(TimeUtilTest, StampZeroIsTheEpochInUtc) {
@@ -53,7 +56,8 @@ TEST(TimeUtilTest, NowReadsTheEngineClock) {
     DateTime::SetUtcNowSource([] { return DateTime(2024, 3, 7, 14, 5, 9, 999, DateTimeKind::Utc); });
     EXPECT_EQ(TimeUtil::UnixTimeStampNow(), 1709820309);
     DateTime::ResetUtcNowSource();
-    EXPECT_NEAR(static_cast<double>(TimeUtil::UnixTimeStampNow()), static_cast<double>(std::time(nullptr)), 5.0);
+    EXPECT_NEAR(static_cast<double>(TimeUtil::UnixTimeStampNow()), static_cast<double>(std::time(nullptr)),
+                5.0);
 }
 
 }  // namespace

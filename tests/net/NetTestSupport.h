@@ -17,6 +17,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/io/Paths.h"
+#include "kestrel/util/HttpClient.h"
 #include "kestrel/util/WebFileCache.h"
 
 namespace torello::test {
@@ -42,6 +43,21 @@ inline bool StepUntil(engine::Runtime& rt, const std::function<bool()>& done, do
     }
     return true;
 }
+
+// Sets the shared client's time-outs while it lives.
+class TimeoutsScope {
+public:
+    explicit TimeoutsScope(Quillon::Kestrel::Util::HttpClient::Timeouts timeouts)
+        : saved_(Quillon::Kestrel::Util::HttpClient::Shared().GetTimeouts()) {
+        Quillon::Kestrel::Util::HttpClient::Shared().SetTimeouts(timeouts);
+    }
+    ~TimeoutsScope() { Quillon::Kestrel::Util::HttpClient::Shared().SetTimeouts(saved_); }
+    TimeoutsScope(const TimeoutsScope&) = delete;
+    TimeoutsScope& operator=(const TimeoutsScope&) = delete;
+
+private:
+    Quillon::Kestrel::Util::HttpClient::Timeouts saved_;
+};
 
 // Each test gets an empty data folder (and so temporary-cache folder) of its own.
 class CacheFolderTest : public ::testing::Test {

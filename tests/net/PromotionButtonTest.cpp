@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "GifFixture.h"
@@ -11,10 +12,12 @@
 #include "TestHttpServer.h"
 #include "engine/core/Random.h"
 #include "engine/io/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace torello::test;
-using Quillon::Kestrel::Util::GifFrameList;
-using Quillon::Kestrel::Util::PicturePtr;
+using Quillon::Kestrel::Util::GifTexture;
 using Quillon::Kestrel::Util::PromotionButton;
 
 namespace {
@@ -28,16 +31,31 @@ std::string OneEntry(const std::string& image, const std::string& url = "https:/
 // The button with the SDK's own remote configuration and promotion tool behind it.
 class PromotionButtonTest : public CacheFolderTest {
 protected:
-    PromotionButton* MakeButton(const std::string& config, const std::string& type = "banner") {
+    // The button as a layout makes it: a picture, a push button and the promotion on one object.
+    PromotionButton* MakeButton(const std::string& config, const std::string& type = "banner",
+                                engine::GameObject* parent = nullptr) {
         ServePromotionConfig(config);
-        return engine::GameObject::Create("Promotion")->AddComponent<PromotionButton>(type, &view_);
+        engine::GameObject* o = engine::GameObject::Create("Promotion", parent);
+        o->AddComponent<engine::RectTransform>()->SetSize({200, 100});
+        image_ = o->AddComponent<engine::Image>();
+        o->AddComponent<engine::Button>();
+        return o->AddComponent<PromotionButton>(type, image_);
+    }
+
+    // Which of the button's GIF frames the picture shows; -1 for none of them.
+    int ShownFrame(const PromotionButton& button) const {
+        if (!button.gifTexList) return -1;
+        for (size_t i = 0; i < button.gifTexList->size(); ++i) {
+            if ((*button.gifTexList)[i].texture == image_->sprite.texture) return static_cast<int>(i);
+        }
+        return -1;
     }
 
     OpenedLinks opened_;
     engine::Runtime rt_;
     TestHttpServer server_;
     engine::LogCapture log_;
-    RecordingView view_;
+    engine::Image* image_ = nullptr;
 };
 
 struct ConfigCase {
@@ -123,8 +141,9 @@ TEST_F(PromotionButtonTest, StillPictureShowsTheButton) {
     server_.SetRoute("/banner.png", TestHttpServer::Route::Ok(AsText(EncodePicture(PictureFormat::Png, 4, 2))));
     PromotionButton* button = MakeButton(OneEntry(server_.Url("/{0}.png")), "banner");
     ASSERT_TRUE(StepUntil(rt_, [&] { return button->gameObject().activeSelf(); }));
-    ASSERT_EQ(view_.shown.size(), 1u);
-    EXPECT_EQ(view_.shown[0]->width, 4);
+    ASSERT_TRUE(image_->sprite.texture);
+    EXPECT_EQ(image_->sprite.texture->width(), 4);
+    EXPECT_EQ(PixelOf(*image_->sprite.texture, 1, 1), FixturePixel(1, 1));
     EXPECT_TRUE(log_.Contains("Download : " + server_.Url("/banner.png")));
 }
 
@@ -134,7 +153,7 @@ TEST_F(PromotionButtonTest, UndecodableBytesKeepTheButtonHidden) {
     ASSERT_TRUE(StepUntil(rt_, [&] { return log_.Contains("Cannot decode the picture"); }));
     for (int i = 0; i < 5; ++i) rt_.Step(0.02);
     EXPECT_FALSE(button->gameObject().activeSelf());
-    EXPECT_TRUE(view_.shown.empty());
+    EXPECT_FALSE(image_->sprite.texture);
 }
 
 TEST_F(PromotionButtonTest, MissingPictureKeepsTheButtonHidden) {
@@ -148,47 +167,61 @@ TEST_F(PromotionButtonTest, GifFramesLoopWithTheirOwnDelays) {
     GifFixture gif{2, 2, FourColors(), {SolidFrame(2, 2, 1, 25), SolidFrame(2, 2, 3, 50)}};
     server_.SetRoute("/promo.gif", TestHttpServer::Route::Ok(AsText(gif.Encode())));
     PromotionButton* button = MakeButton(OneEntry(server_.Url("/promo.gif")));
-    ASSERT_TRUE(StepUntil(rt_, [&] { return !view_.shown.empty(); }));
-    EXPECT_TRUE(button->gameObject().activeSelf());
+    ASSERT_TRUE(StepUntil(rt_, [&] { return button->gameObject().activeSelf(); }));
     ASSERT_TRUE(button->gifTexList);
     ASSERT_EQ(button->gifTexList->size(), 2u);
+    EXPECT_EQ(ShownFrame(*button), 0);
+    EXPECT_EQ(PixelOf(*(*button->gifTexList)[0].texture, 0, 0), kRed);
+    EXPECT_EQ(PixelOf(*(*button->gifTexList)[1].texture, 0, 0), kBlue);
 
     // Frame 0 shows for 0.25 s, frame 1 for 0.5 s, then frame 0 again.
-    std::vector<size_t> countAfter;
+    std::vector<int> shown;
     for (int step = 1; step <= 8; ++step) {
         rt_.Step(0.1);
-        countAfter.push_back(view_.shown.size());
+        shown.push_back(ShownFrame(*button));
     }
-    EXPECT_EQ(countAfter, (std::vector<size_t>{1, 1, 2, 2, 2, 2, 2, 3}));
-    EXPECT_EQ(view_.shown[0]->PixelAt(0, 0), kRed);
-    EXPECT_EQ(view_.shown[1]->PixelAt(0, 0), kBlue);
-    EXPECT_EQ(view_.shown[2]->PixelAt(0, 0), kRed);
+    EXPECT_EQ(shown, (std::vector<int>{0, 0, 1, 1, 1, 1, 1, 0}));
 }
 
 TEST_F(PromotionButtonTest, GifLoopPicksUpAgainWhenAHiddenParentShowsAgain) {
     GifFixture gif{1, 1, FourColors(), {SolidFrame(1, 1, 1, 10), SolidFrame(1, 1, 2, 10)}};
     server_.SetRoute("/promo.gif", TestHttpServer::Route::Ok(AsText(gif.Encode())));
-    ServePromotionConfig(OneEntry(server_.Url("/promo.gif")));
     engine::GameObject* menu = engine::GameObject::Create("Menu");
-    engine::GameObject* holder = engine::GameObject::Create("Promotion", menu);
-    PromotionButton* button = holder->AddComponent<PromotionButton>("", &view_);
+    PromotionButton* button = MakeButton(OneEntry(server_.Url("/promo.gif")), "", menu);
     ASSERT_TRUE(StepUntil(rt_, [&] { return button->gameObject().activeSelf(); }));
 
     menu->SetActive(false);
-    rt_.Step(0.5);
-    const size_t whileHidden = view_.shown.size();
-    rt_.Step(0.5);
-    EXPECT_EQ(view_.shown.size(), whileHidden);
+    rt_.Step(0.05);
+    const int whileHidden = ShownFrame(*button);
+    for (int i = 0; i < 4; ++i) {
+        rt_.Step(0.15);
+        EXPECT_EQ(ShownFrame(*button), whileHidden);
+    }
     menu->SetActive(true);
-    for (int i = 0; i < 3; ++i) rt_.Step(0.15);
-    EXPECT_GE(view_.shown.size(), whileHidden + 3);
+    std::vector<int> shown;
+    for (int i = 0; i < 4; ++i) {
+        rt_.Step(0.15);
+        shown.push_back(ShownFrame(*button));
+    }
+    EXPECT_NE(std::count(shown.begin(), shown.end(), 0), 0);
+    EXPECT_NE(std::count(shown.begin(), shown.end(), 1), 0);
 }
 
 TEST_F(PromotionButtonTest, EmptyFrameListShowsNothing) {
     PromotionButton* button = MakeButton("");
-    button->OnLoadGif(std::make_shared<const std::vector<Quillon::Kestrel::Util::GifFrame>>());
+    button->OnLoadGif(std::make_shared<const std::vector<GifTexture>>());
     rt_.Step(0.1);
-    EXPECT_TRUE(view_.shown.empty());
+    EXPECT_FALSE(image_->sprite.texture);
+}
+
+TEST_F(PromotionButtonTest, TappingTheShownButtonOpensTheLink) {
+    server_.SetRoute("/banner.png", TestHttpServer::Route::Ok(AsText(EncodePicture(PictureFormat::Png, 4, 2))));
+    PromotionButton* button = MakeButton(OneEntry(server_.Url("/banner.png"), "market://details?id=com.quillon.x"));
+    ASSERT_TRUE(StepUntil(rt_, [&] { return button->gameObject().activeSelf(); }));
+    rt_.Step(0.02);  // the button's first frame hooks the click
+
+    button->GetComponent<engine::Button>()->Press();
+    EXPECT_EQ(opened_.urls, std::vector<std::string>{"market://details?id=com.quillon.x"});
 }
 
 struct LinkCase {

@@ -8,11 +8,12 @@
 #include "NetTestSupport.h"
 #include "PictureFixture.h"
 #include "TestHttpServer.h"
+#include "PromotionTestSupport.h"
 #include "engine/io/Log.h"
 
 using namespace torello::test;
-using Quillon::Kestrel::Util::GifFrameList;
-using Quillon::Kestrel::Util::PicturePtr;
+using Quillon::Kestrel::Util::GifTextureList;
+using Quillon::Kestrel::Util::TexturePtr;
 using Quillon::Kestrel::Util::WebFileCache;
 
 namespace {
@@ -39,17 +40,17 @@ protected:
 TEST_F(PromotionPicturesTest, StillPictureIsDecodedKeptAndThenServedFromMemory) {
     server_.SetRoute("/promo.png", TestHttpServer::Route::Ok(AsText(EncodePicture(PictureFormat::Png, 3, 2))));
     const std::string url = server_.Url("/promo.png");
-    PicturePtr got;
-    tool_->DownloadImage(url, [&](PicturePtr p) { got = p; }, requester_);
+    TexturePtr got;
+    tool_->DownloadImage(url, [&](TexturePtr p) { got = p; }, requester_);
     ASSERT_TRUE(StepUntil(rt_, [&] { return got != nullptr; }));
-    EXPECT_EQ(got->width, 3);
-    EXPECT_EQ(got->height, 2);
-    EXPECT_EQ(got->PixelAt(2, 1), FixturePixel(2, 1));
+    EXPECT_EQ(got->width(), 3);
+    EXPECT_EQ(got->height(), 2);
+    EXPECT_EQ(PixelOf(*got, 2, 1), FixturePixel(2, 1));
     EXPECT_EQ(Pictures().cacheImageTexture.at(url), got);
 
     server_.Stop();
-    PicturePtr again;
-    tool_->DownloadImage(url, [&](PicturePtr p) { again = p; }, nullptr);
+    TexturePtr again;
+    tool_->DownloadImage(url, [&](TexturePtr p) { again = p; }, nullptr);
     EXPECT_EQ(again, got);  // at once, without a frame and without the network
     EXPECT_EQ(server_.TotalRequests(), 1);
 }
@@ -58,7 +59,7 @@ TEST_F(PromotionPicturesTest, UndecodableBytesDeliverNothingAndKeepNothing) {
     server_.SetRoute("/broken.png", TestHttpServer::Route::Ok("these are not picture bytes"));
     const std::string url = server_.Url("/broken.png");
     bool called = false;
-    tool_->DownloadImage(url, [&](PicturePtr) { called = true; }, requester_);
+    tool_->DownloadImage(url, [&](TexturePtr) { called = true; }, requester_);
     ASSERT_TRUE(StepUntil(rt_, [&] { return log_.Contains("Cannot decode the picture " + url); })) << log_.Text();
     EXPECT_FALSE(called);
     EXPECT_TRUE(Pictures().cacheImageTexture.empty());
@@ -68,19 +69,20 @@ TEST_F(PromotionPicturesTest, GifFramesArriveOnALaterFrameWithTheirDelays) {
     GifFixture gif{6, 4, FourColors(), {SolidFrame(6, 4, 1, 10), SolidFrame(6, 4, 2, 20), SolidFrame(6, 4, 3, 40)}};
     server_.SetRoute("/promo.gif", TestHttpServer::Route::Ok(AsText(gif.Encode())));
     const std::string url = server_.Url("/promo.gif");
-    GifFrameList got;
-    tool_->DownloadGif(url, [&](GifFrameList f) { got = f; }, requester_);
+    GifTextureList got;
+    tool_->DownloadGif(url, [&](GifTextureList f) { got = f; }, requester_);
     ASSERT_TRUE(StepUntil(rt_, [&] { return got != nullptr; }));
 
     ASSERT_EQ(got->size(), 3u);
     EXPECT_FLOAT_EQ((*got)[0].delay, 0.1f);
     EXPECT_FLOAT_EQ((*got)[1].delay, 0.2f);
     EXPECT_FLOAT_EQ((*got)[2].delay, 0.4f);
-    EXPECT_EQ((*got)[1].picture->PixelAt(5, 3), kGreen);
+    EXPECT_EQ(PixelOf(*(*got)[0].texture, 0, 0), kRed);
+    EXPECT_EQ(PixelOf(*(*got)[1].texture, 5, 3), kGreen);
     EXPECT_EQ(Pictures().cacheGifTexture.at(url), got);
 
-    GifFrameList again;
-    tool_->DownloadGif(url, [&](GifFrameList f) { again = f; }, nullptr);
+    GifTextureList again;
+    tool_->DownloadGif(url, [&](GifTextureList f) { again = f; }, nullptr);
     EXPECT_EQ(again, got);
 }
 
@@ -88,7 +90,7 @@ TEST_F(PromotionPicturesTest, UndecodableGifDeliversNothing) {
     server_.SetRoute("/broken.gif", TestHttpServer::Route::Ok("GIF89a but nothing else"));
     const std::string url = server_.Url("/broken.gif");
     bool called = false;
-    tool_->DownloadGif(url, [&](GifFrameList) { called = true; }, requester_);
+    tool_->DownloadGif(url, [&](GifTextureList) { called = true; }, requester_);
     ASSERT_TRUE(StepUntil(rt_, [&] { return log_.Contains("Cannot decode the GIF " + url); })) << log_.Text();
     EXPECT_FALSE(called);
     EXPECT_TRUE(Pictures().cacheGifTexture.empty());
@@ -98,7 +100,7 @@ TEST_F(PromotionPicturesTest, GoneRequesterIsNotCalledBackButThePictureIsKept) {
     server_.SetRoute("/promo.png", TestHttpServer::Route::Ok(AsText(EncodePicture(PictureFormat::Png, 2, 2))));
     const std::string url = server_.Url("/promo.png");
     bool called = false;
-    tool_->DownloadImage(url, [&](PicturePtr) { called = true; }, requester_);
+    tool_->DownloadImage(url, [&](TexturePtr) { called = true; }, requester_);
     engine::GameObject::Destroy(requester_);
     ASSERT_TRUE(StepUntil(rt_, [&] { return Pictures().cacheImageTexture.count(url) == 1; }));
     EXPECT_FALSE(called);
@@ -108,7 +110,7 @@ TEST_F(PromotionPicturesTest, GoneToolNeitherKeepsNorCallsBack) {
     server_.SetRoute("/promo.png", TestHttpServer::Route::Ok(AsText(EncodePicture(PictureFormat::Png, 2, 2))));
     const std::string url = server_.Url("/promo.png");
     bool called = false;
-    tool_->DownloadImage(url, [&](PicturePtr) { called = true; }, requester_);
+    tool_->DownloadImage(url, [&](TexturePtr) { called = true; }, requester_);
     engine::GameObject::Destroy(&tool_->gameObject());
     ASSERT_TRUE(StepUntil(rt_, [&] { return WebFileCache::HasCache(url); }));
     rt_.Step(0.02);

@@ -1,23 +1,24 @@
 #pragma once
-// Pieces shared by the promotion tests: a picture view that records what it was given, the remote
-// value "PromotionButton" served by the SDK's remote configuration, and links that are recorded
-// instead of opened.
+// Pieces shared by the promotion tests: texture pixels, the remote value "PromotionButton" served by
+// the SDK's remote configuration, and links that are recorded instead of opened.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/render/Texture.h"
 #include "kestrel/api/FirebaseTool.h"
 #include "kestrel/util/PromotionButton.h"
 
 namespace torello::test {
 
-class RecordingView : public Quillon::Kestrel::Util::PromotionImageView {
-public:
-    std::vector<Quillon::Kestrel::Util::PicturePtr> shown;
-    void SetPicture(Quillon::Kestrel::Util::PicturePtr picture) override { shown.push_back(std::move(picture)); }
-};
+// A texture pixel as 0xRRGGBBAA, like Picture::PixelAt.
+inline uint32_t PixelOf(const engine::Texture& t, int x, int y) {
+    const engine::Rgba8 p = t.GetPixel8(x, y);
+    return (uint32_t{p.r} << 24) | (uint32_t{p.g} << 16) | (uint32_t{p.b} << 8) | p.a;
+}
 
 // The remote configuration as the SDK starts it, with "PromotionButton" set to a text.
 inline void ServePromotionConfig(const std::string& text) {

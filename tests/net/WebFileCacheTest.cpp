@@ -158,8 +158,7 @@ TEST_F(WebFileCacheTest, RefusedConnectionWithoutCacheDeliversNothing) {
 
 // A server that accepts and never answers must not hold a download forever.
 TEST_F(WebFileCacheTest, DeadServerTimesOutAndTheCachedCopyServes) {
-    const HttpClient::Timeouts saved = HttpClient::Shared().GetTimeouts();
-    HttpClient::Shared().SetTimeouts({.connect_ms = 300, .total_ms = 400});
+    TimeoutsScope quick({.connect_ms = 300, .total_ms = 400});
     server_.SetRoute("/slow.png", TestHttpServer::Route::Hang());
     server_.SetRoute("/slow-too.png", TestHttpServer::Route::Hang());
     const std::string cachedUrl = server_.Url("/slow.png");
@@ -169,7 +168,6 @@ TEST_F(WebFileCacheTest, DeadServerTimesOutAndTheCachedCopyServes) {
     auto cached = Fetch(cachedUrl);
     auto uncached = Fetch(server_.Url("/slow-too.png"));
 
-    HttpClient::Shared().SetTimeouts(saved);
     ASSERT_TRUE(cached.has_value());
     EXPECT_EQ(*cached, Bytes("cached"));
     EXPECT_FALSE(uncached.has_value());
@@ -249,8 +247,7 @@ TEST_F(WebFileCacheTest, DestroyedRequesterIsNotCalledBack) {
 }
 
 TEST_F(WebFileCacheTest, DestroyingTheRoutinesComponentCancelsItsRequest) {
-    const HttpClient::Timeouts saved = HttpClient::Shared().GetTimeouts();
-    HttpClient::Shared().SetTimeouts({.connect_ms = 60'000, .total_ms = 60'000});
+    TimeoutsScope patient({.connect_ms = 60'000, .total_ms = 60'000});
     server_.SetRoute("/hang.png", TestHttpServer::Route::Hang());
     WebFileCache* cache = WebFileCache::Instance();
     bool called = false;
@@ -261,9 +258,7 @@ TEST_F(WebFileCacheTest, DestroyingTheRoutinesComponentCancelsItsRequest) {
     engine::GameObject::Destroy(&cache->gameObject());
     rt_.Step(0.02);
 
-    const bool ended = StepUntil(rt_, [] { return HttpClient::Shared().PendingCount() == 0; }, 5.0);
-    HttpClient::Shared().SetTimeouts(saved);
-    EXPECT_TRUE(ended);
+    EXPECT_TRUE(StepUntil(rt_, [] { return HttpClient::Shared().PendingCount() == 0; }, 5.0));
     EXPECT_FALSE(called);
 }
 

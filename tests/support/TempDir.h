@@ -12,7 +12,7 @@
 namespace testsupport {
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "torello-test-XXXXXX").string();
         if (char* made = mkdtemp(pattern.data())) path_ = made;
@@ -34,7 +34,7 @@ public:
         std::ofstream(file, std::ios::binary) << content;
     }
 
-private:
+  private:
     std::string path_;
 };
 

@@ -27,13 +27,15 @@ constexpr std::array<int, 13> kDaysToMonth366 = {0, 31, 60, 91, 121, 152, 182, 2
 constexpr std::array<const char*, 7> kDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                   "Thursday", "Friday", "Saturday"};
 constexpr std::array<const char*, 7> kDayAbbrev = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-constexpr std::array<const char*, 12> kMonthNames = {"January", "February", "March",     "April",
-                                                     "May",     "June",     "July",      "August",
-                                                     "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> kMonthNames = {"January",   "February", "March",    "April",
+                                                     "May",       "June",     "July",     "August",
+                                                     "September", "October",  "November", "December"};
 constexpr std::array<const char*, 12> kMonthAbbrev = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-int64_t Clamp(int64_t ticks) { return std::clamp<int64_t>(ticks, 0, DateTime::MaxTicks); }
+int64_t Clamp(int64_t ticks) {
+    return std::clamp<int64_t>(ticks, 0, DateTime::MaxTicks);
+}
 
 // Adds without overflow, then clamps into the calendar's range.
 int64_t AddClamped(int64_t ticks, int64_t delta) {
@@ -150,7 +152,9 @@ int CountRepeat(std::string_view pattern, size_t pos) {
     return static_cast<int>(end - pos);
 }
 
-void AppendPadded(std::string& out, int64_t value, int width) { out += fmt::format("{:0{}}", value, width); }
+void AppendPadded(std::string& out, int64_t value, int width) {
+    out += fmt::format("{:0{}}", value, width);
+}
 
 void AppendOffset(std::string& out, TimeSpan offset, int letters) {
     int64_t minutes = offset.Ticks() / TimeSpan::TicksPerMinute;
@@ -168,26 +172,42 @@ void AppendOffset(std::string& out, TimeSpan offset, int letters) {
 
 std::optional<std::string_view> StandardPattern(char letter) {
     switch (letter) {
-        case 'd': return "MM/dd/yyyy";
-        case 'D': return "dddd, dd MMMM yyyy";
-        case 'f': return "dddd, dd MMMM yyyy HH:mm";
-        case 'F': return "dddd, dd MMMM yyyy HH:mm:ss";
-        case 'g': return "MM/dd/yyyy HH:mm";
-        case 'G': return "MM/dd/yyyy HH:mm:ss";
+        case 'd':
+            return "MM/dd/yyyy";
+        case 'D':
+            return "dddd, dd MMMM yyyy";
+        case 'f':
+            return "dddd, dd MMMM yyyy HH:mm";
+        case 'F':
+            return "dddd, dd MMMM yyyy HH:mm:ss";
+        case 'g':
+            return "MM/dd/yyyy HH:mm";
+        case 'G':
+            return "MM/dd/yyyy HH:mm:ss";
         case 'm':
-        case 'M': return "MMMM dd";
+        case 'M':
+            return "MMMM dd";
         case 'o':
-        case 'O': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK";
+        case 'O':
+            return "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK";
         case 'r':
-        case 'R': return "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
-        case 's': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
-        case 't': return "HH:mm";
-        case 'T': return "HH:mm:ss";
-        case 'u': return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
-        case 'U': return "dddd, dd MMMM yyyy HH:mm:ss";
+        case 'R':
+            return "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
+        case 's':
+            return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
+        case 't':
+            return "HH:mm";
+        case 'T':
+            return "HH:mm:ss";
+        case 'u':
+            return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
+        case 'U':
+            return "dddd, dd MMMM yyyy HH:mm:ss";
         case 'y':
-        case 'Y': return "yyyy MMMM";
-        default: return std::nullopt;
+        case 'Y':
+            return "yyyy MMMM";
+        default:
+            return std::nullopt;
     }
 }
 
@@ -271,8 +291,7 @@ std::optional<std::string> FormatCustom(const DateTime& dt, std::string_view pat
                 break;
             case 'z':
                 n = CountRepeat(pattern, i);
-                AppendOffset(out, dt.Kind() == DateTimeKind::Utc ? TimeSpan() : dt.SpecifyKind(DateTimeKind::Local).UtcOffset(),
-                             std::min(n, 3));
+                AppendOffset(out, dt.UtcOffset(), std::min(n, 3));
                 break;
             case ':':
             case '/':
@@ -308,17 +327,28 @@ std::optional<std::string> FormatCustom(const DateTime& dt, std::string_view pat
 
 // ---- TimeSpan ----
 
-TimeSpan TimeSpan::FromMilliseconds(double ms) { return TimeSpan(DoubleToTicks(ms, TicksPerMillisecond)); }
-TimeSpan TimeSpan::FromSeconds(double seconds) { return TimeSpan(DoubleToTicks(seconds, TicksPerSecond)); }
-TimeSpan TimeSpan::FromMinutes(double minutes) { return TimeSpan(DoubleToTicks(minutes, TicksPerMinute)); }
-TimeSpan TimeSpan::FromHours(double hours) { return TimeSpan(DoubleToTicks(hours, TicksPerHour)); }
-TimeSpan TimeSpan::FromDays(double days) { return TimeSpan(DoubleToTicks(days, TicksPerDay)); }
+TimeSpan TimeSpan::FromMilliseconds(double ms) {
+    return TimeSpan(DoubleToTicks(ms, TicksPerMillisecond));
+}
+TimeSpan TimeSpan::FromSeconds(double seconds) {
+    return TimeSpan(DoubleToTicks(seconds, TicksPerSecond));
+}
+TimeSpan TimeSpan::FromMinutes(double minutes) {
+    return TimeSpan(DoubleToTicks(minutes, TicksPerMinute));
+}
+TimeSpan TimeSpan::FromHours(double hours) {
+    return TimeSpan(DoubleToTicks(hours, TicksPerHour));
+}
+TimeSpan TimeSpan::FromDays(double days) {
+    return TimeSpan(DoubleToTicks(days, TicksPerDay));
+}
 
 // ---- DateTime ----
 
 DateTime::DateTime(int64_t ticks, DateTimeKind kind) : ticks_(Clamp(ticks)), kind_(kind) {}
 
-DateTime::DateTime(int year, int month, int day, DateTimeKind kind) : DateTime(year, month, day, 0, 0, 0, 0, kind) {}
+DateTime::DateTime(int year, int month, int day, DateTimeKind kind)
+    : DateTime(year, month, day, 0, 0, 0, 0, kind) {}
 
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, DateTimeKind kind)
     : DateTime(year, month, day, hour, minute, second, 0, kind) {}
@@ -327,16 +357,19 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
                    DateTimeKind kind)
     : kind_(kind) {
     if (!IsValid(year, month, day, hour, minute, second, millisecond)) {
-        Log::Error(fmt::format("DateTime: {}-{}-{} {}:{}:{}.{} is not a valid date and time", year, month, day, hour,
-                               minute, second, millisecond));
+        Log::Error(fmt::format("DateTime: {}-{}-{} {}:{}:{}.{} is not a valid date and time", year, month,
+                               day, hour, minute, second, millisecond));
         kind_ = DateTimeKind::Unspecified;
         return;
     }
     ticks_ = DaysToDate(year, month, day) * kTicksPerDay + hour * TimeSpan::TicksPerHour +
-             minute * TimeSpan::TicksPerMinute + second * kTicksPerSecond + millisecond * TimeSpan::TicksPerMillisecond;
+             minute * TimeSpan::TicksPerMinute + second * kTicksPerSecond +
+             millisecond * TimeSpan::TicksPerMillisecond;
 }
 
-bool DateTime::IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool DateTime::IsLeapYear(int year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 int DateTime::DaysInMonth(int year, int month) {
     if (month < 1 || month > 12) return 0;
@@ -345,34 +378,66 @@ int DateTime::DaysInMonth(int year, int month) {
 }
 
 bool DateTime::IsValid(int year, int month, int day, int hour, int minute, int second, int millisecond) {
-    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month) &&
-           hour >= 0 && hour < 24 && minute >= 0 && minute < 60 && second >= 0 && second < 60 && millisecond >= 0 &&
-           millisecond < 1000;
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+           day <= DaysInMonth(year, month) && hour >= 0 && hour < 24 && minute >= 0 && minute < 60 &&
+           second >= 0 && second < 60 && millisecond >= 0 && millisecond < 1000;
 }
 
-int DateTime::Year() const { return SplitDate(ticks_).year; }
-int DateTime::Month() const { return SplitDate(ticks_).month; }
-int DateTime::Day() const { return SplitDate(ticks_).day; }
-int DateTime::DayOfYear() const { return SplitDate(ticks_).dayOfYear; }
-int DateTime::Hour() const { return static_cast<int>(ticks_ / TimeSpan::TicksPerHour % 24); }
-int DateTime::Minute() const { return static_cast<int>(ticks_ / TimeSpan::TicksPerMinute % 60); }
-int DateTime::Second() const { return static_cast<int>(ticks_ / kTicksPerSecond % 60); }
-int DateTime::Millisecond() const { return static_cast<int>(ticks_ / TimeSpan::TicksPerMillisecond % 1000); }
+int DateTime::Year() const {
+    return SplitDate(ticks_).year;
+}
+int DateTime::Month() const {
+    return SplitDate(ticks_).month;
+}
+int DateTime::Day() const {
+    return SplitDate(ticks_).day;
+}
+int DateTime::DayOfYear() const {
+    return SplitDate(ticks_).dayOfYear;
+}
+int DateTime::Hour() const {
+    return static_cast<int>(ticks_ / TimeSpan::TicksPerHour % 24);
+}
+int DateTime::Minute() const {
+    return static_cast<int>(ticks_ / TimeSpan::TicksPerMinute % 60);
+}
+int DateTime::Second() const {
+    return static_cast<int>(ticks_ / kTicksPerSecond % 60);
+}
+int DateTime::Millisecond() const {
+    return static_cast<int>(ticks_ / TimeSpan::TicksPerMillisecond % 1000);
+}
 
 engine::DayOfWeek DateTime::DayOfWeek() const {
     // 0001-01-01 was a Monday.
     return static_cast<engine::DayOfWeek>((ticks_ / kTicksPerDay + 1) % 7);
 }
 
-DateTime DateTime::Date() const { return DateTime(ticks_ - ticks_ % kTicksPerDay, kind_); }
-TimeSpan DateTime::TimeOfDay() const { return TimeSpan(ticks_ % kTicksPerDay); }
+DateTime DateTime::Date() const {
+    return DateTime(ticks_ - ticks_ % kTicksPerDay, kind_);
+}
+TimeSpan DateTime::TimeOfDay() const {
+    return TimeSpan(ticks_ % kTicksPerDay);
+}
 
-DateTime DateTime::AddTicks(int64_t ticks) const { return DateTime(AddClamped(ticks_, ticks), kind_); }
-DateTime DateTime::AddMilliseconds(double ms) const { return AddTicks(DoubleToTicks(ms, TimeSpan::TicksPerMillisecond)); }
-DateTime DateTime::AddSeconds(double seconds) const { return AddTicks(DoubleToTicks(seconds, kTicksPerSecond)); }
-DateTime DateTime::AddMinutes(double minutes) const { return AddTicks(DoubleToTicks(minutes, TimeSpan::TicksPerMinute)); }
-DateTime DateTime::AddHours(double hours) const { return AddTicks(DoubleToTicks(hours, TimeSpan::TicksPerHour)); }
-DateTime DateTime::AddDays(double days) const { return AddTicks(DoubleToTicks(days, kTicksPerDay)); }
+DateTime DateTime::AddTicks(int64_t ticks) const {
+    return DateTime(AddClamped(ticks_, ticks), kind_);
+}
+DateTime DateTime::AddMilliseconds(double ms) const {
+    return AddTicks(DoubleToTicks(ms, TimeSpan::TicksPerMillisecond));
+}
+DateTime DateTime::AddSeconds(double seconds) const {
+    return AddTicks(DoubleToTicks(seconds, kTicksPerSecond));
+}
+DateTime DateTime::AddMinutes(double minutes) const {
+    return AddTicks(DoubleToTicks(minutes, TimeSpan::TicksPerMinute));
+}
+DateTime DateTime::AddHours(double hours) const {
+    return AddTicks(DoubleToTicks(hours, TimeSpan::TicksPerHour));
+}
+DateTime DateTime::AddDays(double days) const {
+    return AddTicks(DoubleToTicks(days, kTicksPerDay));
+}
 
 DateTime DateTime::AddMonths(int months) const {
     const DateParts date = SplitDate(ticks_);
@@ -391,9 +456,11 @@ DateTime DateTime::AddYears(int years) const {
 
 TimeSpan DateTime::UtcOffset() const {
     switch (kind_) {
-        case DateTimeKind::Utc: return TimeSpan();
+        case DateTimeKind::Utc:
+            return TimeSpan();
         case DateTimeKind::Local:
-        case DateTimeKind::Unspecified: return TimeSpan(LocalOffsetAtLocal(ticks_) * kTicksPerSecond);
+        case DateTimeKind::Unspecified:
+            return TimeSpan(LocalOffsetAtLocal(ticks_) * kTicksPerSecond);
     }
     return TimeSpan();
 }
@@ -416,8 +483,10 @@ constexpr uint64_t kPackedTicksMask = kPackedUtc - 1;
 
 int64_t DateTime::ToPacked() const {
     switch (kind_) {
-        case DateTimeKind::Unspecified: return ticks_;
-        case DateTimeKind::Utc: return static_cast<int64_t>(static_cast<uint64_t>(ticks_) | kPackedUtc);
+        case DateTimeKind::Unspecified:
+            return ticks_;
+        case DateTimeKind::Utc:
+            return static_cast<int64_t>(static_cast<uint64_t>(ticks_) | kPackedUtc);
         case DateTimeKind::Local: {
             // A local time near the ends of the calendar can fall outside it in UTC; the 62-bit field
             // wraps such a value the same way on the way back.
@@ -446,25 +515,38 @@ DateTime DateTime::UtcNow() {
     return SystemUtcNow();
 }
 
-DateTime DateTime::Now() { return UtcNow().ToLocalTime(); }
-DateTime DateTime::Today() { return Now().Date(); }
+DateTime DateTime::Now() {
+    return UtcNow().ToLocalTime();
+}
+DateTime DateTime::Today() {
+    return Now().Date();
+}
 
-void DateTime::SetUtcNowSource(std::function<DateTime()> source) { NowSource() = std::move(source); }
-void DateTime::ResetUtcNowSource() { NowSource() = nullptr; }
+void DateTime::SetUtcNowSource(std::function<DateTime()> source) {
+    NowSource() = std::move(source);
+}
+void DateTime::ResetUtcNowSource() {
+    NowSource() = nullptr;
+}
 
-std::string DateTime::ToString() const { return ToString("G"); }
+std::string DateTime::ToString() const {
+    return ToString("G");
+}
 
-std::string DateTime::ToString(std::string_view pattern) const { return TryFormat(pattern).value_or(std::string()); }
+std::string DateTime::ToString(std::string_view pattern) const {
+    return TryFormat(pattern).value_or(std::string());
+}
 
 std::optional<std::string> DateTime::TryFormat(std::string_view pattern) const {
     if (pattern.empty()) pattern = "G";
     if (pattern.size() == 1) {
         const auto standard = StandardPattern(pattern[0]);
         if (!standard) return std::nullopt;
-        // These two always show universal time.
-        if (pattern[0] == 'r' || pattern[0] == 'R' || pattern[0] == 'U') {
-            return FormatCustom(kind_ == DateTimeKind::Utc ? *this : ToUniversalTime(), *standard);
+        // The mail-header form shows a local time in UTC; the universal full form converts any time.
+        if ((pattern[0] == 'r' || pattern[0] == 'R') && kind_ == DateTimeKind::Local) {
+            return FormatCustom(ToUniversalTime(), *standard);
         }
+        if (pattern[0] == 'U') return FormatCustom(ToUniversalTime(), *standard);
         return FormatCustom(*this, *standard);
     }
     return FormatCustom(*this, pattern);

@@ -22,7 +22,7 @@ enum class DayOfWeek { Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Sat
 
 // A signed duration in ticks: what subtracting two dates gives.
 class TimeSpan {
-public:
+  public:
     static constexpr int64_t TicksPerMillisecond = 10'000;
     static constexpr int64_t TicksPerSecond = 1000 * TicksPerMillisecond;
     static constexpr int64_t TicksPerMinute = 60 * TicksPerSecond;
@@ -61,12 +61,12 @@ public:
     constexpr bool operator==(const TimeSpan&) const = default;
     constexpr auto operator<=>(const TimeSpan&) const = default;
 
-private:
+  private:
     int64_t ticks_ = 0;
 };
 
 class DateTime {
-public:
+  public:
     static constexpr int64_t MaxTicks = 3'155'378'975'999'999'999;  // 9999-12-31 23:59:59.9999999
     static constexpr int64_t UnixEpochTicks = 621'355'968'000'000'000;
 
@@ -112,7 +112,8 @@ public:
     DateTime AddMinutes(double minutes) const;
     DateTime AddHours(double hours) const;
     DateTime AddDays(double days) const;
-    // Calendar months and years; the day is cut back to the end of a shorter month (Jan 31 + 1 month = Feb 28/29).
+    // Calendar months and years; the day is cut back to the end of a shorter month (Jan 31 + 1 month = Feb
+    // 28/29).
     DateTime AddMonths(int months) const;
     DateTime AddYears(int years) const;
     DateTime Add(TimeSpan span) const { return AddTicks(span.Ticks()); }
@@ -159,7 +160,7 @@ public:
     DateTime operator+(TimeSpan span) const { return AddTicks(span.Ticks()); }
     DateTime operator-(TimeSpan span) const { return AddTicks(-span.Ticks()); }
 
-private:
+  private:
     int64_t ticks_ = 0;
     DateTimeKind kind_ = DateTimeKind::Unspecified;
 };

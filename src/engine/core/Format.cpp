@@ -141,7 +141,8 @@ std::string FixedText(const Digits& d, int decimals, bool group) {
         intDigits = "0";
     } else {
         for (int i = 0; i < d.scale; ++i) {
-            intDigits.push_back(i < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(i)] : '0');
+            intDigits.push_back(i < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(i)]
+                                                                      : '0');
         }
     }
     if (group) {
@@ -153,7 +154,9 @@ std::string FixedText(const Digits& d, int decimals, bool group) {
         out.push_back('.');
         for (int j = 0; j < decimals; ++j) {
             const int idx = d.scale + j;
-            out.push_back(idx >= 0 && idx < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(idx)] : '0');
+            out.push_back(idx >= 0 && idx < static_cast<int>(d.digits.size())
+                              ? d.digits[static_cast<size_t>(idx)]
+                              : '0');
         }
     }
     return out;
@@ -264,7 +267,9 @@ SectionScan ScanSection(std::string_view format, size_t start) {
             continue;
         }
         switch (format[i]) {
-            case '#': ++s.digitCount; break;
+            case '#':
+                ++s.digitCount;
+                break;
             case '0':
                 if (s.firstDigit == INT_MAX) s.firstDigit = s.digitCount;
                 ++s.digitCount;
@@ -286,7 +291,9 @@ SectionScan ScanSection(std::string_view format, size_t start) {
                     thousandCount = 1;
                 }
                 break;
-            case '%': s.scaleAdjust += 2; break;
+            case '%':
+                s.scaleAdjust += 2;
+                break;
             default:
                 if (format.substr(i).starts_with(kPerMille)) {
                     s.scaleAdjust += 3;
@@ -378,7 +385,8 @@ std::string CustomText(Digits d, std::string_view format) {
                     decimalWritten = true;
                 }
                 break;
-            case ',': break;
+            case ',':
+                break;
             case '\\':
                 if (i + 1 < format.size()) out.push_back(format[i + 1]);
                 i += 2;
@@ -391,7 +399,9 @@ std::string CustomText(Digits d, std::string_view format) {
                 i += len;
                 continue;
             }
-            default: out.push_back(ch); break;
+            default:
+                out.push_back(ch);
+                break;
         }
         ++i;
     }
@@ -401,9 +411,9 @@ std::string CustomText(Digits d, std::string_view format) {
 // ---- specifier parsing ----
 
 struct StandardSpec {
-    char letter = 'G';    // upper case
-    bool lower = false;   // 'e'/'x' print lower case
-    int precision = -1;   // -1: not given
+    char letter = 'G';   // upper case
+    bool lower = false;  // 'e'/'x' print lower case
+    int precision = -1;  // -1: not given
 };
 
 // A standard specifier is one letter with up to two digits; any other text is a custom pattern.
@@ -414,7 +424,8 @@ std::optional<StandardSpec> ParseStandard(std::string_view spec, bool& valid) {
     const char first = spec[0];
     if (!((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z'))) return std::nullopt;
     const std::string_view rest = spec.substr(1);
-    if (!std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    if (!std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
     StandardSpec s;
     s.lower = first >= 'a';
     s.letter = s.lower ? static_cast<char>(first - 'a' + 'A') : first;
@@ -443,8 +454,15 @@ std::optional<std::string> FormatBinary(double value, std::string_view spec, boo
     if (!valid) return std::nullopt;
     if (standard) {
         switch (standard->letter) {
-            case 'F': case 'N': case 'E': case 'G': case 'P': case 'R': break;
-            default: return std::nullopt;
+            case 'F':
+            case 'N':
+            case 'E':
+            case 'G':
+            case 'P':
+            case 'R':
+                break;
+            default:
+                return std::nullopt;
         }
     }
     if (!std::isfinite(value)) return NonFinite(value);
@@ -476,12 +494,14 @@ std::optional<std::string> FormatBinary(double value, std::string_view spec, boo
         }
         case 'G':
             if (p > 0) {
-                return GeneralText(SignificantRounded(magnitude, negative, p), p, standard->lower ? 'e' : 'E');
+                return GeneralText(SignificantRounded(magnitude, negative, p), p,
+                                   standard->lower ? 'e' : 'E');
             }
             [[fallthrough]];
         default: {  // 'R' and plain 'G': the shortest round-trip digits
-            const Digits d = isFloat ? ParseDecimal(fmt::format("{}", static_cast<float>(magnitude)), negative)
-                                     : ParseDecimal(fmt::format("{}", magnitude), negative);
+            const Digits d = isFloat
+                                 ? ParseDecimal(fmt::format("{}", static_cast<float>(magnitude)), negative)
+                                 : ParseDecimal(fmt::format("{}", magnitude), negative);
             const int width = isFloat ? kFloatShortestWidth : kDoubleShortestWidth;
             return GeneralText(d, std::max(static_cast<int>(d.digits.size()), width),
                                standard->lower ? 'e' : 'E');
@@ -490,9 +510,8 @@ std::optional<std::string> FormatBinary(double value, std::string_view spec, boo
 }
 
 size_t CodePointCount(std::string_view text) {
-    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return static_cast<size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 }  // namespace
@@ -513,7 +532,8 @@ std::optional<std::string> FormatInteger(int64_t value, std::string_view spec) {
         }
         case 'X': {
             const auto bits = static_cast<uint64_t>(value);
-            return standard->lower ? fmt::format("{:0{}x}", bits, std::max(p, 1)) : fmt::format("{:0{}X}", bits, std::max(p, 1));
+            return standard->lower ? fmt::format("{:0{}x}", bits, std::max(p, 1))
+                                   : fmt::format("{:0{}X}", bits, std::max(p, 1));
         }
         case 'G':
             if (p > 0) {
@@ -521,26 +541,36 @@ std::optional<std::string> FormatInteger(int64_t value, std::string_view spec) {
                 return GeneralText(d, p, standard->lower ? 'e' : 'E');
             }
             return FixedText(d, 0, false);
-        case 'F': return FixedText(d, p < 0 ? 2 : p, false);
-        case 'N': return FixedText(d, p < 0 ? 2 : p, true);
+        case 'F':
+            return FixedText(d, p < 0 ? 2 : p, false);
+        case 'N':
+            return FixedText(d, p < 0 ? 2 : p, true);
         case 'E': {
             const int decimals = p < 0 ? 6 : p;
             RoundDigits(d, decimals + 1);
             return ScientificText(d, decimals, standard->lower ? 'e' : 'E');
         }
-        case 'P': return PercentText(std::move(d), p < 0 ? 2 : p);
-        default: return std::nullopt;
+        case 'P':
+            return PercentText(std::move(d), p < 0 ? 2 : p);
+        default:
+            return std::nullopt;
     }
 }
 
-std::optional<std::string> FormatNumber(double value, std::string_view spec) { return FormatBinary(value, spec, false); }
+std::optional<std::string> FormatNumber(double value, std::string_view spec) {
+    return FormatBinary(value, spec, false);
+}
 
 std::optional<std::string> FormatFloat(float value, std::string_view spec) {
     return FormatBinary(static_cast<double>(value), spec, true);
 }
 
-std::string ToText(double value) { return *FormatBinary(value, "R", false); }
-std::string ToText(float value) { return *FormatBinary(static_cast<double>(value), "R", true); }
+std::string ToText(double value) {
+    return *FormatBinary(value, "R", false);
+}
+std::string ToText(float value) {
+    return *FormatBinary(static_cast<double>(value), "R", true);
+}
 
 std::optional<std::string> FormatArgument(const FormatValue& value, std::string_view spec) {
     struct Visitor {
@@ -549,8 +579,12 @@ std::optional<std::string> FormatArgument(const FormatValue& value, std::string_
         std::optional<std::string> operator()(int64_t v) const {
             return spec.empty() ? fmt::format("{}", v) : FormatInteger(v, spec);
         }
-        std::optional<std::string> operator()(double v) const { return spec.empty() ? ToText(v) : FormatNumber(v, spec); }
-        std::optional<std::string> operator()(float v) const { return spec.empty() ? ToText(v) : FormatFloat(v, spec); }
+        std::optional<std::string> operator()(double v) const {
+            return spec.empty() ? ToText(v) : FormatNumber(v, spec);
+        }
+        std::optional<std::string> operator()(float v) const {
+            return spec.empty() ? ToText(v) : FormatFloat(v, spec);
+        }
         std::optional<std::string> operator()(const std::string& v) const { return v; }
         std::optional<std::string> operator()(const DateTime& v) const { return v.TryFormat(spec); }
     };
@@ -558,7 +592,9 @@ std::optional<std::string> FormatArgument(const FormatValue& value, std::string_
 }
 
 FormatResult CompositeFormat(std::string_view format, std::span<const FormatValue> args) {
-    auto bad = [](std::string message) { return FormatResult::Failure(FormatErrorKind::Format, std::move(message)); };
+    auto bad = [](std::string message) {
+        return FormatResult::Failure(FormatErrorKind::Format, std::move(message));
+    };
     const std::string kMalformed = "Input string was not in a correct format.";
     std::string out;
     const size_t n = format.size();
@@ -637,7 +673,9 @@ FormatResult CompositeFormat(std::string_view format, std::span<const FormatValu
         }
         if (j >= n || format[j] != '}') return bad(kMalformed);
         if (index >= args.size()) {
-            return bad("Index (zero based) must be greater than or equal to zero and less than the size of the argument list.");
+            return bad(
+                "Index (zero based) must be greater than or equal to zero and less than the size of the "
+                "argument list.");
         }
         const auto text = FormatArgument(args[index], spec);
         if (!text) return bad("Format specifier was invalid.");

@@ -65,7 +65,9 @@ struct FormatResult {
 
     bool Ok() const { return error == FormatErrorKind::None; }
     static FormatResult Success(std::string text) { return {std::move(text), FormatErrorKind::None, {}}; }
-    static FormatResult Failure(FormatErrorKind kind, std::string message) { return {{}, kind, std::move(message)}; }
+    static FormatResult Failure(FormatErrorKind kind, std::string message) {
+        return {{}, kind, std::move(message)};
+    }
 };
 
 // Positional composite formatting: "{0}", "{1:N0}", "{0,5}" (right aligned in 5), "{0,-5}" (left

@@ -70,6 +70,8 @@ std::string Paths::PersistentDataPath() {
     return EnsureFolder(dir);
 }
 
-std::string Paths::TemporaryCachePath() { return EnsureFolder(PersistentDataPath() + "/cache"); }
+std::string Paths::TemporaryCachePath() {
+    return EnsureFolder(PersistentDataPath() + "/cache");
+}
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Paths {
-public:
+  public:
     // Uses `dir` as the data folder from now on (an empty text goes back to the per-user default).
     static void SetDataDir(const std::string& dir);
     // The data folder, without a trailing slash (callers append "/share.png"); created on demand.

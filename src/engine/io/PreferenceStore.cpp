@@ -32,7 +32,9 @@ int Exec(sqlite3* db, const char* sql, std::string& error) {
 
 }  // namespace
 
-PreferenceStore::~PreferenceStore() { Close(); }
+PreferenceStore::~PreferenceStore() {
+    Close();
+}
 
 void PreferenceStore::FinalizeStatements() {
     sqlite3_finalize(upsert_);
@@ -73,7 +75,8 @@ bool PreferenceStore::Open(const std::string& path) {
 PreferenceStore::OpenOutcome PreferenceStore::OpenFile(std::string& error) {
     Close();
     values_.clear();
-    const int openRc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int openRc =
+        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (openRc != SQLITE_OK) {
         error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(openRc);
         Close();
@@ -100,8 +103,9 @@ PreferenceStore::OpenOutcome PreferenceStore::OpenFile(std::string& error) {
         return fail(rc);
     }
     rc = sqlite3_step(check);
-    const std::string verdict =
-        rc == SQLITE_ROW && sqlite3_column_text(check, 0) ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : "";
+    const std::string verdict = rc == SQLITE_ROW && sqlite3_column_text(check, 0)
+                                    ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0))
+                                    : "";
     if (rc != SQLITE_ROW) error = sqlite3_errmsg(db_);
     sqlite3_finalize(check);
     if (rc != SQLITE_ROW) return fail(rc);
@@ -132,14 +136,19 @@ PreferenceStore::OpenOutcome PreferenceStore::OpenFile(std::string& error) {
         std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
         Value value;
         switch (sqlite3_column_type(select, 1)) {
-            case SQLITE_INTEGER: value = static_cast<int64_t>(sqlite3_column_int64(select, 1)); break;
-            case SQLITE_FLOAT: value = sqlite3_column_double(select, 1); break;
+            case SQLITE_INTEGER:
+                value = static_cast<int64_t>(sqlite3_column_int64(select, 1));
+                break;
+            case SQLITE_FLOAT:
+                value = sqlite3_column_double(select, 1);
+                break;
             case SQLITE_TEXT: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
                 value = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select, 1)));
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         values_.insert_or_assign(std::move(key), std::move(value));
     }
@@ -153,7 +162,8 @@ PreferenceStore::OpenOutcome PreferenceStore::OpenFile(std::string& error) {
     const char* upsertSql =
         "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
     rc = sqlite3_prepare_v2(db_, upsertSql, -1, &upsert_, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr);
     if (rc != SQLITE_OK) {
         error = sqlite3_errmsg(db_);
         values_.clear();
@@ -171,8 +181,8 @@ std::string PreferenceStore::SetAside(const std::string& reason) {
     for (int n = 2; fs::exists(aside, ec); ++n) aside = path_ + ".corrupt-" + stamp + "-" + std::to_string(n);
     fs::rename(path_, aside, ec);
     if (ec) {
-        Log::Error(fmt::format("PreferenceStore: {} cannot be read ({}) and cannot be moved aside: {}", path_, reason,
-                               ec.message()));
+        Log::Error(fmt::format("PreferenceStore: {} cannot be read ({}) and cannot be moved aside: {}", path_,
+                               reason, ec.message()));
         return {};
     }
     // A journal left beside the broken file belongs to it; left in place it would be replayed into
@@ -180,8 +190,9 @@ std::string PreferenceStore::SetAside(const std::string& reason) {
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
         if (fs::exists(path_ + suffix, ec)) fs::rename(path_ + suffix, aside + suffix, ec);
     }
-    Log::Error(fmt::format("PreferenceStore: {} cannot be read ({}); moved it to {} and started a fresh store", path_,
-                           reason, aside));
+    Log::Error(
+        fmt::format("PreferenceStore: {} cannot be read ({}); moved it to {} and started a fresh store",
+                    path_, reason, aside));
     return aside;
 }
 
@@ -191,9 +202,11 @@ bool PreferenceStore::WriteChanges(bool everything, std::string& error, int& cod
 
     auto bindValue = [&](const Value& value) {
         if (const auto* text = std::get_if<std::string>(&value)) {
-            return sqlite3_bind_text(upsert_, 2, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+            return sqlite3_bind_text(upsert_, 2, text->data(), static_cast<int>(text->size()),
+                                     SQLITE_TRANSIENT);
         }
-        if (const auto* integer = std::get_if<int64_t>(&value)) return sqlite3_bind_int64(upsert_, 2, *integer);
+        if (const auto* integer = std::get_if<int64_t>(&value))
+            return sqlite3_bind_int64(upsert_, 2, *integer);
         if (const auto* real = std::get_if<double>(&value)) return sqlite3_bind_double(upsert_, 2, *real);
         return sqlite3_bind_null(upsert_, 2);
     };
@@ -221,7 +234,8 @@ bool PreferenceStore::WriteChanges(bool everything, std::string& error, int& cod
             if (it->second) {
                 rc = upsert(it->first, *it->second);
             } else {
-                rc = sqlite3_bind_text(erase_, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_TRANSIENT);
+                rc = sqlite3_bind_text(erase_, 1, it->first.data(), static_cast<int>(it->first.size()),
+                                       SQLITE_TRANSIENT);
                 if (rc == SQLITE_OK) rc = run(erase_);
             }
         }
@@ -295,11 +309,19 @@ float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const 
     return real ? static_cast<float>(*real) : defaultValue;
 }
 
-void PreferenceStore::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
-void PreferenceStore::SetInt(std::string_view key, int64_t value) { Put(key, value); }
-void PreferenceStore::SetFloat(std::string_view key, float value) { Put(key, static_cast<double>(value)); }
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    Put(key, std::string(value));
+}
+void PreferenceStore::SetInt(std::string_view key, int64_t value) {
+    Put(key, value);
+}
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+    Put(key, static_cast<double>(value));
+}
 
-bool PreferenceStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+bool PreferenceStore::HasKey(std::string_view key) const {
+    return Find(key) != nullptr;
+}
 
 void PreferenceStore::DeleteKey(std::string_view key) {
     const auto it = values_.find(key);
@@ -319,8 +341,12 @@ PreferenceStore& PreferenceStore::Current() {
     return store;
 }
 
-std::string PreferenceStore::DefaultPath() { return Paths::PersistentDataPath() + "/" + std::string(kFileName); }
+std::string PreferenceStore::DefaultPath() {
+    return Paths::PersistentDataPath() + "/" + std::string(kFileName);
+}
 
-PreferenceStore& Prefs() { return PreferenceStore::Current(); }
+PreferenceStore& Prefs() {
+    return PreferenceStore::Current();
+}
 
 }  // namespace engine

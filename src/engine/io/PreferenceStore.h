@@ -22,7 +22,7 @@ struct sqlite3_stmt;
 namespace engine {
 
 class PreferenceStore {
-public:
+  public:
     static constexpr std::string_view kFileName = "prefs.sqlite3";
 
     PreferenceStore() = default;
@@ -58,7 +58,7 @@ public:
     // prefs.sqlite3 in the persistent data folder.
     static std::string DefaultPath();
 
-private:
+  private:
     // A value as read from the file; std::monostate stands for a kind the game never writes (a blob).
     using Value = std::variant<std::monostate, std::string, int64_t, double>;
 

@@ -93,7 +93,8 @@ std::string Resources::Root() {
     }
     if (const char* env = std::getenv("TORELLO_ASSETS"); env && *env) return env;
     std::error_code ec;
-    if (const std::string exeDir = ExecutableDir(); !exeDir.empty() && fs::is_directory(exeDir + "/assets", ec)) {
+    if (const std::string exeDir = ExecutableDir();
+        !exeDir.empty() && fs::is_directory(exeDir + "/assets", ec)) {
         return exeDir + "/assets";
     }
     return TORELLO_DEFAULT_ASSETS_DIR;

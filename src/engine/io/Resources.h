@@ -16,7 +16,7 @@
 namespace engine {
 
 class Resources {
-public:
+  public:
     // The text of a resource, or nullopt when there is none of that name (or the name is refused).
     static std::optional<std::string> Load(std::string_view name);
     // Names of the resources in a folder ("Localization/" gives "Localization/English", ...), sorted,

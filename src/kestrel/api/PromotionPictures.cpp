@@ -40,7 +40,8 @@ void PromotionPictures::DownloadImage(const std::string& url, ImageCallback call
 void PromotionPictures::OnDownloadImage(const std::string& url, const ImageCallback& callback,
                                         engine::GameObject* go, const std::vector<uint8_t>& data) {
     std::string error;
-    Util::PicturePtr picture = Util::PictureDecoder::Decode(data, &error);
+    Util::PicturePtr decoded = Util::PictureDecoder::Decode(data, &error);
+    Util::TexturePtr picture = decoded ? Util::MakeTexture(*decoded, url) : nullptr;
     if (!picture) {
         engine::Log::Warning("Cannot decode the picture " + url + " : " + error);
         return;
@@ -92,7 +93,14 @@ engine::Routine PromotionPictures::DecodeGifRoutine(std::string url, GifCallback
         engine::Log::Warning("Cannot decode the GIF " + url + " : " + result.error);
         co_return;
     }
-    auto frames = std::make_shared<const std::vector<Util::GifFrame>>(std::move(result.image->frames));
+    // Textures are made here, on the main thread, where the renderer will use them.
+    std::vector<Util::GifTexture> textures;
+    textures.reserve(result.image->frames.size());
+    for (const Util::GifFrame& frame : result.image->frames) {
+        textures.push_back({Util::MakeTexture(*frame.picture, url), frame.delay});
+        if (!textures.back().texture) co_return;
+    }
+    auto frames = std::make_shared<const std::vector<Util::GifTexture>>(std::move(textures));
     cacheGifTexture[url] = frames;
     if (Alive(go) && callback) callback(frames);
 }

@@ -12,14 +12,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
-#include "kestrel/util/Picture.h"
+#include "kestrel/util/PictureTexture.h"
 
 namespace Quillon::Kestrel::Api {
 
 class PromotionPictures {
 public:
-    using ImageCallback = std::function<void(Util::PicturePtr picture)>;
-    using GifCallback = std::function<void(Util::GifFrameList frames)>;
+    using ImageCallback = std::function<void(Util::TexturePtr picture)>;
+    using GifCallback = std::function<void(Util::GifTextureList frames)>;
 
     // `host` is the promotion tool: its scene object owns the downloads, and GIFs are decoded on
     // its routines.
@@ -37,8 +37,8 @@ public:
     void OnDownloadGif(const std::string& url, GifCallback callback, engine::GameObject* go,
                        std::vector<uint8_t> data);
 
-    std::unordered_map<std::string, Util::PicturePtr> cacheImageTexture;
-    std::unordered_map<std::string, Util::GifFrameList> cacheGifTexture;
+    std::unordered_map<std::string, Util::TexturePtr> cacheImageTexture;
+    std::unordered_map<std::string, Util::GifTextureList> cacheGifTexture;
 
 private:
     engine::Routine DecodeGifRoutine(std::string url, GifCallback callback, engine::Ref<engine::GameObject> go,

@@ -7,7 +7,7 @@
 namespace Quillon::Kestrel::Common {
 
 class ICloudSyncClient {
-public:
+  public:
     virtual ~ICloudSyncClient() = default;
 
     // True when the store can be used.

@@ -8,7 +8,7 @@
 namespace Quillon::Kestrel::Common {
 
 class IFacebookToolBridge {
-public:
+  public:
     virtual ~IFacebookToolBridge() = default;
 
     virtual void Initialize() = 0;

@@ -10,7 +10,7 @@
 namespace Quillon::Kestrel::Common {
 
 class IFirebaseToolBridge {
-public:
+  public:
     virtual ~IFirebaseToolBridge() = default;
 
     // defaults: an object of remote-configuration defaults, or null when there are none.

@@ -9,7 +9,7 @@
 namespace Quillon::Kestrel::Common {
 
 class IGameCenterClient {
-public:
+  public:
     virtual ~IGameCenterClient() = default;
 
     virtual void Initialize(bool useSave) = 0;
@@ -22,7 +22,8 @@ public:
     virtual void ShowAllLeaderboards() = 0;
     virtual void ShowLeaderboard(const std::string& name) = 0;
     virtual void SubmitScore(const std::string& name, int64_t score) = 0;
-    virtual void Save(const std::string& callbackObject, const std::string& filename, const std::string& data) = 0;
+    virtual void Save(const std::string& callbackObject, const std::string& filename,
+                      const std::string& data) = 0;
     virtual void Load(const std::string& callbackObject, const std::string& filename) = 0;
 };
 

@@ -7,7 +7,7 @@
 namespace Quillon::Kestrel::Common {
 
 class IPromotionToolBridge {
-public:
+  public:
     virtual ~IPromotionToolBridge() = default;
 
     // rating: true asks the store for its rating view.

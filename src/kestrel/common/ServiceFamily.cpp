@@ -10,8 +10,12 @@ std::unique_ptr<IServiceFamily>& Slot() {
 
 }  // namespace
 
-IServiceFamily* ServiceFamily::Installed() { return Slot().get(); }
+IServiceFamily* ServiceFamily::Installed() {
+    return Slot().get();
+}
 
-void ServiceFamily::Install(std::unique_ptr<IServiceFamily> family) { Slot() = std::move(family); }
+void ServiceFamily::Install(std::unique_ptr<IServiceFamily> family) {
+    Slot() = std::move(family);
+}
 
 }  // namespace Quillon::Kestrel::Common

@@ -14,7 +14,7 @@
 namespace Quillon::Kestrel::Common {
 
 class IServiceFamily {
-public:
+  public:
     virtual ~IServiceFamily() = default;
 
     virtual std::unique_ptr<IFirebaseToolBridge> CreateFirebaseToolBridge() = 0;
@@ -25,7 +25,7 @@ public:
 };
 
 class ServiceFamily {
-public:
+  public:
     // The installed family, or null when none is: the facades then create the Dummy family.
     static IServiceFamily* Installed();
     // Replaces the installed family (null uninstalls). Implementations already created stay.

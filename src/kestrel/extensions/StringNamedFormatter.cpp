@@ -7,7 +7,9 @@ namespace {
 
 constexpr const char* kMalformed = "Input string was not in a correct format.";
 
-engine::FormatResult Malformed() { return engine::FormatResult::Failure(engine::FormatErrorKind::Format, kMalformed); }
+engine::FormatResult Malformed() {
+    return engine::FormatResult::Failure(engine::FormatErrorKind::Format, kMalformed);
+}
 
 }  // namespace
 
@@ -60,9 +62,9 @@ engine::FormatResult StringNamedFormatter::OutExpression(std::string_view expres
     }
     auto text = engine::FormatArgument(it->second, spec);
     if (!text) {
-        return engine::FormatResult::Failure(engine::FormatErrorKind::Format,
-                                             "Format specifier '" + std::string(spec) + "' does not fit '" +
-                                                 std::string(name) + "'.");
+        return engine::FormatResult::Failure(
+            engine::FormatErrorKind::Format,
+            "Format specifier '" + std::string(spec) + "' does not fit '" + std::string(name) + "'.");
     }
     return engine::FormatResult::Success(std::move(*text));
 }

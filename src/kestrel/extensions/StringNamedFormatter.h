@@ -20,7 +20,7 @@
 namespace Quillon::Kestrel::Extensions {
 
 class StringNamedFormatter {
-public:
+  public:
     using Args = engine::NamedFormatArgs;
 
     static engine::FormatResult NamedFormat(std::string_view format, const Args* args);

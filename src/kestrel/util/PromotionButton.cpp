@@ -9,6 +9,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/io/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "kestrel/api/FirebaseTool.h"
 #include "kestrel/api/PromotionTool.h"
 
@@ -34,7 +37,7 @@ PromotionButton::LinkOpener& OpenerSlot() {
 
 void PromotionButton::SetLinkOpener(LinkOpener opener) { OpenerSlot() = std::move(opener); }
 
-PromotionButton::PromotionButton(std::string type_, PromotionImageView* image_)
+PromotionButton::PromotionButton(std::string type_, engine::Image* image_)
     : image(image_), type(std::move(type_)) {}
 
 void PromotionButton::Awake() {
@@ -49,14 +52,14 @@ void PromotionButton::Awake() {
     if (IsGifAddress(address)) {
         tool->DownloadGif(
             address,
-            [self](GifFrameList frames) {
+            [self](GifTextureList frames) {
                 if (self) self->OnLoadGif(std::move(frames));
             },
             &gameObject());
     } else {
         tool->DownloadImage(
             address,
-            [self](PicturePtr picture) {
+            [self](TexturePtr picture) {
                 if (self) self->OnLoadImage(std::move(picture));
             },
             &gameObject());
@@ -66,6 +69,20 @@ void PromotionButton::Awake() {
 // A hidden parent stops the frame loop for good; it picks up again when the button shows again.
 void PromotionButton::OnEnable() {
     if (gifTexList && !gifTexList->empty() && !gifLoop_.IsRunning()) gifLoop_ = StartRoutine(GifLoopRoutine());
+}
+
+void PromotionButton::Start() {
+    if (engine::Button* button = GetComponent<engine::Button>()) {
+        button_ = button;
+        engine::Ref<PromotionButton> self(this);
+        clickSubscription_ = button->onClick.Subscribe([self] {
+            if (self) self->OnClick();
+        });
+    }
+}
+
+void PromotionButton::OnDestroy() {
+    if (engine::Button* button = button_.Get()) button->onClick.Unsubscribe(clickSubscription_);
 }
 
 void PromotionButton::LoadConfig() {
@@ -129,12 +146,16 @@ void PromotionButton::OnClick() {
     if (const LinkOpener& open = OpenerSlot()) open(selected->url);
 }
 
-void PromotionButton::OnLoadImage(PicturePtr picture) {
-    gameObject().SetActive(true);
-    if (image) image->SetPicture(std::move(picture));
+void PromotionButton::Show(const TexturePtr& picture) {
+    if (image) image->sprite = engine::Sprite(picture);
 }
 
-void PromotionButton::OnLoadGif(GifFrameList frames) {
+void PromotionButton::OnLoadImage(TexturePtr picture) {
+    gameObject().SetActive(true);
+    Show(picture);
+}
+
+void PromotionButton::OnLoadGif(GifTextureList frames) {
     gameObject().SetActive(true);
     gifTexList = std::move(frames);
     StopRoutine(gifLoop_);
@@ -142,11 +163,11 @@ void PromotionButton::OnLoadGif(GifFrameList frames) {
 }
 
 engine::Routine PromotionButton::GifLoopRoutine() {
-    const GifFrameList frames = gifTexList;
+    const GifTextureList frames = gifTexList;
     if (!frames || frames->empty()) co_return;
     for (size_t i = 0;; i = (i + 1) % frames->size()) {
-        const GifFrame& frame = (*frames)[i];
-        if (image) image->SetPicture(frame.picture);
+        const GifTexture& frame = (*frames)[i];
+        Show(frame.texture);
         co_await engine::WaitSeconds{frame.delay};
     }
 }

@@ -15,16 +15,15 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "kestrel/util/Picture.h"
+#include "engine/core/Object.h"
+#include "kestrel/util/PictureTexture.h"
+
+namespace engine {
+class Button;
+class Image;
+}  // namespace engine
 
 namespace Quillon::Kestrel::Util {
-
-// The raw-picture widget the button shows its picture in.
-class PromotionImageView {
-public:
-    virtual ~PromotionImageView() = default;
-    virtual void SetPicture(PicturePtr picture) = 0;
-};
 
 class PromotionButton : public engine::Component {
 public:
@@ -40,18 +39,18 @@ public:
 
     static constexpr const char* kConfigKey = "PromotionButton";
 
-    explicit PromotionButton(std::string type = {}, PromotionImageView* image = nullptr);
+    explicit PromotionButton(std::string type = {}, engine::Image* image = nullptr);
 
-    PromotionImageView* image = nullptr;
+    engine::Image* image = nullptr;  // the picture widget on the button
     std::string type;
     std::optional<Entry> selected;
-    GifFrameList gifTexList;
+    GifTextureList gifTexList;
 
     // Reads the remote value and picks `selected`; none for an empty or malformed value.
     void LoadConfig();
     void OnClick();
-    void OnLoadImage(PicturePtr picture);
-    void OnLoadGif(GifFrameList frames);
+    void OnLoadImage(TexturePtr picture);
+    void OnLoadGif(GifTextureList frames);
     engine::Routine GifLoopRoutine();
 
     // The entries of a configuration text, or none when it is not an array of such objects.
@@ -65,9 +64,15 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    void Start() override;
+    void OnDestroy() override;
 
 private:
+    void Show(const TexturePtr& picture);
+
     engine::RoutineHandle gifLoop_;
+    engine::Ref<engine::Button> button_;
+    int clickSubscription_ = 0;
 };
 
 }  // namespace Quillon::Kestrel::Util

@@ -10,6 +10,8 @@ engine::DateTime TimeUtil::UnixTimeStampToDateTime(int64_t unixTimeStamp) {
     return UNIX_TIME_ZERO.AddSeconds(static_cast<double>(unixTimeStamp));
 }
 
-int64_t TimeUtil::UnixTimeStampNow() { return DateTimeToUnixTimeStamp(engine::DateTime::UtcNow()); }
+int64_t TimeUtil::UnixTimeStampNow() {
+    return DateTimeToUnixTimeStamp(engine::DateTime::UtcNow());
+}
 
 }  // namespace Quillon::Kestrel::Util

@@ -9,7 +9,7 @@
 namespace Quillon::Kestrel::Util {
 
 class TimeUtil {
-public:
+  public:
     static inline const engine::DateTime UNIX_TIME_ZERO{1970, 1, 1, 0, 0, 0, engine::DateTimeKind::Utc};
 
     // Seconds from UNIX_TIME_ZERO, truncated toward zero. The clock value is taken as it is: a local

@@ -1,0 +1,237 @@
+#include "progress/LoadSave.h"
+
+#include "engine/core/DateTime.h"
+#include "engine/io/Log.h"
+#include "engine/io/PreferenceStore.h"
+#include "kestrel/api/CloudSync.h"
+#include "progress/GameSetting.h"
+#include "progress/KeyString.h"
+#include "progress/Player.h"
+#include "progress/QuestManager.h"
+
+using Quillon::Kestrel::Api::CloudSync;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr int kIndent = 4;
+
+// The four parts after "saveddate", in the order they are stored.
+constexpr const char* kParts[] = {KeyString::LS::Player, KeyString::LS::QuestBase, KeyString::LS::QuestClear,
+                                  KeyString::LS::AccumStage};
+
+}  // namespace
+
+void LoadSave::SetRecords(Player* player, QuestManager* questManager, GameSetting* gameSetting) {
+    player_ = player;
+    questManager_ = questManager;
+    gameSetting_ = gameSetting;
+}
+
+engine::PreferenceStore& LoadSave::Store() const { return store_ ? *store_ : engine::Prefs(); }
+
+void LoadSave::Init() {
+    savedUserDataDic_.reset();
+    requestData_ = false;
+    completeData_ = false;
+}
+
+void LoadSave::LoadSettingFromLocalFile() {
+    if (!gameSetting_) return;
+    const std::string text = Store().GetString(KeyString::LS::Settings, "");
+    if (text.empty()) return;
+    const Json dic = Json::parse(text, nullptr, false);
+    if (!dic.is_object()) {
+        engine::Log::Error("LoadSettingFromLocalFile() settings is not a JSON object; the defaults stay");
+        return;
+    }
+    gameSetting_->FromDictionary(dic);
+}
+
+void LoadSave::LoadFromLocalFile() {
+    engine::PreferenceStore& store = Store();
+    if (store.GetString(KeyString::LS::SavedDate, "").empty()) {
+        SaveToLocalFile();
+        return;
+    }
+    Json dic = Json::object();
+    for (const char* part : kParts) dic[part] = store.GetString(part, "");
+    savedUserDataDic_ = std::move(dic);
+    LoadGameData();
+}
+
+void LoadSave::InitICloudStorage() {
+    CloudSync* cloud = CloudSync::Instance();
+    if (!cloud) return;
+    cloud->Initialize();
+    if (CloudSync* old = cloud_.Get()) old->ValueChangedEvent.Unsubscribe(cloudSubscription_);
+    cloud_ = cloud;
+    cloudSubscription_ = cloud->ValueChangedEvent.Subscribe([this](const std::string& key) { OnICloudValueChanged(key); });
+}
+
+void LoadSave::OnDestroy() {
+    if (CloudSync* cloud = cloud_.Get()) cloud->ValueChangedEvent.Unsubscribe(cloudSubscription_);
+    cloud_.Reset();
+}
+
+bool LoadSave::SaveGameData() {
+    if (!player_ || !questManager_) {
+        engine::Log::Error("SaveGameData() has no player or quest records to save");
+        return false;
+    }
+    Json dic = Json::object();
+    dic[KeyString::LS::SavedDate] = engine::DateTime::UtcNow().ToString("G");
+    dic[KeyString::LS::Player] = player_->ToDictionary().dump(kIndent);
+    dic[KeyString::LS::QuestBase] = questManager_->BaseDataToDictionary().dump();
+    dic[KeyString::LS::QuestClear] = questManager_->QuestClearListToDicList().dump();
+    dic[KeyString::LS::AccumStage] = questManager_->AccumStageDataToDictionary().dump();
+    savedUserDataDic_ = std::move(dic);
+    return true;
+}
+
+void LoadSave::SaveToLocalFile() {
+    if (!SaveGameData()) return;
+    engine::PreferenceStore& store = Store();
+    for (const auto& [key, value] : savedUserDataDic_->items()) store.SetString(key, value.get<std::string>());
+    store.Save();
+}
+
+void LoadSave::SavePartDataToLocalFile(const std::string& key, const Json& value) {
+    engine::PreferenceStore& store = Store();
+    store.SetString(key, value.dump());
+    store.Save();
+}
+
+bool LoadSave::LoadGameData() {
+    if (!savedUserDataDic_) {
+        engine::Log::Error("LoadGameData() savedUserDataDic_ == null");
+        return false;
+    }
+    const Json& saved = *savedUserDataDic_;
+    // Each part on its own: one that cannot be read keeps its record and does not stop the others.
+    auto readPart = [&](const char* key, bool wantList) -> std::optional<Json> {
+        const auto it = saved.is_object() ? saved.find(key) : saved.end();
+        if (it == saved.end()) {
+            engine::Log::Error(std::string("LoadGameData() ") + key + " is missing; its values stay");
+            return std::nullopt;
+        }
+        if (!it->is_string()) {
+            engine::Log::Error(std::string("LoadGameData() ") + key + " is not a text; its values stay");
+            return std::nullopt;
+        }
+        Json value = Json::parse(it->get<std::string>(), nullptr, false);
+        if (wantList ? !value.is_array() : !value.is_object()) {
+            engine::Log::Error(std::string("LoadGameData() ") + key + " is not a JSON " +
+                               (wantList ? "list" : "object") + "; its values stay");
+            return std::nullopt;
+        }
+        return value;
+    };
+    if (player_) {
+        if (auto dic = readPart(KeyString::LS::Player, false)) player_->FromDictionary(*dic);
+    }
+    if (questManager_) {
+        if (auto dic = readPart(KeyString::LS::QuestBase, false)) questManager_->BaseDataFromDictionary(*dic);
+        if (auto list = readPart(KeyString::LS::QuestClear, true)) questManager_->QuestClearListFromDicList(*list);
+        if (auto dic = readPart(KeyString::LS::AccumStage, false)) questManager_->AccumStageDataFromDictionary(*dic);
+    }
+    return true;
+}
+
+void LoadSave::SaveSettingToLocalFile() {
+    if (!gameSetting_) return;
+    engine::PreferenceStore& store = Store();
+    store.SetString(KeyString::LS::Settings, gameSetting_->ToDictionary().dump(kIndent));
+    store.Save();
+}
+
+void LoadSave::ResetData() {
+    if (player_) player_->Clear();
+    if (questManager_) questManager_->ClearAllData();
+    SaveGameData();
+}
+
+bool LoadSave::LoadFromCloud() {
+    if (requestData_) return false;
+    requestData_ = true;
+    completeData_ = false;
+    savedUserDataDic_.reset();
+    StartRoutine(WaitLoadRoutine());
+    return true;
+}
+
+std::string LoadSave::SaveToCloud() {
+    if (requestData_) return {};
+    if (!SaveGameData()) return {};
+    requestData_ = true;
+    completeData_ = false;
+    std::string text = savedUserDataDic_->dump();
+    StartRoutine(WaitSaveRoutine());
+    return text;
+}
+
+void LoadSave::SetUserDataFromCloud(const Json& dic) { savedUserDataDic_ = dic; }
+
+engine::Routine LoadSave::WaitLoadRoutine() {
+    while (!completeData_) co_await engine::WaitRealSeconds{kAnswerPoll_sec};
+    if (LoadGameData()) SaveToLocalFile();
+    if (loadCompleteHandler_) {
+        // Forgotten before the call, so a handler may register a new one.
+        CloudCompleteHandler handler = std::move(loadCompleteHandler_);
+        loadCompleteHandler_ = nullptr;
+        handler();
+    }
+    requestData_ = false;
+    completeData_ = false;
+}
+
+engine::Routine LoadSave::WaitSaveRoutine() {
+    while (!completeData_) co_await engine::WaitRealSeconds{kAnswerPoll_sec};
+    if (saveCompleteHandler_) {
+        CloudCompleteHandler handler = std::move(saveCompleteHandler_);
+        saveCompleteHandler_ = nullptr;
+        handler();
+    }
+    requestData_ = false;
+    completeData_ = false;
+}
+
+bool LoadSave::CloudSaveAllowed() const { return gameSetting_ && gameSetting_->iCloudSave_; }
+
+CloudSync* LoadSave::Cloud() const {
+    if (CloudSync* cloud = cloud_.Get()) return cloud;
+    return CloudSync::Instance();
+}
+
+void LoadSave::SaveToICloud(const std::string& key, int64_t value) {
+    if (!CloudSaveAllowed()) return;
+    if (CloudSync* cloud = Cloud()) cloud->SetLong(key, value);
+}
+
+void LoadSave::SaveToICloud(const std::string& key, bool value) {
+    if (!CloudSaveAllowed()) return;
+    if (CloudSync* cloud = Cloud()) cloud->SetBool(key, value);
+}
+
+void LoadSave::SaveToICloud(const std::string& key, double value) {
+    if (!CloudSaveAllowed()) return;
+    if (CloudSync* cloud = Cloud()) cloud->SetDouble(key, value);
+}
+
+void LoadSave::SaveToICloud(const std::string& key, const std::string& value) {
+    if (!CloudSaveAllowed()) return;
+    if (CloudSync* cloud = Cloud()) cloud->SetString(key, value);
+}
+
+void LoadSave::SaveToICloud(const std::string& key, const Json& value) {
+    if (!CloudSaveAllowed()) return;
+    if (CloudSync* cloud = Cloud()) cloud->SetString(key, value.dump());
+}
+
+void LoadSave::OnICloudValueChanged(const std::string& key) {
+    if (key.find(KeyString::IC::PlayerPrefix) != std::string::npos) {
+        if (player_) player_->ReadFromICloudData(key);
+    } else if (key.find(KeyString::IC::QuestPrefix) != std::string::npos) {
+        if (questManager_) questManager_->ReadFromICloudData(key);
+    }
+}

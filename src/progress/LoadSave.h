@@ -1,0 +1,116 @@
+#pragma once
+// Stores and restores the player's progress and settings. Three places hold progress: the local
+// preference store (the five parts of the saved game as JSON texts, and the settings), a snapshot
+// on the game service saved and loaded on the player's request, and the key-value cloud store to
+// which single values are mirrored as they change. There is no merging by date: a snapshot load
+// replaces the local values, a key-value change replaces the one value it names.
+//
+// Sits on the application root's object. At most one snapshot request (load or save) is open at a
+// time; its waiting routine runs until the root reports the game service's answer (SetCompleteData).
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+class PreferenceStore;
+}
+namespace Quillon::Kestrel::Api {
+class CloudSync;
+}
+
+class GameSetting;
+class Player;
+class QuestManager;
+
+using CloudCompleteHandler = std::function<void()>;
+
+class LoadSave : public engine::Component {
+public:
+    // How often a waiting snapshot request looks for the answer, in real seconds.
+    static constexpr float kAnswerPoll_sec = 0.5f;
+
+    // The records stored and restored; all three are needed before anything is read or written.
+    void SetRecords(Player* player, QuestManager* questManager, GameSetting* gameSetting);
+    // The local store; the process-wide preference store unless one is given (null goes back).
+    void SetStore(engine::PreferenceStore* store) { store_ = store; }
+    engine::PreferenceStore& Store() const;
+
+    // Start-up, in this order: Init, LoadSettingFromLocalFile, LoadFromLocalFile, InitICloudStorage.
+    void Init();
+    void LoadSettingFromLocalFile();
+    // Reads the saved game, or on the first start writes one with the start values.
+    void LoadFromLocalFile();
+    void InitICloudStorage();
+
+    // Rebuilds the saved game from the records.
+    bool SaveGameData();
+    // The saved game's five parts to the local store, committed.
+    void SaveToLocalFile();
+    // One part (an object or a list) as compact JSON under its key, committed.
+    void SavePartDataToLocalFile(const std::string& key, const nlohmann::ordered_json& value);
+    // Applies the saved game to the records; a part that cannot be read keeps its record as it was.
+    bool LoadGameData();
+    // Written at the end of the application only.
+    void SaveSettingToLocalFile();
+    // Clears the records; the local store receives the cleared values with the next save.
+    void ResetData();
+
+    // Opens a snapshot load; false while a request is open.
+    bool LoadFromCloud();
+    // Opens a snapshot save and gives the text to send; empty while a request is open.
+    std::string SaveToCloud();
+    // The saved game the game service delivered for the open load.
+    void SetUserDataFromCloud(const nlohmann::ordered_json& dic);
+    // The game service answered the open request.
+    void SetCompleteData() { completeData_ = true; }
+    bool IsRequestOpen() const { return requestData_; }
+
+    // Called once when a snapshot load has been applied / a snapshot save answered, then forgotten.
+    void SetLoadCompleteHandler(CloudCompleteHandler handler) { loadCompleteHandler_ = std::move(handler); }
+    void SetSaveCompleteHandler(CloudCompleteHandler handler) { saveCompleteHandler_ = std::move(handler); }
+
+    // Mirrors to the key-value cloud store, only while the settings allow it. 32-bit integers go
+    // as 64-bit values; objects and lists as compact JSON texts.
+    void SaveToICloud(const std::string& key, int64_t value);
+    void SaveToICloud(const std::string& key, int32_t value) { SaveToICloud(key, int64_t{value}); }
+    void SaveToICloud(const std::string& key, bool value);
+    void SaveToICloud(const std::string& key, double value);
+    void SaveToICloud(const std::string& key, const std::string& value);
+    void SaveToICloud(const std::string& key, const char* value) { SaveToICloud(key, std::string(value)); }
+    void SaveToICloud(const std::string& key, const nlohmann::ordered_json& value);
+    // A value changed in the key-value cloud store: "player." keys go to the player, "quest." keys
+    // to the quest progress; others are ignored.
+    void OnICloudValueChanged(const std::string& key);
+
+    const std::optional<nlohmann::ordered_json>& SavedUserDataDic() const { return savedUserDataDic_; }
+
+protected:
+    void OnDestroy() override;
+
+private:
+    bool CloudSaveAllowed() const;
+    Quillon::Kestrel::Api::CloudSync* Cloud() const;
+    engine::Routine WaitLoadRoutine();
+    engine::Routine WaitSaveRoutine();
+
+    std::optional<nlohmann::ordered_json> savedUserDataDic_;
+    bool requestData_ = false;
+    bool completeData_ = false;
+    CloudCompleteHandler loadCompleteHandler_;
+    CloudCompleteHandler saveCompleteHandler_;
+
+    Player* player_ = nullptr;
+    QuestManager* questManager_ = nullptr;
+    GameSetting* gameSetting_ = nullptr;
+    engine::PreferenceStore* store_ = nullptr;
+    engine::Ref<Quillon::Kestrel::Api::CloudSync> cloud_;
+    int cloudSubscription_ = 0;
+};

@@ -1,0 +1,123 @@
+#include "progress/Player.h"
+
+#include <exception>
+#include <limits>
+
+#include "engine/core/DateTime.h"
+#include "engine/io/Log.h"
+#include "kestrel/api/CloudSync.h"
+#include "progress/JsonValue.h"
+#include "progress/KeyString.h"
+#include "progress/LoadSave.h"
+#include "rewards/CloudValueWriter.h"
+
+using Quillon::Kestrel::Api::CloudSync;
+
+void Player::SetLoadSave(LoadSave* loadSave) {
+    loadSave_ = loadSave;
+    const CloudValueWriter cloud = loadSave ? CloudValueWriter::For(*loadSave) : CloudValueWriter();
+    ratingManager_.SetCloudWriter(cloud);
+    rewardVideoAdsManager_.SetCloudWriter(cloud);
+    dailyRewardManager_.SetCloudWriter(cloud);
+}
+
+int32_t Player::AddGold(int32_t addValue, bool saveData) {
+    const int64_t wanted = int64_t{gold_} + addValue;
+    if (wanted < 0) return -1;
+    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+    if (wanted > kMax) {
+        engine::Log::Warning("Player.AddGold: the balance " + std::to_string(wanted) +
+                             " passes the largest amount, kept at " + std::to_string(kMax));
+    }
+    gold_ = static_cast<int32_t>(wanted > kMax ? kMax : wanted);
+    if (loadSave_) loadSave_->SaveToICloud(KeyString::IC::PP::Gold, int64_t{gold_});
+    if (saveData) SaveLocal();
+    return gold_;
+}
+
+bool Player::AddItem(const ItemData& it) {
+    if (AddGold(-it.price_, false) == -1) return false;
+    selectedItemList_.push_back(it);
+    return true;
+}
+
+void Player::CompleteTutorial() {
+    if (tutorial_) return;
+    tutorial_ = true;
+    AddGold(kTutorialBonus, true);
+    if (loadSave_) loadSave_->SaveToICloud(KeyString::IC::PP::Tutorial, true);
+}
+
+void Player::Clear() {
+    gold_ = 0;
+    currentLevelDifficulty_ = LevelDifficulty::Easy;
+    tutorial_ = false;
+    ratingManager_.Clear();
+    rewardVideoAdsManager_.Clear();
+    dailyRewardManager_.Clear();
+    selectedItemList_.clear();
+}
+
+nlohmann::ordered_json Player::ToDictionary() const {
+    nlohmann::ordered_json dic = nlohmann::ordered_json::object();
+    dic[KeyString::LS::Gold] = gold_;
+    dic[KeyString::LS::Tutorial] = tutorial_;
+    dic[KeyString::LS::Rating] = ratingManager_.IsRating();
+    dic[KeyString::LS::RefuseCount] = ratingManager_.RefuseCount();
+    dic[KeyString::LS::AdsCount] = rewardVideoAdsManager_.AccumulateAdsCount();
+    dic[KeyString::LS::AdsRegenTime] = rewardVideoAdsManager_.StartAdsRegenTime().ToPacked();
+    dic[KeyString::LS::RewardDate] = dailyRewardManager_.RewardDate().ToPacked();
+    dic[KeyString::LS::LoginDays] = dailyRewardManager_.LoginDays();
+    return dic;
+}
+
+void Player::FromDictionary(const nlohmann::ordered_json& dic) {
+    using namespace progress_json;
+    // A stored balance out of range (edited by hand, or from an older fault) is brought back in.
+    if (auto v = Int32(dic, KeyString::LS::Gold)) gold_ = *v < 0 ? 0 : *v;
+    if (auto v = Boolean(dic, KeyString::LS::Tutorial)) tutorial_ = *v;
+    if (auto v = Boolean(dic, KeyString::LS::Rating)) ratingManager_.SetRating(*v);
+    if (auto v = Int32(dic, KeyString::LS::RefuseCount)) ratingManager_.SetRefuseCount(*v);
+    const auto adsCount = Int32(dic, KeyString::LS::AdsCount);
+    const auto adsRegenTime = Integer(dic, KeyString::LS::AdsRegenTime);
+    if (adsCount && adsRegenTime) rewardVideoAdsManager_.Init(*adsCount, *adsRegenTime);
+    if (auto v = Integer(dic, KeyString::LS::RewardDate)) {
+        dailyRewardManager_.SetRewardDate(engine::DateTime::FromPacked(*v));
+    }
+    if (auto v = Int32(dic, KeyString::LS::LoginDays)) dailyRewardManager_.SetLoginDays(*v);
+}
+
+void Player::ReadFromICloudData(const std::string& key) {
+    using progress_json::ClampToInt32;
+    using PP = KeyString::IC::PP;
+    CloudSync* cloud = CloudSync::Instance();
+    try {
+        if (!cloud) {
+            // Quitting: no store to read from.
+        } else if (key == PP::Gold) {
+            const int32_t gold = ClampToInt32(cloud->GetLong(key));
+            gold_ = gold < 0 ? 0 : gold;
+        } else if (key == PP::Tutorial) {
+            tutorial_ = cloud->GetBool(key);
+        } else if (key == PP::Rating) {
+            ratingManager_.SetRating(cloud->GetBool(key));
+        } else if (key == PP::RefuseCount) {
+            ratingManager_.SetRefuseCount(ClampToInt32(cloud->GetLong(key)));
+        } else if (key == PP::AdsCount) {
+            rewardVideoAdsManager_.SetAccumulateAdsCount(ClampToInt32(cloud->GetLong(key)));
+        } else if (key == PP::AdsRegenTime) {
+            rewardVideoAdsManager_.SetStartAdsRegenTime(engine::DateTime::FromPacked(cloud->GetLong(key)));
+        } else if (key == PP::RewardDate) {
+            dailyRewardManager_.SetRewardDate(engine::DateTime::FromPacked(cloud->GetLong(key)));
+        } else if (key == PP::LoginDays) {
+            dailyRewardManager_.SetLoginDays(ClampToInt32(cloud->GetLong(key)));
+        }
+    } catch (const std::exception& e) {
+        engine::Log::Error("Player.ReadFromICloudData(" + key + ") kept the value: " + e.what());
+    }
+    SaveLocal();
+}
+
+void Player::SaveLocal() {
+    if (loadSave_) loadSave_->SavePartDataToLocalFile(KeyString::LS::Player, ToDictionary());
+}

@@ -1,0 +1,351 @@
+// Saving and loading the progress: the local store file, the game-service snapshot requests and
+// the key-value cloud mirroring with its change notices.
+
+#include <gtest/gtest.h>
+
+#include "ProgressFixture.h"
+#include "engine/core/Message.h"
+#include "engine/io/Log.h"
+
+namespace progress_test {
+namespace {
+
+class LoadSaveTest : public ProgressFixture {
+protected:
+    // A saved game as an older run left it in the file.
+    void WriteStoredGame() {
+        engine::PreferenceStore writer;
+        ASSERT_TRUE(writer.Open(StoreFile()));
+        writer.SetString("saveddate", "04/30/2024 20:00:00");
+        writer.SetString("player", kPlayer);
+        writer.SetString("questbase", kQuestBase);
+        writer.SetString("questclear", kQuestClear);
+        writer.SetString("accumstage", kAccumStage);
+        ASSERT_TRUE(writer.Save());
+        writer.Close();
+        OpenStore();
+    }
+
+    const engine::DateTime local_ = engine::DateTime::Now();
+    const int64_t regen_ = (local_ - engine::TimeSpan(0, 2, 0)).ToPacked();
+    const int64_t reward_ = local_.AddDays(-1).ToPacked();
+    const std::string kPlayer = "{\n    \"gold\": 2750,\n    \"tutorial\": true,\n    \"rating\": false,\n"
+                                "    \"refusecount\": 1,\n    \"adscount\": 2,\n    \"adsregentime\": " +
+                                std::to_string(regen_) + ",\n    \"rewarddate\": " + std::to_string(reward_) +
+                                ",\n    \"logindays\": 5\n}";
+    const std::string kQuestBase =
+        R"({"gamecount":31,"scorehigh":48000,"scorehigheasy":12000,"scorehighnormal":48000,"scorehighhard":900})";
+    const std::string kQuestClear =
+        R"([{"questid":2,"clearutcdate":5249535422147450000},{"questid":9,"clearutcdate":5249535422147450001}])";
+    const std::string kAccumStage = R"({"accumscore":310000,"accumlevel":120,"accumlines":1400})";
+};
+
+TEST_F(LoadSaveTest, FirstStartWritesTheFiveSavedGameKeysAndTheSettingsOnlyAtTheEnd) {
+    StartUp();
+    for (const char* key : {"saveddate", "player", "questbase", "questclear", "accumstage"}) {
+        EXPECT_TRUE(StoredHas(key)) << key;
+    }
+    EXPECT_FALSE(StoredHas("settings"));
+    EXPECT_EQ(Stored("saveddate"), "05/01/2024 06:12:45");
+    EXPECT_EQ(StoredJson("player").dump(),
+              R"({"gold":0,"tutorial":false,"rating":false,"refusecount":0,"adscount":3,"adsregentime":0,"rewarddate":0,"logindays":0})");
+    EXPECT_NE(Stored("player").find("\n    \"gold\": 0,"), std::string::npos) << "the player part is indented";
+    EXPECT_EQ(Stored("questbase"), R"({"gamecount":0,"scorehigh":0,"scorehigheasy":0,"scorehighnormal":0,"scorehighhard":0})");
+    EXPECT_EQ(Stored("questclear"), "[]");
+    EXPECT_EQ(Stored("accumstage"), R"({"accumscore":0,"accumlevel":0,"accumlines":0})");
+
+    // The end of the application: progress, then the settings.
+    loadSave->SaveToLocalFile();
+    loadSave->SaveSettingToLocalFile();
+    EXPECT_EQ(StoredJson("settings").dump(),
+              R"({"language":0,"soundfx":true,"music":true,"swipedistance":0.4,"flicksensitivity":1.5,"savedtime":0,"icloudsave":true})");
+    EXPECT_NE(Stored("settings").find('\n'), std::string::npos);
+}
+
+TEST_F(LoadSaveTest, AStoredGameRestoresEveryStoredField) {
+    WriteStoredGame();
+    engine::LogCapture log;
+    StartUp();
+    EXPECT_FALSE(log.Contains("LoadGameData()")) << log.Text();
+    EXPECT_EQ(player.Gold(), 2750);
+    EXPECT_TRUE(player.Tutorial());
+    EXPECT_FALSE(player.ratingManager_.IsRating());
+    EXPECT_EQ(player.ratingManager_.RefuseCount(), 1);
+    EXPECT_EQ(player.rewardVideoAdsManager_.AccumulateAdsCount(), 2);
+    EXPECT_EQ(player.rewardVideoAdsManager_.StartAdsRegenTime().ToPacked(), regen_);
+    EXPECT_EQ(player.dailyRewardManager_.RewardDate().ToPacked(), reward_);
+    EXPECT_EQ(player.dailyRewardManager_.LoginDays(), 5);
+    EXPECT_EQ(quests.gameCount_, 31);
+    EXPECT_EQ(quests.scoreHigh_, 48000);
+    EXPECT_EQ(quests.scoreHighEasy_, 12000);
+    EXPECT_EQ(quests.scoreHighNormal_, 48000);
+    EXPECT_EQ(quests.scoreHighHard_, 900);
+    ASSERT_EQ(quests.questClearList_.size(), 2u);
+    EXPECT_EQ(quests.questClearList_[1].questId_, 9);
+    EXPECT_EQ(quests.questClearList_[1].clearUtcDate_, 5249535422147450001);
+    EXPECT_EQ(quests.accumStageData_.Score, 310000);
+    EXPECT_EQ(quests.accumStageData_.Level, 120);
+    EXPECT_EQ(quests.accumStageData_.Lines, 1400);
+    // Reading changes nothing in the file.
+    EXPECT_EQ(Stored("saveddate"), "04/30/2024 20:00:00");
+    EXPECT_EQ(Stored("player"), kPlayer);
+}
+
+struct BadPart {
+    const char* key;
+    const char* text;   // nullptr: stored as an integer, not a text
+    const char* logged;
+};
+
+class LoadSaveBadPart : public LoadSaveTest, public ::testing::WithParamInterface<BadPart> {};
+
+TEST_P(LoadSaveBadPart, KeepsItsRecordLogsAndLetsTheOthersLoad) {
+    WriteStoredGame();
+    engine::PreferenceStore writer;
+    ASSERT_TRUE(writer.Open(StoreFile()));
+    if (GetParam().text) {
+        writer.SetString(GetParam().key, GetParam().text);
+    } else {
+        writer.SetInt(GetParam().key, 12);
+    }
+    ASSERT_TRUE(writer.Save());
+    writer.Close();
+    OpenStore();
+    // What each record holds before the load, so that a kept record can be told apart.
+    player.AddGold(11, false);
+    quests.gameCount_ = 22;
+    quests.questClearList_ = {{33, 0}};
+    quests.accumStageData_.Score = 44;
+
+    engine::LogCapture log;
+    StartUp();
+    const std::string key = GetParam().key;
+    EXPECT_TRUE(log.Contains(std::string("LoadGameData() ") + key + " " + GetParam().logged)) << log.Text();
+    EXPECT_EQ(player.Gold(), key == "player" ? 11 : 2750);
+    EXPECT_EQ(quests.gameCount_, key == "questbase" ? 22 : 31);
+    EXPECT_EQ(quests.questClearList_.size(), key == "questclear" ? 1u : 2u);
+    EXPECT_EQ(quests.accumStageData_.Score, key == "accumstage" ? 44 : 310000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, LoadSaveBadPart,
+    ::testing::Values(BadPart{"player", "{\"gold\": 5", "is not a JSON object"},
+                      BadPart{"player", "[1, 2]", "is not a JSON object"},
+                      BadPart{"player", "", "is not a JSON object"},
+                      BadPart{"player", nullptr, "is not a JSON object"},
+                      BadPart{"questbase", "gamecount=9", "is not a JSON object"},
+                      BadPart{"questbase", "\"text\"", "is not a JSON object"},
+                      BadPart{"questclear", R"({"questid": 1})", "is not a JSON list"},
+                      BadPart{"questclear", "[{]", "is not a JSON list"},
+                      BadPart{"accumstage", "[]", "is not a JSON object"},
+                      BadPart{"accumstage", "null", "is not a JSON object"}));
+
+TEST_F(LoadSaveTest, SettingsRoundTripAndUnreadableSettingsKeepTheDefaults) {
+    setting.language_ = 2;
+    setting.soundFx_ = false;
+    setting.SwipeDistance_ = 0.55f;
+    setting.savedTime_ = int64_t{1} << 63 | 638'500'000'000'000'000;
+    setting.iCloudSave_ = false;
+    loadSave->SaveSettingToLocalFile();
+
+    GameSetting readBack;
+    LoadSave* other = root->AddComponent<LoadSave>();
+    other->SetStore(&store);
+    other->SetRecords(&player, &quests, &readBack);
+    other->LoadSettingFromLocalFile();
+    EXPECT_EQ(readBack.ToDictionary(), setting.ToDictionary());
+    EXPECT_FLOAT_EQ(readBack.SwipeDistance_, 0.55f);
+
+    store.SetString("settings", "{not json");
+    GameSetting defaults;
+    other->SetRecords(&player, &quests, &defaults);
+    engine::LogCapture log;
+    other->LoadSettingFromLocalFile();
+    EXPECT_EQ(defaults.ToDictionary(), GameSetting().ToDictionary());
+    EXPECT_TRUE(log.Contains("settings is not a JSON object"));
+}
+
+TEST_F(LoadSaveTest, WithCloudSavingOffNothingReachesTheCloudStore) {
+    setting.iCloudSave_ = false;
+    LoadQuests("11\tScoreEasy\t1\t10\tGold\t100\tTrue\tach\t\n");
+    StartUp();
+    calls->clear();
+    player.AddGold(500, true);
+    player.CompleteTutorial();
+    player.ratingManager_.Refused();
+    player.dailyRewardManager_.GetReward();
+    StageData sd;
+    sd.Score = 900;
+    quests.QuestClearCheckByStageResult(sd, LevelDifficulty::Easy);
+    for (const std::string& call : *calls) EXPECT_FALSE(call.starts_with("cloud.")) << call;
+    EXPECT_FALSE(calls->empty());  // the game service still hears of the score
+    EXPECT_EQ(StoredJson("player")["gold"], player.Gold());
+    // The snapshot works regardless of the switch.
+    EXPECT_FALSE(loadSave->SaveToCloud().empty());
+}
+
+TEST_F(LoadSaveTest, WithCloudSavingOnEachValueIsMirroredByKind) {
+    StartUp();
+    calls->clear();
+    loadSave->SaveToICloud("k.int", int32_t{7});
+    loadSave->SaveToICloud("k.long", int64_t{1} << 40);
+    loadSave->SaveToICloud("k.bool", true);
+    loadSave->SaveToICloud("k.double", 0.5);
+    loadSave->SaveToICloud("k.text", "hello");
+    loadSave->SaveToICloud("k.dict", Json{{"a", 1}});
+    loadSave->SaveToICloud("k.list", Json::array({1, 2}));
+    const std::vector<std::string> expected = {
+        "cloud.setLong k.int 7",        "cloud.setLong k.long 1099511627776", "cloud.setBool k.bool true",
+        "cloud.setDouble k.double",     "cloud.setString k.text hello",      R"(cloud.setString k.dict {"a":1})",
+        "cloud.setString k.list [1,2]",
+    };
+    EXPECT_EQ(*calls, expected);
+    EXPECT_EQ(Cloud().GetString("k.dict"), R"({"a":1})");
+}
+
+TEST_F(LoadSaveTest, AKeyValueChangeOfGoldUpdatesItAndRewritesThePlayerPart) {
+    WriteStoredGame();
+    StartUp();
+    Cloud().SetLong("player.gold", 9100);
+    ASSERT_TRUE(engine::SendMessage("CloudSync", "OnValueChanged", R"(["player.gold"])"));
+    EXPECT_EQ(player.Gold(), 9100);
+    EXPECT_EQ(StoredJson("player")["gold"], 9100);
+    EXPECT_EQ(StoredJson("player")["logindays"], 5);
+
+    Cloud().SetLong("quest.scorehigheasy", 15000);
+    Cloud().SetLong("other.gold", 1);
+    const std::string questBase = Stored("questbase");
+    ASSERT_TRUE(engine::SendMessage("CloudSync", "OnValueChanged", R"(["other.gold","nokey"])"));
+    EXPECT_EQ(player.Gold(), 9100);
+    EXPECT_EQ(Stored("questbase"), questBase);
+    ASSERT_TRUE(engine::SendMessage("CloudSync", "OnValueChanged", R"(["quest.scorehigheasy"])"));
+    EXPECT_EQ(quests.scoreHighEasy_, 15000);
+    EXPECT_EQ(StoredJson("questbase")["scorehigheasy"], 15000);
+}
+
+TEST_F(LoadSaveTest, TwoSnapshotRequestsInARowTheSecondRefused) {
+    StartUp();
+    EXPECT_TRUE(loadSave->LoadFromCloud());
+    EXPECT_TRUE(loadSave->IsRequestOpen());
+    EXPECT_FALSE(loadSave->LoadFromCloud());
+    EXPECT_EQ(loadSave->SaveToCloud(), "");
+    // Unanswered, the request stays open.
+    for (int i = 0; i < 20; ++i) rt.Step(0.5);
+    EXPECT_FALSE(loadSave->LoadFromCloud());
+    loadSave->SetCompleteData();
+    rt.Step(0.5);
+    EXPECT_FALSE(loadSave->IsRequestOpen());
+
+    EXPECT_FALSE(loadSave->SaveToCloud().empty());
+    EXPECT_EQ(loadSave->SaveToCloud(), "");
+    EXPECT_FALSE(loadSave->LoadFromCloud());
+}
+
+TEST_F(LoadSaveTest, ACompletedSnapshotLoadIsAppliedStoredAndReportedOnce) {
+    StartUp();
+    int completions = 0;
+    loadSave->SetLoadCompleteHandler([&] { ++completions; });
+    ASSERT_TRUE(loadSave->LoadFromCloud());
+    // The snapshot as the game service returns it: five texts.
+    Json snapshot = Json::object();
+    snapshot["saveddate"] = "04/30/2024 20:00:00";
+    snapshot["player"] = kPlayer;
+    snapshot["questbase"] = kQuestBase;
+    snapshot["questclear"] = kQuestClear;
+    snapshot["accumstage"] = kAccumStage;
+    loadSave->SetUserDataFromCloud(Json::parse(snapshot.dump()));
+    EXPECT_EQ(player.Gold(), 0);  // applied by the waiting routine, not at once
+    loadSave->SetCompleteData();
+    rt.Step(0.2);
+    EXPECT_EQ(completions, 0);
+    rt.Step(0.3);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(loadSave->IsRequestOpen());
+    EXPECT_EQ(player.Gold(), 2750);
+    EXPECT_EQ(quests.scoreHigh_, 48000);
+    EXPECT_EQ(StoredJson("player")["gold"], 2750);
+    EXPECT_EQ(Stored("questclear"), kQuestClear);
+    EXPECT_EQ(Stored("saveddate"), "05/01/2024 06:12:45");
+
+    // The handler is forgotten after its call.
+    ASSERT_TRUE(loadSave->LoadFromCloud());
+    loadSave->SetCompleteData();
+    rt.Step(0.5);
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(LoadSaveTest, ALoadWithoutUsableDataAppliesNothingButStillCompletes) {
+    WriteStoredGame();
+    StartUp();
+    player.AddGold(50, false);  // not yet stored
+    int completions = 0;
+    loadSave->SetLoadCompleteHandler([&] { ++completions; });
+    ASSERT_TRUE(loadSave->LoadFromCloud());
+    engine::LogCapture log;
+    loadSave->SetCompleteData();
+    rt.Step(0.5);
+    EXPECT_TRUE(log.Contains("LoadGameData() savedUserDataDic_ == null"));
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(player.Gold(), 2800);
+    EXPECT_EQ(StoredJson("player")["gold"], 2750);  // the local store was not rewritten
+    EXPECT_EQ(Stored("saveddate"), "04/30/2024 20:00:00");
+}
+
+TEST_F(LoadSaveTest, ASnapshotSaveSendsTheSavedGameAndReportsTheAnswerOnce) {
+    StartUp();
+    player.AddGold(1234, false);
+    int completions = 0;
+    loadSave->SetSaveCompleteHandler([&] { ++completions; });
+    const std::string text = loadSave->SaveToCloud();
+    const Json sent = Json::parse(text, nullptr, false);
+    ASSERT_TRUE(sent.is_object()) << text;
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : sent.items()) {
+        keys.push_back(key);
+        EXPECT_TRUE(value.is_string()) << key;
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"saveddate", "player", "questbase", "questclear", "accumstage"}));
+    EXPECT_EQ(text.find('\n'), std::string::npos) << "the snapshot is compact";
+    EXPECT_EQ(Json::parse(sent["player"].get<std::string>())["gold"], 1234);
+
+    rt.Step(0.5);
+    EXPECT_EQ(completions, 0);
+    loadSave->SetCompleteData();
+    rt.Step(0.5);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(loadSave->IsRequestOpen());
+}
+
+TEST_F(LoadSaveTest, ResetThenAnOrdinaryEndLeavesClearedProgressButTheGamesCounter) {
+    WriteStoredGame();
+    StartUp();
+    loadSave->ResetData();
+    EXPECT_EQ(StoredJson("player")["gold"], 2750);  // reaches the file only with the next save
+    loadSave->SaveToLocalFile();
+    loadSave->SaveSettingToLocalFile();
+    EXPECT_EQ(StoredJson("player")["gold"], 0);
+    EXPECT_EQ(Stored("questclear"), "[]");
+    EXPECT_EQ(Stored("questbase"), R"({"gamecount":31,"scorehigh":0,"scorehigheasy":0,"scorehighnormal":0,"scorehighhard":0})");
+    EXPECT_EQ(Stored("accumstage"), R"({"accumscore":0,"accumlevel":0,"accumlines":0})");
+}
+
+TEST_F(LoadSaveTest, ASnapshotWithPartsOfTheWrongKindLoadsTheRest) {
+    StartUp();
+    ASSERT_TRUE(loadSave->LoadFromCloud());
+    Json snapshot = Json::object();
+    snapshot["player"] = Json::parse(kPlayer);  // an object, not a text
+    snapshot["questbase"] = kQuestBase;
+    snapshot["accumstage"] = 5;
+    loadSave->SetUserDataFromCloud(snapshot);
+    engine::LogCapture log;
+    loadSave->SetCompleteData();
+    rt.Step(0.5);
+    EXPECT_EQ(player.Gold(), 0);
+    EXPECT_EQ(quests.gameCount_, 31);
+    EXPECT_TRUE(log.Contains("LoadGameData() player is not a text"));
+    EXPECT_TRUE(log.Contains("LoadGameData() questclear is missing"));
+    EXPECT_TRUE(log.Contains("LoadGameData() accumstage is not a text"));
+}
+
+}  // namespace
+}  // namespace progress_test
