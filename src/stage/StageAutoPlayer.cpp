@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <limits>
 
+#include <fmt/format.h>
+
 #include "engine/core/GameObject.h"
+#include "engine/io/Log.h"
 #include "engine/core/Runtime.h"
 #include "stage/Bucket.h"
 #include "stage/GameStageManager.h"
@@ -293,6 +296,10 @@ void StageAutoPlayer::AnswerWindows(float now) {
             break;
         case StageState::SS_GameOver:
             ++gamesFinished_;
+            if (const StageResultData* r = stageManager_->stageData()) {
+                engine::Log::Info(fmt::format("StageAutoPlayer game {}: score {}, level {}, lines {}, moves {}",
+                                              gamesFinished_, r->Score, r->Level, r->TotalLines, movesMade_));
+            }
             stageManager_->OnNewButtonClick();
             break;
         case StageState::SS_End: stageManager_->OnReadyButtonClick(); break;
@@ -301,26 +308,38 @@ void StageAutoPlayer::AnswerWindows(float now) {
     }
 }
 
+namespace {
+engine::PointerEvent PointerAt(engine::Vector2 world, engine::Vector2 pressWorld, bool dragging) {
+    engine::PointerEvent e;
+    e.screenPosition = IStageInput::WorldToScreen(world);
+    e.pressScreenPosition = IStageInput::WorldToScreen(pressWorld);
+    e.delta = e.screenPosition - e.pressScreenPosition;
+    e.worldPosition = {world.x, world.y, 0.0f};
+    e.dragging = dragging;
+    return e;
+}
+}  // namespace
+
 void StageAutoPlayer::Press(engine::Vector2 world) {
-    if (!stageManager_->touchSensor) return;
-    StagePointerEvent e;
-    e.position = world;
-    e.pressPosition = pressAt_;
-    stageManager_->touchSensor->OnPointerDown(e);
+    if (StageTouchSensor* sensor = stageManager_->touchSensor) {
+        engine::PointerEvent e = PointerAt(world, world, false);
+        e.pressTarget = &sensor->gameObject();
+        sensor->OnPointerDown(e);
+    }
 }
 
 void StageAutoPlayer::Drag(engine::Vector2 world) {
-    if (!stageManager_->touchSensor) return;
-    StagePointerEvent e;
-    e.position = world;
-    e.pressPosition = pressAt_;
-    stageManager_->touchSensor->OnDrag(e);
+    if (StageTouchSensor* sensor = stageManager_->touchSensor) {
+        engine::PointerEvent e = PointerAt(world, pressAt_, true);
+        e.pressTarget = &sensor->gameObject();
+        sensor->OnDrag(e);
+    }
 }
 
 void StageAutoPlayer::Release(engine::Vector2 world) {
-    if (!stageManager_->touchSensor) return;
-    StagePointerEvent e;
-    e.position = world;
-    e.pressPosition = pressAt_;
-    stageManager_->touchSensor->OnPointerUp(e);
+    if (StageTouchSensor* sensor = stageManager_->touchSensor) {
+        engine::PointerEvent e = PointerAt(world, pressAt_, swipe_);
+        e.pressTarget = &sensor->gameObject();
+        sensor->OnPointerUp(e);
+    }
 }
