@@ -25,7 +25,7 @@
 #include "shell/windows/RatingWindow.h"
 #include "shell/windows/RewardWindow.h"
 #include "shell/windows/ShopItemGroup.h"
-#include "shell/windows/UiKit.h"
+#include "shell/windows/MenuKit.h"
 
 namespace {
 
@@ -34,13 +34,13 @@ using engine::GameObject;
 using engine::Vector2;
 using MenuArt::Icon;
 namespace Palette = MenuArt::Palette;
-using UiKit::LabelStyle;
+using MenuKit::LabelStyle;
 
 // Ties a dialog's close key and its backdrop to the window's hide.
 template <class W>
-void WireClose(const UiKit::Dialog& d, W* window, bool backdropCloses = true) {
+void WireClose(const MenuKit::Dialog& d, W* window, bool backdropCloses = true) {
     engine::Ref<W> w(window);
-    UiKit::OnClick(d.close, [w] {
+    MenuKit::OnClick(d.close, [w] {
         if (W* win = w.Get()) win->WindowShowHide(false);
     });
     if (backdropCloses) {
@@ -51,14 +51,14 @@ void WireClose(const UiKit::Dialog& d, W* window, bool backdropCloses = true) {
 }
 
 template <class W, class F>
-void Bind(const UiKit::Key& key, W* window, F method) {
+void Bind(const MenuKit::Key& key, W* window, F method) {
     engine::Ref<W> w(window);
-    UiKit::OnClick(key, [w, method] {
+    MenuKit::OnClick(key, [w, method] {
         if (W* win = w.Get()) (win->*method)();
     });
 }
 
-LabelStyle Body(float size = UiKit::kBodySize) {
+LabelStyle Body(float size = MenuKit::kBodySize) {
     LabelStyle st;
     st.fontSize = size;
     st.color = Palette::Ink;
@@ -66,7 +66,7 @@ LabelStyle Body(float size = UiKit::kBodySize) {
     return st;
 }
 
-LabelStyle Caption(float size = UiKit::kSmallSize) {
+LabelStyle Caption(float size = MenuKit::kSmallSize) {
     LabelStyle st;
     st.fontSize = size;
     st.color = Palette::InkSoft;
@@ -76,18 +76,18 @@ LabelStyle Caption(float size = UiKit::kSmallSize) {
 
 // A switch of the sensitivity row: a light well, blue with a check while on.
 engine::Toggle* SensitivityToggle(GameObject* parent, const std::string& name, Vector2 pos, const std::string& key) {
-    GameObject* o = UiKit::Node(parent, name, {176, 84}, pos);
-    auto* bg = UiKit::AddImage(o, MenuArt::Pill(), Palette::PanelInset, true);
+    GameObject* o = MenuKit::Node(parent, name, {176, 84}, pos);
+    auto* bg = MenuKit::AddImage(o, MenuArt::Pill(), Palette::PanelInset, true);
     auto* toggle = o->AddComponent<engine::Toggle>();
     toggle->targetGraphic = bg;
-    GameObject* on = UiKit::Node(o, "On", {176, 84}, {0, 0});
-    auto* onImg = UiKit::AddImage(on, MenuArt::Pill(), Palette::Blue, true);
+    GameObject* on = MenuKit::Node(o, "On", {176, 84}, {0, 0});
+    auto* onImg = MenuKit::AddImage(on, MenuArt::Pill(), Palette::Blue, true);
     onImg->raycastTarget = false;
     toggle->graphic = onImg;
     LabelStyle st = Caption(28);
     st.color = Palette::Ink;
-    engine::Text* label = UiKit::Label(o, "Label", {150, 60}, {0, 0}, st, key);
-    UiKit::FollowToggle(toggle, label, Palette::Light, Palette::Ink);
+    engine::Text* label = MenuKit::Label(o, "Label", {150, 60}, {0, 0}, st, key);
+    MenuKit::FollowToggle(toggle, label, Palette::Light, Palette::Ink);
     toggle->SetIsOnWithoutNotify(false);
     return toggle;
 }
@@ -95,7 +95,7 @@ engine::Toggle* SensitivityToggle(GameObject* parent, const std::string& name, V
 }  // namespace
 
 OptionWindow* BuildOptionWindow(GameObject& canvas, LanguageWindow* languageWindow) {
-    UiKit::Dialog d = UiKit::MakeDialog(canvas, "OptionWindow", {620, 860}, "option.title");
+    MenuKit::Dialog d = MenuKit::MakeDialog(canvas, "OptionWindow", {620, 860}, "option.title");
     auto* w = d.panel->AddComponent<OptionWindow>();
     w->languageWindow_ = languageWindow;
     WireClose(d, w);
@@ -107,19 +107,19 @@ OptionWindow* BuildOptionWindow(GameObject& canvas, LanguageWindow* languageWind
     w->iCloudOn_ = MenuArt::IconSprite(Icon::CloudOn);
     w->iCloudOff_ = MenuArt::IconSprite(Icon::CloudOff);
 
-    UiKit::Key music = UiKit::IconButton(d.panel, "MusicButton", 150, {-130, 200}, Palette::Purple, Icon::Music);
+    MenuKit::Key music = MenuKit::IconButton(d.panel, "MusicButton", 150, {-130, 200}, Palette::Purple, Icon::Music);
     w->musicButtonIcon_ = music.icon;
     Bind(music, w, &OptionWindow::OnMusicButtonClick);
-    UiKit::Label(d.panel, "MusicLabel", {240, 44}, {-130, 96}, Caption(28), "option.music");
+    MenuKit::Label(d.panel, "MusicLabel", {240, 44}, {-130, 96}, Caption(28), "option.music");
 
-    UiKit::Key sound = UiKit::IconButton(d.panel, "SoundButton", 150, {130, 200}, Palette::Orange, Icon::Speaker);
+    MenuKit::Key sound = MenuKit::IconButton(d.panel, "SoundButton", 150, {130, 200}, Palette::Orange, Icon::Speaker);
     w->soundFxButtonIcon_ = sound.icon;
     Bind(sound, w, &OptionWindow::OnSoundEffectButtonClick);
-    UiKit::Label(d.panel, "SoundLabel", {240, 44}, {130, 96}, Caption(28), "option.sound");
+    MenuKit::Label(d.panel, "SoundLabel", {240, 44}, {130, 96}, Caption(28), "option.sound");
 
-    UiKit::Picture(d.panel, "Divider", {}, {520, 3}, {0, 58}, Palette::PanelInset);
-    UiKit::Label(d.panel, "SensitivityLabel", {540, 48}, {0, 14}, Caption(28), "option.sensitivity");
-    GameObject* steps = UiKit::Node(d.panel, "Sensitivity", {560, 90}, {0, -56});
+    MenuKit::Picture(d.panel, "Divider", {}, {520, 3}, {0, 58}, Palette::PanelInset);
+    MenuKit::Label(d.panel, "SensitivityLabel", {540, 48}, {0, 14}, Caption(28), "option.sensitivity");
+    GameObject* steps = MenuKit::Node(d.panel, "Sensitivity", {560, 90}, {0, -56});
     auto* group = steps->AddComponent<engine::ToggleGroup>();
     const char* keys[] = {"option.sensitivity.low", "option.sensitivity.normal", "option.sensitivity.high"};
     // The middle step is the settings' default, so one switch is on at first.
@@ -138,18 +138,18 @@ OptionWindow* BuildOptionWindow(GameObject& canvas, LanguageWindow* languageWind
         w->touchToggleList_.push_back(t);
     }
 
-    UiKit::Key lang = UiKit::TextButton(d.panel, "LanguageButton", {460, 104}, {0, -186}, Palette::Blue,
+    MenuKit::Key lang = MenuKit::TextButton(d.panel, "LanguageButton", {460, 104}, {0, -186}, Palette::Blue,
                                         "option.language", Icon::Globe);
     Bind(lang, w, &OptionWindow::OnLangueageButtonClick);
 
     // The cloud-copy switch belongs to iOS; this build plays the Android role and shows its version.
-    UiKit::Key cloud = UiKit::TextButton(d.panel, "ICloudButton", {460, 96}, {0, -310}, Palette::Teal,
+    MenuKit::Key cloud = MenuKit::TextButton(d.panel, "ICloudButton", {460, 96}, {0, -310}, Palette::Teal,
                                          "option.cloudcopy", Icon::CloudOn);
     w->iCloudButtonIcon_ = cloud.icon;
     Bind(cloud, w, &OptionWindow::OnICloudButtonClick);
     w->showISO_.push_back(cloud.obj);
     LabelStyle ver = Caption(22);
-    engine::Text* version = UiKit::Label(d.panel, "Version", {460, 40}, {0, -330}, ver);
+    engine::Text* version = MenuKit::Label(d.panel, "Version", {460, 40}, {0, -330}, ver);
     version->text = "Torello 1.0";
     w->showAndroid_.push_back(&version->gameObject());
 
@@ -158,7 +158,7 @@ OptionWindow* BuildOptionWindow(GameObject& canvas, LanguageWindow* languageWind
 }
 
 LanguageWindow* BuildLanguageWindow(GameObject& canvas) {
-    UiKit::Dialog d = UiKit::MakeDialog(canvas, "LanguageWindow", {660, 900}, "");
+    MenuKit::Dialog d = MenuKit::MakeDialog(canvas, "LanguageWindow", {660, 900}, "");
     // The title is one of the SDK's own strings: it follows the SDK's language.
     d.title->text = "Language";
     d.title->gameObject().AddComponent<Quillon::Kestrel::Util::Localize>()->Set(std::string("language.title"));
@@ -166,8 +166,8 @@ LanguageWindow* BuildLanguageWindow(GameObject& canvas) {
     d.panel->AddComponent<engine::ToggleGroup>();
     WireClose(d, w);
 
-    GameObject* view = UiKit::Node(d.panel, "Viewport", {600, 540}, {0, -40});
-    UiKit::AddImage(view, MenuArt::PanelInset(), Palette::PanelInset, true);
+    GameObject* view = MenuKit::Node(d.panel, "Viewport", {600, 540}, {0, -40});
+    MenuKit::AddImage(view, MenuArt::PanelInset(), Palette::PanelInset, true);
     auto* scroll = view->AddComponent<engine::ScrollArea>();
     GameObject* content = GameObject::Create("Content", view);
     auto* cr = content->AddComponent<engine::RectTransform>();
@@ -186,19 +186,19 @@ LanguageWindow* BuildLanguageWindow(GameObject& canvas) {
 
     w->toggleButtonPref_ = engine::Template("LanguageToggle", [](GameObject& root) {
         root.AddComponent<engine::RectTransform>()->SetSize({264, 70});
-        auto* bg = UiKit::AddImage(&root, MenuArt::Pill(), Palette::Panel, true);
+        auto* bg = MenuKit::AddImage(&root, MenuArt::Pill(), Palette::Panel, true);
         auto* toggle = root.AddComponent<engine::Toggle>();
         toggle->targetGraphic = bg;
         auto* lt = root.AddComponent<LanguageToggle>();
-        GameObject* on = UiKit::Node(&root, "On", {264, 70}, {0, 0});
-        auto* onImg = UiKit::AddImage(on, MenuArt::Pill(), Palette::Blue, true);
+        GameObject* on = MenuKit::Node(&root, "On", {264, 70}, {0, 0});
+        auto* onImg = MenuKit::AddImage(on, MenuArt::Pill(), Palette::Blue, true);
         onImg->raycastTarget = false;
-        UiKit::Picture(on, "Check", MenuArt::IconSprite(Icon::Check), {36, 36}, {-100, 0});
+        MenuKit::Picture(on, "Check", MenuArt::IconSprite(Icon::Check), {36, 36}, {-100, 0});
         toggle->graphic = onImg;
         LabelStyle st = Caption(30);
         st.color = Palette::Ink;
-        lt->label_ = UiKit::Label(&root, "Label", {170, 56}, {8, 0}, st);
-        UiKit::FollowToggle(toggle, lt->label_, Palette::Light, Palette::Ink);
+        lt->label_ = MenuKit::Label(&root, "Label", {170, 56}, {8, 0}, st);
+        MenuKit::FollowToggle(toggle, lt->label_, Palette::Light, Palette::Ink);
         toggle->SetIsOnWithoutNotify(false);
         engine::Ref<LanguageToggle> self(lt);
         toggle->onValueChanged.Subscribe([self](bool isOn) {
@@ -215,14 +215,14 @@ LanguageWindow* BuildLanguageWindow(GameObject& canvas) {
 }
 
 QuitWindow* BuildQuitWindow(GameObject& canvas) {
-    UiKit::Dialog d = UiKit::MakeDialog(canvas, "QuitWindow", {600, 500}, "quit.title");
+    MenuKit::Dialog d = MenuKit::MakeDialog(canvas, "QuitWindow", {600, 500}, "quit.title");
     auto* w = d.panel->AddComponent<QuitWindow>();
     WireClose(d, w);
-    UiKit::Label(d.panel, "Message", {520, 130}, {0, 50}, Body(32), "quit.message");
-    UiKit::Key quit = UiKit::TextButton(d.panel, "QuitButton", {256, 104}, {-136, -140}, Palette::Red, "quit.quit",
+    MenuKit::Label(d.panel, "Message", {520, 130}, {0, 50}, Body(32), "quit.message");
+    MenuKit::Key quit = MenuKit::TextButton(d.panel, "QuitButton", {256, 104}, {-136, -140}, Palette::Red, "quit.quit",
                                         Icon::Exit, 32);
     Bind(quit, w, &QuitWindow::OnQuitButtonClick);
-    UiKit::Key more = UiKit::TextButton(d.panel, "MoreGamesButton", {256, 104}, {136, -140}, Palette::Blue,
+    MenuKit::Key more = MenuKit::TextButton(d.panel, "MoreGamesButton", {256, 104}, {136, -140}, Palette::Blue,
                                         "quit.moregames", Icon::MoreGames, 32);
     Bind(more, w, &QuitWindow::OnMoreGamesButtonClick);
     d.root->SetActive(false);
@@ -230,29 +230,29 @@ QuitWindow* BuildQuitWindow(GameObject& canvas) {
 }
 
 RatingWindow* BuildRatingWindow(GameObject& canvas) {
-    UiKit::Dialog d = UiKit::MakeDialog(canvas, "RatingWindow", {600, 560}, "rating.title");
+    MenuKit::Dialog d = MenuKit::MakeDialog(canvas, "RatingWindow", {600, 560}, "rating.title");
     auto* w = d.panel->AddComponent<RatingWindow>();
     // Closing without an answer is a "later".
     engine::Ref<RatingWindow> ref(w);
-    UiKit::OnClick(d.close, [ref] {
+    MenuKit::OnClick(d.close, [ref] {
         if (RatingWindow* r = ref.Get()) r->OnNoButtonClick();
     });
     for (int i = 0; i < 5; ++i) {
-        UiKit::Picture(d.panel, "Star", MenuArt::IconSprite(Icon::Star), {64, 64}, {(i - 2) * 76.0f, 120},
+        MenuKit::Picture(d.panel, "Star", MenuArt::IconSprite(Icon::Star), {64, 64}, {(i - 2) * 76.0f, 120},
                        Palette::Gold);
     }
-    UiKit::Label(d.panel, "Message", {520, 140}, {0, -4}, Body(30), "rating.message");
-    UiKit::Key yes = UiKit::TextButton(d.panel, "YesButton", {256, 104}, {-136, -170}, Palette::Orange, "rating.yes",
+    MenuKit::Label(d.panel, "Message", {520, 140}, {0, -4}, Body(30), "rating.message");
+    MenuKit::Key yes = MenuKit::TextButton(d.panel, "YesButton", {256, 104}, {-136, -170}, Palette::Orange, "rating.yes",
                                        Icon::Star, 32);
     Bind(yes, w, &RatingWindow::OnYesButtonClick);
-    UiKit::Key no = UiKit::TextButton(d.panel, "NoButton", {256, 104}, {136, -170}, Palette::Grey, "rating.no", 32);
+    MenuKit::Key no = MenuKit::TextButton(d.panel, "NoButton", {256, 104}, {136, -170}, Palette::Grey, "rating.no", 32);
     Bind(no, w, &RatingWindow::OnNoButtonClick);
     d.root->SetActive(false);
     return w;
 }
 
 RewardWindow* BuildRewardWindow(GameObject& canvas, GoldButton* goldButton) {
-    UiKit::Dialog d = UiKit::MakeDialog(canvas, "RewardWindow", {560, 640}, "");
+    MenuKit::Dialog d = MenuKit::MakeDialog(canvas, "RewardWindow", {560, 640}, "");
     auto* w = d.panel->AddComponent<RewardWindow>();
     w->goldButton_ = goldButton;
     w->title_ = d.title;
@@ -261,39 +261,39 @@ RewardWindow* BuildRewardWindow(GameObject& canvas, GoldButton* goldButton) {
     // The gold is taken with OK only: the close key and the backdrop are not offered.
     d.close.obj->SetActive(false);
 
-    UiKit::Picture(d.panel, "Glow", MenuArt::Circle(), {250, 250}, {0, 96}, {1, 0.86f, 0.4f, 0.35f});
-    GameObject* pile = UiKit::Picture(d.panel, "Icon", MenuArt::GoldPile(0), {240, 200}, {0, 96});
+    MenuKit::Picture(d.panel, "Glow", MenuArt::Circle(), {250, 250}, {0, 96}, {1, 0.86f, 0.4f, 0.35f});
+    GameObject* pile = MenuKit::Picture(d.panel, "Icon", MenuArt::GoldPile(0), {240, 200}, {0, 96});
     w->icon_ = pile->GetComponent<engine::Image>();
     LabelStyle amount;
     amount.fontSize = 64;
     amount.bold = true;
     amount.color = Palette::Ink;
     amount.outline = false;
-    w->name_ = UiKit::Label(d.panel, "Amount", {440, 84}, {0, -84}, amount);
-    UiKit::Key ok = UiKit::TextButton(d.panel, "OkButton", {300, 104}, {0, -220}, Palette::Green, "common.ok");
+    w->name_ = MenuKit::Label(d.panel, "Amount", {440, 84}, {0, -84}, amount);
+    MenuKit::Key ok = MenuKit::TextButton(d.panel, "OkButton", {300, 104}, {0, -220}, Palette::Green, "common.ok");
     Bind(ok, w, &RewardWindow::OnOkButtonClick);
     d.root->SetActive(false);
     return w;
 }
 
 ShopItemGroup* BuildShopItemGroup(GameObject& canvas, std::function<void()> onReady) {
-    UiKit::Dialog d = UiKit::MakeDialog(canvas, "ShopItemGroup", {660, 1120}, "shop.title", {0, -10});
+    MenuKit::Dialog d = MenuKit::MakeDialog(canvas, "ShopItemGroup", {660, 1120}, "shop.title", {0, -10});
     auto* w = d.panel->AddComponent<ShopItemGroup>();
     WireClose(d, w);
 
     // The gold the chosen items leave.
-    GameObject* left = UiKit::Node(d.panel, "GoldLeft", {600, 60}, {0, 410});
-    UiKit::Label(left, "Label", {300, 50}, {-130, 0}, Caption(28), "shop.goldleft")->alignment =
+    GameObject* left = MenuKit::Node(d.panel, "GoldLeft", {600, 60}, {0, 410});
+    MenuKit::Label(left, "Label", {300, 50}, {-130, 0}, Caption(28), "shop.goldleft")->alignment =
         engine::TextAnchor::MiddleRight;
-    UiKit::Picture(left, "Coin", MenuArt::Coin(), {44, 44}, {50, 0});
+    MenuKit::Picture(left, "Coin", MenuArt::Coin(), {44, 44}, {50, 0});
     LabelStyle gold;
     gold.fontSize = 36;
     gold.bold = true;
     gold.alignment = engine::TextAnchor::MiddleLeft;
-    w->remainGold_ = UiKit::Label(left, "Value", {200, 50}, {182, 0}, gold);
+    w->remainGold_ = MenuKit::Label(left, "Value", {200, 50}, {182, 0}, gold);
 
-    GameObject* view = UiKit::Node(d.panel, "Viewport", {604, 520}, {0, 110});
-    UiKit::AddImage(view, MenuArt::PanelInset(), Palette::PanelInset, true);
+    GameObject* view = MenuKit::Node(d.panel, "Viewport", {604, 520}, {0, 110});
+    MenuKit::AddImage(view, MenuArt::PanelInset(), Palette::PanelInset, true);
     auto* scroll = view->AddComponent<engine::ScrollArea>();
     GameObject* content = GameObject::Create("Content", view);
     auto* cr = content->AddComponent<engine::RectTransform>();
@@ -310,23 +310,23 @@ ShopItemGroup* BuildShopItemGroup(GameObject& canvas, std::function<void()> onRe
 
     w->shopItemPref_ = engine::Template("ShopItem", [](GameObject& root) {
         root.AddComponent<engine::RectTransform>()->SetSize({282, 150});
-        auto* bg = UiKit::AddImage(&root, MenuArt::Button(), Color::White(), true);
+        auto* bg = MenuKit::AddImage(&root, MenuArt::Button(), Color::White(), true);
         auto* button = root.AddComponent<engine::Button>();
         button->targetGraphic = bg;
         auto* item = root.AddComponent<ItemSelectButton>();
         item->enabledColor_ = Color::White();
         item->disabledColor_ = {0.62f, 0.62f, 0.68f, 0.7f};
-        GameObject* icon = UiKit::Picture(&root, "Icon", {}, {104, 104}, {-72, 6});
+        GameObject* icon = MenuKit::Picture(&root, "Icon", {}, {104, 104}, {-72, 6});
         item->icon_ = icon->GetComponent<engine::Image>();
-        UiKit::Picture(&root, "Coin", MenuArt::Coin(), {36, 36}, {20, 6});
+        MenuKit::Picture(&root, "Coin", MenuArt::Coin(), {36, 36}, {20, 6});
         LabelStyle price;
         price.fontSize = 34;
         price.bold = true;
         price.alignment = engine::TextAnchor::MiddleLeft;
-        item->price_ = UiKit::Label(&root, "Price", {96, 50}, {90, 6}, price);
-        GameObject* check = UiKit::Node(&root, "CheckMark", {54, 54}, {112, 46});
-        UiKit::AddImage(check, MenuArt::Circle(), Palette::Green)->raycastTarget = false;
-        UiKit::Picture(check, "Check", MenuArt::IconSprite(Icon::Check), {32, 32}, {0, 0});
+        item->price_ = MenuKit::Label(&root, "Price", {96, 50}, {90, 6}, price);
+        GameObject* check = MenuKit::Node(&root, "CheckMark", {54, 54}, {112, 46});
+        MenuKit::AddImage(check, MenuArt::Circle(), Palette::Green)->raycastTarget = false;
+        MenuKit::Picture(check, "Check", MenuArt::IconSprite(Icon::Check), {32, 32}, {0, 0});
         item->checkMark_ = check;
         engine::Ref<ItemSelectButton> self(item);
         button->onClick.Subscribe([self] {
@@ -334,20 +334,20 @@ ShopItemGroup* BuildShopItemGroup(GameObject& canvas, std::function<void()> onRe
         });
     });
 
-    GameObject* descObj = UiKit::Node(d.panel, "ItemDescription", {604, 180}, {0, -260});
-    UiKit::AddImage(descObj, MenuArt::PanelInset(), Palette::PanelInset, true);
+    GameObject* descObj = MenuKit::Node(d.panel, "ItemDescription", {604, 180}, {0, -260});
+    MenuKit::AddImage(descObj, MenuArt::PanelInset(), Palette::PanelInset, true);
     auto* desc = descObj->AddComponent<ItemDescription>();
-    desc->icon_ = UiKit::Picture(descObj, "Icon", {}, {120, 120}, {-220, 0})->GetComponent<engine::Image>();
+    desc->icon_ = MenuKit::Picture(descObj, "Icon", {}, {120, 120}, {-220, 0})->GetComponent<engine::Image>();
     LabelStyle body = Body(28);
     body.alignment = engine::TextAnchor::MiddleLeft;
-    desc->desc_ = UiKit::Label(descObj, "Text", {420, 150}, {70, 0}, body);
+    desc->desc_ = MenuKit::Label(descObj, "Text", {420, 150}, {70, 0}, body);
     LabelStyle hint = Body(26);
     hint.color = Palette::InkSoft;
     hint.alignment = engine::TextAnchor::MiddleLeft;
-    desc->hint_ = UiKit::Label(descObj, "Hint", {420, 150}, {70, 0}, hint, "shop.hint");
+    desc->hint_ = MenuKit::Label(descObj, "Hint", {420, 150}, {70, 0}, hint, "shop.hint");
     w->itemDesc_ = desc;
 
-    UiKit::Key ready = UiKit::TextButton(d.panel, "ReadyButton", {440, 116}, {0, -446}, Palette::Green, "shop.ready",
+    MenuKit::Key ready = MenuKit::TextButton(d.panel, "ReadyButton", {440, 116}, {0, -446}, Palette::Green, "shop.ready",
                                          Icon::Play, 44);
     auto* start = ready.obj->AddComponent<StartButton>();
     start->buttonText_ = ready.caption;
@@ -355,7 +355,7 @@ ShopItemGroup* BuildShopItemGroup(GameObject& canvas, std::function<void()> onRe
     start->buttonTextColorOff_ = {1.0f, 0.93f, 0.55f, 1.0f};
     w->startButton_ = start;
     engine::Ref<ShopItemGroup> self(w);
-    UiKit::OnClick(ready, [self, onReady = std::move(onReady)] {
+    MenuKit::OnClick(ready, [self, onReady = std::move(onReady)] {
         if (ShopItemGroup* shop = self.Get()) shop->OnReadyButtonClick();
         if (onReady) onReady();
     });

@@ -24,7 +24,7 @@ class Toggle;
 class UiTranslator;
 class PopupWindowBackPanel;
 
-namespace UiKit {
+namespace MenuKit {
 
 // Text sizes of the screens.
 constexpr float kTitleSize = 44.0f;
@@ -95,4 +95,4 @@ void FollowToggle(engine::Toggle* toggle, engine::Text* label, engine::Color on,
 // Makes a key start `action` and play the shared button click.
 void OnClick(const Key& key, std::function<void()> action);
 
-}  // namespace UiKit
+}  // namespace MenuKit

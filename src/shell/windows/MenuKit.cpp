@@ -1,4 +1,4 @@
-#include "shell/windows/UiKit.h"
+#include "shell/windows/MenuKit.h"
 
 #include <algorithm>
 #include <utility>
@@ -13,7 +13,7 @@
 #include "shell/windows/MenuRoots.h"
 #include "shell/windows/PopupWindowBackPanel.h"
 
-namespace UiKit {
+namespace MenuKit {
 
 using engine::Color;
 using engine::GameObject;
@@ -188,4 +188,4 @@ void OnClick(const Key& key, std::function<void()> action) {
     });
 }
 
-}  // namespace UiKit
+}  // namespace MenuKit
