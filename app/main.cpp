@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/app/Application.h"
+#include "shell/GameSetup.h"
 
 int main(int argc, char** argv) {
     const engine::CommandLine cl = engine::ParseCommandLine(argc, argv);
@@ -15,8 +16,5 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Application app(cl.options);
-    return app.Run([](engine::Application& a) {
-        a.GetRuntime().Scenes().Register(0, "Entry", nullptr);
-        a.GetRuntime().Scenes().LoadScene(0);
-    });
+    return RunGame(app);
 }
