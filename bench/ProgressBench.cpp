@@ -21,7 +21,7 @@
 namespace {
 
 class ProgressBench {
-public:
+  public:
     ProgressBench() {
         engine::Log::SetConsoleEnabled(false);
         const char* base = std::getenv("TORELLO_BENCH_DIR");
@@ -65,7 +65,7 @@ public:
     QuestManager& quests() { return quests_; }
     std::string StoreFile() const { return (dir_ / "prefs.sqlite3").string(); }
 
-private:
+  private:
     engine::Runtime rt_;
     std::filesystem::path dir_;
     engine::PreferenceStore store_;
