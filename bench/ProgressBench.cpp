@@ -84,7 +84,8 @@ void BM_SaveToLocalFile(benchmark::State& state) {
     }
     state.counters["questclears"] = static_cast<double>(bench.quests().questClearList_.size());
 }
-BENCHMARK(BM_SaveToLocalFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Real time: the commit waits for the disk, which the CPU time does not show.
+BENCHMARK(BM_SaveToLocalFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The in-memory half of a save: the five texts built from the records, nothing written.
 void BM_SaveGameData(benchmark::State& state) {
@@ -109,6 +110,6 @@ void BM_OpenStoreAndLoadFromLocalFile(benchmark::State& state) {
         bench.loadSave().LoadFromLocalFile();
     }
 }
-BENCHMARK(BM_OpenStoreAndLoadFromLocalFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenStoreAndLoadFromLocalFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
