@@ -85,6 +85,7 @@ void GameManager::StartUp() {
     });
     firebaseConfig_->Init();
     firebaseConfig_->ReadFromFirebase();
+    player_->dailyRewardManager_.SetFirebaseConfig(firebaseConfig_.get());
     tcbVideoAdsClosed_ = ThreadCallback<GameManager>::Create(
         [this](const void* s, std::shared_ptr<EventArgs> a) { OnVideoAdsClosed(s, std::move(a)); });
     tcbVideoAdsReward_ = ThreadCallback<GameManager>::Create(

@@ -18,6 +18,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/render/Display.h"
+#include "kestrel/api/PromotionTool.h"
 #include "progress/Player.h"
 #include "progress/QuestManager.h"
 #include "shell/AutoplayDirector.h"
@@ -97,6 +98,9 @@ int RunGame(engine::Application& app) {
     if (app.Headless()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const int code = app.Run([&](engine::Application& a) {
         if (!display->Open(a, "Torello")) engine::Log::Error("The display could not be opened");
+        engine::Display* shown = display.get();
+        Quillon::Kestrel::Api::PromotionTool::SetScreenCapture(
+            [shown](const std::string& path) { shown->SaveScreenshot(path); });
         if (!a.Headless()) engine::AudioDevice::Open();
         RegisterScenes(a.GetRuntime().Scenes());
         RegisterGameAutomation();
