@@ -107,7 +107,10 @@ void AutoplayDirector::InGameStage() {
         gameOverSeen_ = true;
         ++gamesPlayed_;
         const StageResultData* result = stage->stageData();
-        engine::Log::Info("autoplay: game over, score " + std::to_string(result ? result->Score : 0));
+        engine::Log::Info("StageAutoPlayer game " + std::to_string(gamesPlayed_) + ": score " +
+                          std::to_string(result ? result->Score : 0) + ", level " +
+                          std::to_string(result ? result->Level : 0) + ", lines " +
+                          std::to_string(result ? result->TotalLines : 0));
         Shot("gameover-" + std::to_string(gamesPlayed_));
         // Back to the main menu before the stage's own player would start a new game here.
         stage->OnMainMenuButtonClick();
