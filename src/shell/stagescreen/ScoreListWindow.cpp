@@ -1,0 +1,13 @@
+#include "shell/stagescreen/ScoreListWindow.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+#include "stage/GameStageManager.h"
+
+void ScoreListWindow::Init() {
+    const StageResultData* result = stageManager_ ? stageManager_->stageData() : nullptr;
+    if (scoreList_) scoreList_->text = result ? result->GetScoreList() : "";
+    gameObject().SetActive(true);
+}
+
+void ScoreListWindow::OnCloseButtonClick() { gameObject().SetActive(false); }
