@@ -200,9 +200,9 @@ std::shared_ptr<Texture> Texture::Resampled(RectInt src, int w, int h) {
             uint8_t* d = o + y * outPitch + x * 4;
             const float a = acc[3] / (nx * ny);
             if (acc[3] > 0) {
-                d[0] = static_cast<uint8_t>(std::clamp(acc[0] / acc[3], 0.0f, 255.0f));
-                d[1] = static_cast<uint8_t>(std::clamp(acc[1] / acc[3], 0.0f, 255.0f));
-                d[2] = static_cast<uint8_t>(std::clamp(acc[2] / acc[3], 0.0f, 255.0f));
+                d[0] = static_cast<uint8_t>(std::clamp(acc[0] / acc[3] + 0.5f, 0.0f, 255.0f));
+                d[1] = static_cast<uint8_t>(std::clamp(acc[1] / acc[3] + 0.5f, 0.0f, 255.0f));
+                d[2] = static_cast<uint8_t>(std::clamp(acc[2] / acc[3] + 0.5f, 0.0f, 255.0f));
             }
             d[3] = static_cast<uint8_t>(std::clamp(a + 0.5f, 0.0f, 255.0f));
         }
