@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/app/Application.h"
-#include "stage/StageAutoplayRun.h"
+#include "shell/GameSetup.h"
 
 int main(int argc, char** argv) {
     const engine::CommandLine cl = engine::ParseCommandLine(argc, argv);
@@ -16,12 +16,5 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Application app(cl.options);
-    return app.Run([](engine::Application& a) {
-        if (a.Options().autoplay) {
-            StartStageAutoplay(a);
-            return;
-        }
-        a.GetRuntime().Scenes().Register(0, "Entry", nullptr);
-        a.GetRuntime().Scenes().LoadScene(0);
-    });
+    return RunGame(app);
 }
