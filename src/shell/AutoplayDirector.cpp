@@ -119,6 +119,10 @@ void AutoplayDirector::InGameStage() {
 
 void AutoplayDirector::OnApplicationQuit() {
     GameManager* gm = engine::FindObjectOfType<GameManager>();
-    const int best = gm ? gm->questManager().scoreHigh_ : 0;
+    int best = gm ? gm->questManager().scoreHigh_ : 0;
+    // A game still running when the run ends counts toward the best it showed.
+    if (GameStageManager* stage = engine::FindObjectOfType<GameStageManager>()) {
+        if (const StageResultData* result = stage->stageData(); result && result->Score > best) best = result->Score;
+    }
     engine::Log::Info("autoplay: games played " + std::to_string(gamesPlayed_) + ", best score " + std::to_string(best));
 }

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "platform/ads/RewardedAdOverlay.h"
 #include "progress/LoadSave.h"
 #include "rewards/AdsManager.h"
 #include "shell/GameAudio.h"
@@ -41,6 +42,11 @@ void BuildEntryScene(engine::Scene&) {
     sound->tock = MakeSource(*resources, "Tock", audio->effectGroup(), false);
     rm->soundManager_ = sound;
     FillGameArt(*rm);
+
+    // The rewarded video's full-screen placeholder, above every screen of every scene.
+    engine::GameObject* overlay = engine::GameObject::Create("Ad Overlay");
+    overlay->AddComponent<ads::RewardedAdOverlay>();
+    engine::GameObject::DontDestroyOnLoad(overlay);
 
     StageHost::SetDefault(&GameStageHost::Shared());
 }

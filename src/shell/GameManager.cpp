@@ -70,7 +70,8 @@ void GameManager::Start() { StartUp(); }
 void GameManager::StartUp() {
     if (started_) return;
     started_ = true;
-    LogWrapper::Instance().SetExtLogFunc([this](const std::string& line) { Logging(line); });
+    // The sink outlives any one manager (the logger is process-wide), so it holds no pointer to us.
+    LogWrapper::Instance().SetExtLogFunc([](const std::string& line) { engine::Log::Info(line); });
     tableManager_->LoadTables();
     UiTranslator::SetSource({&tableManager_->TextTbl(), [this] { return gameSetting_->language_; },
                              [this] { return gameSetting_->defaultLanguage_; }});

@@ -19,8 +19,10 @@
 #include "engine/io/PreferenceStore.h"
 #include "engine/render/Display.h"
 #include "kestrel/api/PromotionTool.h"
+#include "platform/ads/RewardedAd.h"
 #include "progress/Player.h"
 #include "progress/QuestManager.h"
+#include "rewards/RewardVideoAdsButton.h"
 #include "shell/AutoplayDirector.h"
 #include "shell/EntryScene.h"
 #include "shell/GameManager.h"
@@ -39,6 +41,8 @@ void RegisterScenes(engine::SceneManager& scenes) {
 }
 
 void RegisterGameAutomation() {
+    ads::RewardedAd::RegisterAutomation();
+    RewardVideoAdsButton::RegisterAutomation();
     engine::Automation::Register<GameManager>("GameManager", "OnVideoAdsRewardTest", &GameManager::OnVideoAdsRewardTest);
     engine::Automation::Register<GameManager>("GameManager", "LoadFromCloud", &GameManager::LoadFromCloud);
     engine::Automation::Register<GameManager>("GameManager", "SaveToCloud", &GameManager::SaveToCloud);
