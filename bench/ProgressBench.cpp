@@ -21,7 +21,7 @@
 namespace {
 
 class ProgressBench {
-public:
+  public:
     ProgressBench() {
         engine::Log::SetConsoleEnabled(false);
         const char* base = std::getenv("TORELLO_BENCH_DIR");
@@ -65,7 +65,7 @@ public:
     QuestManager& quests() { return quests_; }
     std::string StoreFile() const { return (dir_ / "prefs.sqlite3").string(); }
 
-private:
+  private:
     engine::Runtime rt_;
     std::filesystem::path dir_;
     engine::PreferenceStore store_;
@@ -84,7 +84,8 @@ void BM_SaveToLocalFile(benchmark::State& state) {
     }
     state.counters["questclears"] = static_cast<double>(bench.quests().questClearList_.size());
 }
-BENCHMARK(BM_SaveToLocalFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Real time: the commit waits for the disk, which the CPU time does not show.
+BENCHMARK(BM_SaveToLocalFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The in-memory half of a save: the five texts built from the records, nothing written.
 void BM_SaveGameData(benchmark::State& state) {
@@ -109,6 +110,6 @@ void BM_OpenStoreAndLoadFromLocalFile(benchmark::State& state) {
         bench.loadSave().LoadFromLocalFile();
     }
 }
-BENCHMARK(BM_OpenStoreAndLoadFromLocalFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenStoreAndLoadFromLocalFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

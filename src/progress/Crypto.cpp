@@ -11,18 +11,23 @@ struct CipherContextDeleter {
     void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
 };
 
-Crypto::Bytes RunCipher(bool encrypt, const Crypto::Bytes& input, const Crypto::Bytes& key, const Crypto::Bytes& iv) {
-    if (key.size() != 16 || iv.size() != 16) throw CryptoError("AES-128 needs a 16-byte key and a 16-byte vector");
+Crypto::Bytes RunCipher(bool encrypt, const Crypto::Bytes& input, const Crypto::Bytes& key,
+                        const Crypto::Bytes& iv) {
+    if (key.size() != 16 || iv.size() != 16)
+        throw CryptoError("AES-128 needs a 16-byte key and a 16-byte vector");
     std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter> ctx(EVP_CIPHER_CTX_new());
-    if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1) {
+    if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, key.data(), iv.data(),
+                                  encrypt ? 1 : 0) != 1) {
         throw CryptoError("the cipher could not be set up");
     }
     Crypto::Bytes output(input.size() + 16);
     int written = 0;
     int last = 0;
-    if (EVP_CipherUpdate(ctx.get(), output.data(), &written, input.data(), static_cast<int>(input.size())) != 1 ||
+    if (EVP_CipherUpdate(ctx.get(), output.data(), &written, input.data(), static_cast<int>(input.size())) !=
+            1 ||
         EVP_CipherFinal_ex(ctx.get(), output.data() + written, &last) != 1) {
-        throw CryptoError(encrypt ? "encryption failed" : "the text does not decrypt (wrong length or padding)");
+        throw CryptoError(encrypt ? "encryption failed"
+                                  : "the text does not decrypt (wrong length or padding)");
     }
     output.resize(static_cast<size_t>(written + last));
     return output;
@@ -35,7 +40,7 @@ struct DigestContextDeleter {
 // One context per algorithm, made on first use and reused; the lock keeps a second thread (the
 // web cache's worker) from sharing it mid-digest.
 class SharedDigest {
-public:
+  public:
     explicit SharedDigest(const EVP_MD* md) : md_(md) {}
 
     Crypto::Bytes Compute(const uint8_t* data, size_t size) {
@@ -44,13 +49,14 @@ public:
         unsigned char digest[EVP_MAX_MD_SIZE];
         unsigned int length = 0;
         if (!ctx_ || EVP_DigestInit_ex(ctx_.get(), md_, nullptr) != 1 ||
-            EVP_DigestUpdate(ctx_.get(), data, size) != 1 || EVP_DigestFinal_ex(ctx_.get(), digest, &length) != 1) {
+            EVP_DigestUpdate(ctx_.get(), data, size) != 1 ||
+            EVP_DigestFinal_ex(ctx_.get(), digest, &length) != 1) {
             throw CryptoError("digest failed");
         }
         return Crypto::Bytes(digest, digest + length);
     }
 
-private:
+  private:
     const EVP_MD* md_;
     std::unique_ptr<EVP_MD_CTX, DigestContextDeleter> ctx_;
     std::mutex mutex_;
@@ -93,24 +99,33 @@ Crypto::Bytes Crypto::HexStringToBytes(std::string_view text) {
         const int high = HexValue(text[i]);
         const int low = HexValue(text[i + 1]);
         if (high < 0 || low < 0) {
-            throw CryptoError("not a hexadecimal text: the digits at position " + std::to_string(i) + " are not hexadecimal");
+            throw CryptoError("not a hexadecimal text: the digits at position " + std::to_string(i) +
+                              " are not hexadecimal");
         }
         bytes.push_back(static_cast<uint8_t>(high << 4 | low));
     }
     return bytes;
 }
 
-Crypto::Bytes Crypto::ComputeMD5(const Bytes& bytes) { return md5().Compute(bytes.data(), bytes.size()); }
+Crypto::Bytes Crypto::ComputeMD5(const Bytes& bytes) {
+    return md5().Compute(bytes.data(), bytes.size());
+}
 
-std::string Crypto::ComputeMD5String(const Bytes& bytes) { return BytesToHexString(ComputeMD5(bytes)); }
+std::string Crypto::ComputeMD5String(const Bytes& bytes) {
+    return BytesToHexString(ComputeMD5(bytes));
+}
 
 std::string Crypto::ComputeMD5String(std::string_view text) {
     return BytesToHexString(md5().Compute(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
-Crypto::Bytes Crypto::ComputeSHA1(const Bytes& bytes) { return sha1().Compute(bytes.data(), bytes.size()); }
+Crypto::Bytes Crypto::ComputeSHA1(const Bytes& bytes) {
+    return sha1().Compute(bytes.data(), bytes.size());
+}
 
-std::string Crypto::ComputeSHA1String(const Bytes& bytes) { return BytesToHexString(ComputeSHA1(bytes)); }
+std::string Crypto::ComputeSHA1String(const Bytes& bytes) {
+    return BytesToHexString(ComputeSHA1(bytes));
+}
 
 std::string Crypto::ComputeSHA1String(std::string_view text) {
     return BytesToHexString(sha1().Compute(reinterpret_cast<const uint8_t*>(text.data()), text.size()));

@@ -9,12 +9,12 @@
 #include <vector>
 
 class CryptoError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class Crypto {
-public:
+  public:
     using Bytes = std::vector<uint8_t>;
 
     // Two lower-case digits per byte, no separators.

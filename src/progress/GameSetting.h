@@ -12,7 +12,7 @@
 class LanguageTable;
 
 class GameSetting {
-public:
+  public:
     // Sets one exposed volume parameter of the audio mixer, in decibels.
     using MixerVolume = std::function<void(const std::string& parameter, float value_dB)>;
 
@@ -23,7 +23,8 @@ public:
     // it) and applies the two sound switches to the mixer ("AudioMusic", "AudioEffect").
     void Init(const LanguageTable& languages, const MixerVolume& setVolume);
     // The same with a system language name given, as the device reports it ("ko_KR.UTF-8").
-    void Init(const LanguageTable& languages, const std::string& systemLanguage, const MixerVolume& setVolume);
+    void Init(const LanguageTable& languages, const std::string& systemLanguage,
+              const MixerVolume& setVolume);
 
     // Keys in the stored order: language, soundfx, music, swipedistance, flicksensitivity,
     // savedtime, icloudsave.
@@ -41,6 +42,6 @@ public:
     int64_t savedTime_ = 0;
     bool iCloudSave_ = true;
 
-private:
+  private:
     void ApplyVolumes(const MixerVolume& setVolume) const;
 };

@@ -28,7 +28,9 @@ void LoadSave::SetRecords(Player* player, QuestManager* questManager, GameSettin
     gameSetting_ = gameSetting;
 }
 
-engine::PreferenceStore& LoadSave::Store() const { return store_ ? *store_ : engine::Prefs(); }
+engine::PreferenceStore& LoadSave::Store() const {
+    return store_ ? *store_ : engine::Prefs();
+}
 
 void LoadSave::Init() {
     savedUserDataDic_.reset();
@@ -66,7 +68,8 @@ void LoadSave::InitICloudStorage() {
     cloud->Initialize();
     if (CloudSync* old = cloud_.Get()) old->ValueChangedEvent.Unsubscribe(cloudSubscription_);
     cloud_ = cloud;
-    cloudSubscription_ = cloud->ValueChangedEvent.Subscribe([this](const std::string& key) { OnICloudValueChanged(key); });
+    cloudSubscription_ =
+        cloud->ValueChangedEvent.Subscribe([this](const std::string& key) { OnICloudValueChanged(key); });
 }
 
 void LoadSave::OnDestroy() {
@@ -92,7 +95,8 @@ bool LoadSave::SaveGameData() {
 void LoadSave::SaveToLocalFile() {
     if (!SaveGameData()) return;
     engine::PreferenceStore& store = Store();
-    for (const auto& [key, value] : savedUserDataDic_->items()) store.SetString(key, value.get<std::string>());
+    for (const auto& [key, value] : savedUserDataDic_->items())
+        store.SetString(key, value.get<std::string>());
     store.Save();
 }
 
@@ -132,8 +136,10 @@ bool LoadSave::LoadGameData() {
     }
     if (questManager_) {
         if (auto dic = readPart(KeyString::LS::QuestBase, false)) questManager_->BaseDataFromDictionary(*dic);
-        if (auto list = readPart(KeyString::LS::QuestClear, true)) questManager_->QuestClearListFromDicList(*list);
-        if (auto dic = readPart(KeyString::LS::AccumStage, false)) questManager_->AccumStageDataFromDictionary(*dic);
+        if (auto list = readPart(KeyString::LS::QuestClear, true))
+            questManager_->QuestClearListFromDicList(*list);
+        if (auto dic = readPart(KeyString::LS::AccumStage, false))
+            questManager_->AccumStageDataFromDictionary(*dic);
     }
     return true;
 }
@@ -170,7 +176,9 @@ std::string LoadSave::SaveToCloud() {
     return text;
 }
 
-void LoadSave::SetUserDataFromCloud(const Json& dic) { savedUserDataDic_ = dic; }
+void LoadSave::SetUserDataFromCloud(const Json& dic) {
+    savedUserDataDic_ = dic;
+}
 
 engine::Routine LoadSave::WaitLoadRoutine() {
     while (!completeData_) co_await engine::WaitRealSeconds{kAnswerPoll_sec};
@@ -196,7 +204,9 @@ engine::Routine LoadSave::WaitSaveRoutine() {
     completeData_ = false;
 }
 
-bool LoadSave::CloudSaveAllowed() const { return gameSetting_ && gameSetting_->iCloudSave_; }
+bool LoadSave::CloudSaveAllowed() const {
+    return gameSetting_ && gameSetting_->iCloudSave_;
+}
 
 CloudSync* LoadSave::Cloud() const {
     if (CloudSync* cloud = cloud_.Get()) return cloud;

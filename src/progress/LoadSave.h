@@ -33,7 +33,7 @@ class QuestManager;
 using CloudCompleteHandler = std::function<void()>;
 
 class LoadSave : public engine::Component {
-public:
+  public:
     // How often a waiting snapshot request looks for the answer, in real seconds.
     static constexpr float kAnswerPoll_sec = 0.5f;
 
@@ -92,10 +92,10 @@ public:
 
     const std::optional<nlohmann::ordered_json>& SavedUserDataDic() const { return savedUserDataDic_; }
 
-protected:
+  protected:
     void OnDestroy() override;
 
-private:
+  private:
     bool CloudSaveAllowed() const;
     Quillon::Kestrel::Api::CloudSync* Cloud() const;
     engine::Routine WaitLoadRoutine();

@@ -20,7 +20,7 @@
 class LoadSave;
 
 class Player {
-public:
+  public:
     static constexpr int32_t kTutorialBonus = 300;
 
     Player() = default;
@@ -58,7 +58,7 @@ public:
     RewardVideoAdsManager rewardVideoAdsManager_;
     DailyLoginRewardManager dailyRewardManager_;
 
-private:
+  private:
     void SaveLocal();
 
     int32_t gold_ = 0;

@@ -27,7 +27,9 @@ int32_t SaturatingAdd(int32_t total, int32_t add) {
 }  // namespace
 
 QuestManager::QuestManager(std::string rankKeyEasy, std::string rankKeyNormal, std::string rankKeyHard)
-    : rankKeyEasy_(std::move(rankKeyEasy)), rankKeyNormal_(std::move(rankKeyNormal)), rankKeyHard_(std::move(rankKeyHard)) {}
+    : rankKeyEasy_(std::move(rankKeyEasy)),
+      rankKeyNormal_(std::move(rankKeyNormal)),
+      rankKeyHard_(std::move(rankKeyHard)) {}
 
 void QuestManager::QuestClearCheckByStageResult(const StageData& stageData, LevelDifficulty lvDiff) {
     gameCount_ = SaturatingAdd(gameCount_, 1);
@@ -106,20 +108,31 @@ void QuestManager::CheckAchieve(const QuestData& qd) {
 void QuestManager::RegistRankingScore(LevelDifficulty diff, int32_t score) {
     const std::string* board = nullptr;
     switch (diff) {
-        case LevelDifficulty::Easy: board = &rankKeyEasy_; break;
-        case LevelDifficulty::Normal: board = &rankKeyNormal_; break;
-        case LevelDifficulty::Hard: board = &rankKeyHard_; break;
-        default: return;
+        case LevelDifficulty::Easy:
+            board = &rankKeyEasy_;
+            break;
+        case LevelDifficulty::Normal:
+            board = &rankKeyNormal_;
+            break;
+        case LevelDifficulty::Hard:
+            board = &rankKeyHard_;
+            break;
+        default:
+            return;
     }
     GameCenter::Instance().SubmitScore(*board, int64_t{score});
 }
 
 int32_t QuestManager::GetHighScoreByDifficulty(LevelDifficulty lvDiff) const {
     switch (lvDiff) {
-        case LevelDifficulty::Easy: return scoreHighEasy_;
-        case LevelDifficulty::Normal: return scoreHighNormal_;
-        case LevelDifficulty::Hard: return scoreHighHard_;
-        default: return 0;
+        case LevelDifficulty::Easy:
+            return scoreHighEasy_;
+        case LevelDifficulty::Normal:
+            return scoreHighNormal_;
+        case LevelDifficulty::Hard:
+            return scoreHighHard_;
+        default:
+            return 0;
     }
 }
 
@@ -216,11 +229,16 @@ void QuestManager::ReadFromICloudData(const std::string& key) {
     using QU = KeyString::IC::QU;
     try {
         int32_t* field = nullptr;
-        if (key == QU::GameCount) field = &gameCount_;
-        else if (key == QU::ScoreHigh) field = &scoreHigh_;
-        else if (key == QU::ScoreHighEasy) field = &scoreHighEasy_;
-        else if (key == QU::ScoreHighNormal) field = &scoreHighNormal_;
-        else if (key == QU::ScoreHighHard) field = &scoreHighHard_;
+        if (key == QU::GameCount)
+            field = &gameCount_;
+        else if (key == QU::ScoreHigh)
+            field = &scoreHigh_;
+        else if (key == QU::ScoreHighEasy)
+            field = &scoreHighEasy_;
+        else if (key == QU::ScoreHighNormal)
+            field = &scoreHighNormal_;
+        else if (key == QU::ScoreHighHard)
+            field = &scoreHighHard_;
         if (field) {
             *field = progress_json::ClampToInt32(cloud->GetLong(key));
             SavePart(KeyString::LS::QuestBase, BaseDataToDictionary());

@@ -21,10 +21,10 @@ class Player;
 class QuestTable;
 
 class QuestManager {
-public:
+  public:
     // One reached quest and the UTC time of reaching it (packed date).
     class QuestClearData {
-    public:
+      public:
         QuestClearData() = default;
         QuestClearData(int32_t id, int64_t date) : questId_(id), clearUtcDate_(date) {}
 
@@ -89,7 +89,7 @@ public:
     StageData accumStageData_;
     std::vector<QuestClearData> questClearList_;
 
-private:
+  private:
     void SaveToICloud(const char* key, int32_t value) const;
     void SaveToICloud(const char* key, const nlohmann::ordered_json& value) const;
     void SavePart(const char* key, const nlohmann::ordered_json& value) const;

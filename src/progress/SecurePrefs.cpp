@@ -29,8 +29,10 @@ constexpr bool IsCipherSetting(std::string_view text) {
     return (text.size() == 32 && IsHexDigits(text)) || text.size() == 16;
 }
 
-static_assert(IsCipherSetting(TORELLO_PREFS_KEY), "TORELLO_PREFS_KEY must be 32 hexadecimal digits or 16 bytes");
-static_assert(IsCipherSetting(TORELLO_PREFS_IV), "TORELLO_PREFS_IV must be 32 hexadecimal digits or 16 bytes");
+static_assert(IsCipherSetting(TORELLO_PREFS_KEY),
+              "TORELLO_PREFS_KEY must be 32 hexadecimal digits or 16 bytes");
+static_assert(IsCipherSetting(TORELLO_PREFS_IV),
+              "TORELLO_PREFS_IV must be 32 hexadecimal digits or 16 bytes");
 
 Crypto::Bytes CipherSetting(std::string_view text) {
     if (text.size() == 32) return Crypto::HexStringToBytes(text);
@@ -64,7 +66,9 @@ std::optional<T> ParseWhole(std::string_view text) {
 
 }  // namespace
 
-void SecurePrefs::SetStore(engine::PreferenceStore* store) { StoreSlot() = store; }
+void SecurePrefs::SetStore(engine::PreferenceStore* store) {
+    StoreSlot() = store;
+}
 
 engine::PreferenceStore& SecurePrefs::Store() {
     engine::PreferenceStore* store = StoreSlot();
@@ -90,15 +94,25 @@ std::optional<std::string> SecurePrefs::GetSecureValue(std::string_view key) {
     return Decrypt(stored);
 }
 
-bool SecurePrefs::HasKey(std::string_view key) { return Store().HasKey(Encrypt(key)); }
+bool SecurePrefs::HasKey(std::string_view key) {
+    return Store().HasKey(Encrypt(key));
+}
 
-void SecurePrefs::DeleteKey(std::string_view key) { Store().DeleteKey(Encrypt(key)); }
+void SecurePrefs::DeleteKey(std::string_view key) {
+    Store().DeleteKey(Encrypt(key));
+}
 
-void SecurePrefs::DeleteAll() { Store().DeleteAll(); }
+void SecurePrefs::DeleteAll() {
+    Store().DeleteAll();
+}
 
-bool SecurePrefs::Save() { return Store().Save(); }
+bool SecurePrefs::Save() {
+    return Store().Save();
+}
 
-void SecurePrefs::SetString(std::string_view key, std::string_view value) { SetSecureValue(key, value); }
+void SecurePrefs::SetString(std::string_view key, std::string_view value) {
+    SetSecureValue(key, value);
+}
 
 std::string SecurePrefs::GetString(std::string_view key, std::string_view defaultValue) {
     const std::optional<std::string> value = GetSecureValue(key);
@@ -107,7 +121,9 @@ std::string SecurePrefs::GetString(std::string_view key, std::string_view defaul
     return *value;
 }
 
-void SecurePrefs::SetInt(std::string_view key, int32_t value) { SetSecureValue(key, std::to_string(value)); }
+void SecurePrefs::SetInt(std::string_view key, int32_t value) {
+    SetSecureValue(key, std::to_string(value));
+}
 
 int32_t SecurePrefs::GetInt(std::string_view key, int32_t defaultValue) {
     const std::optional<std::string> value = GetSecureValue(key);
@@ -115,7 +131,9 @@ int32_t SecurePrefs::GetInt(std::string_view key, int32_t defaultValue) {
     return ParseWhole<int32_t>(*value).value_or(defaultValue);
 }
 
-void SecurePrefs::SetLong(std::string_view key, int64_t value) { SetSecureValue(key, std::to_string(value)); }
+void SecurePrefs::SetLong(std::string_view key, int64_t value) {
+    SetSecureValue(key, std::to_string(value));
+}
 
 int64_t SecurePrefs::GetLong(std::string_view key, int64_t defaultValue) {
     const std::optional<std::string> value = GetSecureValue(key);
@@ -133,7 +151,9 @@ float SecurePrefs::GetFloat(std::string_view key, float defaultValue) {
     return ParseWhole<float>(*value).value_or(defaultValue);
 }
 
-void SecurePrefs::SetBool(std::string_view key, bool value) { SetInt(key, value ? 1 : 0); }
+void SecurePrefs::SetBool(std::string_view key, bool value) {
+    SetInt(key, value ? 1 : 0);
+}
 
 bool SecurePrefs::GetBool(std::string_view key, bool defaultValue) {
     return GetInt(key, defaultValue ? 1 : 0) != 0;

@@ -17,7 +17,7 @@ class PreferenceStore;
 }
 
 class SecurePrefs {
-public:
+  public:
     static std::string Encrypt(std::string_view text);
     static std::string Decrypt(std::string_view text);
 

@@ -242,9 +242,9 @@ private:
 class GameStageManager::StageInputTouch : public IStageInput {
 public:
     explicit StageInputTouch(GameStageManager* owner) : stageManager_(owner) {}
-    void PointerDown(const StagePointerEvent& eventData) override;
-    void PointerDrag(const StagePointerEvent& eventData) override;
-    void PointerUp(const StagePointerEvent& eventData) override;
+    void PointerDown(const engine::PointerEvent& eventData) override;
+    void PointerDrag(const engine::PointerEvent& eventData) override;
+    void PointerUp(const engine::PointerEvent& eventData) override;
 
 private:
     GameStageManager* stageManager_;
@@ -258,11 +258,11 @@ public:
     enum class InputDirection : int { None = 0, Up = 1, Down = 2, Left = 3, Right = 4 };
 
     explicit StageInputSwipe(GameStageManager* owner);
-    void PointerDown(const StagePointerEvent& eventData) override;
-    void PointerDrag(const StagePointerEvent& eventData) override;
-    void PointerUp(const StagePointerEvent& eventData) override;
+    void PointerDown(const engine::PointerEvent& eventData) override;
+    void PointerDrag(const engine::PointerEvent& eventData) override;
+    void PointerUp(const engine::PointerEvent& eventData) override;
 
-    InputData GetInputData(const StagePointerEvent& eventData) const;
+    InputData GetInputData(const engine::PointerEvent& eventData) const;
     void AddList(const InputData& input);
     void ClearList();
     float CheckSwipeState(engine::Vector3 pressPos, engine::Vector3 curPos);

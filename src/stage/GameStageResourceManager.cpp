@@ -2,7 +2,7 @@
 
 #include "stage/GameStageManager.h"
 
-const std::string& GameStageResourceManager::GetTorusImage(int typeId) const {
+const engine::Sprite& GameStageResourceManager::GetTorusImage(int typeId) const {
     if (typeId == GameStageManager::ConstDefine.specialTorusId) return specialTorus;
     if (typeId >= 0 && typeId < static_cast<int>(torusImages.size())) return torusImages[static_cast<size_t>(typeId)];
     return errorImage;

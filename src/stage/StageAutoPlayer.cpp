@@ -301,26 +301,38 @@ void StageAutoPlayer::AnswerWindows(float now) {
     }
 }
 
+namespace {
+engine::PointerEvent PointerAt(engine::Vector2 world, engine::Vector2 pressWorld, bool dragging) {
+    engine::PointerEvent e;
+    e.screenPosition = IStageInput::WorldToScreen(world);
+    e.pressScreenPosition = IStageInput::WorldToScreen(pressWorld);
+    e.delta = e.screenPosition - e.pressScreenPosition;
+    e.worldPosition = {world.x, world.y, 0.0f};
+    e.dragging = dragging;
+    return e;
+}
+}  // namespace
+
 void StageAutoPlayer::Press(engine::Vector2 world) {
-    if (!stageManager_->touchSensor) return;
-    StagePointerEvent e;
-    e.position = world;
-    e.pressPosition = pressAt_;
-    stageManager_->touchSensor->OnPointerDown(e);
+    if (StageTouchSensor* sensor = stageManager_->touchSensor) {
+        engine::PointerEvent e = PointerAt(world, world, false);
+        e.pressTarget = &sensor->gameObject();
+        sensor->OnPointerDown(e);
+    }
 }
 
 void StageAutoPlayer::Drag(engine::Vector2 world) {
-    if (!stageManager_->touchSensor) return;
-    StagePointerEvent e;
-    e.position = world;
-    e.pressPosition = pressAt_;
-    stageManager_->touchSensor->OnDrag(e);
+    if (StageTouchSensor* sensor = stageManager_->touchSensor) {
+        engine::PointerEvent e = PointerAt(world, pressAt_, true);
+        e.pressTarget = &sensor->gameObject();
+        sensor->OnDrag(e);
+    }
 }
 
 void StageAutoPlayer::Release(engine::Vector2 world) {
-    if (!stageManager_->touchSensor) return;
-    StagePointerEvent e;
-    e.position = world;
-    e.pressPosition = pressAt_;
-    stageManager_->touchSensor->OnPointerUp(e);
+    if (StageTouchSensor* sensor = stageManager_->touchSensor) {
+        engine::PointerEvent e = PointerAt(world, pressAt_, swipe_);
+        e.pressTarget = &sensor->gameObject();
+        sensor->OnPointerUp(e);
+    }
 }

@@ -11,9 +11,9 @@ Swipe::StageInputSwipe(GameStageManager* owner) : stageManager_(owner) {
     if (owner && owner->host_) validSwipeDistance = owner->host_->SwipeDistance();
 }
 
-InputData Swipe::GetInputData(const StagePointerEvent& eventData) const {
+InputData Swipe::GetInputData(const engine::PointerEvent& eventData) const {
     InputData data;
-    data.pos_ = eventData.WorldPosition();
+    data.pos_ = ScreenToWorld(eventData.screenPosition);
     data.tick_ = engine::Time::TickCountMs();
     return data;
 }
@@ -28,7 +28,7 @@ void Swipe::ClearList() {
     State = SwipeState::None;
 }
 
-void Swipe::PointerDown(const StagePointerEvent& eventData) {
+void Swipe::PointerDown(const engine::PointerEvent& eventData) {
     ClearList();
     const InputData sample = GetInputData(eventData);
     Bucket* bucket = stageManager_->BucketAt(stageManager_->BucketIndexAt(sample.pos_.x));
@@ -37,7 +37,7 @@ void Swipe::PointerDown(const StagePointerEvent& eventData) {
     bucket->SheftMover();
 }
 
-void Swipe::PointerDrag(const StagePointerEvent& eventData) {
+void Swipe::PointerDrag(const engine::PointerEvent& eventData) {
     if (State == SwipeState::End) return;
     const InputData sample = GetInputData(eventData);
     Bucket* sampleBucket = stageManager_->BucketAt(stageManager_->BucketIndexAt(sample.pos_.x));
@@ -45,13 +45,13 @@ void Swipe::PointerDrag(const StagePointerEvent& eventData) {
     AddList(sample);
 
     float b = 0.0f;
-    if (State == SwipeState::None) b = CheckSwipeState(eventData.PressWorldPosition(), sample.pos_);
+    if (State == SwipeState::None) b = CheckSwipeState(ScreenToWorld(eventData.pressScreenPosition), sample.pos_);
 
     if (State == SwipeState::Horizontal) {
         // The mover follows the finger column by column for the rest of the press.
         sampleBucket->SheftMover();
     } else if (State == SwipeState::Vertical) {
-        const engine::Vector3 press = eventData.PressWorldPosition();
+        const engine::Vector3 press = ScreenToWorld(eventData.pressScreenPosition);
         if (Bucket* pressed = stageManager_->BucketAt(stageManager_->BucketIndexAt(press.x))) {
             if (b > 0.0f) {
                 pressed->GestureUp();
@@ -63,7 +63,7 @@ void Swipe::PointerDrag(const StagePointerEvent& eventData) {
     }
 }
 
-void Swipe::PointerUp(const StagePointerEvent& eventData) {
+void Swipe::PointerUp(const engine::PointerEvent& eventData) {
     if (State == SwipeState::None) {
         AddList(GetInputData(eventData));
         const InputData& oldest = inputList_.front();

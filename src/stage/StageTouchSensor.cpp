@@ -1,6 +1,21 @@
 #include "stage/StageTouchSensor.h"
 
+#include "engine/render/Camera.h"
 #include "stage/GameStageManager.h"
+
+engine::Vector3 IStageInput::ScreenToWorld(engine::Vector2 screen_px) {
+    const engine::Camera* cam = engine::Camera::main();
+    if (!cam) return {screen_px.x, screen_px.y, 0.0f};
+    engine::Vector3 world = cam->ScreenToWorldPoint(screen_px);
+    world.z = 0.0f;
+    return world;
+}
+
+engine::Vector2 IStageInput::WorldToScreen(engine::Vector2 world) {
+    const engine::Camera* cam = engine::Camera::main();
+    if (!cam) return world;
+    return cam->WorldToScreenPoint({world.x, world.y, 0.0f});
+}
 
 void StageTouchSensor::Init() {
     if (owner_) stageInput_ = CreateInput(owner_->inputType());
@@ -16,14 +31,14 @@ std::unique_ptr<IStageInput> StageTouchSensor::CreateInput(InputType inType) con
     return nullptr;
 }
 
-void StageTouchSensor::OnPointerDown(const StagePointerEvent& eventData) {
+void StageTouchSensor::OnPointerDown(const engine::PointerEvent& eventData) {
     if (stageInput_) stageInput_->PointerDown(eventData);
 }
 
-void StageTouchSensor::OnDrag(const StagePointerEvent& eventData) {
+void StageTouchSensor::OnDrag(const engine::PointerEvent& eventData) {
     if (stageInput_) stageInput_->PointerDrag(eventData);
 }
 
-void StageTouchSensor::OnPointerUp(const StagePointerEvent& eventData) {
+void StageTouchSensor::OnPointerUp(const engine::PointerEvent& eventData) {
     if (stageInput_) stageInput_->PointerUp(eventData);
 }

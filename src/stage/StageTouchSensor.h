@@ -5,12 +5,13 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/ui/PointerEvents.h"
 #include "stage/IStageInput.h"
 #include "stage/InputType.h"
 
 class GameStageManager;
 
-class StageTouchSensor : public engine::Component {
+class StageTouchSensor : public engine::Component, public engine::IPointerHandler {
 public:
     GameStageManager* owner_ = nullptr;  // set by the scene builder
 
@@ -18,9 +19,9 @@ public:
     void ChangeInputType(InputType inType);
     std::unique_ptr<IStageInput> CreateInput(InputType inType) const;
 
-    void OnPointerDown(const StagePointerEvent& eventData);
-    void OnDrag(const StagePointerEvent& eventData);
-    void OnPointerUp(const StagePointerEvent& eventData);
+    void OnPointerDown(const engine::PointerEvent& eventData) override;
+    void OnDrag(const engine::PointerEvent& eventData) override;
+    void OnPointerUp(const engine::PointerEvent& eventData) override;
 
     IStageInput* stageInput() const { return stageInput_.get(); }
 

@@ -1,6 +1,7 @@
 #include "stage/Torus.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
 #include "stage/GameStageManager.h"
 #include "stage/GameStageResourceManager.h"
 #include "stage/PassiveSkillManager.h"
@@ -15,6 +16,7 @@ void Torus::Init(GameStageManager* stageManager, int typeId) {
         xSpeedByTorusType_ = xSpeedByTypeArray[static_cast<size_t>(typeId)];
     }
     if (stageManager_ && stageManager_->resourceManger) image_ = stageManager_->resourceManger->GetTorusImage(typeId_);
+    if (auto* sr = GetComponent<engine::SpriteRenderer>()) sr->sprite = image_;
     if (goldFx) goldFx->SetActive(false);
 }
 
@@ -51,3 +53,5 @@ void Torus::SetPosZ(float z) {
     p.z = z;
     transform().SetLocalPosition(p);
 }
+
+const engine::Sprite& Torus::Image() const { return image_; }

@@ -4,9 +4,9 @@
 // business (bucket or mover).
 
 #include <array>
-#include <string>
 
 #include "engine/core/Component.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 class GameObject;
@@ -36,7 +36,7 @@ public:
     void SetPosZ(float z);
 
     // The image the ring shows (the resource manager's image for its type).
-    const std::string& Image() const { return image_; }
+    const engine::Sprite& Image() const;
 
     static const std::array<float, 10> xSpeedByTypeArray;
 
@@ -45,5 +45,5 @@ private:
     float xSpeedByTorusType_ = 1.0f;
     bool isGold_ = false;
     int typeId_ = 0;
-    std::string image_;
+    engine::Sprite image_;  // shown on the ring's sprite renderer when it has one
 };

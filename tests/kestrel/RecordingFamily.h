@@ -19,7 +19,7 @@ using Json = nlohmann::ordered_json;
 namespace Common = Quillon::Kestrel::Common;
 
 class RecordingFirebase : public Quillon::Kestrel::Dummy::FirebaseToolBridge {
-public:
+  public:
     explicit RecordingFirebase(Calls calls) : calls_(std::move(calls)) {}
     void Initialize(const Json& defaults) override {
         calls_->push_back("firebase.initialize " + defaults.dump());
@@ -29,26 +29,28 @@ public:
         calls_->push_back("firebase.logEvent " + name + " " + param.dump());
     }
 
-private:
+  private:
     Calls calls_;
 };
 
 class RecordingFacebook : public Common::IFacebookToolBridge {
-public:
+  public:
     explicit RecordingFacebook(Calls calls) : calls_(std::move(calls)) {}
     void Initialize() override { calls_->push_back("facebook.initialize"); }
     void LogEvent(const std::string& name, const Json& param) override {
         calls_->push_back("facebook.logEvent " + name + " " + param.dump());
     }
 
-private:
+  private:
     Calls calls_;
 };
 
 class RecordingGameCenter : public Common::IGameCenterClient {
-public:
+  public:
     explicit RecordingGameCenter(Calls calls) : calls_(std::move(calls)) {}
-    void Initialize(bool useSave) override { Add("gamecenter.initialize " + std::string(useSave ? "true" : "false")); }
+    void Initialize(bool useSave) override {
+        Add("gamecenter.initialize " + std::string(useSave ? "true" : "false"));
+    }
     bool IsActive() const override { return active; }
     void ShowAchievements() override { Add("showAchievements"); }
     void AchievementUnlock(const std::string& name) override { Add("achievementUnlock " + name); }
@@ -63,7 +65,8 @@ public:
     void SubmitScore(const std::string& name, int64_t score) override {
         Add("submitScore " + name + " " + std::to_string(score));
     }
-    void Save(const std::string& callbackObject, const std::string& filename, const std::string& data) override {
+    void Save(const std::string& callbackObject, const std::string& filename,
+              const std::string& data) override {
         Add("save " + callbackObject + " " + filename + " " + data);
     }
     void Load(const std::string& callbackObject, const std::string& filename) override {
@@ -71,13 +74,13 @@ public:
     }
     bool active = false;
 
-private:
+  private:
     void Add(std::string call) { calls_->push_back(std::move(call)); }
     Calls calls_;
 };
 
 class RecordingCloud : public Quillon::Kestrel::Dummy::CloudSyncClient {
-public:
+  public:
     explicit RecordingCloud(Calls calls) : calls_(std::move(calls)) {}
     void SetBool(const std::string& key, bool value) override {
         calls_->push_back("cloud.setBool " + key + " " + (value ? "true" : "false"));
@@ -96,12 +99,12 @@ public:
         CloudSyncClient::SetString(key, value);
     }
 
-private:
+  private:
     Calls calls_;
 };
 
 class RecordingPromotion : public Common::IPromotionToolBridge {
-public:
+  public:
     explicit RecordingPromotion(Calls calls) : calls_(std::move(calls)) {}
     void OpenStoreAppPage(bool rating) override {
         calls_->push_back(std::string("openStoreAppPage ") + (rating ? "true" : "false"));
@@ -114,12 +117,12 @@ public:
         calls_->push_back("shareImage " + subject + " | " + message + " | " + imagePath.value_or("(none)"));
     }
 
-private:
+  private:
     Calls calls_;
 };
 
 class RecordingFamily : public Common::IServiceFamily {
-public:
+  public:
     explicit RecordingFamily(Calls calls) : calls_(std::move(calls)) {}
     std::unique_ptr<Common::IFirebaseToolBridge> CreateFirebaseToolBridge() override {
         return std::make_unique<RecordingFirebase>(calls_);
@@ -137,7 +140,7 @@ public:
         return std::make_unique<RecordingPromotion>(calls_);
     }
 
-private:
+  private:
     Calls calls_;
 };
 

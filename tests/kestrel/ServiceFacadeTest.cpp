@@ -38,7 +38,7 @@ void ShutdownFacades() {
 }
 
 class DummyFacades : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ShutdownFacades(); }
     void TearDown() override { ShutdownFacades(); }
 
@@ -46,7 +46,7 @@ protected:
 };
 
 class RecordedFacades : public DummyFacades {
-protected:
+  protected:
     void SetUp() override {
         DummyFacades::SetUp();
         Common::ServiceFamily::Install(std::make_unique<kestrel_test::RecordingFamily>(calls));
@@ -149,10 +149,11 @@ TEST_F(RecordedFacades, GameCenterForwardsEveryOperation) {
     gc.Save("Game Manager", "saveddata", "{}");
     gc.Load("Game Manager", "saveddata");
     const std::vector<std::string> expected = {
-        "gamecenter.initialize true", "showAchievements", "achievementUnlock ach_1",
-        "achievementIncrement ach_2 1 10", "achievementSteps ach_3 4 10", "showAllLeaderboards",
-        "showLeaderboard board_easy", "submitScore board_easy 5000000000", "save Game Manager saveddata {}",
-        "load Game Manager saveddata",
+        "gamecenter.initialize true",     "showAchievements",
+        "achievementUnlock ach_1",        "achievementIncrement ach_2 1 10",
+        "achievementSteps ach_3 4 10",    "showAllLeaderboards",
+        "showLeaderboard board_easy",     "submitScore board_easy 5000000000",
+        "save Game Manager saveddata {}", "load Game Manager saveddata",
     };
     EXPECT_EQ(*calls, expected);
     auto* client = static_cast<kestrel_test::RecordingGameCenter*>(gc.Client());
@@ -183,7 +184,11 @@ TEST_F(RecordedFacades, EventReachesBothAnalyticsServicesWithItsParameters) {
 TEST(LogEventParams, KeepKindsAndRefuseARepeatedKey) {
     engine::LogCapture log;
     Api::LogEvent event("StageEnd_Easy");
-    event.Param("level", 3).Param("GainGold", int64_t{40}).Param("Mode", "Easy").Param("rate", 0.5).Param("on", true);
+    event.Param("level", 3)
+        .Param("GainGold", int64_t{40})
+        .Param("Mode", "Easy")
+        .Param("rate", 0.5)
+        .Param("on", true);
     event.Param("level", 9);
     EXPECT_EQ(event.Params().dump(), R"({"level":3,"GainGold":40,"Mode":"Easy","rate":0.5,"on":true})");
     EXPECT_TRUE(log.Contains("given twice"));
@@ -233,21 +238,21 @@ TEST_P(CloudChangeNotice, RaisesOneEventPerKeyOfAListOfTexts) {
     EXPECT_EQ(raised, GetParam().raised);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Payloads, CloudChangeNotice,
-    ::testing::Values(ChangeNotice{R"(["player.gold","quest.gamecount","player.gold"])",
-                                   {"player.gold", "quest.gamecount", "player.gold"}},
-                      ChangeNotice{"[]", {}}, ChangeNotice{R"("player.gold")", {}},
-                      ChangeNotice{R"(["player.gold", 3])", {}}, ChangeNotice{R"({"a":"b"})", {}},
-                      ChangeNotice{"not json", {}}, ChangeNotice{"", {}}));
+INSTANTIATE_TEST_SUITE_P(Payloads, CloudChangeNotice,
+                         ::testing::Values(ChangeNotice{R"(["player.gold","quest.gamecount","player.gold"])",
+                                                        {"player.gold", "quest.gamecount", "player.gold"}},
+                                           ChangeNotice{"[]", {}}, ChangeNotice{R"("player.gold")", {}},
+                                           ChangeNotice{R"(["player.gold", 3])", {}},
+                                           ChangeNotice{R"({"a":"b"})", {}}, ChangeNotice{"not json", {}},
+                                           ChangeNotice{"", {}}));
 
 class PromotionFacade : public RecordedFacades {
-protected:
+  protected:
     void SetUp() override {
         RecordedFacades::SetUp();
         dir = std::filesystem::temp_directory_path() /
-              ("torello_promotion_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("torello_promotion_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         engine::Paths::SetDataDir(dir.string());

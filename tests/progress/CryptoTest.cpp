@@ -131,7 +131,8 @@ TEST(CryptoAes, PadsToTheNextWholeBlock) {
     EXPECT_EQ(Crypto::EncryptAes128Cbc({}, kKey, kIv).size(), 16u);
     EXPECT_EQ(Crypto::EncryptAes128Cbc(Bytes(15, 1), kKey, kIv).size(), 16u);
     EXPECT_EQ(Crypto::EncryptAes128Cbc(Bytes(16, 1), kKey, kIv).size(), 32u);
-    EXPECT_EQ(Crypto::DecryptAes128Cbc(Crypto::EncryptAes128Cbc(Bytes(15, 7), kKey, kIv), kKey, kIv), Bytes(15, 7));
+    EXPECT_EQ(Crypto::DecryptAes128Cbc(Crypto::EncryptAes128Cbc(Bytes(15, 7), kKey, kIv), kKey, kIv),
+              Bytes(15, 7));
 }
 
 TEST(CryptoAes, WhatDoesNotDecryptIsAnError) {

@@ -15,7 +15,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 class GameSettingTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(LoadText(languages,
                              "Code,Language,EnumString,Enable\n1,English,English,True\n2,한국어,Korean,True\n"
@@ -68,8 +68,9 @@ TEST_F(GameSettingTest, TheSoundSwitchesSetTheMixer) {
 
 TEST_F(GameSettingTest, TheDictionaryKeepsTheStoredOrderAndReadsBack) {
     GameSetting gs;
-    EXPECT_EQ(gs.ToDictionary().dump(),
-              R"({"language":0,"soundfx":true,"music":true,"swipedistance":0.4,"flicksensitivity":1.5,"savedtime":0,"icloudsave":true})");
+    EXPECT_EQ(
+        gs.ToDictionary().dump(),
+        R"({"language":0,"soundfx":true,"music":true,"swipedistance":0.4,"flicksensitivity":1.5,"savedtime":0,"icloudsave":true})");
     gs.language_ = 2;
     gs.music_ = false;
     gs.flickSensitivity_ = 2.25f;

@@ -11,7 +11,7 @@ namespace progress_test {
 namespace {
 
 class LoadSaveTest : public ProgressFixture {
-protected:
+  protected:
     // A saved game as an older run left it in the file.
     void WriteStoredGame() {
         engine::PreferenceStore writer;
@@ -29,10 +29,11 @@ protected:
     const engine::DateTime local_ = engine::DateTime::Now();
     const int64_t regen_ = (local_ - engine::TimeSpan(0, 2, 0)).ToPacked();
     const int64_t reward_ = local_.AddDays(-1).ToPacked();
-    const std::string kPlayer = "{\n    \"gold\": 2750,\n    \"tutorial\": true,\n    \"rating\": false,\n"
-                                "    \"refusecount\": 1,\n    \"adscount\": 2,\n    \"adsregentime\": " +
-                                std::to_string(regen_) + ",\n    \"rewarddate\": " + std::to_string(reward_) +
-                                ",\n    \"logindays\": 5\n}";
+    const std::string kPlayer =
+        "{\n    \"gold\": 2750,\n    \"tutorial\": true,\n    \"rating\": false,\n"
+        "    \"refusecount\": 1,\n    \"adscount\": 2,\n    \"adsregentime\": " +
+        std::to_string(regen_) + ",\n    \"rewarddate\": " + std::to_string(reward_) +
+        ",\n    \"logindays\": 5\n}";
     const std::string kQuestBase =
         R"({"gamecount":31,"scorehigh":48000,"scorehigheasy":12000,"scorehighnormal":48000,"scorehighhard":900})";
     const std::string kQuestClear =
@@ -47,18 +48,22 @@ TEST_F(LoadSaveTest, FirstStartWritesTheFiveSavedGameKeysAndTheSettingsOnlyAtThe
     }
     EXPECT_FALSE(StoredHas("settings"));
     EXPECT_EQ(Stored("saveddate"), "05/01/2024 06:12:45");
-    EXPECT_EQ(StoredJson("player").dump(),
-              R"({"gold":0,"tutorial":false,"rating":false,"refusecount":0,"adscount":3,"adsregentime":0,"rewarddate":0,"logindays":0})");
-    EXPECT_NE(Stored("player").find("\n    \"gold\": 0,"), std::string::npos) << "the player part is indented";
-    EXPECT_EQ(Stored("questbase"), R"({"gamecount":0,"scorehigh":0,"scorehigheasy":0,"scorehighnormal":0,"scorehighhard":0})");
+    EXPECT_EQ(
+        StoredJson("player").dump(),
+        R"({"gold":0,"tutorial":false,"rating":false,"refusecount":0,"adscount":3,"adsregentime":0,"rewarddate":0,"logindays":0})");
+    EXPECT_NE(Stored("player").find("\n    \"gold\": 0,"), std::string::npos)
+        << "the player part is indented";
+    EXPECT_EQ(Stored("questbase"),
+              R"({"gamecount":0,"scorehigh":0,"scorehigheasy":0,"scorehighnormal":0,"scorehighhard":0})");
     EXPECT_EQ(Stored("questclear"), "[]");
     EXPECT_EQ(Stored("accumstage"), R"({"accumscore":0,"accumlevel":0,"accumlines":0})");
 
     // The end of the application: progress, then the settings.
     loadSave->SaveToLocalFile();
     loadSave->SaveSettingToLocalFile();
-    EXPECT_EQ(StoredJson("settings").dump(),
-              R"({"language":0,"soundfx":true,"music":true,"swipedistance":0.4,"flicksensitivity":1.5,"savedtime":0,"icloudsave":true})");
+    EXPECT_EQ(
+        StoredJson("settings").dump(),
+        R"({"language":0,"soundfx":true,"music":true,"swipedistance":0.4,"flicksensitivity":1.5,"savedtime":0,"icloudsave":true})");
     EXPECT_NE(Stored("settings").find('\n'), std::string::npos);
 }
 
@@ -93,7 +98,7 @@ TEST_F(LoadSaveTest, AStoredGameRestoresEveryStoredField) {
 
 struct BadPart {
     const char* key;
-    const char* text;   // nullptr: stored as an integer, not a text
+    const char* text;  // nullptr: stored as an integer, not a text
     const char* logged;
 };
 
@@ -127,18 +132,17 @@ TEST_P(LoadSaveBadPart, KeepsItsRecordLogsAndLetsTheOthersLoad) {
     EXPECT_EQ(quests.accumStageData_.Score, key == "accumstage" ? 44 : 310000);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Parts, LoadSaveBadPart,
-    ::testing::Values(BadPart{"player", "{\"gold\": 5", "is not a JSON object"},
-                      BadPart{"player", "[1, 2]", "is not a JSON object"},
-                      BadPart{"player", "", "is not a JSON object"},
-                      BadPart{"player", nullptr, "is not a JSON object"},
-                      BadPart{"questbase", "gamecount=9", "is not a JSON object"},
-                      BadPart{"questbase", "\"text\"", "is not a JSON object"},
-                      BadPart{"questclear", R"({"questid": 1})", "is not a JSON list"},
-                      BadPart{"questclear", "[{]", "is not a JSON list"},
-                      BadPart{"accumstage", "[]", "is not a JSON object"},
-                      BadPart{"accumstage", "null", "is not a JSON object"}));
+INSTANTIATE_TEST_SUITE_P(Parts, LoadSaveBadPart,
+                         ::testing::Values(BadPart{"player", "{\"gold\": 5", "is not a JSON object"},
+                                           BadPart{"player", "[1, 2]", "is not a JSON object"},
+                                           BadPart{"player", "", "is not a JSON object"},
+                                           BadPart{"player", nullptr, "is not a JSON object"},
+                                           BadPart{"questbase", "gamecount=9", "is not a JSON object"},
+                                           BadPart{"questbase", "\"text\"", "is not a JSON object"},
+                                           BadPart{"questclear", R"({"questid": 1})", "is not a JSON list"},
+                                           BadPart{"questclear", "[{]", "is not a JSON list"},
+                                           BadPart{"accumstage", "[]", "is not a JSON object"},
+                                           BadPart{"accumstage", "null", "is not a JSON object"}));
 
 TEST_F(LoadSaveTest, SettingsRoundTripAndUnreadableSettingsKeepTheDefaults) {
     setting.language_ = 2;
@@ -195,8 +199,9 @@ TEST_F(LoadSaveTest, WithCloudSavingOnEachValueIsMirroredByKind) {
     loadSave->SaveToICloud("k.dict", Json{{"a", 1}});
     loadSave->SaveToICloud("k.list", Json::array({1, 2}));
     const std::vector<std::string> expected = {
-        "cloud.setLong k.int 7",        "cloud.setLong k.long 1099511627776", "cloud.setBool k.bool true",
-        "cloud.setDouble k.double",     "cloud.setString k.text hello",      R"(cloud.setString k.dict {"a":1})",
+        "cloud.setLong k.int 7",        "cloud.setLong k.long 1099511627776",
+        "cloud.setBool k.bool true",    "cloud.setDouble k.double",
+        "cloud.setString k.text hello", R"(cloud.setString k.dict {"a":1})",
         "cloud.setString k.list [1,2]",
     };
     EXPECT_EQ(*calls, expected);
@@ -304,7 +309,8 @@ TEST_F(LoadSaveTest, ASnapshotSaveSendsTheSavedGameAndReportsTheAnswerOnce) {
         keys.push_back(key);
         EXPECT_TRUE(value.is_string()) << key;
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"saveddate", "player", "questbase", "questclear", "accumstage"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"saveddate", "player", "questbase", "questclear", "accumstage"}));
     EXPECT_EQ(text.find('\n'), std::string::npos) << "the snapshot is compact";
     EXPECT_EQ(Json::parse(sent["player"].get<std::string>())["gold"], 1234);
 
@@ -325,7 +331,8 @@ TEST_F(LoadSaveTest, ResetThenAnOrdinaryEndLeavesClearedProgressButTheGamesCount
     loadSave->SaveSettingToLocalFile();
     EXPECT_EQ(StoredJson("player")["gold"], 0);
     EXPECT_EQ(Stored("questclear"), "[]");
-    EXPECT_EQ(Stored("questbase"), R"({"gamecount":31,"scorehigh":0,"scorehigheasy":0,"scorehighnormal":0,"scorehighhard":0})");
+    EXPECT_EQ(Stored("questbase"),
+              R"({"gamecount":31,"scorehigh":0,"scorehigheasy":0,"scorehighnormal":0,"scorehighhard":0})");
     EXPECT_EQ(Stored("accumstage"), R"({"accumscore":0,"accumlevel":0,"accumlines":0})");
 }
 

@@ -15,7 +15,7 @@ namespace {
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 
 class PlayerTest : public ProgressFixture {
-protected:
+  protected:
     void SetUp() override {
         ProgressFixture::SetUp();
         Cloud().Initialize();
@@ -60,10 +60,11 @@ TEST_P(PlayerAddGold, ChangesTheBalanceOrRefusesWithoutSideEffects) {
 
 INSTANTIATE_TEST_SUITE_P(Amounts, PlayerAddGold,
                          ::testing::Values(GoldCase{100, -100, 0, 0}, GoldCase{100, -101, -1, 100},
-                                           GoldCase{0, 0, 0, 0}, GoldCase{0, -1, -1, 0}, GoldCase{50, 25, 75, 75},
+                                           GoldCase{0, 0, 0, 0}, GoldCase{0, -1, -1, 0},
+                                           GoldCase{50, 25, 75, 75},
                                            // The balance stops at the largest amount instead of wrapping.
-                                           GoldCase{kMax - 5, 10, kMax, kMax}, GoldCase{kMax, kMax, kMax, kMax},
-                                           GoldCase{kMax, -kMax, 0, 0}));
+                                           GoldCase{kMax - 5, 10, kMax, kMax},
+                                           GoldCase{kMax, kMax, kMax, kMax}, GoldCase{kMax, -kMax, 0, 0}));
 
 TEST_F(PlayerTest, AnOverflowingBalanceIsReportedAndStaysSpendable) {
     GiveGold(kMax - 1);
@@ -100,7 +101,8 @@ TEST_F(PlayerTest, TheTutorialBonusIsPaidOnce) {
     player.CompleteTutorial();
     EXPECT_TRUE(player.Tutorial());
     EXPECT_EQ(player.Gold(), 300);
-    const std::vector<std::string> expected = {"cloud.setLong player.gold 300", "cloud.setBool player.tutorial true"};
+    const std::vector<std::string> expected = {"cloud.setLong player.gold 300",
+                                               "cloud.setBool player.tutorial true"};
     EXPECT_EQ(*calls, expected);
     const Json stored = StoredJson("player");
     EXPECT_EQ(stored["gold"], 300);
@@ -121,7 +123,8 @@ TEST_F(PlayerTest, DictionaryHasTheStoredFieldsInOrder) {
     const int64_t reward = local.AddDays(-1).ToPacked();
     EXPECT_EQ(player.ToDictionary().dump(),
               R"({"gold":1550,"tutorial":true,"rating":true,"refusecount":2,"adscount":1,"adsregentime":)" +
-                  std::to_string(regen) + R"(,"rewarddate":)" + std::to_string(reward) + R"(,"logindays":6})");
+                  std::to_string(regen) + R"(,"rewarddate":)" + std::to_string(reward) +
+                  R"(,"logindays":6})");
 }
 
 TEST_F(PlayerTest, DictionaryReadBackFromJsonTextRestoresEveryStoredField) {
@@ -200,8 +203,9 @@ TEST_F(PlayerTest, ClearReturnsEveryFieldToItsStartValue) {
     const std::string before = Stored("player");
 
     player.Clear();
-    EXPECT_EQ(player.ToDictionary().dump(),
-              R"({"gold":0,"tutorial":false,"rating":false,"refusecount":0,"adscount":3,"adsregentime":0,"rewarddate":0,"logindays":0})");
+    EXPECT_EQ(
+        player.ToDictionary().dump(),
+        R"({"gold":0,"tutorial":false,"rating":false,"refusecount":0,"adscount":3,"adsregentime":0,"rewarddate":0,"logindays":0})");
     EXPECT_EQ(player.currentLevelDifficulty_, LevelDifficulty::Easy);
     EXPECT_TRUE(player.SelectedItemList().empty());
     EXPECT_EQ(Stored("player"), before);  // nothing stored by Clear itself
@@ -242,9 +246,10 @@ INSTANTIATE_TEST_SUITE_P(
                            EXPECT_EQ(p.rewardVideoAdsManager_.AccumulateAdsCount(), 0);
                            EXPECT_TRUE(p.rewardVideoAdsManager_.StartAdsRegenTime().IsZero());
                        }},
-        CloudValueCase{"player.adsregentime",
-                       [](Api::CloudSync& c) { c.SetLong("player.adsregentime", FixedNow().ToPacked()); },
-                       [](const Player& p) { EXPECT_EQ(p.rewardVideoAdsManager_.StartAdsRegenTime(), FixedNow()); }},
+        CloudValueCase{
+            "player.adsregentime",
+            [](Api::CloudSync& c) { c.SetLong("player.adsregentime", FixedNow().ToPacked()); },
+            [](const Player& p) { EXPECT_EQ(p.rewardVideoAdsManager_.StartAdsRegenTime(), FixedNow()); }},
         CloudValueCase{"player.rewarddate",
                        [](Api::CloudSync& c) { c.SetLong("player.rewarddate", FixedNow().ToPacked()); },
                        [](const Player& p) { EXPECT_EQ(p.dailyRewardManager_.RewardDate(), FixedNow()); }},

@@ -32,15 +32,18 @@ using Json = nlohmann::ordered_json;
 namespace Api = Quillon::Kestrel::Api;
 
 // 2024-05-01 06:12:45 UTC, a Wednesday.
-inline engine::DateTime FixedNow() { return engine::DateTime(2024, 5, 1, 6, 12, 45, engine::DateTimeKind::Utc); }
+inline engine::DateTime FixedNow() {
+    return engine::DateTime(2024, 5, 1, 6, 12, 45, engine::DateTimeKind::Utc);
+}
 
 class ProgressFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_FALSE(dir.Path().empty());
         engine::DateTime::SetUtcNowSource([this] { return now; });
         Api::GameCenter::Instance().Shutdown();
-        Quillon::Kestrel::Common::ServiceFamily::Install(std::make_unique<kestrel_test::RecordingFamily>(calls));
+        Quillon::Kestrel::Common::ServiceFamily::Install(
+            std::make_unique<kestrel_test::RecordingFamily>(calls));
         Api::GameCenter::Instance().Initialize(true);
         OpenStore();
         root = engine::GameObject::Create("Game Manager");
@@ -90,9 +93,10 @@ protected:
     Json StoredJson(const std::string& key) const { return Json::parse(Stored(key), nullptr, false); }
 
     void LoadQuests(const std::string& rows) {
-        ASSERT_TRUE(LoadText(questTable,
-                             "QuestId\tType\tTypeOrder\tValue\tRewardType\tRewardCount\tAchieve\tGoogle\tapple\n" + rows,
-                             "QuestTbl"));
+        ASSERT_TRUE(LoadText(
+            questTable,
+            "QuestId\tType\tTypeOrder\tValue\tRewardType\tRewardCount\tAchieve\tGoogle\tapple\n" + rows,
+            "QuestTbl"));
     }
 
     Api::CloudSync& Cloud() { return *Api::CloudSync::Instance(); }

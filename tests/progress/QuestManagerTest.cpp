@@ -13,7 +13,7 @@ namespace progress_test {
 namespace {
 
 class QuestManagerTest : public ProgressFixture {
-protected:
+  protected:
     void SetUp() override {
         ProgressFixture::SetUp();
         Cloud().Initialize();
@@ -29,9 +29,12 @@ protected:
         return sd;
     }
 
-    bool Called(const std::string& call) const { return std::find(calls->begin(), calls->end(), call) != calls->end(); }
+    bool Called(const std::string& call) const {
+        return std::find(calls->begin(), calls->end(), call) != calls->end();
+    }
     int CountStartingWith(const std::string& prefix) const {
-        return static_cast<int>(std::count_if(calls->begin(), calls->end(), [&](const std::string& c) { return c.starts_with(prefix); }));
+        return static_cast<int>(std::count_if(calls->begin(), calls->end(),
+                                              [&](const std::string& c) { return c.starts_with(prefix); }));
     }
 };
 
@@ -84,9 +87,10 @@ TEST_F(QuestManagerTest, AGameWithoutADifficultyComparesAndSubmitsNothing) {
 }
 
 TEST_F(QuestManagerTest, QuestsReachedTogetherShareTheirTimeAndPayOnce) {
-    LoadQuests("11\tScoreEasy\t1\t1000\tGold\t100\tFalse\t\t\n"
-               "12\tScoreEasy\t2\t2000\tGold\t200\tFalse\t\t\n"
-               "13\tScoreEasy\t3\t3000\tGold\t300\tFalse\t\t\n");
+    LoadQuests(
+        "11\tScoreEasy\t1\t1000\tGold\t100\tFalse\t\t\n"
+        "12\tScoreEasy\t2\t2000\tGold\t200\tFalse\t\t\n"
+        "13\tScoreEasy\t3\t3000\tGold\t300\tFalse\t\t\n");
     quests.QuestClearCheckByStageResult(Result(2500), LevelDifficulty::Easy);
     ASSERT_EQ(quests.questClearList_.size(), 2u);
     EXPECT_EQ(quests.questClearList_[0].questId_, 11);
@@ -121,9 +125,10 @@ TEST_F(QuestManagerTest, AGameOnNormalNeverReachesAnEasyQuest) {
 }
 
 TEST_F(QuestManagerTest, AccumulatedQuestsCountTheCurrentGame) {
-    LoadQuests("21\tScoreAccum\t1\t1000\tGold\t10\tFalse\t\t\n"
-               "22\tLevelAccum\t1\t5\tGold\t20\tFalse\t\t\n"
-               "23\tLineAccum\t1\t30\tNone\t0\tFalse\t\t\n");
+    LoadQuests(
+        "21\tScoreAccum\t1\t1000\tGold\t10\tFalse\t\t\n"
+        "22\tLevelAccum\t1\t5\tGold\t20\tFalse\t\t\n"
+        "23\tLineAccum\t1\t30\tNone\t0\tFalse\t\t\n");
     quests.QuestClearCheckByStageResult(Result(600, 3, 20), LevelDifficulty::Easy);
     EXPECT_TRUE(quests.questClearList_.empty());
     quests.QuestClearCheckByStageResult(Result(400, 2, 10), LevelDifficulty::Easy);
@@ -144,9 +149,10 @@ TEST_F(QuestManagerTest, TotalsStopAtTheLargestAmount) {
 }
 
 TEST_F(QuestManagerTest, AchievementsAreUnlockedOnEveryCheck) {
-    LoadQuests("31\tScoreHigh\t1\t100\tGold\t5\tTrue\tach_first\t\n"
-               "32\tScoreHigh\t2\t200\tGold\t5\tTrue\t\t\n"
-               "33\tScoreHigh\t3\t300\tGold\t5\tFalse\tach_unused\t\n");
+    LoadQuests(
+        "31\tScoreHigh\t1\t100\tGold\t5\tTrue\tach_first\t\n"
+        "32\tScoreHigh\t2\t200\tGold\t5\tTrue\t\t\n"
+        "33\tScoreHigh\t3\t300\tGold\t5\tFalse\tach_unused\t\n");
     EXPECT_TRUE(quests.CheckQuestClear(QuestType::ScoreHigh, 350));
     EXPECT_TRUE(quests.CheckQuestClear(QuestType::ScoreHigh, 350));
     EXPECT_EQ(CountStartingWith("achievementUnlock"), 2);
@@ -203,7 +209,8 @@ TEST_F(QuestManagerTest, ClearAllDataKeepsTheGamesCounter) {
     EXPECT_EQ(quests.gameCount_, 1);
     EXPECT_EQ(quests.BaseDataToDictionary().dump(),
               R"({"gamecount":1,"scorehigh":0,"scorehigheasy":0,"scorehighnormal":0,"scorehighhard":0})");
-    EXPECT_EQ(quests.AccumStageDataToDictionary().dump(), R"({"accumscore":0,"accumlevel":0,"accumlines":0})");
+    EXPECT_EQ(quests.AccumStageDataToDictionary().dump(),
+              R"({"accumscore":0,"accumlevel":0,"accumlines":0})");
     EXPECT_EQ(quests.accumStageData_.TotalLines, 0);
     EXPECT_TRUE(quests.questClearList_.empty());
 }
@@ -249,7 +256,8 @@ TEST_F(QuestManagerTest, AReadListNamesEachQuestOnce) {
 
 TEST_F(QuestManagerTest, WrongKindsInTheDictionariesAreIgnored) {
     quests.gameCount_ = 3;
-    quests.BaseDataFromDictionary(Json::parse(R"({"gamecount": "9", "scorehigh": 1.25, "scorehigheasy": 40})"));
+    quests.BaseDataFromDictionary(
+        Json::parse(R"({"gamecount": "9", "scorehigh": 1.25, "scorehigheasy": 40})"));
     EXPECT_EQ(quests.gameCount_, 3);
     EXPECT_EQ(quests.scoreHigh_, 0);
     EXPECT_EQ(quests.scoreHighEasy_, 40);
@@ -272,7 +280,8 @@ TEST_F(QuestManagerTest, CloudValuesAreTakenAndTheirPartStored) {
     EXPECT_EQ(Stored("accumstage"), R"({"accumscore":5,"accumlevel":6,"accumlines":7})");
 
     quests.questClearList_ = {{1, 1}};
-    Cloud().SetString("quest.questclear", R"([{"questid":4,"clearutcdate":44},{"questid":4,"clearutcdate":45}])");
+    Cloud().SetString("quest.questclear",
+                      R"([{"questid":4,"clearutcdate":44},{"questid":4,"clearutcdate":45}])");
     quests.ReadFromICloudData("quest.questclear");
     EXPECT_EQ(Stored("questclear"), R"([{"questid":4,"clearutcdate":44}])");
     EXPECT_EQ(quests.questClearList_.size(), 1u);

@@ -17,7 +17,7 @@
 namespace {
 
 class SecurePrefsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_FALSE(dir.Path().empty());
         ASSERT_TRUE(store.Open(File()));

@@ -4,7 +4,10 @@
 
 #include "shell/stagescreen/BackgroundUiCanvas.h"
 #include "shell/stagescreen/GameStageUiCanvas.h"
+#include "engine/ui/Slider.h"
 #include "stage/GoldTorusGenerator.h"
+#include "shell/stagescreen/MatchEffectNew.h"
+#include "engine/anim/ParticleEmitter.h"
 
 namespace {
 
@@ -57,7 +60,7 @@ TEST_F(ScoreTest, FirstRowScores50AndASecondRowOfTheChain1150) {
     FillAll({0, 0});
     stage->CheckHorizontalLineThenChangeState();
     EXPECT_EQ(stage->State(), StageState::SS_CheckLine) << "the check begins at once, inside the caller";
-    EXPECT_FALSE(stage->uiCanvas->RemoveMultiLineShown()) << "no banner for the first row of a chain";
+    EXPECT_FALSE(BannerShown()) << "no banner for the first row of a chain";
 
     RunFor(0.5);
     EXPECT_EQ(stage->stageData()->Score, 50);
@@ -68,7 +71,7 @@ TEST_F(ScoreTest, FirstRowScores50AndASecondRowOfTheChain1150) {
 
     RunFor(0.45);
     EXPECT_EQ(stage->State(), StageState::SS_CheckLine);
-    EXPECT_EQ(stage->uiCanvas->RemoveMultiLineText(), "DOUBLE");
+    EXPECT_EQ(BannerText(), "DOUBLE");
     RunFor(0.5);
     EXPECT_EQ(stage->stageData()->Score, 50 + 1000 + 150);
     EXPECT_EQ(stage->stageData()->Lines, 3) << "the second row of a chain counts two lines";
@@ -97,9 +100,9 @@ TEST_F(ScoreTest, ChainBonusesGrowToQuater) {
     std::vector<std::string> banners;
     while (stage->State() == StageState::SS_CheckLine) {
         Frame();
-        if (stage->uiCanvas->RemoveMultiLineShown() &&
-            (banners.empty() || banners.back() != stage->uiCanvas->RemoveMultiLineText())) {
-            banners.push_back(stage->uiCanvas->RemoveMultiLineText());
+        if (BannerShown() &&
+            (banners.empty() || banners.back() != BannerText())) {
+            banners.push_back(BannerText());
         }
     }
     EXPECT_EQ(banners, (std::vector<std::string>{"DOUBLE", "TRIPLE", "QUATER"}));
@@ -121,7 +124,7 @@ TEST_F(ScoreTest, LevelAdvanceResetsLinesAndTakesTheNextRow) {
     EXPECT_EQ(stage->stageData()->Level, 2);
     EXPECT_EQ(stage->stageData()->Lines, 0) << "lines beyond the goal are not carried over";
     EXPECT_EQ(stage->levelData()->level_, 2);
-    EXPECT_EQ(stage->bgUiCanvas->LevelSliderValue(), 2.0f);
+    EXPECT_EQ(stage->bgUiCanvas->levelSlider_->value(), 2.0f);
     EXPECT_EQ(stage->GetScoreRemoveLine(), 100.0f);
     EXPECT_EQ(stage->bucketList().size(), 5u) << "the board is not rebuilt";
 }
@@ -152,13 +155,25 @@ TEST_F(StageTest, GoldRingsPayByDifficulty) {
     EXPECT_EQ(stage->stageData()->GainGold, 6);
 }
 
-TEST_F(StageTest, RowFlashStandsOnTheRowAndRemovesItself) {
+TEST_F(StageTest, RowFlashStandsOnTheRowAndRemovesItselfWhenTheGlowDiesOut) {
     StartPlay();
-    Fill(0, {0, 0});
-    Fill(1, {0, 0});
-    Fill(2, {0, 0});
+    Fill(0, {0, 1});
+    Fill(1, {0, 2});
+    Fill(2, {0, 1});
     stage->CheckHorizontalLineThenChangeState();
-    Frame();
+    engine::GameObject* fxObj = engine::GameObject::FindByName("FxRemoveLine");
+    ASSERT_NE(fxObj, nullptr);
+    auto* fx = fxObj->GetComponent<MatchEffectNew>();
+    ASSERT_NE(fx, nullptr);
+    EXPECT_NEAR(fxObj->transform().Position().y, -1.3f, 1e-6f) << "the centre of row 0";
+    EXPECT_EQ(fxObj->transform().Position().z, -3.0f);
+    EXPECT_NEAR(fx->glowRight_->transform().LocalPosition().x, 1.26f, 1e-6f) << "Easy's board width";
+    EXPECT_NEAR(fx->glowLeft_->transform().LocalPosition().x, -1.26f, 1e-6f);
+    EXPECT_NEAR(fx->lightning_->transform().LocalScale().x, 0.5f, 1e-6f);
+    EXPECT_TRUE(fx->glowRight_->isEmitting());
+    RunFor(0.3);
+    EXPECT_NE(engine::GameObject::FindByName("FxRemoveLine"), nullptr);
+    RunFor(1.5);
     EXPECT_EQ(engine::GameObject::FindByName("FxRemoveLine"), nullptr);
 }
 

@@ -22,6 +22,8 @@
 #include "stage/StageHost.h"
 #include "stage/StageTouchSensor.h"
 #include "stage/Torus.h"
+#include "shell/stagescreen/GameStageUiCanvas.h"
+#include "engine/ui/Text.h"
 
 inline LevelData MakeLevel(int level, int lines, int buckets, int capacity, int kinds, float xSpeed = 1.0f,
                            float xScore = 1.0f, int scorePerTorus = 10, float goldDelay = 0.0f, int specialPct = 0) {
@@ -181,10 +183,20 @@ protected:
         for (const Torus* t : B(bucket)->torusList()) out.push_back(t->TypeId());
         return out;
     }
-    StagePointerEvent At(float x, float y, float pressX, float pressY) const {
-        StagePointerEvent e;
-        e.position = {x, y};
-        e.pressPosition = {pressX, pressY};
+    // A pointer event as the engine's routing delivers it, over world point (x, y) of a pointer
+    // pressed at (pressX, pressY).
+    engine::PointerEvent At(float x, float y, float pressX, float pressY) const {
+        engine::PointerEvent e;
+        e.screenPosition = IStageInput::WorldToScreen({x, y});
+        e.pressScreenPosition = IStageInput::WorldToScreen({pressX, pressY});
+        e.delta = e.screenPosition - e.pressScreenPosition;
+        e.worldPosition = {x, y, 0.0f};
+        e.pressTarget = &stage->touchSensor->gameObject();
         return e;
     }
+    bool BannerShown() const;
+    std::string BannerText() const;
 };
+
+inline bool StageTest::BannerShown() const { return stage->uiCanvas->removeMultiLine_->gameObject().activeSelf(); }
+inline std::string StageTest::BannerText() const { return stage->uiCanvas->removeMultiLine_->text; }

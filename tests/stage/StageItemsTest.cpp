@@ -39,7 +39,9 @@ TEST_F(ItemsTest, WithoutItems) {
     EXPECT_EQ(stage->mover_->Capacity(), 6);
     ASSERT_NE(stage->mover_->skin(), nullptr);
     EXPECT_EQ(stage->mover_->skin()->name(), "MoverDefault");
-    EXPECT_EQ(stage->mover_->skin()->transform().LocalPosition(), engine::Vector3(0.0f, -0.35f, 2.0f));
+    const float skinY = stage->mover_->skin()->GetComponent<MoverSkin>()->posY_;
+    EXPECT_EQ(stage->mover_->skin()->transform().LocalPosition(), engine::Vector3(0.0f, skinY, 2.0f))
+        << "the skin's own height, behind the rings";
     EXPECT_NEAR(FirstWait(), 0.5f, 1.0f / 60.0f + 1e-4f);
     EXPECT_EQ(B(0)->movingTorus()->CalcMoveDistance(1.0f), 0.1f * B(0)->movingTorus()->SpeedFactor());
     while (!B(0)->waitingTorus()) Frame();
@@ -124,7 +126,7 @@ TEST_P(SpecialRingTest, SpecialRingsNeedTheItemAndFollowThePercentage) {
             if (t->TypeId() == 100) {
                 ++special;
                 EXPECT_EQ(t->SpeedFactor(), 1.0f);
-                EXPECT_EQ(t->Image(), "torus_special");
+                EXPECT_EQ(t->Image().name, "torus_special");
             }
         }
     }

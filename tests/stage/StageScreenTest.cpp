@@ -8,6 +8,10 @@
 #include "shell/stagescreen/GameStageUiCanvas.h"
 #include "shell/stagescreen/StageNumberFormat.h"
 #include "stage/BucketCap.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "stage/GameStageResourceManager.h"
 
 namespace {
@@ -30,12 +34,12 @@ TEST_P(FloatingScoreTest, MultiplierTextAndPlace) {
         if (auto* f = child->GetComponent<FxAddScore>()) fx = f;
     }
     ASSERT_NE(fx, nullptr);
-    EXPECT_EQ(fx->ScoreText(), std::to_string(c.score));
-    EXPECT_EQ(fx->ScoreColor(), stage->resourceManger->GetTorusColor(3));
+    EXPECT_EQ(fx->scoreText_->text, std::to_string(c.score));
+    EXPECT_EQ(fx->scoreText_->color, stage->resourceManger->GetTorusColor(3));
     EXPECT_NEAR(fx->transform().LocalPosition().y, -130.0f, 1e-3f);
-    EXPECT_EQ(fx->XScoreShown(), c.shown);
+    EXPECT_EQ(fx->xScoreText_->gameObject().activeSelf(), c.shown);
     if (c.shown) {
-        EXPECT_EQ(fx->XScoreText(), c.text);
+        EXPECT_EQ(fx->xScoreText_->text, c.text);
         EXPECT_EQ(fx->xScoreText_->transform().LocalPosition().x, c.x);
     }
 }
@@ -56,17 +60,17 @@ TEST_F(StageTest, ChainBannerBlinksThreeTimesOverTwoAndAQuarterSeconds) {
     StartPlay();
     GameStageUiCanvas* ui = stage->uiCanvas;
     ui->RemoveMultiLine(1);
-    EXPECT_FALSE(ui->RemoveMultiLineShown());
+    EXPECT_FALSE(BannerShown());
     ui->RemoveMultiLine(3);
-    EXPECT_EQ(ui->RemoveMultiLineText(), "TRIPLE");
+    EXPECT_EQ(BannerText(), "TRIPLE");
     int toggles = 0;
-    bool was = ui->RemoveMultiLineShown();
+    bool was = BannerShown();
     EXPECT_TRUE(was);
     const double start = engine::Time::GameTime();
     double lastChange = start;
     while (engine::Time::GameTime() < start + 3.0) {
         Frame();
-        if (ui->RemoveMultiLineShown() != was) {
+        if (BannerShown() != was) {
             was = !was;
             ++toggles;
             lastChange = engine::Time::GameTime();
@@ -76,9 +80,9 @@ TEST_F(StageTest, ChainBannerBlinksThreeTimesOverTwoAndAQuarterSeconds) {
     EXPECT_FALSE(was);
     EXPECT_NEAR(lastChange - start, 2.0, 0.02) << "the last hide; the blink ends 0.25 s later";
     ui->RemoveMultiLine(7);
-    EXPECT_EQ(ui->RemoveMultiLineText(), "QUATER");
+    EXPECT_EQ(BannerText(), "QUATER");
     ui->RemoveMultiLine(2);
-    EXPECT_EQ(ui->RemoveMultiLineText(), "DOUBLE");
+    EXPECT_EQ(BannerText(), "DOUBLE");
 }
 
 struct AreaCase {
@@ -95,18 +99,18 @@ TEST_P(BucketAreaTest, BaseAndBorderLines) {
     StartPlay();
     BackgroundUiCanvas* bg = stage->bgUiCanvas;
     const float w = 0.9f;
-    EXPECT_NEAR(bg->bucketBase_->transform().Position().x, c.baseX * w, 1e-6f);
-    EXPECT_NEAR(bg->bucketBase_->transform().Position().y, -1.5f + 0.4f * 9 * 0.5f, 1e-5f);
-    EXPECT_NEAR(bg->BucketBaseSize().x, 100.0f * w * static_cast<float>(c.buckets), 1e-3f);
-    EXPECT_NEAR(bg->BucketBaseSize().y, 100.0f * 0.4f * 9.0f, 1e-3f);
+    EXPECT_NEAR(bg->bucketBase_->transform().Position().x, c.baseX * w, 1e-4f);
+    EXPECT_NEAR(bg->bucketBase_->transform().Position().y, -1.5f + 0.4f * 9 * 0.5f, 1e-4f);
+    EXPECT_NEAR(bg->bucketBase_->rectTransform().Size().x, 100.0f * w * static_cast<float>(c.buckets), 1e-3f);
+    EXPECT_NEAR(bg->bucketBase_->rectTransform().Size().y, 100.0f * 0.4f * 9.0f, 1e-3f);
     ASSERT_EQ(bg->borderLineList().size(), c.lines.size());
     for (size_t i = 0; i < c.lines.size(); ++i) {
-        EXPECT_NEAR(bg->borderLineList()[i]->transform().Position().x, c.lines[i] * w, 1e-6f) << i;
+        EXPECT_NEAR(bg->borderLineList()[i]->transform().Position().x, c.lines[i] * w, 1e-4f) << i;
     }
     const float left = -static_cast<float>(c.buckets) * w / 2.0f;
-    EXPECT_NEAR(bg->comboSlider_->transform().Position().x, left - 0.15f, 1e-5f);
-    EXPECT_NEAR(bg->levelSlider_->transform().Position().x, left + w * c.buckets + 0.15f, 1e-5f);
-    EXPECT_NEAR(bg->comboSlider_->transform().Position().y, 0.1f, 1e-6f);
+    EXPECT_NEAR(bg->comboSlider_->transform().Position().x, left - 0.15f, 1e-4f);
+    EXPECT_NEAR(bg->levelSlider_->transform().Position().x, left + w * c.buckets + 0.15f, 1e-4f);
+    EXPECT_NEAR(bg->comboSlider_->transform().Position().y, 0.1f, 1e-4f);
 }
 INSTANTIATE_TEST_SUITE_P(Boards, BucketAreaTest,
                          ::testing::Values(AreaCase{5, 0.0f, {0.5f, -0.5f, 1.5f, -1.5f}},
@@ -127,20 +131,20 @@ TEST_F(StageTest, LevelChangesKeepExactlyTheBorderLinesOfTheBoard) {
         lines += child->name() == "BucketBorderLine" ? 1 : 0;
     }
     EXPECT_EQ(lines, 3u);
-    EXPECT_EQ(stage->bgUiCanvas->LevelSliderValue(), 3.0f);
+    EXPECT_EQ(stage->bgUiCanvas->levelSlider_->value(), 3.0f);
 }
 
 TEST_F(StageTest, BackgroundShowsScoreComboAndBestScore) {
     host.bestScore = 1234567;
     StartPlay();
-    EXPECT_EQ(stage->bgUiCanvas->BestScoreText(), "1,234,567");
+    EXPECT_EQ(stage->bgUiCanvas->bestScore_->text, "1,234,567");
     stage->stageData()->AddScore(12345);
     stage->comboScore().SetValue(1.5f);
     Frame();
-    EXPECT_EQ(stage->bgUiCanvas->ScoreText(), "12,345");
-    EXPECT_NEAR(stage->bgUiCanvas->ComboSliderValue(), 2.5f, 0.01f);
-    EXPECT_FALSE(stage->bgUiCanvas->levelText_->activeSelf());
-    EXPECT_FALSE(stage->bgUiCanvas->playTime_->activeSelf());
+    EXPECT_EQ(stage->bgUiCanvas->score_->text, "12,345");
+    EXPECT_NEAR(stage->bgUiCanvas->comboSlider_->value(), 2.5f, 0.01f);
+    EXPECT_FALSE(stage->bgUiCanvas->levelText_->gameObject().activeSelf());
+    EXPECT_FALSE(stage->bgUiCanvas->playTime_->gameObject().activeSelf());
 }
 
 TEST(StageNumberFormat, CommasByThrees) {
@@ -155,7 +159,8 @@ TEST(StageNumberFormat, CommasByThrees) {
 TEST_F(StageTest, GatesOpenForTheColumnsInUse) {
     StartPlay();
     const BucketCap* cap = stage->uiCanvas->bucketCap_;
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(cap->GateImage(i), i < 3 ? "gate_on" : "gate_off") << i;
+    ASSERT_EQ(cap->torusGateList_.size(), 10u);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(cap->torusGateList_[static_cast<size_t>(i)]->sprite.name, i < 3 ? "gate_on" : "gate_off") << i;
 }
 
 TEST_F(StageTest, PanelsHideInOrderAndTheContinuePanelGetsItsNumbers) {

@@ -223,6 +223,9 @@ bool Display::Open(Runtime& runtime, const DisplayOptions& options) {
     if (options_.headless) {
         // The offscreen driver needs no display; its window is a plain surface.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        // Plain memory frames: no GL library is probed for the window's surface.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

@@ -249,7 +249,10 @@ FontLibrary& FontLibrary::Instance() {
 }
 
 FontLibrary::FontLibrary() : impl_(std::make_unique<Impl>()) {}
-FontLibrary::~FontLibrary() = default;
+FontLibrary::~FontLibrary() {
+    Clear();
+    if (impl_->ttfReady) TTF_Quit();
+}
 
 bool FontLibrary::HasFonts() { return impl_->Ready(); }
 

@@ -35,13 +35,21 @@ void CloudSync::SetString(const std::string& key, const std::string& value) {
     if (client) client->SetString(key, value);
 }
 
-bool CloudSync::GetBool(const std::string& key) { return client ? client->GetBool(key) : false; }
+bool CloudSync::GetBool(const std::string& key) {
+    return client ? client->GetBool(key) : false;
+}
 
-int64_t CloudSync::GetLong(const std::string& key) { return client ? client->GetLong(key) : 0; }
+int64_t CloudSync::GetLong(const std::string& key) {
+    return client ? client->GetLong(key) : 0;
+}
 
-double CloudSync::GetDouble(const std::string& key) { return client ? client->GetDouble(key) : 0.0; }
+double CloudSync::GetDouble(const std::string& key) {
+    return client ? client->GetDouble(key) : 0.0;
+}
 
-std::string CloudSync::GetString(const std::string& key) { return client ? client->GetString(key) : std::string(); }
+std::string CloudSync::GetString(const std::string& key) {
+    return client ? client->GetString(key) : std::string();
+}
 
 void CloudSync::OnValueChanged(const std::string& paramsJson) {
     const auto keys = nlohmann::ordered_json::parse(paramsJson, nullptr, false);

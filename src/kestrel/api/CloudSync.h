@@ -15,7 +15,7 @@
 namespace Quillon::Kestrel::Api {
 
 class CloudSync : public Util::SingletonComponent<CloudSync> {
-public:
+  public:
     // Makes the client and records whether the store can be used. A second call keeps the client
     // and its values.
     void Initialize();
@@ -38,10 +38,10 @@ public:
 
     engine::Event<const std::string&> ValueChangedEvent;
 
-protected:
+  protected:
     void OnAwake() override;
 
-private:
+  private:
     std::unique_ptr<Common::ICloudSyncClient> client;
     bool enabled = false;
 };

@@ -11,7 +11,7 @@
 namespace Quillon::Kestrel::Api {
 
 class FacebookTool {
-public:
+  public:
     static FacebookTool& Instance();
 
     // Makes the bridge; a second call changes nothing.
@@ -21,7 +21,7 @@ public:
     Common::IFacebookToolBridge* Bridge() const { return bridge.get(); }
     void Shutdown() { bridge.reset(); }
 
-private:
+  private:
     FacebookTool() = default;
 
     std::unique_ptr<Common::IFacebookToolBridge> bridge;

@@ -13,7 +13,7 @@
 namespace Quillon::Kestrel::Api {
 
 class FirebaseTool {
-public:
+  public:
     static FirebaseTool& Instance();
 
     // Makes the bridge and hands it the remote-configuration defaults (null for none). A second
@@ -29,7 +29,7 @@ public:
     // Drops the bridge, so that the next Initialize makes a new one (a fresh start in tests).
     void Shutdown() { bridge.reset(); }
 
-private:
+  private:
     FirebaseTool() = default;
 
     std::unique_ptr<Common::IFirebaseToolBridge> bridge;

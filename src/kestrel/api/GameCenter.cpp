@@ -15,7 +15,9 @@ void GameCenter::Initialize(bool useSave) {
     if (client) client->Initialize(useSave);
 }
 
-bool GameCenter::IsActive() const { return client && client->IsActive(); }
+bool GameCenter::IsActive() const {
+    return client && client->IsActive();
+}
 
 void GameCenter::ShowAchievements() {
     if (client) client->ShowAchievements();
@@ -45,7 +47,8 @@ void GameCenter::SubmitScore(const std::string& name, int64_t score) {
     if (client) client->SubmitScore(name, score);
 }
 
-void GameCenter::Save(const std::string& callbackObject, const std::string& filename, const std::string& data) {
+void GameCenter::Save(const std::string& callbackObject, const std::string& filename,
+                      const std::string& data) {
     if (client) client->Save(callbackObject, filename, data);
 }
 

@@ -12,7 +12,7 @@
 namespace Quillon::Kestrel::Api {
 
 class GameCenter {
-public:
+  public:
     static GameCenter& Instance();
 
     // Makes the client; a second call changes nothing.
@@ -31,7 +31,7 @@ public:
     Common::IGameCenterClient* Client() const { return client.get(); }
     void Shutdown() { client.reset(); }
 
-private:
+  private:
     GameCenter() = default;
 
     std::unique_ptr<Common::IGameCenterClient> client;

@@ -10,7 +10,7 @@
 namespace Quillon::Kestrel::Api {
 
 class KestrelSDK {
-public:
+  public:
     // remoteConfigDefaults: an object of defaults, or null for none.
     static void Initialize(bool useSave, const nlohmann::ordered_json& remoteConfigDefaults);
     // From a text resource holding the defaults as a JSON object; none (null) gives no defaults,

@@ -10,7 +10,8 @@ namespace Quillon::Kestrel::Api {
 
 LogEvent& LogEvent::Param(const std::string& key, nlohmann::ordered_json value) {
     if (param.contains(key)) {
-        engine::Log::Error("LogEvent '" + name + "': parameter '" + key + "' given twice, the first value stays");
+        engine::Log::Error("LogEvent '" + name + "': parameter '" + key +
+                           "' given twice, the first value stays");
         return *this;
     }
     param[key] = std::move(value);

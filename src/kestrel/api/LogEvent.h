@@ -11,12 +11,14 @@
 namespace Quillon::Kestrel::Api {
 
 class LogEvent {
-public:
+  public:
     explicit LogEvent(std::string name) : name(std::move(name)) {}
 
     // A key given twice keeps its first value and logs an error.
     LogEvent& Param(const std::string& key, nlohmann::ordered_json value);
-    LogEvent& Param(const std::string& key, const char* value) { return Param(key, nlohmann::ordered_json(value)); }
+    LogEvent& Param(const std::string& key, const char* value) {
+        return Param(key, nlohmann::ordered_json(value));
+    }
 
     // To the platform's own analytics (the platform log on the desktop), then FirebaseTool, then
     // FacebookTool.
@@ -30,7 +32,7 @@ public:
     static void UnlockedAchievement(const std::string& description);
     static void AchievedLevel(int level);
 
-private:
+  private:
     std::string name;
     nlohmann::ordered_json param = nlohmann::ordered_json::object();
 };

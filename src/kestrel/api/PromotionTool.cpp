@@ -18,9 +18,13 @@ PromotionTool::ScreenCapture& CaptureSlot() {
 
 }  // namespace
 
-void PromotionTool::SetScreenCapture(ScreenCapture capture) { CaptureSlot() = std::move(capture); }
+void PromotionTool::SetScreenCapture(ScreenCapture capture) {
+    CaptureSlot() = std::move(capture);
+}
 
-void PromotionTool::OnAwake() { pictures = std::make_unique<PromotionPictures>(*this); }
+void PromotionTool::OnAwake() {
+    pictures = std::make_unique<PromotionPictures>(*this);
+}
 
 void PromotionTool::Initialize() {
     if (!bridge) bridge = ActiveFamily().CreatePromotionToolBridge();
@@ -32,7 +36,8 @@ void PromotionTool::OpenStoreAppPage(bool rating) {
 
 void PromotionTool::OpenStoreDeveloperPage() {
     const std::string address = FirebaseTool::Instance().GetRemoteConfigString("DeveloperPageGoogle");
-    if (bridge) bridge->OpenStoreDeveloperPage(address.empty() ? std::nullopt : std::optional<std::string>(address));
+    if (bridge)
+        bridge->OpenStoreDeveloperPage(address.empty() ? std::nullopt : std::optional<std::string>(address));
 }
 
 void PromotionTool::ShareMessage(const std::string& subject, const std::string& message) {

@@ -15,7 +15,7 @@
 namespace Quillon::Kestrel::Api {
 
 class PromotionTool : public Util::SingletonComponent<PromotionTool> {
-public:
+  public:
     // Asks the platform to write the screen as a PNG to `path` (the file may appear a frame or
     // more later). Set once by the application; without it a capture never appears.
     using ScreenCapture = std::function<void(const std::string& path)>;
@@ -30,22 +30,24 @@ public:
     // The developer page from the remote configuration ("DeveloperPageGoogle"); none when empty.
     void OpenStoreDeveloperPage();
     void ShareMessage(const std::string& subject, const std::string& message);
-    void ShareImage(const std::string& subject, const std::string& message, const std::optional<std::string>& imagePath);
+    void ShareImage(const std::string& subject, const std::string& message,
+                    const std::optional<std::string>& imagePath);
     // Captures the screen to "screenshot.png" in the data folder and shares it; ignored while a
     // capture runs, and given up silently when no picture appears within five seconds.
     void ShareCurrentScreen(const std::string& subject, const std::string& message);
     bool IsCapturing() const { return coScreenshot.IsRunning(); }
 
-    void DownloadImage(const std::string& url, PromotionPictures::ImageCallback callback, engine::GameObject* go);
+    void DownloadImage(const std::string& url, PromotionPictures::ImageCallback callback,
+                       engine::GameObject* go);
     void DownloadGif(const std::string& url, PromotionPictures::GifCallback callback, engine::GameObject* go);
 
     Common::IPromotionToolBridge* Bridge() const { return bridge.get(); }
     PromotionPictures& Pictures() { return *pictures; }
 
-protected:
+  protected:
     void OnAwake() override;
 
-private:
+  private:
     engine::Routine ScreenshotRoutine(std::string subject, std::string message);
 
     std::unique_ptr<Common::IPromotionToolBridge> bridge;

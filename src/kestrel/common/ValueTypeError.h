@@ -8,7 +8,7 @@
 namespace Quillon::Kestrel::Common {
 
 class ValueTypeError : public std::runtime_error {
-public:
+  public:
     ValueTypeError(const std::string& key, const std::string& wanted, const std::string& stored)
         : std::runtime_error("value '" + key + "' is a " + stored + ", not a " + wanted) {}
 };

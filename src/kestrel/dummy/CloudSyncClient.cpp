@@ -7,10 +7,14 @@ namespace {
 
 const char* KindName(size_t index) {
     switch (index) {
-        case 0: return "boolean";
-        case 1: return "64-bit integer";
-        case 2: return "double";
-        default: return "string";
+        case 0:
+            return "boolean";
+        case 1:
+            return "64-bit integer";
+        case 2:
+            return "double";
+        default:
+            return "string";
     }
 }
 
@@ -21,10 +25,18 @@ bool CloudSyncClient::Initialize() {
     return true;
 }
 
-void CloudSyncClient::SetBool(const std::string& key, bool value) { dict[key] = value; }
-void CloudSyncClient::SetLong(const std::string& key, int64_t value) { dict[key] = value; }
-void CloudSyncClient::SetDouble(const std::string& key, double value) { dict[key] = value; }
-void CloudSyncClient::SetString(const std::string& key, const std::string& value) { dict[key] = value; }
+void CloudSyncClient::SetBool(const std::string& key, bool value) {
+    dict[key] = value;
+}
+void CloudSyncClient::SetLong(const std::string& key, int64_t value) {
+    dict[key] = value;
+}
+void CloudSyncClient::SetDouble(const std::string& key, double value) {
+    dict[key] = value;
+}
+void CloudSyncClient::SetString(const std::string& key, const std::string& value) {
+    dict[key] = value;
+}
 
 template <class T>
 T CloudSyncClient::Get(const std::string& key, const char* kindName) const {
@@ -34,9 +46,17 @@ T CloudSyncClient::Get(const std::string& key, const char* kindName) const {
     throw Common::ValueTypeError(key, kindName, KindName(it->second.index()));
 }
 
-bool CloudSyncClient::GetBool(const std::string& key) { return Get<bool>(key, KindName(0)); }
-int64_t CloudSyncClient::GetLong(const std::string& key) { return Get<int64_t>(key, KindName(1)); }
-double CloudSyncClient::GetDouble(const std::string& key) { return Get<double>(key, KindName(2)); }
-std::string CloudSyncClient::GetString(const std::string& key) { return Get<std::string>(key, KindName(3)); }
+bool CloudSyncClient::GetBool(const std::string& key) {
+    return Get<bool>(key, KindName(0));
+}
+int64_t CloudSyncClient::GetLong(const std::string& key) {
+    return Get<int64_t>(key, KindName(1));
+}
+double CloudSyncClient::GetDouble(const std::string& key) {
+    return Get<double>(key, KindName(2));
+}
+std::string CloudSyncClient::GetString(const std::string& key) {
+    return Get<std::string>(key, KindName(3));
+}
 
 }  // namespace Quillon::Kestrel::Dummy

@@ -12,7 +12,7 @@
 namespace Quillon::Kestrel::Dummy {
 
 class CloudSyncClient : public Common::ICloudSyncClient {
-public:
+  public:
     bool Initialize() override;
     void SetBool(const std::string& key, bool value) override;
     void SetLong(const std::string& key, int64_t value) override;
@@ -25,7 +25,7 @@ public:
 
     size_t Count() const { return dict.size(); }
 
-private:
+  private:
     using Value = std::variant<bool, int64_t, double, std::string>;
 
     template <class T>

@@ -6,7 +6,7 @@
 namespace Quillon::Kestrel::Dummy {
 
 class DummyFamily : public Common::IServiceFamily {
-public:
+  public:
     std::unique_ptr<Common::IFirebaseToolBridge> CreateFirebaseToolBridge() override;
     std::unique_ptr<Common::IFacebookToolBridge> CreateFacebookToolBridge() override;
     std::unique_ptr<Common::IGameCenterClient> CreateGameCenterClient() override;

@@ -6,7 +6,7 @@
 namespace Quillon::Kestrel::Dummy {
 
 class FacebookToolBridge : public Common::IFacebookToolBridge {
-public:
+  public:
     void Initialize() override {}
     void LogEvent(const std::string&, const nlohmann::ordered_json&) override {}
 };

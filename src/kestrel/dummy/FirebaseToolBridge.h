@@ -12,7 +12,7 @@
 namespace Quillon::Kestrel::Dummy {
 
 class FirebaseToolBridge : public Common::IFirebaseToolBridge {
-public:
+  public:
     void Initialize(const nlohmann::ordered_json& defaults) override;
     void LogEvent(const std::string& name, const nlohmann::ordered_json& param) override;
     // A stored value of another kind fails with a type error (Common::ValueTypeError).
@@ -26,7 +26,7 @@ public:
 
     const nlohmann::ordered_json& Defaults() const { return defaults; }
 
-private:
+  private:
     const nlohmann::ordered_json* Find(const std::string& key) const;
 
     nlohmann::ordered_json defaults = nlohmann::ordered_json::object();

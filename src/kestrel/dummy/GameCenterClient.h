@@ -7,7 +7,7 @@
 namespace Quillon::Kestrel::Dummy {
 
 class GameCenterClient : public Common::IGameCenterClient {
-public:
+  public:
     void Initialize(bool) override {}
     bool IsActive() const override { return false; }
     void ShowAchievements() override {}

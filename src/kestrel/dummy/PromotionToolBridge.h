@@ -8,7 +8,7 @@
 namespace Quillon::Kestrel::Dummy {
 
 class PromotionToolBridge : public Common::IPromotionToolBridge {
-public:
+  public:
     void OpenStoreAppPage(bool) override {}
     void OpenStoreDeveloperPage(const std::optional<std::string>&) override {}
     void ShareImage(const std::string& subject, const std::string& message,

@@ -1,9 +1,11 @@
 #include "shell/stagescreen/BackgroundUiCanvas.h"
 
-#include <string>
-
 #include "data/LevelData.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "shell/stagescreen/StageNumberFormat.h"
 #include "stage/GameStageManager.h"
 #include "stage/StageHost.h"
@@ -11,14 +13,14 @@
 void BackgroundUiCanvas::Init(const LevelData& levelData) {
     ResetByLevel(levelData);
     const int best = (stageManager_ && stageManager_->host_) ? stageManager_->host_->GetHighScoreByDifficulty() : 0;
-    bestScoreText_ = FormatCommaNumber(best);
-    if (levelText_) levelText_->SetActive(false);
-    if (playTime_) playTime_->SetActive(false);
+    if (bestScore_) bestScore_->text = FormatCommaNumber(best);
+    if (levelText_) levelText_->gameObject().SetActive(false);
+    if (playTime_) playTime_->gameObject().SetActive(false);
 }
 
 void BackgroundUiCanvas::ResetByLevel(const LevelData& levelData) {
     InitBucketArea(levelData);
-    levelValue_ = static_cast<float>(levelData.level_);
+    if (levelSlider_) levelSlider_->SetValue(static_cast<float>(levelData.level_));
 }
 
 void BackgroundUiCanvas::InitBucketArea(const LevelData& levelData) {
@@ -32,8 +34,10 @@ void BackgroundUiCanvas::InitBucketArea(const LevelData& levelData) {
 
     // Buckets alternate right and left of the first one, so an even row sits half a column right.
     const float x0 = (n % 2 != 0) ? 0.0f : w * 0.5f;
-    bucketBaseSize_ = {R * w * static_cast<float>(n), R * h * static_cast<float>(c)};
-    if (bucketBase_) bucketBase_->transform().SetPosition({x0, y0 + h * static_cast<float>(c) * 0.5f, 0.0f});
+    if (bucketBase_) {
+        bucketBase_->rectTransform().SetSize({R * w * static_cast<float>(n), R * h * static_cast<float>(c)});
+        bucketBase_->transform().SetPosition({x0, y0 + h * static_cast<float>(c) * 0.5f, 0.0f});
+    }
 
     const float left = (stageManager_ ? stageManager_->CalcBucketLeftPos() : 0.0f) - w * 0.5f;
     if (comboSlider_) comboSlider_->transform().SetPosition({left - sliderXMargin_, sliderYPos_, 0.0f});
@@ -47,7 +51,8 @@ void BackgroundUiCanvas::InitBucketArea(const LevelData& levelData) {
     for (int i = 0; i + 1 < n; ++i) {
         engine::GameObject* line = bucketBorderLine_.Instantiate(&gameObject());
         if (!line) continue;
-        const float L = bucketBorderLineHeight_;
+        const auto* rect = line->GetComponent<engine::RectTransform>();
+        const float L = rect ? rect->Size().y : 0.0f;
         const float s = (i % 2 == 0) ? 1.0f : -1.0f;
         const float x = s * (w * static_cast<float>(i / 2) + w * 0.5f);
         line->transform().SetPosition({x, y0 + (L * 0.5f) / R - 0.25f, 0.0f});
@@ -58,10 +63,12 @@ void BackgroundUiCanvas::InitBucketArea(const LevelData& levelData) {
 
 void BackgroundUiCanvas::UpdateUI() {
     if (!stageManager_ || !stageManager_->stageData()) return;
+    // The text is made again only when the score changed: this runs every frame.
     const int score = stageManager_->stageData()->Score;
-    if (score != shownScore_ || scoreText_.empty()) {
+    if (score_ && (score != shownScore_ || !scoreShown_)) {
         shownScore_ = score;
-        scoreText_ = FormatCommaNumber(score);
+        scoreShown_ = true;
+        score_->text = FormatCommaNumber(score);
     }
-    comboValue_ = stageManager_->comboScore().xScore();
+    if (comboSlider_) comboSlider_->SetValue(stageManager_->comboScore().xScore());
 }

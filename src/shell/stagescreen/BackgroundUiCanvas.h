@@ -3,7 +3,6 @@
 // sized to the level's board, the border lines between columns, the combo meter left of the row,
 // the level meter right of it, and the score and best-score texts.
 
-#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -12,6 +11,9 @@
 
 namespace engine {
 class GameObject;
+class Image;
+class Slider;
+class Text;
 }
 class GameStageManager;
 class LevelData;
@@ -20,18 +22,17 @@ class BackgroundUiCanvas : public engine::Component {
 public:
     // References set by the scene builder.
     GameStageManager* stageManager_ = nullptr;
-    engine::GameObject* bestScore_ = nullptr;
-    engine::GameObject* score_ = nullptr;
-    engine::GameObject* bucketBase_ = nullptr;
-    engine::GameObject* comboSlider_ = nullptr;
-    engine::GameObject* levelSlider_ = nullptr;
-    engine::GameObject* levelText_ = nullptr;
-    engine::GameObject* playTime_ = nullptr;
+    engine::Text* bestScore_ = nullptr;
+    engine::Text* score_ = nullptr;
+    engine::Image* bucketBase_ = nullptr;
+    engine::Slider* comboSlider_ = nullptr;  // the combo multiplier, 1 to 5
+    engine::Slider* levelSlider_ = nullptr;  // the level number
+    engine::Text* levelText_ = nullptr;
+    engine::Text* playTime_ = nullptr;
     float sliderXMargin_ = 0.15f;
     float sliderYPos_ = 0.1f;
     float worldPosToUIPosRate = 100.0f;
-    engine::Template bucketBorderLine_;
-    float bucketBorderLineHeight_ = 600.0f;  // canvas units of one border line
+    engine::Template bucketBorderLine_;  // one border line, a widget with its height set
 
     void Init(const LevelData& levelData);
     void ResetByLevel(const LevelData& levelData);
@@ -39,18 +40,9 @@ public:
     void UpdateUI();
 
     const std::vector<engine::GameObject*>& borderLineList() const { return borderLineList_; }
-    const std::string& ScoreText() const { return scoreText_; }
-    const std::string& BestScoreText() const { return bestScoreText_; }
-    float ComboSliderValue() const { return comboValue_; }
-    float LevelSliderValue() const { return levelValue_; }
-    engine::Vector2 BucketBaseSize() const { return bucketBaseSize_; }
 
 private:
     std::vector<engine::GameObject*> borderLineList_;
-    std::string scoreText_;
     int shownScore_ = 0;
-    std::string bestScoreText_;
-    float comboValue_ = 1.0f;
-    float levelValue_ = 1.0f;
-    engine::Vector2 bucketBaseSize_;
+    bool scoreShown_ = false;
 };

@@ -5,6 +5,7 @@
 #include "data/LevelData.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Log.h"
+#include "engine/ui/Text.h"
 #include "shell/stagescreen/FxAddScore.h"
 #include "stage/BucketCap.h"
 #include "stage/GameStageManager.h"
@@ -54,7 +55,7 @@ void GameStageUiCanvas::ShowFxAddScore(int torusTypeId, int score, float xScore,
 
 void GameStageUiCanvas::RemoveMultiLine(int lines) {
     if (lines < 2) return;
-    removeMultiLineText_ = lines == 2 ? "DOUBLE" : lines == 3 ? "TRIPLE" : "QUATER";
+    if (removeMultiLine_) removeMultiLine_->text = lines == 2 ? "DOUBLE" : lines == 3 ? "TRIPLE" : "QUATER";
     StartRoutine(ShowFxRemoveMultiLine());
 }
 
@@ -68,10 +69,8 @@ engine::Routine GameStageUiCanvas::ShowFxRemoveMultiLine() {
 }
 
 void GameStageUiCanvas::ShowBanner(bool show) {
-    if (removeMultiLine_) removeMultiLine_->SetActive(show);
+    if (removeMultiLine_) removeMultiLine_->gameObject().SetActive(show);
 }
-
-bool GameStageUiCanvas::RemoveMultiLineShown() const { return removeMultiLine_ && removeMultiLine_->activeSelf(); }
 
 void GameStageUiCanvas::ShowContinuePanel() {
     Call(windows_.continueWindowShowHide, true);

@@ -14,6 +14,7 @@
 
 namespace engine {
 class GameObject;
+class Text;
 }
 class BucketCap;
 class GameStageManager;
@@ -25,7 +26,7 @@ public:
     GameStageManager* stageManager_ = nullptr;
     engine::GameObject* goldUiGroup_ = nullptr;
     BucketCap* bucketCap_ = nullptr;
-    engine::GameObject* removeMultiLine_ = nullptr;  // the chain banner
+    engine::Text* removeMultiLine_ = nullptr;  // the chain banner
     engine::Template fxAddScorePref_;
     engine::GameObject* pausePanel_ = nullptr;
     StageWindowLinks windows_;
@@ -51,11 +52,6 @@ public:
     void SetContinueState(GameStageManager::StateContinue* state);
     void SetGameOverState(GameStageManager::StateGameOver* state);
 
-    const std::string& RemoveMultiLineText() const { return removeMultiLineText_; }
-    bool RemoveMultiLineShown() const;
-
 private:
     void ShowBanner(bool show);
-
-    std::string removeMultiLineText_;
 };

@@ -1,5 +1,7 @@
 #include "shell/stagescreen/MatchEffectNew.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/ParticleEmitter.h"
 #include "engine/core/GameObject.h"
 #include "stage/GameStageManager.h"
 
@@ -26,11 +28,15 @@ void MatchEffectNew::Init() {
 }
 
 void MatchEffectNew::Play() {
-    if (centerAniShow_) centerAniShow_();
+    if (centerAni_) centerAni_->SetTrigger("show");
+    if (glowLeft_) glowLeft_->Play();
+    if (glowRight_) glowRight_->Play();
     StartRoutine(CheckEnd());
 }
 
 engine::Routine MatchEffectNew::CheckEnd() {
-    while (glowRightAlive_ && glowRightAlive_()) co_await engine::WaitSeconds{0.2f};
+    while (glowRight_ && (glowRight_->isEmitting() || glowRight_->particleCount() > 0)) {
+        co_await engine::WaitSeconds{0.2f};
+    }
     engine::GameObject::Destroy(&gameObject());
 }

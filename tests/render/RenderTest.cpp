@@ -1,0 +1,203 @@
+// Headless frames: the offscreen display draws what a window would, and the pixels say whether
+// depth order, tints, canvases and text came out right.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "engine/render/Font.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using namespace engine;
+
+std::shared_ptr<Texture> Solid(Color c, int size = 100) {
+    auto t = Texture::Create(size, size);
+    t->Fill(c);
+    return t;
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rt.Scenes().Register(0, "Test", nullptr);
+        rt.Scenes().LoadScene(0);
+        rt.Step(0.016);
+        DisplayOptions o;
+        o.headless = true;
+        o.width = 720;
+        o.height = 1280;
+        ASSERT_TRUE(display.Open(rt, o));
+        GameObject* camObj = GameObject::Create("Main Camera");
+        camera = camObj->AddComponent<Camera>();
+        camera->backgroundColor = {0, 0, 0, 1};
+    }
+
+    SpriteRenderer* Square(const char* name, Color c, Vector3 pos) {
+        GameObject* o = GameObject::Create(name);
+        o->transform().SetLocalPosition(pos);
+        auto* sr = o->AddComponent<SpriteRenderer>();
+        sr->sprite = Sprite(Solid(Color::White()));
+        sr->color = c;
+        return sr;
+    }
+
+    Rgba8 PixelAt(float worldX, float worldY) {
+        auto frame = display.CaptureFrame();
+        const Vector2 p = camera->WorldToScreenPoint({worldX, worldY, 0});
+        return frame->GetPixel8(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+
+    Runtime rt;
+    Display display;
+    Camera* camera = nullptr;
+};
+
+TEST_F(RenderTest, SmallerZIsDrawnInFrontWhateverTheCreationOrder) {
+    Square("Front", {1, 0, 0}, {0, 0, -6});
+    Square("Middle", {0, 1, 0}, {0.3f, 0, -4});
+    Square("Back", {0, 0, 1}, {0.6f, 0, -2});
+    rt.Step(0.016);
+    EXPECT_EQ(PixelAt(0.1f, 0), (Rgba8{255, 0, 0, 255}));    // all three overlap: red, z -6
+    EXPECT_EQ(PixelAt(0.65f, 0), (Rgba8{0, 255, 0, 255}));   // green over blue
+    EXPECT_EQ(PixelAt(1.0f, 0), (Rgba8{0, 0, 255, 255}));    // blue alone
+    EXPECT_EQ(PixelAt(-2.0f, 3.0f), (Rgba8{0, 0, 0, 255}));  // the background
+}
+
+TEST_F(RenderTest, TintScaleAndHalfTransparencyShowInThePixels) {
+    auto* sr = Square("Square", {1, 1, 1, 0.5f}, {0, 0, 0});
+    sr->transform().SetLocalScale({2, 2, 1});
+    rt.Step(0.016);
+    const Rgba8 mid = PixelAt(0.9f, 0.9f);  // a 1-unit sprite scaled twice reaches 1 unit out
+    EXPECT_NEAR(mid.r, 128, 2);
+    EXPECT_EQ(PixelAt(1.1f, 0), (Rgba8{0, 0, 0, 255}));
+}
+
+TEST_F(RenderTest, CameraCanvasSortsWithSpritesByItsPlane) {
+    GameObject* cobj = GameObject::Create("Background");
+    auto* canvas = cobj->AddComponent<Canvas>();
+    canvas->renderMode = Canvas::RenderMode::ScreenSpaceCamera;
+    canvas->planeZ = 10;
+    GameObject* panel = GameObject::Create("Panel", cobj);
+    panel->AddComponent<RectTransform>()->SetSize({300, 300});
+    panel->AddComponent<Image>()->color = {0, 1, 0};
+    Square("Ring", {1, 0, 0}, {0, 0, -2});
+    rt.Step(0.016);
+    EXPECT_EQ(PixelAt(0, 0), (Rgba8{255, 0, 0, 255}));     // the ring is in front of the panel
+    EXPECT_EQ(PixelAt(1.2f, 0), (Rgba8{0, 255, 0, 255}));  // the panel is 3 units wide
+}
+
+TEST_F(RenderTest, OverlayCanvasDrawsOverTheWorld) {
+    Square("Ring", {1, 0, 0}, {0, 0, -50});
+    GameObject* cobj = GameObject::Create("Overlay");
+    cobj->AddComponent<Canvas>();
+    GameObject* panel = GameObject::Create("Panel", cobj);
+    auto* r = panel->AddComponent<RectTransform>();
+    r->SetSize({100, 100});
+    panel->AddComponent<Image>()->color = {0, 0, 1};
+    rt.Step(0.016);
+    EXPECT_EQ(PixelAt(0, 0), (Rgba8{0, 0, 255, 255}));
+}
+
+int InkPixels(const Texture& t) {
+    int n = 0;
+    for (int y = 0; y < t.height(); ++y)
+        for (int x = 0; x < t.width(); ++x)
+            if (t.GetPixel8(x, y).a > 128) ++n;
+    return n;
+}
+
+class ScriptGlyphs : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ScriptGlyphs, EveryCharacterHasAGlyphAndInk) {
+    FontLibrary& fonts = FontLibrary::Instance();
+    ASSERT_TRUE(fonts.HasFonts());
+    TextStyle st;
+    st.pointSize = 40;
+    auto tex = fonts.Render(GetParam(), st);
+    ASSERT_TRUE(tex);
+    EXPECT_GT(InkPixels(*tex), 150) << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(FourScripts, ScriptGlyphs,
+                         ::testing::Values("한국어", "日本語", "中文(简体)", "ไทย", "English", "Русский"));
+
+TEST(FontFallback, MixedScriptsInOneLabelAllFindAFont) {
+    FontLibrary& fonts = FontLibrary::Instance();
+    for (char32_t c : {U'한', U'日', U'简', U'ไ', U'Ж', U'A'}) EXPECT_TRUE(fonts.HasGlyph(c)) << static_cast<int>(c);
+    TextStyle st;
+    st.pointSize = 40;
+    const Vector2 alone = fonts.Measure("한국어", st);
+    const Vector2 mixed = fonts.Measure("한국어 日本語 中文(简体) ไทย", st);
+    EXPECT_GT(mixed.x, alone.x * 3);
+}
+
+TEST(FontWrap, LongTextBreaksIntoLinesWithinTheWidth) {
+    FontLibrary& fonts = FontLibrary::Instance();
+    TextStyle st;
+    st.pointSize = 30;
+    const Vector2 one = fonts.Measure("Rings fall", st);
+    st.maxWidth_px = static_cast<int>(one.x) + 4;
+    const Vector2 wrapped = fonts.Measure("Rings fall into buckets one at a time", st);
+    EXPECT_LE(wrapped.x, st.maxWidth_px);
+    EXPECT_GE(wrapped.y, one.y * 3);
+    const Vector2 broken = fonts.Measure("one\ntwo", TextStyle{30});
+    EXPECT_NEAR(broken.y, one.y * 2, 1);
+}
+
+TEST_F(RenderTest, TextLabelShowsInkInItsColour) {
+    GameObject* cobj = GameObject::Create("Overlay");
+    cobj->AddComponent<Canvas>();
+    GameObject* label = GameObject::Create("Label", cobj);
+    label->AddComponent<RectTransform>()->SetSize({700, 200});
+    auto* text = label->AddComponent<Text>();
+    text->text = "한국어 日本語 ไทย";
+    text->fontSize = 60;
+    text->color = {1, 1, 0};
+    text->alignment = TextAnchor::MiddleCenter;
+    rt.Step(0.016);
+    auto frame = display.CaptureFrame();
+    int yellow = 0;
+    for (int y = 540; y < 740; ++y)
+        for (int x = 10; x < 710; ++x) {
+            const Rgba8 p = frame->GetPixel8(x, y);
+            if (p.r > 200 && p.g > 200 && p.b < 60) ++yellow;
+        }
+    EXPECT_GT(yellow, 1500);
+}
+
+TEST_F(RenderTest, RenderTargetReadsBackAndWritesPng) {
+    RenderTexture target(200, 100);
+    GameObject* camObj = GameObject::Create("Card Camera");
+    auto* cardCam = camObj->AddComponent<Camera>();
+    cardCam->targetTexture = &target;
+    cardCam->orthographicSize = 0.5f;
+    cardCam->backgroundColor = {0, 0, 1, 1};
+    Square("Red", {1, 0, 0}, {0, 0, 0})->transform().SetLocalScale({0.5f, 0.5f, 1});
+    rt.Step(0.016);
+    ASSERT_TRUE(target.HasContent());
+    auto image = target.ReadPixels();
+    EXPECT_EQ(image->GetPixel8(100, 50), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(image->GetPixel8(5, 5), (Rgba8{0, 0, 255, 255}));
+    const std::string path = std::string(TORELLO_BIN_DIR) + "/render_card_test.png";
+    ASSERT_TRUE(image->SavePng(path));
+    auto back = Texture::Load(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width(), 200);
+    EXPECT_EQ(back->GetPixel8(100, 50), (Rgba8{255, 0, 0, 255}));
+    std::remove(path.c_str());
+}
+
+}  // namespace
