@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/app/Application.h"
+#include "stage/StageAutoplayRun.h"
 
 int main(int argc, char** argv) {
     const engine::CommandLine cl = engine::ParseCommandLine(argc, argv);
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
     }
     engine::Application app(cl.options);
     return app.Run([](engine::Application& a) {
+        if (a.Options().autoplay) {
+            StartStageAutoplay(a);
+            return;
+        }
         a.GetRuntime().Scenes().Register(0, "Entry", nullptr);
         a.GetRuntime().Scenes().LoadScene(0);
     });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "progress/KeyString.h"
 #include "rewards/FirebaseConfig.h"
 
 bool DailyLoginRewardManager::CanGetReward() const {
@@ -26,8 +27,8 @@ int32_t DailyLoginRewardManager::GetReward() {
     const int32_t amount = CalcReward();
     loginDays_ = static_cast<int32_t>(static_cast<int64_t>(loginDays_) + 1);
     rewardDate_ = engine::DateTime::Now();
-    cloud_.SaveToICloud("player.rewarddate", rewardDate_.ToPacked());
-    cloud_.SaveToICloud("player.logindays", static_cast<int64_t>(loginDays_));
+    cloud_.SaveToICloud(KeyString::IC::PP::RewardDate, rewardDate_.ToPacked());
+    cloud_.SaveToICloud(KeyString::IC::PP::LoginDays, static_cast<int64_t>(loginDays_));
     return amount;
 }
 

@@ -5,6 +5,7 @@
 #include "kestrel/api/FirebaseTool.h"
 #include "kestrel/api/KestrelSDK.h"
 #include "kestrel/util/LogWrapper.h"
+#include "progress/KeyString.h"
 
 using Quillon::Kestrel::Api::FirebaseTool;
 using Quillon::Kestrel::Api::KestrelSDK;
@@ -50,25 +51,25 @@ FirebaseConfig::FirebaseConfig()
 void FirebaseConfig::Init() { KestrelSDK::Initialize(true, DefaultsDictionary()); }
 
 void FirebaseConfig::ReadFromFirebase() {
-    ReadLong("RewardAdAmount", RewardAdAmount);
-    ReadLong("DailyReward", DailyReward);
-    ReadString("Android_Rewardad", Android_Rewardad);
-    ReadString("iOS_Rewardad", iOS_Rewardad);
-    ReadString("ShareUrl", ShareUrl);
-    ReadString("PromotionButton", PromotionButton);
-    ReadString("DeveloperPageGoogle", DevPageGoogle);
-    ReadString("DeveloperPageApple", DevPageApple);
+    ReadLong(KeyString::FC::RewardAdAmount, RewardAdAmount);
+    ReadLong(KeyString::FC::DailyReward, DailyReward);
+    ReadString(KeyString::FC::Android_Rewardad, Android_Rewardad);
+    ReadString(KeyString::FC::iOS_Rewardad, iOS_Rewardad);
+    ReadString(KeyString::FC::ShareUrl, ShareUrl);
+    ReadString(KeyString::FC::PromotionButton, PromotionButton);
+    ReadString(KeyString::FC::DeveloperPageGoogle, DevPageGoogle);
+    ReadString(KeyString::FC::DeveloperPageApple, DevPageApple);
 }
 
 nlohmann::ordered_json FirebaseConfig::DefaultsDictionary() const {
     nlohmann::ordered_json defaults = nlohmann::ordered_json::object();
-    defaults["RewardAdAmount"] = RewardAdAmount;
-    defaults["DailyReward"] = DailyReward;
-    defaults["Android_Rewardad"] = Android_Rewardad;
-    defaults["iOS_Rewardad"] = iOS_Rewardad;
-    defaults["ShareUrl"] = ShareUrl;
-    defaults["PromotionButton"] = PromotionButton;
-    defaults["DeveloperPageGoogle"] = DevPageGoogle;
-    defaults["DeveloperPageApple"] = DevPageApple;
+    defaults[KeyString::FC::RewardAdAmount] = RewardAdAmount;
+    defaults[KeyString::FC::DailyReward] = DailyReward;
+    defaults[KeyString::FC::Android_Rewardad] = Android_Rewardad;
+    defaults[KeyString::FC::iOS_Rewardad] = iOS_Rewardad;
+    defaults[KeyString::FC::ShareUrl] = ShareUrl;
+    defaults[KeyString::FC::PromotionButton] = PromotionButton;
+    defaults[KeyString::FC::DeveloperPageGoogle] = DevPageGoogle;
+    defaults[KeyString::FC::DeveloperPageApple] = DevPageApple;
     return defaults;
 }

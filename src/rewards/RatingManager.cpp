@@ -3,14 +3,16 @@
 #include <cmath>
 #include <limits>
 
+#include "progress/KeyString.h"
+
 void RatingManager::Rating() {
     rating_ = true;
-    cloud_.SaveToICloud("player.rating", true);
+    cloud_.SaveToICloud(KeyString::IC::PP::Rating, true);
 }
 
 void RatingManager::Refused() {
     if (refuseCount_ < std::numeric_limits<int32_t>::max()) ++refuseCount_;
-    cloud_.SaveToICloud("player.refusecount", static_cast<int64_t>(refuseCount_));
+    cloud_.SaveToICloud(KeyString::IC::PP::RefuseCount, static_cast<int64_t>(refuseCount_));
 }
 
 bool RatingManager::CheckShowRatingWindow(int32_t gameCount) const {

@@ -1,13 +1,16 @@
 #include "rewards/RewardVideoAdsManager.h"
 
+#include "progress/KeyString.h"
+
 void RewardVideoAdsManager::Init(int32_t adsCount, int64_t dt) {
     accumulateAdsCount_ = adsCount;
     startAdsRegenTime_ = engine::DateTime::FromPacked(dt);
     CheckVideoRegenTime(false);
 }
 
-void RewardVideoAdsManager::CheckVideoRegenTime(bool iCloud) {
-    bool changed = false;
+void RewardVideoAdsManager::CheckVideoRegenTime(bool iCloud) { CheckVideoRegenTime(iCloud, false); }
+
+void RewardVideoAdsManager::CheckVideoRegenTime(bool iCloud, bool changed) {
     if (accumulateAdsCount_ < 0) {
         accumulateAdsCount_ = 0;
         changed = true;
@@ -31,8 +34,8 @@ void RewardVideoAdsManager::CheckVideoRegenTime(bool iCloud) {
         }
     }
     if (changed && iCloud) {
-        cloud_.SaveToICloud("player.adscount", static_cast<int64_t>(accumulateAdsCount_));
-        cloud_.SaveToICloud("player.adsregentime", startAdsRegenTime_.ToPacked());
+        cloud_.SaveToICloud(KeyString::IC::PP::AdsCount, static_cast<int64_t>(accumulateAdsCount_));
+        cloud_.SaveToICloud(KeyString::IC::PP::AdsRegenTime, startAdsRegenTime_.ToPacked());
     }
 }
 
@@ -43,7 +46,9 @@ bool RewardVideoAdsManager::IsVideoAdsTime() {
 
 void RewardVideoAdsManager::ShowVideoAds() {
     --accumulateAdsCount_;
-    CheckVideoRegenTime(true);
+    // The used credit is a change of its own: with the clock already running the check alone would
+    // leave the cloud copy one credit high.
+    CheckVideoRegenTime(true, true);
 }
 
 void RewardVideoAdsManager::Clear() {

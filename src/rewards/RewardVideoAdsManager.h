@@ -17,7 +17,7 @@ public:
     void CheckVideoRegenTime(bool iCloud);
     // Whether a credit is left, after bringing the count up to date.
     bool IsVideoAdsTime();
-    // Uses one credit (starting the clock when the count was full).
+    // Uses one credit (starting the clock when the count was full) and mirrors the new count.
     void ShowVideoAds();
 
     int32_t AccumulateAdsCount() const { return accumulateAdsCount_; }
@@ -34,6 +34,8 @@ public:
     void SetCloudWriter(CloudValueWriter cloud) { cloud_ = std::move(cloud); }
 
 private:
+    void CheckVideoRegenTime(bool iCloud, bool changed);
+
     static constexpr int32_t adsCountMax_ = 3;
     static constexpr engine::TimeSpan tenMin_{0, 10, 0};
 

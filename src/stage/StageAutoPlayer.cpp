@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <limits>
 
+#include <fmt/format.h>
+
 #include "engine/core/GameObject.h"
+#include "engine/io/Log.h"
 #include "engine/core/Runtime.h"
 #include "stage/Bucket.h"
 #include "stage/GameStageManager.h"
@@ -293,6 +296,10 @@ void StageAutoPlayer::AnswerWindows(float now) {
             break;
         case StageState::SS_GameOver:
             ++gamesFinished_;
+            if (const StageResultData* r = stageManager_->stageData()) {
+                engine::Log::Info(fmt::format("StageAutoPlayer game {}: score {}, level {}, lines {}, moves {}",
+                                              gamesFinished_, r->Score, r->Level, r->TotalLines, movesMade_));
+            }
             stageManager_->OnNewButtonClick();
             break;
         case StageState::SS_End: stageManager_->OnReadyButtonClick(); break;

@@ -50,6 +50,18 @@ TEST_F(RewardVideoCredits, ViewingStartsTheClockAndTheCreditComesBackAfterTenMin
     EXPECT_TRUE(videoAds_.StartAdsRegenTime().IsZero());
 }
 
+TEST_F(RewardVideoCredits, SecondViewingWhileTheClockRunsMirrorsTheLowerCount) {
+    videoAds_.ShowVideoAds();
+    const DateTime start = videoAds_.StartAdsRegenTime();
+    clock_.Advance(Minutes(3));
+    cloud_.writes.clear();
+    videoAds_.ShowVideoAds();
+    EXPECT_EQ(videoAds_.AccumulateAdsCount(), 1);
+    EXPECT_EQ(videoAds_.StartAdsRegenTime(), start);  // the running period goes on
+    EXPECT_EQ(cloud_.writes, (std::vector<CloudWrites::Write>{{"player.adscount", 1, false},
+                                                              {"player.adsregentime", start.ToPacked(), false}}));
+}
+
 TEST_F(RewardVideoCredits, TwentyFiveMinutesFromEmptyGiveTwoAndKeepFiveMinutesOfProgress) {
     Stored(0, Minutes(25));
     const DateTime oldStart = clock_.Now() - Minutes(25);
