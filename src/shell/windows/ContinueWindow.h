@@ -39,3 +39,6 @@ public:
 private:
     engine::GameObject& Root() const { return windowRoot_ ? *windowRoot_ : gameObject(); }
 };
+
+// The window on `canvas` (hidden), its keys bound to the stage.
+ContinueWindow* BuildContinueWindow(engine::GameObject& canvas, GameStageManager* stage);

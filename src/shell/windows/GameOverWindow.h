@@ -43,6 +43,8 @@ public:
     std::function<void(bool show)> ratingWindow_;
     // The object shown and hidden with the window (its backdrop); the window's own when null.
     engine::GameObject* windowRoot_ = nullptr;
+    // What the record animation shows (its burst and ribbon): hidden again by Init.
+    std::vector<engine::GameObject*> recordMarks_;
     GameStageManager::StateGameOver* ssGameOver = nullptr;
 
     // The records the window reads; set by the builder from the application's roots.
@@ -71,3 +73,7 @@ private:
     std::vector<std::string> animStateNameList_;
     engine::RoutineHandle countup_;
 };
+
+// The window on `canvas` (hidden), its keys bound to the stage and `ratingWindow` as its prompt.
+GameOverWindow* BuildGameOverWindow(engine::GameObject& canvas, GameStageManager* stage,
+                                    std::function<void(bool show)> ratingWindow = {});

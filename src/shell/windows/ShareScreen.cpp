@@ -1,21 +1,29 @@
 #include "shell/windows/ShareScreen.h"
 
 #include <algorithm>
+#include <memory>
 #include <filesystem>
 #include <system_error>
 
 #include <fmt/format.h>
 
 #include "data/UiTranslator.h"
+#include "engine/core/GameObject.h"
 #include "engine/io/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/io/Paths.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "kestrel/api/PromotionTool.h"
 #include "progress/QuestManager.h"
 #include "rewards/FirebaseConfig.h"
+#include "shell/art/ResultArt.h"
 #include "shell/stagescreen/StageNumberFormat.h"
-#include "shell/windows/ClickSound.h"
+#include "stage/GameStageManager.h"
+#include "shell/windows/ResultKit.h"
 
 QuestManager* ShareScreen::GetQuestManager() const {
     return questManager_;
@@ -78,4 +86,103 @@ bool ShareScreen::SaveToImage(int score) {
     }
     if (auto* tool = Quillon::Kestrel::Api::PromotionTool::Instance()) tool->ShareImage(kSubject, message, imagePath);
     return true;
+}
+
+// ---- Look -------------------------------------------------------------------------------------
+
+namespace {
+
+// Keeps the card's offscreen picture alive exactly as long as the camera that draws into it.
+class CardTarget : public engine::Component {
+public:
+    std::unique_ptr<engine::RenderTexture> target = std::make_unique<engine::RenderTexture>(kShareCardSize, kShareCardSize);
+};
+
+// Far to the side of the board, so the card camera sees nothing of the stage.
+constexpr float kCardWorldX = 1000.0f;
+
+}  // namespace
+
+ShareScreen* BuildShareScreen(GameStageManager& stage) {
+    namespace Palette = ResultArt::Palette;
+    using ResultKit::LabelStyle;
+    if (!stage.shareScreen_) stage.shareScreen_ = engine::GameObject::Create("ShareScreen");
+    engine::GameObject* root = stage.shareScreen_;
+    root->transform().SetLocalPosition({kCardWorldX, 0.0f, 0.0f});
+    auto* share = root->AddComponent<ShareScreen>();
+
+    engine::GameObject* camObj = engine::GameObject::Create("CardCamera", root);
+    camObj->transform().SetLocalPosition({0.0f, 0.0f, -10.0f});
+    auto* target = camObj->AddComponent<CardTarget>();
+    auto* cam = camObj->AddComponent<engine::Camera>();
+    cam->orthographicSize = kShareCardSize / 200.0f;
+    cam->backgroundColor = Palette::SkyTop;
+    cam->targetTexture = target->target.get();
+    share->rtScreenshot_ = target->target.get();
+
+    engine::GameObject* canvasObj = engine::GameObject::Create("CardCanvas", root);
+    auto* canvas = canvasObj->AddComponent<engine::Canvas>();
+    canvas->renderMode = engine::Canvas::RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = cam;
+    canvas->referenceResolution = {static_cast<float>(kShareCardSize), static_cast<float>(kShareCardSize)};
+    canvas->planeZ = 0.0f;
+
+    // The sky, a frame of light, the name of the game over a row of rings.
+    engine::GameObject* sky = ResultKit::Fill(canvasObj, "Sky");
+    ResultKit::AddImage(sky, ResultArt::Gradient(), engine::Color::White())->raycastTarget = false;
+    ResultKit::Picture(canvasObj, "Glow", ResultArt::Glow(), {700, 700}, {0, -40}, {0.55f, 0.45f, 1.0f, 0.35f});
+    engine::Image* card = ResultKit::Picture(canvasObj, "Card", ResultArt::Panel(), {600, 470}, {0, -90},
+                                             Palette::Panel, true);
+    for (int i = 0; i < 5; ++i) {
+        static const int kinds[5] = {0, 2, 3, 4, 6};
+        ResultKit::Picture(canvasObj, "Ring" + std::to_string(i), ResultArt::Ring(kinds[i]), {96, 45},
+                           {-200.0f + 100.0f * static_cast<float>(i), 292});
+    }
+    LabelStyle logo;
+    logo.fontSize = 84.0f;
+    logo.bold = true;
+    logo.color = Palette::Light;
+    logo.outline = true;
+    engine::Text* name = ResultKit::Label(canvasObj, "Logo", {640, 100}, {0, 210}, logo);
+    name->text = "TORELLO";
+    name->outlineWidth = 5.0f;
+    name->shadowOffset = {0, -6};
+
+    engine::GameObject* body = &card->gameObject();
+    engine::GameObject* pill = ResultKit::Node(body, "Difficulty", {260, 64}, {0, 170});
+    ResultKit::AddImage(pill, ResultArt::Pill(), Palette::Purple, true)->raycastTarget = false;
+    LabelStyle diff;
+    diff.fontSize = 32.0f;
+    diff.bold = true;
+    diff.color = Palette::Light;
+    diff.outline = true;
+    share->lvDiff_ = ResultKit::Label(pill, "Name", {230, 54}, {0, 2}, diff);
+
+    LabelStyle caption;
+    caption.fontSize = 30.0f;
+    caption.color = Palette::InkSoft;
+    ResultKit::Label(body, "ScoreCaption", {500, 44}, {0, 100}, caption, "ui.result.score");
+    LabelStyle big;
+    big.fontSize = 100.0f;
+    big.bold = true;
+    share->score_ = ResultKit::Label(body, "Score", {560, 120}, {0, 22}, big);
+    engine::GameObject* bestRow = ResultKit::Node(body, "Best", {500, 70}, {0, -80});
+    ResultKit::AddImage(bestRow, ResultArt::Inset(), Palette::PanelInset, true)->raycastTarget = false;
+    ResultKit::Picture(bestRow, "Trophy", ResultArt::Trophy(), {50, 50}, {-210, 0});
+    LabelStyle bestCaption = caption;
+    bestCaption.alignment = engine::TextAnchor::MiddleLeft;
+    ResultKit::Label(bestRow, "Caption", {200, 50}, {-70, 0}, bestCaption, "ui.result.best");
+    LabelStyle bestValue;
+    bestValue.fontSize = 38.0f;
+    bestValue.bold = true;
+    bestValue.alignment = engine::TextAnchor::MiddleRight;
+    share->bestScore_ = ResultKit::Label(bestRow, "Value", {210, 56}, {125, 0}, bestValue);
+    LabelStyle tag;
+    tag.fontSize = 36.0f;
+    tag.bold = true;
+    tag.color = Palette::Orange;
+    ResultKit::Label(body, "Tagline", {540, 56}, {0, -172}, tag, "ui.share.tagline");
+
+    root->SetActive(false);
+    return share;
 }

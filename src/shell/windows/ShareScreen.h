@@ -46,3 +46,12 @@ private:
     QuestManager* GetQuestManager() const;
     const FirebaseConfig* GetFirebaseConfig() const;
 };
+
+class GameStageManager;
+
+// Pixels of the shared picture: a square card.
+constexpr int kShareCardSize = 720;
+
+// Dresses the stage's result-card object: its camera (far from the board, drawing only the card)
+// with the offscreen picture, and the card itself. The object starts hidden.
+ShareScreen* BuildShareScreen(GameStageManager& stage);
