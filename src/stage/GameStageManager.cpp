@@ -28,7 +28,8 @@ int GameStageManager::StageRandomRange(int minInclusive, int maxExclusive) {
 float GameStageManager::ClockTime() { return static_cast<float>(engine::Time::GameTime()); }
 
 void GameStageManager::Awake() {
-    // One finger drives the stage: the pointer routing of the engine only follows the first pointer.
+    // One finger drives the stage; the engine's pointer routing follows a single pointer, so there
+    // is no multi-touch to switch off here.
     if (!host_) host_ = StageHost::Default();
 }
 

@@ -22,6 +22,8 @@
 #include "shell/stagescreen/BackgroundUiCanvas.h"
 #include "shell/stagescreen/FxAddScore.h"
 #include "shell/stagescreen/FxBase.h"
+#include "shell/stagescreen/FxBackground.h"
+#include "shell/stagescreen/ScoreListWindow.h"
 #include "shell/stagescreen/GameStageUiCanvas.h"
 #include "shell/stagescreen/MatchEffectNew.h"
 #include "stage/Bucket.h"
@@ -285,7 +287,45 @@ GameStageUiCanvas* BuildFrontCanvas(GameStageManager* stage, engine::Camera* cam
     pause->SetActive(false);
     canvas->pausePanel_ = pause;
     canvas->fxAddScorePref_ = AddScoreFxTemplate();
+
+    engine::GameObject* list = engine::GameObject::Create("ScoreListWindow", obj);
+    auto* panel = list->AddComponent<engine::Image>();
+    panel->color = {0.05f, 0.06f, 0.12f, 0.92f};
+    panel->rectTransform().SetSize({560.0f, 700.0f});
+    auto* window = list->AddComponent<ScoreListWindow>();
+    window->stageManager_ = stage;
+    window->scoreList_ = AddText(list, "ScoreList", {0.0f, 0.0f}, 28.0f, engine::TextAnchor::UpperLeft);
+    window->scoreList_->rectTransform().SetSize({500.0f, 640.0f});
+    list->SetActive(false);
     return canvas;
+}
+
+// A meteor that crosses the background from right to left now and then.
+FxBackground* BuildMeteor() {
+    engine::GameObject* obj = engine::GameObject::Create("FxBackground");
+    obj->transform().SetLocalPosition({0.0f, 0.0f, 9.0f});
+    engine::GameObject* base = engine::GameObject::Create("MeteorBase", obj);
+    engine::GameObject* meteor = engine::GameObject::Create("Meteor", base);
+    static const engine::Sprite streak = ShapeSprite("meteor", 4, 4, {0.85f, 0.90f, 1.0f, 0.7f}, false);
+    auto* sr = meteor->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = streak;
+    sr->drawMode = engine::SpriteRenderer::DrawMode::Sliced;
+    sr->size = {0.6f, 0.03f};
+    auto* anim = meteor->AddComponent<engine::Animator>();
+    auto idle = std::make_shared<engine::AnimationClip>("hidden", 0.1f);
+    idle->AddCurve("", engine::AnimProperty::ColorA, {{0.0f, 0.0f}});
+    auto fly = std::make_shared<engine::AnimationClip>("fly", 1.2f);
+    fly->AddCurve("", engine::AnimProperty::PositionX, {{0.0f, 4.5f}, {1.2f, -4.5f}});
+    fly->AddCurve("", engine::AnimProperty::PositionY, {{0.0f, 0.6f}, {1.2f, -0.6f}});
+    fly->AddCurve("", engine::AnimProperty::ColorA, {{0.0f, 0.0f}, {0.2f, 0.7f}, {1.0f, 0.7f}, {1.2f, 0.0f}});
+    anim->AddClip(idle).AddClip(fly);
+    anim->AddState("Hidden", "hidden");
+    anim->AddState("Show", "fly", 1.0f, "Hidden");
+    anim->AddTrigger("Show", "", "Show");
+    auto* fx = obj->AddComponent<FxBackground>();
+    fx->meteorBase_ = base;
+    fx->meteor_ = anim;
+    return fx;
 }
 
 engine::Slider* AddMeter(engine::GameObject* parent, const char* name, float minValue, float maxValue) {
@@ -378,6 +418,7 @@ GameStageManager* BuildGameStageScene(engine::Scene& /*scene*/, StageHost* host)
     stage->shareScreen_ = engine::GameObject::Create("ShareScreen");
     stage->uiCanvas = BuildFrontCanvas(stage, camera);
     stage->bgUiCanvas = BuildBackgroundCanvas(stage, camera);
+    BuildMeteor();
 
     managerObj->SetActive(true);
 

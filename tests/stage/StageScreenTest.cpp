@@ -5,6 +5,8 @@
 
 #include "shell/stagescreen/BackgroundUiCanvas.h"
 #include "shell/stagescreen/FxAddScore.h"
+#include "shell/stagescreen/FxBackground.h"
+#include "shell/stagescreen/ScoreListWindow.h"
 #include "shell/stagescreen/GameStageUiCanvas.h"
 #include "shell/stagescreen/StageNumberFormat.h"
 #include "stage/BucketCap.h"
@@ -192,6 +194,42 @@ TEST_F(StageTest, PanelsHideInOrderAndTheContinuePanelGetsItsNumbers) {
     EXPECT_EQ(price, 200);
     EXPECT_EQ(continues, 0);
     EXPECT_EQ(best, 900);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FxBackground, MeteorsKeepTheirDistance) {
+    FxBackground fx;
+    EXPECT_FALSE(fx.CheckShow(20.0f)) << "never within 30 s";
+    EXPECT_FALSE(fx.CheckShow(30.0f));
+    EXPECT_TRUE(fx.CheckShow(60.5f)) << "always after a minute";
+    EXPECT_EQ(fx.prevShowTime_, 60.5f);
+    EXPECT_FALSE(fx.CheckShow(89.0f));
+    int shown = 0;
+    FxBackground between;
+    for (int i = 0; i < 200; ++i) {
+        between.prevShowTime_ = 0.0f;
+        shown += between.CheckShow(45.0f) ? 1 : 0;
+    }
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, 200) << "between 30 and 60 s it is a draw";
+}
+
+TEST_F(StageTest, ScoreListWindowShowsTheGamesScoreLog) {
+    StartPlay();
+    auto* window = engine::FindObjectOfType<ScoreListWindow>(true);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->gameObject().activeSelf());
+    stage->stageData()->AddScore(300);
+    stage->stageData()->AddScoreLog();
+    window->Init();
+    EXPECT_TRUE(window->gameObject().activeSelf());
+    EXPECT_EQ(window->scoreList_->text.substr(0, 9), "01, 0, 0\n");
+    EXPECT_NE(window->scoreList_->text.find("02, 300, "), std::string::npos);
+    window->OnCloseButtonClick();
+    EXPECT_FALSE(window->gameObject().activeSelf());
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
-// Now and then a meteor crosses the stage's background: never sooner than showMeteorMinSec_ after
-// the previous one, more likely the longer none came, and surely once showMeteorMaxSec_ passed.
+// Now and then sends a meteor across the stage's background: never within 30 s of the last one,
+// more likely the longer none came, and always once a minute has passed.
 
-#include <random>
+#include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
@@ -14,28 +14,21 @@ class GameObject;
 
 class FxBackground : public engine::Component {
 public:
-    // Seconds between two looks at the sky.
-    static constexpr float kCheck_sec = 2.0f;
-
-    // References set by the scene builder.
-    engine::GameObject* meteorBase_ = nullptr;  // carries the meteor; its height is drawn anew
-    engine::Animator* meteor_ = nullptr;        // plays the crossing on the trigger "Show"
+    engine::GameObject* meteorBase_ = nullptr;
+    engine::Animator* meteor_ = nullptr;
     float showMeteorMinSec_ = 30.0f;
     float showMeteorMaxSec_ = 60.0f;
-    float prevShowTime_ = 0.0f;  // game clock of the last meteor
+    float prevShowTime_ = 0.0f;  // game-clock time of the last meteor
 
-    // One look: shows a meteor when it is time; true when one was shown.
-    bool CheckAndShow(float now_sec);
-    int MeteorsShown() const { return meteorsShown_; }
+    engine::Routine MeteorRoutine();
+    // One check: shows a meteor when the time since the last one says so.
+    bool CheckShow(float now);
 
 protected:
-    void Awake() override;
     void Start() override;
 
 private:
-    engine::Routine ShowMeteor();
-
-    // Its own random numbers, so the sky never shifts the board's seeded sequence.
-    std::minstd_rand rng_;
-    int meteorsShown_ = 0;
+    // Decorations draw their own numbers, so a meteor never changes the rings the stage deals.
+    float NextUnit();
+    uint64_t state_ = 0;
 };

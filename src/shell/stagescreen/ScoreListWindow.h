@@ -1,6 +1,6 @@
 #pragma once
-// A small window of the stage that lists the scores logged during the game: one line per board
-// start and continue offer, with the seconds since the previous one.
+// Lists the scores recorded during the game: one line per board start and continue offer, with
+// the score and the seconds of play since the line before.
 
 #include "engine/core/Component.h"
 
@@ -12,17 +12,17 @@ class GameStageManager;
 
 class ScoreListWindow : public engine::Component {
 public:
-    // References set by the scene builder.
     GameStageManager* stageManager_ = nullptr;
     engine::Text* scoreList_ = nullptr;
-    // The object shown and hidden with the window (its backdrop); the window's own when null.
+    // The object shown and hidden with the window (a dialog's backdrop); the window's own when null.
     engine::GameObject* windowRoot_ = nullptr;
 
     void Init();
     void OnCloseButtonClick();
     void WindowShowHide(bool show);
     bool IsActive() const;
-
-private:
-    engine::GameObject& Root() const { return windowRoot_ ? *windowRoot_ : gameObject(); }
+    engine::GameObject& WindowRoot() const;
 };
+
+// The window as a dialog on `canvas` (hidden), with its close key.
+ScoreListWindow* BuildScoreListWindow(engine::GameObject& canvas, GameStageManager* stage);
