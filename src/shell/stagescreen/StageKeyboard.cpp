@@ -14,7 +14,6 @@ void StageKeyboard::Update() {
     if (engine::Input::GetKeyDown(engine::Key::Right)) OnRightKey();
     if (engine::Input::GetKeyDown(engine::Key::Down)) OnDownKey();
     if (engine::Input::GetKeyDown(engine::Key::Up)) OnUpKey();
-    if (engine::Input::GetKeyUp(engine::Key::Back)) OnBackKey();
 }
 
 bool StageKeyboard::CanMove() const {

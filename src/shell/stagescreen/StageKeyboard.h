@@ -1,7 +1,8 @@
 #pragma once
 // The desktop player's keys on the stage: Left and Right move the mover one column, Down pulls the
 // bucket's bottom ring into the mover, Up pushes the mover's top ring into the bucket, and Escape
-// (the phone's back key) pauses a game, closes the dialog on top, or answers the window that waits.
+// (the phone's back key, through the back-key stack) pauses a game, closes the dialog on top, or
+// answers the window that waits.
 // The moves go through the same bucket gestures as the pointer.
 
 #include <functional>

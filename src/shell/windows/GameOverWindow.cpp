@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "progress/Player.h"
 #include "progress/QuestManager.h"
+#include "shell/stagescreen/ScoreListWindow.h"
 #include "shell/stagescreen/StageNumberFormat.h"
 #include "shell/art/ResultArt.h"
 #include "shell/windows/ClickSound.h"
@@ -110,9 +111,9 @@ void GameOverWindow::WindowShowHide(bool show) {
     card->SetActive(show);
     if (!show) return;
     if (auto* share = card->GetComponent<ShareScreen>()) {
-        const Player* player = GetPlayer();
+        // The stage plays the player's current difficulty.
         const StageResultData* result = stageManager_->stageData();
-        share->Init(player ? player->currentLevelDifficulty_ : LevelDifficulty::None, result ? result->Score : 0);
+        share->Init(stageManager_->CurrentLevelDifficulty(), result ? result->Score : 0);
     }
 }
 
@@ -136,6 +137,10 @@ void GameOverWindow::OnNewButtonClick() {
 
 void GameOverWindow::OnMainMenuButtonClick() {
     if (stageManager_) stageManager_->OnMainMenuButtonClick();
+}
+
+void GameOverWindow::OnScoreListButtonClick() {
+    if (scoreListWindow_) scoreListWindow_->Init();
 }
 
 void GameOverWindow::PlayNormalButtonSound() { PlayNormalClick(); }
@@ -254,6 +259,10 @@ GameOverWindow* BuildGameOverWindow(engine::GameObject& canvas, GameStageManager
     const ResultKit::Key menu = ResultKit::TextButton(d.panel, "MainMenuButton", {480, 92}, {0, -340},
                                                       Palette::Orange, "ui.gameover.mainmenu", ResultArt::Home());
     ResultKit::OnClick(menu, [w] { w->OnMainMenuButtonClick(); });
+    // The score log of the game, from the title bar's corner.
+    const ResultKit::Key list = ResultKit::IconButton(d.panel, "ScoreListButton", 64, {-262, 386}, Palette::Teal,
+                                                      ResultArt::ListIcon());
+    ResultKit::OnClick(list, [w] { w->OnScoreListButtonClick(); });
 
     w->elapseTime_ = ResultKit::Label(d.panel, "ElapseTime", {10, 10}, {0, 0}, LabelStyle{});
     w->level_ = ResultKit::Label(d.panel, "Level", {10, 10}, {0, 0}, LabelStyle{});

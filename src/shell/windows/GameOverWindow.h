@@ -19,6 +19,7 @@ class Text;
 }  // namespace engine
 class Player;
 class QuestManager;
+class ScoreListWindow;
 
 class GameOverWindow : public engine::Component {
 public:
@@ -46,6 +47,8 @@ public:
     // What the record animation shows (its burst and ribbon): hidden again by Init.
     std::vector<engine::GameObject*> recordMarks_;
     GameStageManager::StateGameOver* ssGameOver = nullptr;
+    // Opened by the window's list key.
+    ScoreListWindow* scoreListWindow_ = nullptr;
 
     // The records the window reads; set by the builder from the application's roots.
     Player* player_ = nullptr;
@@ -58,6 +61,7 @@ public:
     // The exits, for the window's keys.
     void OnNewButtonClick();
     void OnMainMenuButtonClick();
+    void OnScoreListButtonClick();
     void PlayNormalButtonSound();
 
     const std::vector<std::string>& animStateNameList() const { return animStateNameList_; }

@@ -43,7 +43,13 @@ const char* ShareScreen::DifficultyKey(LevelDifficulty diff) {
 }
 
 void ShareScreen::Init(LevelDifficulty diff, int score) {
-    if (lvDiff_) lvDiff_->text = UiTranslator::GetString(DifficultyKey(diff), 0);
+    if (lvDiff_) {
+        const char* key = DifficultyKey(diff);
+        std::string name = UiTranslator::GetString(key, 0);
+        // A table without the difficulty names still shows a name, not the key.
+        if (name == key && *key) name = ToString(diff);
+        lvDiff_->text = name;
+    }
     const QuestManager* quests = GetQuestManager();
     int best = 0;
     if (quests) {
@@ -98,8 +104,9 @@ public:
     std::unique_ptr<engine::RenderTexture> target = std::make_unique<engine::RenderTexture>(kShareCardSize, kShareCardSize);
 };
 
-// Far to the side of the board, so the card camera sees nothing of the stage.
-constexpr float kCardWorldX = 1000.0f;
+// To the side of the board, out of the stage camera's sight on any screen shape, and near enough
+// to the origin that the card's pieces meet without seams.
+constexpr float kCardWorldX = 50.0f;
 
 }  // namespace
 
