@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "data/TextManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -31,3 +33,17 @@ std::string UiTranslator::GetString(const TextManager& textTbl, std::string_view
     if (text.empty()) return std::string(keyString);
     return text;
 }
+
+void UiTranslator::Translate() {
+    if (keyString_.empty()) return;
+    auto* label = GetComponent<engine::Text>();
+    if (!label) return;
+    label->text = GetString(keyString_, 0);
+}
+
+void UiTranslator::SetKey(std::string keyString) {
+    keyString_ = std::move(keyString);
+    Translate();
+}
+
+void UiTranslator::OnEnable() { Translate(); }

@@ -26,10 +26,13 @@ std::vector<Game> Games(const std::string& output) {
 }
 
 TEST(StageAutoplayRun, TenSeededMinutesOnEasyFinishGamesAndRepeatExactly) {
+    // Each run starts from a fresh data folder: the same start, the same seed, the same game.
+    auto args = [](const std::string& dataDir) {
+        return std::vector<std::string>{"--headless", "--autoplay", "--seed", "7", "--fixed-dt", "0.016666",
+                                        "--seconds", "600", "--data-dir", dataDir};
+    };
     e2e::TempDir data;
-    const std::vector<std::string> args = {"--headless", "--autoplay", "--seed", "7", "--fixed-dt", "0.016666",
-                                           "--seconds", "600", "--data-dir", data.Path()};
-    const e2e::RunResult first = e2e::RunGame(args, 300);
+    const e2e::RunResult first = e2e::RunGame(args(data.Path()), 300);
     ASSERT_EQ(first.exitCode, 0) << first.output;
     const std::vector<Game> games = Games(first.output);
     ASSERT_GE(games.size(), 1u) << first.output;
@@ -41,7 +44,8 @@ TEST(StageAutoplayRun, TenSeededMinutesOnEasyFinishGamesAndRepeatExactly) {
     EXPECT_GT(best, 0);
     EXPECT_GE(highest, 3);
 
-    const e2e::RunResult second = e2e::RunGame(args, 300);
+    e2e::TempDir data2;
+    const e2e::RunResult second = e2e::RunGame(args(data2.Path()), 300);
     ASSERT_EQ(second.exitCode, 0);
     const std::vector<Game> again = Games(second.output);
     ASSERT_EQ(again.size(), games.size());

@@ -213,6 +213,7 @@ bool Display::Open(Application& app, std::string title) {
         o.width = Screen::kReferenceWidth;
         o.height = Screen::kReferenceHeight;
         o.vsync = false;
+        o.drawEveryFrame = false;
     }
     return Open(app.GetRuntime(), o);
 }
@@ -259,7 +260,11 @@ bool Display::Open(Runtime& runtime, const DisplayOptions& options) {
     runtime_ = &runtime;
     Input::Attach();
     Input::SetPump(&Display::PumpCurrent);
-    renderSubscription_ = runtime.renderPhase.Subscribe([this] { RenderFrame(); });
+    renderSubscription_ = runtime.renderPhase.Subscribe([this] {
+        if (!options_.drawEveryFrame && !frameRequested_) return;
+        frameRequested_ = false;
+        RenderFrame();
+    });
     return true;
 }
 

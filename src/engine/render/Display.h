@@ -31,6 +31,9 @@ struct DisplayOptions {
     int height = 960;
     std::string title = "Game";
     bool vsync = true;
+    // Draw in every frame's render phase. Headless runs of the game turn this off: nobody looks
+    // at those frames, so they are drawn only when captured (screenshots, RequestFrame).
+    bool drawEveryFrame = true;
 };
 
 class Display {
@@ -57,6 +60,9 @@ public:
 
     // Draws the loaded scenes now (the render phase calls it) and presents.
     void RenderFrame();
+    // Draws at the end of the next frame even when frames are not drawn every time (a render
+    // target that must hold a picture, such as the share card).
+    void RequestFrame() { frameRequested_ = true; }
     // The last frame drawn, as a texture / written as PNG.
     std::shared_ptr<Texture> CaptureFrame() const;
     bool SaveScreenshot(const std::string& path) const;
@@ -82,6 +88,7 @@ private:
     int w_ = 0;
     int h_ = 0;
     bool closeRequested_ = false;
+    bool frameRequested_ = false;
     bool ownsVideo_ = false;
 };
 

@@ -1,0 +1,52 @@
+#include "shell/EntryScene.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "platform/ads/RewardedAdOverlay.h"
+#include "progress/LoadSave.h"
+#include "rewards/AdsManager.h"
+#include "shell/GameAudio.h"
+#include "shell/GameArtHooks.h"
+#include "shell/GameManager.h"
+#include "shell/GameStageHost.h"
+#include "shell/ResourceManager.h"
+#include "shell/SoundManager.h"
+
+namespace {
+
+engine::AudioSource* MakeSource(engine::GameObject& parent, const char* name, engine::AudioMixerGroup* group,
+                                bool loop) {
+    engine::GameObject* holder = engine::GameObject::Create(name, &parent);
+    auto* source = holder->AddComponent<engine::AudioSource>();
+    source->outputAudioMixerGroup = group;
+    source->loop = loop;
+    return source;
+}
+
+}  // namespace
+
+void BuildEntryScene(engine::Scene&) {
+    engine::GameObject* root = engine::GameObject::Create(GameManager::kObjectName);
+    auto* audio = root->AddComponent<GameAudio>();
+    auto* loadSave = root->AddComponent<LoadSave>();
+    auto* ads = root->AddComponent<AdsManager>();
+    auto* gm = root->AddComponent<GameManager>();
+    gm->SetSceneReferences(loadSave, ads, &audio->mixer());
+
+    engine::GameObject* resources = engine::GameObject::Create("Resource Manager");
+    auto* rm = resources->AddComponent<ResourceManager>();
+    auto* sound = resources->AddComponent<SoundManager>();
+    sound->gameStageBGM = MakeSource(*resources, "GameStageBGM", audio->musicGroup(), true);
+    sound->normalButtonClick = MakeSource(*resources, "NormalButtonClick", audio->effectGroup(), false);
+    sound->tick = MakeSource(*resources, "Tick", audio->effectGroup(), false);
+    sound->tock = MakeSource(*resources, "Tock", audio->effectGroup(), false);
+    rm->soundManager_ = sound;
+    FillGameArt(*rm);
+
+    // The rewarded video's full-screen placeholder, above every screen of every scene.
+    engine::GameObject* overlay = engine::GameObject::Create("Ad Overlay");
+    overlay->AddComponent<ads::RewardedAdOverlay>();
+    engine::GameObject::DontDestroyOnLoad(overlay);
+
+    StageHost::SetDefault(&GameStageHost::Shared());
+}

@@ -1,0 +1,5 @@
+#include "shell/GameArtHooks.h"
+
+#include "shell/ResourceManager.h"
+
+void FillGameArt(ResourceManager&) {}

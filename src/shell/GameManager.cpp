@@ -1,0 +1,171 @@
+#include "shell/GameManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "data/TableManager.h"
+#include "data/UiTranslator.h"
+#include "engine/app/Application.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Format.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/io/Log.h"
+#include "kestrel/api/GameCenter.h"
+#include "kestrel/api/LogEvent.h"
+#include "kestrel/util/LogWrapper.h"
+#include "progress/GameSetting.h"
+#include "progress/LoadSave.h"
+#include "progress/Player.h"
+#include "progress/QuestManager.h"
+#include "rewards/AdsManager.h"
+#include "rewards/FirebaseConfig.h"
+
+using Quillon::Kestrel::Util::EventArgs;
+using Quillon::Kestrel::Util::ThreadCallback;
+
+namespace {
+constexpr const char* kSnapshotName = "saveddata";
+}
+
+GameManager::GameManager()
+    : player_(std::make_unique<Player>()),
+      questManager_(std::make_unique<QuestManager>()),
+      tableManager_(std::make_unique<TableManager>()),
+      firebaseConfig_(std::make_unique<FirebaseConfig>()),
+      gameSetting_(std::make_unique<GameSetting>()) {}
+
+GameManager::~GameManager() = default;
+
+GameManager* GameManager::Instance() {
+    if (GameManager* live = instance_.Get()) return live;
+    std::lock_guard lock(GameManagerLock);
+    if (GameManager* live = instance_.Get()) return live;
+    instance_ = engine::FindObjectOfType<GameManager>(true);
+    if (!instance_) {
+        engine::GameObject* holder = engine::GameObject::Create(kObjectName);
+        if (holder) instance_ = holder->AddComponent<GameManager>();
+    }
+    return instance_.Get();
+}
+
+void GameManager::SetSceneReferences(LoadSave* loadSave, AdsManager* adsManager, engine::AudioMixer* mixer) {
+    loadSave_ = loadSave;
+    adsManager_ = adsManager;
+    audioMixer_ = mixer;
+    player_->SetLoadSave(loadSave_);
+    questManager_->SetPlayer(player_.get());
+    questManager_->SetLoadSave(loadSave_);
+    questManager_->SetQuestTable(&tableManager_->QuestTbl());
+    if (loadSave_) loadSave_->SetRecords(player_.get(), questManager_.get(), gameSetting_.get());
+}
+
+void GameManager::Awake() {
+    engine::GameObject::DontDestroyOnLoad(&gameObject());
+    RegisterMessage("OnGameCenterLoad", [this](const std::string& p) { OnGameCenterLoad(p); });
+    RegisterMessage("OnGameCenterSave", [this](const std::string& p) { OnGameCenterSave(p); });
+}
+
+void GameManager::Start() { StartUp(); }
+
+void GameManager::StartUp() {
+    if (started_) return;
+    started_ = true;
+    // The sink outlives any one manager (the logger is process-wide), so it holds no pointer to us.
+    LogWrapper::Instance().SetExtLogFunc([](const std::string& line) { engine::Log::Info(line); });
+    tableManager_->LoadTables();
+    UiTranslator::SetSource({&tableManager_->TextTbl(), [this] { return gameSetting_->language_; },
+                             [this] { return gameSetting_->defaultLanguage_; }});
+    if (loadSave_) {
+        loadSave_->Init();
+        loadSave_->LoadSettingFromLocalFile();
+        loadSave_->LoadFromLocalFile();
+        loadSave_->InitICloudStorage();
+    }
+    gameSetting_->Init(tableManager_->LanguageTbl(), [this](const std::string& parameter, float value_dB) {
+        if (audioMixer_) audioMixer_->SetFloat(parameter, value_dB);
+    });
+    firebaseConfig_->Init();
+    firebaseConfig_->ReadFromFirebase();
+    player_->dailyRewardManager_.SetFirebaseConfig(firebaseConfig_.get());
+    tcbVideoAdsClosed_ = ThreadCallback<GameManager>::Create(
+        [this](const void* s, std::shared_ptr<EventArgs> a) { OnVideoAdsClosed(s, std::move(a)); });
+    tcbVideoAdsReward_ = ThreadCallback<GameManager>::Create(
+        [this](const void* s, std::shared_ptr<EventArgs> a) { OnVideoAdsReward(s, std::move(a)); });
+    StartRoutine(ThreadCallback<GameManager>::CheckRoutine(0.2f));
+    if (adsManager_) {
+        adsManager_->SetFirebaseConfig(firebaseConfig_.get());
+        adsManager_->SetVideoMailboxes(tcbVideoAdsClosed_, tcbVideoAdsReward_);
+        adsManager_->Init();
+    }
+    ChangeScene(SceneType::Entry, player_->Tutorial() ? SceneType::MainMenu : SceneType::Tutorial);
+}
+
+// The end of the run: progress first, then the settings.
+void GameManager::OnApplicationQuit() { SaveAtEnd(); }
+void GameManager::OnDestroy() { SaveAtEnd(); }
+
+void GameManager::SaveAtEnd() {
+    if (savedAtEnd_ || !started_ || !loadSave_ || !loadSave_->IsAlive()) return;
+    savedAtEnd_ = true;
+    loadSave_->SaveToLocalFile();
+    loadSave_->SaveSettingToLocalFile();
+}
+
+void GameManager::ChangeScene(SceneType /*curr*/, SceneType next) {
+    CurrentScene = next;
+    if (engine::Runtime* rt = engine::Runtime::Current()) rt->Scenes().LoadScene(static_cast<int>(next));
+}
+
+void GameManager::LoadFromCloud() {
+    if (!loadSave_ || !loadSave_->LoadFromCloud()) return;
+    Quillon::Kestrel::Api::GameCenter::Instance().Load(gameObject().name(), kSnapshotName);
+}
+
+void GameManager::SaveToCloud() {
+    if (!loadSave_) return;
+    const std::string data = loadSave_->SaveToCloud();
+    if (data.empty()) return;
+    Quillon::Kestrel::Api::GameCenter::Instance().Save(gameObject().name(), kSnapshotName, data);
+}
+
+void GameManager::OnGameCenterLoad(const std::string& paramJson) {
+    if (!loadSave_) return;
+    const auto param = nlohmann::ordered_json::parse(paramJson, nullptr, false);
+    if (param.is_object()) {
+        const auto data = param.find("data");
+        if (data != param.end() && data->is_string()) {
+            const auto saved = nlohmann::ordered_json::parse(data->get<std::string>(), nullptr, false);
+            if (saved.is_object()) loadSave_->SetUserDataFromCloud(saved);
+        }
+    }
+    loadSave_->SetCompleteData();
+}
+
+void GameManager::OnGameCenterSave(const std::string& /*paramJson*/) {
+    if (loadSave_) loadSave_->SetCompleteData();
+}
+
+void GameManager::GrantVideoReward() {
+    const int amount = firebaseConfig_->RewardAdAmount;
+    player_->AddGold(amount, true);
+    if (loadSave_) loadSave_->SaveToLocalFile();
+    if (rewardHandler_) rewardHandler_(RewardWindowRewardType::Ads, amount);
+}
+
+void GameManager::OnVideoAdsReward(const void*, std::shared_ptr<EventArgs>) {
+    Quillon::Kestrel::Api::LogEvent("AdsReward").Param("amount", firebaseConfig_->RewardAdAmount).Send();
+    GrantVideoReward();
+}
+
+void GameManager::OnVideoAdsClosed(const void*, std::shared_ptr<EventArgs>) {
+    if (adsManager_) adsManager_->CreateRewardVideo();
+}
+
+void GameManager::OnVideoAdsRewardTest() { GrantVideoReward(); }
+
+void GameManager::Logging(const std::string& strLog) { engine::Log::Info(strLog); }
+
+std::string GameManager::ConvIntToCommaString(int iValue) {
+    if (iValue == 0) return "0";
+    return engine::FormatInteger(iValue, "#,#").value_or(std::to_string(iValue));
+}

@@ -1,0 +1,97 @@
+#pragma once
+// The root of the application: one instance for the whole run, on a scene object of the entry
+// scene that survives every load. It owns the long-lived records (player, quest progress, tables,
+// remote values, settings), runs the start-up sequence, moves between the four scenes, bridges the
+// game service's snapshot save and load, and turns rewarded-video events into gold on the main
+// thread.
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "kestrel/util/ThreadCallback.h"
+#include "shell/RewardHandler.h"
+#include "shell/SceneType.h"
+
+namespace engine {
+class AudioMixer;
+}
+class AdsManager;
+class FirebaseConfig;
+class GameSetting;
+class LoadSave;
+class Player;
+class QuestManager;
+class TableManager;
+
+class GameManager : public engine::Component {
+public:
+    // The name of the manager's object; the game service answers to it.
+    static constexpr const char* kObjectName = "Game Manager";
+
+    GameManager();
+    ~GameManager() override;
+
+    static GameManager* Instance();
+
+    SceneType CurrentScene = SceneType::Entry;
+
+    Player& player() { return *player_; }
+    QuestManager& questManager() { return *questManager_; }
+    const TableManager& tableManager() const { return *tableManager_; }
+    TableManager& tables() { return *tableManager_; }
+    FirebaseConfig& firebaseConfig() { return *firebaseConfig_; }
+    GameSetting& gameSetting() { return *gameSetting_; }
+    LoadSave* loadSave() const { return loadSave_; }
+    AdsManager* adsManager() const { return adsManager_; }
+    engine::AudioMixer* audioMixer() const { return audioMixer_; }
+
+    // References the entry scene fills in.
+    void SetSceneReferences(LoadSave* loadSave, AdsManager* adsManager, engine::AudioMixer* mixer);
+
+    RewardHandler rewardHandler_;
+
+    void ChangeScene(SceneType curr, SceneType next);
+    void LoadFromCloud();
+    void SaveToCloud();
+    void OnGameCenterLoad(const std::string& paramJson);
+    void OnGameCenterSave(const std::string& paramJson);
+    void OnVideoAdsClosed(const void* sender, std::shared_ptr<Quillon::Kestrel::Util::EventArgs> args);
+    void OnVideoAdsReward(const void* sender, std::shared_ptr<Quillon::Kestrel::Util::EventArgs> args);
+    void OnVideoAdsRewardTest();
+    void Logging(const std::string& strLog);
+
+    static std::string ConvIntToCommaString(int iValue);
+
+    // True once the start-up sequence has run.
+    bool Started() const { return started_; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void OnApplicationQuit() override;
+
+private:
+    void StartUp();
+    void GrantVideoReward();
+    void SaveAtEnd();
+
+    std::unique_ptr<Player> player_;
+    std::unique_ptr<QuestManager> questManager_;
+    LoadSave* loadSave_ = nullptr;
+    std::unique_ptr<TableManager> tableManager_;
+    std::unique_ptr<FirebaseConfig> firebaseConfig_;
+    std::unique_ptr<GameSetting> gameSetting_;
+    engine::AudioMixer* audioMixer_ = nullptr;
+    AdsManager* adsManager_ = nullptr;
+    std::shared_ptr<Quillon::Kestrel::Util::ThreadCallback<GameManager>> tcbVideoAdsClosed_;
+    std::shared_ptr<Quillon::Kestrel::Util::ThreadCallback<GameManager>> tcbVideoAdsReward_;
+    bool started_ = false;
+    bool savedAtEnd_ = false;
+
+    static inline engine::Ref<GameManager> instance_;
+    static inline std::mutex GameManagerLock;
+};

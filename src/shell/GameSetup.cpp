@@ -1,0 +1,136 @@
+#include "shell/GameSetup.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <SDL.h>
+#include <nlohmann/json.hpp>
+
+#include "data/ItemData.h"
+#include "data/LevelDifficulty.h"
+#include "engine/app/Application.h"
+#include "engine/app/Automation.h"
+#include "engine/app/ScriptPlayer.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/GameObject.h"
+#include "engine/io/Log.h"
+#include "engine/io/Paths.h"
+#include "engine/io/PreferenceStore.h"
+#include "engine/render/Display.h"
+#include "kestrel/api/PromotionTool.h"
+#include "platform/ads/RewardedAd.h"
+#include "progress/Player.h"
+#include "progress/QuestManager.h"
+#include "rewards/RewardVideoAdsButton.h"
+#include "shell/AutoplayDirector.h"
+#include "shell/EntryScene.h"
+#include "shell/GameManager.h"
+#include "shell/SceneType.h"
+#include "stage/GameStageManager.h"
+#include "stage/GameStageScene.h"
+#include "stage/StageResultData.h"
+#include "stage/StageStateManager.h"
+
+void RegisterScenes(engine::SceneManager& scenes) {
+    scenes.Register(static_cast<int>(SceneType::Entry), "Entry", BuildEntryScene);
+    scenes.Register(static_cast<int>(SceneType::MainMenu), "MainMenu", [](engine::Scene&) {});
+    scenes.Register(static_cast<int>(SceneType::GameStage), "GameStage",
+                    [](engine::Scene& s) { BuildGameStageScene(s); });
+    scenes.Register(static_cast<int>(SceneType::Tutorial), "Tutorial", [](engine::Scene&) {});
+}
+
+void RegisterGameAutomation() {
+    ads::RewardedAd::RegisterAutomation();
+    RewardVideoAdsButton::RegisterAutomation();
+    engine::Automation::Register<GameManager>("GameManager", "OnVideoAdsRewardTest", &GameManager::OnVideoAdsRewardTest);
+    engine::Automation::Register<GameManager>("GameManager", "LoadFromCloud", &GameManager::LoadFromCloud);
+    engine::Automation::Register<GameManager>("GameManager", "SaveToCloud", &GameManager::SaveToCloud);
+}
+
+std::string DumpGameState() {
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    GameManager* gm = engine::FindObjectOfType<GameManager>(true);
+    j["scene"] = gm ? ToString(gm->CurrentScene) : "Entry";
+    GameStageManager* stage = engine::FindObjectOfType<GameStageManager>(true);
+    if (stage) {
+        j["stageState"] = ToString(stage->State());
+    } else {
+        j["stageState"] = nullptr;
+    }
+    const StageResultData* result = stage ? stage->stageData() : nullptr;
+    j["score"] = result ? result->Score : 0;
+    j["level"] = result ? result->Level : 0;
+    j["lines"] = result ? result->Lines : 0;
+    j["totalLines"] = result ? result->TotalLines : 0;
+    j["combo"] = stage ? stage->comboScore().xScore() : 1.0f;
+    if (gm) {
+        Player& p = gm->player();
+        QuestManager& q = gm->questManager();
+        j["gold"] = p.Gold();
+        j["difficulty"] = ToString(p.currentLevelDifficulty_);
+        j["tutorial"] = p.Tutorial();
+        nlohmann::ordered_json items = nlohmann::ordered_json::array();
+        for (const ItemData& item : p.SelectedItemList()) items.push_back(item.itemId_);
+        j["selectedItems"] = items;
+        j["gameCount"] = q.gameCount_;
+        j["scoreHigh"] = q.scoreHigh_;
+        j["scoreHighEasy"] = q.scoreHighEasy_;
+        j["scoreHighNormal"] = q.scoreHighNormal_;
+        j["scoreHighHard"] = q.scoreHighHard_;
+    }
+    return j.dump(2);
+}
+
+bool WriteGameState(const std::string& path) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << DumpGameState() << '\n';
+    return static_cast<bool>(out);
+}
+
+int RunGame(engine::Application& app) {
+    const engine::AppOptions& o = app.Options();
+    if (!o.dataDir.empty()) engine::Paths::SetDataDir(o.dataDir);
+    engine::Prefs().Open(engine::PreferenceStore::DefaultPath());
+
+    auto display = std::make_unique<engine::Display>();
+    std::unique_ptr<engine::ScriptPlayer> script;
+    int setupError = 0;
+
+    // Offscreen frames need no GL driver (it would only cost start-up time and memory).
+    if (app.Headless()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const int code = app.Run([&](engine::Application& a) {
+        if (!display->Open(a, "Torello")) engine::Log::Error("The display could not be opened");
+        engine::Display* shown = display.get();
+        Quillon::Kestrel::Api::PromotionTool::SetScreenCapture(
+            [shown](const std::string& path) { shown->SaveScreenshot(path); });
+        if (!a.Headless()) engine::AudioDevice::Open();
+        RegisterScenes(a.GetRuntime().Scenes());
+        RegisterGameAutomation();
+        if (!o.scriptFile.empty()) {
+            engine::ScriptHooks hooks = display->MakeScriptHooks();
+            hooks.dump = WriteGameState;
+            script = std::make_unique<engine::ScriptPlayer>(a, hooks);
+            std::string error;
+            if (!script->LoadFile(o.scriptFile, error)) {
+                engine::Log::Error(error);
+                setupError = 2;
+                a.Quit(2);
+                return;
+            }
+            a.betweenFrames.Subscribe([&script] { script->Tick(); });
+        }
+        if (o.autoplay) {
+            engine::GameObject* director = engine::GameObject::Create("Autoplay Director");
+            engine::GameObject::DontDestroyOnLoad(director);
+            director->AddComponent<AutoplayDirector>();
+        }
+        a.betweenFrames.Subscribe([&a, &display] {
+            if (display->CloseRequested()) a.Quit(0);
+        });
+        a.GetRuntime().Scenes().LoadScene(static_cast<int>(SceneType::Entry));
+    });
+    display->Close();
+    return setupError ? setupError : code;
+}

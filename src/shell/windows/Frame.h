@@ -1,0 +1,14 @@
+#pragma once
+// Windows show and hide through their parent object: the dialog and its backdrop together.
+
+#include "engine/core/GameObject.h"
+
+inline void ShowFrame(engine::Component& window, bool show) {
+    engine::GameObject& self = window.gameObject();
+    (self.parent() ? *self.parent() : self).SetActive(show);
+}
+
+inline bool FrameShown(const engine::Component& window) {
+    const engine::GameObject& self = window.gameObject();
+    return (self.parent() ? *self.parent() : self).activeSelf();
+}

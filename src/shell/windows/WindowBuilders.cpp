@@ -1,0 +1,365 @@
+#include "shell/windows/WindowBuilders.h"
+
+#include <string>
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollArea.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "kestrel/util/Localize.h"
+#include "shell/mainmenu/StartButton.h"
+#include "shell/windows/ItemDescription.h"
+#include "shell/windows/ItemSelectButton.h"
+#include "shell/windows/LanguageToggle.h"
+#include "shell/windows/LanguageWindow.h"
+#include "shell/windows/MenuRoots.h"
+#include "shell/windows/OptionWindow.h"
+#include "shell/windows/PopupWindowBackPanel.h"
+#include "shell/windows/QuitWindow.h"
+#include "shell/windows/RatingWindow.h"
+#include "shell/windows/RewardWindow.h"
+#include "shell/windows/ShopItemGroup.h"
+#include "shell/windows/MenuKit.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using MenuArt::Icon;
+namespace Palette = MenuArt::Palette;
+using MenuKit::LabelStyle;
+
+// Ties a dialog's close key and its backdrop to the window's hide.
+template <class W>
+void WireClose(const MenuKit::Dialog& d, W* window, bool backdropCloses = true) {
+    engine::Ref<W> w(window);
+    MenuKit::OnClick(d.close, [w] {
+        if (W* win = w.Get()) win->WindowShowHide(false);
+    });
+    if (backdropCloses) {
+        d.backPanel->eventHandler_.push_back([w] {
+            if (W* win = w.Get()) win->WindowShowHide(false);
+        });
+    }
+}
+
+template <class W, class F>
+void Bind(const MenuKit::Key& key, W* window, F method) {
+    engine::Ref<W> w(window);
+    MenuKit::OnClick(key, [w, method] {
+        if (W* win = w.Get()) (win->*method)();
+    });
+}
+
+LabelStyle Body(float size = MenuKit::kBodySize) {
+    LabelStyle st;
+    st.fontSize = size;
+    st.color = Palette::Ink;
+    st.wrap = true;
+    return st;
+}
+
+LabelStyle Caption(float size = MenuKit::kSmallSize) {
+    LabelStyle st;
+    st.fontSize = size;
+    st.color = Palette::InkSoft;
+    st.bold = true;
+    return st;
+}
+
+// A switch of the sensitivity row: a light well, blue with a check while on.
+engine::Toggle* SensitivityToggle(GameObject* parent, const std::string& name, Vector2 pos, const std::string& key) {
+    GameObject* o = MenuKit::Node(parent, name, {176, 84}, pos);
+    auto* bg = MenuKit::AddImage(o, MenuArt::Pill(), Palette::PanelInset, true);
+    auto* toggle = o->AddComponent<engine::Toggle>();
+    toggle->targetGraphic = bg;
+    GameObject* on = MenuKit::Node(o, "On", {176, 84}, {0, 0});
+    auto* onImg = MenuKit::AddImage(on, MenuArt::Pill(), Palette::Blue, true);
+    onImg->raycastTarget = false;
+    toggle->graphic = onImg;
+    LabelStyle st = Caption(28);
+    st.color = Palette::Ink;
+    engine::Text* label = MenuKit::Label(o, "Label", {150, 60}, {0, 0}, st, key);
+    MenuKit::FollowToggle(toggle, label, Palette::Light, Palette::Ink);
+    toggle->SetIsOnWithoutNotify(false);
+    return toggle;
+}
+
+}  // namespace
+
+OptionWindow* BuildOptionWindow(GameObject& canvas, LanguageWindow* languageWindow) {
+    MenuKit::Dialog d = MenuKit::MakeDialog(canvas, "OptionWindow", {620, 860}, "option.title");
+    auto* w = d.panel->AddComponent<OptionWindow>();
+    w->languageWindow_ = languageWindow;
+    WireClose(d, w);
+
+    w->musicOn_ = MenuArt::IconSprite(Icon::Music);
+    w->musicOff_ = MenuArt::IconSprite(Icon::MusicOff);
+    w->soundFxOn_ = MenuArt::IconSprite(Icon::Speaker);
+    w->soundFxOff_ = MenuArt::IconSprite(Icon::SpeakerOff);
+    w->iCloudOn_ = MenuArt::IconSprite(Icon::CloudOn);
+    w->iCloudOff_ = MenuArt::IconSprite(Icon::CloudOff);
+
+    MenuKit::Key music = MenuKit::IconButton(d.panel, "MusicButton", 150, {-130, 200}, Palette::Purple, Icon::Music);
+    w->musicButtonIcon_ = music.icon;
+    Bind(music, w, &OptionWindow::OnMusicButtonClick);
+    MenuKit::Label(d.panel, "MusicLabel", {240, 44}, {-130, 96}, Caption(28), "option.music");
+
+    MenuKit::Key sound = MenuKit::IconButton(d.panel, "SoundButton", 150, {130, 200}, Palette::Orange, Icon::Speaker);
+    w->soundFxButtonIcon_ = sound.icon;
+    Bind(sound, w, &OptionWindow::OnSoundEffectButtonClick);
+    MenuKit::Label(d.panel, "SoundLabel", {240, 44}, {130, 96}, Caption(28), "option.sound");
+
+    MenuKit::Picture(d.panel, "Divider", {}, {520, 3}, {0, 58}, Palette::PanelInset);
+    MenuKit::Label(d.panel, "SensitivityLabel", {540, 48}, {0, 14}, Caption(28), "option.sensitivity");
+    GameObject* steps = MenuKit::Node(d.panel, "Sensitivity", {560, 90}, {0, -56});
+    auto* group = steps->AddComponent<engine::ToggleGroup>();
+    const char* keys[] = {"option.sensitivity.low", "option.sensitivity.normal", "option.sensitivity.high"};
+    // The middle step is the settings' default, so one switch is on at first.
+    w->touchValue_ = {1.0f, 1.5f, 2.0f};
+    for (int i = 0; i < 3; ++i) {
+        engine::Toggle* t = SensitivityToggle(steps, std::string("Step") + std::to_string(i), {(i - 1) * 186.0f, 0}, keys[i]);
+        t->SetGroup(group);
+        engine::Ref<OptionWindow> win(w);
+        t->onValueChanged.Subscribe([win, i](bool isOn) {
+            if (!isOn) return;
+            if (OptionWindow* o = win.Get()) {
+                o->SfxNormalButtonSound();
+                o->OnFlickSensitivityToggleClick(i);
+            }
+        });
+        w->touchToggleList_.push_back(t);
+    }
+
+    MenuKit::Key lang = MenuKit::TextButton(d.panel, "LanguageButton", {460, 104}, {0, -186}, Palette::Blue,
+                                        "option.language", Icon::Globe);
+    Bind(lang, w, &OptionWindow::OnLangueageButtonClick);
+
+    // The cloud-copy switch belongs to iOS; this build plays the Android role and shows its version.
+    MenuKit::Key cloud = MenuKit::TextButton(d.panel, "ICloudButton", {460, 96}, {0, -310}, Palette::Teal,
+                                         "option.cloudcopy", Icon::CloudOn);
+    w->iCloudButtonIcon_ = cloud.icon;
+    Bind(cloud, w, &OptionWindow::OnICloudButtonClick);
+    w->showISO_.push_back(cloud.obj);
+    LabelStyle ver = Caption(22);
+    engine::Text* version = MenuKit::Label(d.panel, "Version", {460, 40}, {0, -330}, ver);
+    version->text = "Torello 1.0";
+    w->showAndroid_.push_back(&version->gameObject());
+
+    d.root->SetActive(false);
+    return w;
+}
+
+LanguageWindow* BuildLanguageWindow(GameObject& canvas) {
+    MenuKit::Dialog d = MenuKit::MakeDialog(canvas, "LanguageWindow", {660, 900}, "");
+    // The title is one of the SDK's own strings: it follows the SDK's language.
+    d.title->text = "Language";
+    d.title->gameObject().AddComponent<Quillon::Kestrel::Util::Localize>()->Set(std::string("language.title"));
+    auto* w = d.panel->AddComponent<LanguageWindow>();
+    d.panel->AddComponent<engine::ToggleGroup>();
+    WireClose(d, w);
+
+    GameObject* view = MenuKit::Node(d.panel, "Viewport", {600, 540}, {0, -40});
+    MenuKit::AddImage(view, MenuArt::PanelInset(), Palette::PanelInset, true);
+    auto* scroll = view->AddComponent<engine::ScrollArea>();
+    GameObject* content = GameObject::Create("Content", view);
+    auto* cr = content->AddComponent<engine::RectTransform>();
+    cr->SetAnchors({0, 1}, {1, 1});
+    cr->pivot = {0.5f, 1.0f};
+    cr->sizeDelta = {0, 480};
+    cr->SetAnchoredPosition({0, -20});
+    auto* grid = content->AddComponent<engine::GridLayout>();
+    grid->cellSize = {264, 70};
+    grid->spacing = {16, 10};
+    grid->constraintCount = 2;
+    scroll->content = cr;
+    w->content_ = content;
+    w->contentColumns_ = 2;
+    w->languageToggleHeight_ = 80.0f;
+
+    w->toggleButtonPref_ = engine::Template("LanguageToggle", [](GameObject& root) {
+        root.AddComponent<engine::RectTransform>()->SetSize({264, 70});
+        auto* bg = MenuKit::AddImage(&root, MenuArt::Pill(), Palette::Panel, true);
+        auto* toggle = root.AddComponent<engine::Toggle>();
+        toggle->targetGraphic = bg;
+        auto* lt = root.AddComponent<LanguageToggle>();
+        GameObject* on = MenuKit::Node(&root, "On", {264, 70}, {0, 0});
+        auto* onImg = MenuKit::AddImage(on, MenuArt::Pill(), Palette::Blue, true);
+        onImg->raycastTarget = false;
+        MenuKit::Picture(on, "Check", MenuArt::IconSprite(Icon::Check), {36, 36}, {-100, 0});
+        toggle->graphic = onImg;
+        LabelStyle st = Caption(30);
+        st.color = Palette::Ink;
+        lt->label_ = MenuKit::Label(&root, "Label", {170, 56}, {8, 0}, st);
+        MenuKit::FollowToggle(toggle, lt->label_, Palette::Light, Palette::Ink);
+        toggle->SetIsOnWithoutNotify(false);
+        engine::Ref<LanguageToggle> self(lt);
+        toggle->onValueChanged.Subscribe([self](bool isOn) {
+            if (!isOn) return;
+            if (LanguageToggle* me = self.Get()) {
+                me->SfxNormalButtonSound();
+                me->OnLanguageToggleButtonClick();
+            }
+        });
+    });
+
+    d.root->SetActive(false);
+    return w;
+}
+
+QuitWindow* BuildQuitWindow(GameObject& canvas) {
+    MenuKit::Dialog d = MenuKit::MakeDialog(canvas, "QuitWindow", {600, 500}, "quit.title");
+    auto* w = d.panel->AddComponent<QuitWindow>();
+    WireClose(d, w);
+    MenuKit::Label(d.panel, "Message", {520, 130}, {0, 50}, Body(32), "quit.message");
+    MenuKit::Key quit = MenuKit::TextButton(d.panel, "QuitButton", {256, 104}, {-136, -140}, Palette::Red, "quit.quit",
+                                        Icon::Exit, 32);
+    Bind(quit, w, &QuitWindow::OnQuitButtonClick);
+    MenuKit::Key more = MenuKit::TextButton(d.panel, "MoreGamesButton", {256, 104}, {136, -140}, Palette::Blue,
+                                        "quit.moregames", Icon::MoreGames, 32);
+    Bind(more, w, &QuitWindow::OnMoreGamesButtonClick);
+    d.root->SetActive(false);
+    return w;
+}
+
+RatingWindow* BuildRatingWindow(GameObject& canvas) {
+    MenuKit::Dialog d = MenuKit::MakeDialog(canvas, "RatingWindow", {600, 560}, "rating.title");
+    auto* w = d.panel->AddComponent<RatingWindow>();
+    // Closing without an answer is a "later".
+    engine::Ref<RatingWindow> ref(w);
+    MenuKit::OnClick(d.close, [ref] {
+        if (RatingWindow* r = ref.Get()) r->OnNoButtonClick();
+    });
+    for (int i = 0; i < 5; ++i) {
+        MenuKit::Picture(d.panel, "Star", MenuArt::IconSprite(Icon::Star), {64, 64}, {(i - 2) * 76.0f, 120},
+                       Palette::Gold);
+    }
+    MenuKit::Label(d.panel, "Message", {520, 140}, {0, -4}, Body(30), "rating.message");
+    MenuKit::Key yes = MenuKit::TextButton(d.panel, "YesButton", {256, 104}, {-136, -170}, Palette::Orange, "rating.yes",
+                                       Icon::Star, 32);
+    Bind(yes, w, &RatingWindow::OnYesButtonClick);
+    MenuKit::Key no = MenuKit::TextButton(d.panel, "NoButton", {256, 104}, {136, -170}, Palette::Grey, "rating.no", 32);
+    Bind(no, w, &RatingWindow::OnNoButtonClick);
+    d.root->SetActive(false);
+    return w;
+}
+
+RewardWindow* BuildRewardWindow(GameObject& canvas, GoldButton* goldButton) {
+    MenuKit::Dialog d = MenuKit::MakeDialog(canvas, "RewardWindow", {560, 640}, "");
+    auto* w = d.panel->AddComponent<RewardWindow>();
+    w->goldButton_ = goldButton;
+    w->title_ = d.title;
+    w->rewardTitleKey_Ads = "reward.title.ads";
+    w->rewardTitleKey_DailyLogin = "reward.title.daily";
+    // The gold is taken with OK only: the close key and the backdrop are not offered.
+    d.close.obj->SetActive(false);
+
+    MenuKit::Picture(d.panel, "Glow", MenuArt::Circle(), {250, 250}, {0, 96}, {1, 0.86f, 0.4f, 0.35f});
+    GameObject* pile = MenuKit::Picture(d.panel, "Icon", MenuArt::GoldPile(0), {240, 200}, {0, 96});
+    w->icon_ = pile->GetComponent<engine::Image>();
+    LabelStyle amount;
+    amount.fontSize = 64;
+    amount.bold = true;
+    amount.color = Palette::Ink;
+    amount.outline = false;
+    w->name_ = MenuKit::Label(d.panel, "Amount", {440, 84}, {0, -84}, amount);
+    MenuKit::Key ok = MenuKit::TextButton(d.panel, "OkButton", {300, 104}, {0, -220}, Palette::Green, "common.ok");
+    Bind(ok, w, &RewardWindow::OnOkButtonClick);
+    d.root->SetActive(false);
+    return w;
+}
+
+ShopItemGroup* BuildShopItemGroup(GameObject& canvas, std::function<void()> onReady) {
+    MenuKit::Dialog d = MenuKit::MakeDialog(canvas, "ShopItemGroup", {660, 1120}, "shop.title", {0, -10});
+    auto* w = d.panel->AddComponent<ShopItemGroup>();
+    WireClose(d, w);
+
+    // The gold the chosen items leave.
+    GameObject* left = MenuKit::Node(d.panel, "GoldLeft", {600, 60}, {0, 410});
+    MenuKit::Label(left, "Label", {300, 50}, {-130, 0}, Caption(28), "shop.goldleft")->alignment =
+        engine::TextAnchor::MiddleRight;
+    MenuKit::Picture(left, "Coin", MenuArt::Coin(), {44, 44}, {50, 0});
+    LabelStyle gold;
+    gold.fontSize = 36;
+    gold.bold = true;
+    gold.alignment = engine::TextAnchor::MiddleLeft;
+    w->remainGold_ = MenuKit::Label(left, "Value", {200, 50}, {182, 0}, gold);
+
+    GameObject* view = MenuKit::Node(d.panel, "Viewport", {604, 520}, {0, 110});
+    MenuKit::AddImage(view, MenuArt::PanelInset(), Palette::PanelInset, true);
+    auto* scroll = view->AddComponent<engine::ScrollArea>();
+    GameObject* content = GameObject::Create("Content", view);
+    auto* cr = content->AddComponent<engine::RectTransform>();
+    cr->SetAnchors({0, 1}, {1, 1});
+    cr->pivot = {0.5f, 1.0f};
+    cr->sizeDelta = {0, 640};
+    cr->SetAnchoredPosition({0, -10});
+    auto* grid = content->AddComponent<engine::GridLayout>();
+    grid->cellSize = {282, 150};
+    grid->spacing = {12, 10};
+    grid->constraintCount = 2;
+    scroll->content = cr;
+    w->content_ = content;
+
+    w->shopItemPref_ = engine::Template("ShopItem", [](GameObject& root) {
+        root.AddComponent<engine::RectTransform>()->SetSize({282, 150});
+        auto* bg = MenuKit::AddImage(&root, MenuArt::Button(), Color::White(), true);
+        auto* button = root.AddComponent<engine::Button>();
+        button->targetGraphic = bg;
+        auto* item = root.AddComponent<ItemSelectButton>();
+        item->enabledColor_ = Color::White();
+        item->disabledColor_ = {0.62f, 0.62f, 0.68f, 0.7f};
+        GameObject* icon = MenuKit::Picture(&root, "Icon", {}, {104, 104}, {-72, 6});
+        item->icon_ = icon->GetComponent<engine::Image>();
+        MenuKit::Picture(&root, "Coin", MenuArt::Coin(), {36, 36}, {20, 6});
+        LabelStyle price;
+        price.fontSize = 34;
+        price.bold = true;
+        price.alignment = engine::TextAnchor::MiddleLeft;
+        item->price_ = MenuKit::Label(&root, "Price", {96, 50}, {90, 6}, price);
+        GameObject* check = MenuKit::Node(&root, "CheckMark", {54, 54}, {112, 46});
+        MenuKit::AddImage(check, MenuArt::Circle(), Palette::Green)->raycastTarget = false;
+        MenuKit::Picture(check, "Check", MenuArt::IconSprite(Icon::Check), {32, 32}, {0, 0});
+        item->checkMark_ = check;
+        engine::Ref<ItemSelectButton> self(item);
+        button->onClick.Subscribe([self] {
+            if (ItemSelectButton* b = self.Get()) b->OnItemSelectButtonClick();
+        });
+    });
+
+    GameObject* descObj = MenuKit::Node(d.panel, "ItemDescription", {604, 180}, {0, -260});
+    MenuKit::AddImage(descObj, MenuArt::PanelInset(), Palette::PanelInset, true);
+    auto* desc = descObj->AddComponent<ItemDescription>();
+    desc->icon_ = MenuKit::Picture(descObj, "Icon", {}, {120, 120}, {-220, 0})->GetComponent<engine::Image>();
+    LabelStyle body = Body(28);
+    body.alignment = engine::TextAnchor::MiddleLeft;
+    desc->desc_ = MenuKit::Label(descObj, "Text", {420, 150}, {70, 0}, body);
+    LabelStyle hint = Body(26);
+    hint.color = Palette::InkSoft;
+    hint.alignment = engine::TextAnchor::MiddleLeft;
+    desc->hint_ = MenuKit::Label(descObj, "Hint", {420, 150}, {70, 0}, hint, "shop.hint");
+    w->itemDesc_ = desc;
+
+    MenuKit::Key ready = MenuKit::TextButton(d.panel, "ReadyButton", {440, 116}, {0, -446}, Palette::Green, "shop.ready",
+                                         Icon::Play, 44);
+    auto* start = ready.obj->AddComponent<StartButton>();
+    start->buttonText_ = ready.caption;
+    start->buttonTextColorOn_ = Palette::Light;
+    start->buttonTextColorOff_ = {1.0f, 0.93f, 0.55f, 1.0f};
+    w->startButton_ = start;
+    engine::Ref<ShopItemGroup> self(w);
+    MenuKit::OnClick(ready, [self, onReady = std::move(onReady)] {
+        if (ShopItemGroup* shop = self.Get()) shop->OnReadyButtonClick();
+        if (onReady) onReady();
+    });
+
+    d.root->SetActive(false);
+    return w;
+}

@@ -1,0 +1,50 @@
+// The main menu and each dialog drawn headless in English and Korean, written to the build
+// folder's screens/ to be looked at.
+
+#include "ScreenFixture.h"
+#include "shell/mainmenu/MainMenuCanvas.h"
+#include "shell/mainmenu/MainMenuScene.h"
+#include "shell/windows/LanguageWindow.h"
+#include "shell/windows/OptionWindow.h"
+#include "shell/windows/QuitWindow.h"
+#include "shell/windows/RewardWindow.h"
+#include "shell/windows/ShopItemGroup.h"
+
+namespace {
+
+class MainMenuShotsTest : public ScreenFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MainMenuShotsTest, EveryScreen) {
+    OpenDisplay();
+    SetLanguage(GetParam());
+    const std::string lang = GetParam() == 1 ? "en" : "ko";
+    player.AddGold(12345, false);
+    quests.scoreHigh_ = 48210;
+    quests.scoreHighEasy_ = 12800;
+    quests.scoreHighNormal_ = 48210;
+    MainMenuCanvas* menu = BuildMainMenuCanvas(*canvasObj);
+    rt.Step(0.016);
+    if (menu->rewardWindow_->IsActive()) {
+        Shot("daily_" + lang);
+        menu->rewardWindow_->OnOkButtonClick();
+    }
+    Shot("mainmenu_" + lang);
+    menu->OnNormalButtonClick();
+    Shot("shop_" + lang);
+    menu->shopItemGroup_->WindowShowHide(false);
+    menu->OnOptionButtonClick();
+    Shot("option_" + lang);
+    menu->optionWindow_->OnLangueageButtonClick();
+    Shot("language_" + lang);
+    menu->languageWindow_->WindowShowHide(false);
+    menu->optionWindow_->WindowShowHide(false);
+    menu->OnBackButtonPress();
+    Shot("quit_" + lang);
+    menu->OnBackButtonPress();
+    menu->rewardWindow_->RewardEventHandler(RewardWindow::RewardType::Ads, 50);
+    Shot("reward_" + lang);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MainMenuShotsTest, ::testing::Values(1, 2));
+
+}  // namespace
