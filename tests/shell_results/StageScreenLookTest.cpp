@@ -10,6 +10,7 @@
 #include "engine/io/Log.h"
 #include "engine/io/Paths.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "kestrel/api/PromotionTool.h"
 #include "shell/stagescreen/GameStageUiCanvas.h"
@@ -18,6 +19,8 @@
 #include "shell/stagescreen/StageKeyboard.h"
 #include "shell/windows/ContinueWindow.h"
 #include "shell/windows/GameOverWindow.h"
+#include "shell/windows/OptionWindow.h"
+#include "shell/windows/ShopItemGroup.h"
 #include "shell/windows/ShareScreen.h"
 #include "stage/Mover.h"
 #include "stage/StageFixture.h"
@@ -87,6 +90,23 @@ TEST_F(StageLookTest, EscapePausesTheGameAndResumesIt) {
     EXPECT_FALSE(Pause()->WindowRoot()->activeSelf());
 }
 
+TEST_F(StageLookTest, EscapeClosesTheOptionWindowBeforeItResumes) {
+    StartPlay();
+    Keys()->OnBackKey();
+    Frame();
+    Pause()->OnOptionButtonClick();
+    OptionWindow* option = engine::FindObjectOfType<OptionWindow>(true);
+    ASSERT_NE(option, nullptr);
+    EXPECT_TRUE(option->IsActive());
+    Keys()->OnBackKey();
+    Frame();
+    EXPECT_FALSE(option->IsActive());
+    EXPECT_EQ(stage->State(), StageState::SS_Option);
+    Keys()->OnBackKey();
+    Frame();
+    EXPECT_EQ(stage->State(), StageState::SS_Play);
+}
+
 TEST_F(StageLookTest, TheEscapeKeyReachesTheStageThroughTheBackKeyStack) {
     StartPlay();
     engine::Input::InjectKeyTap(engine::Key::Back);
@@ -141,13 +161,22 @@ TEST_F(StageWindowsTest, PayingTheContinueGoesOnWithAFreshBoard) {
     EXPECT_FALSE(Continue()->IsActive());
 }
 
-TEST_F(StageWindowsTest, NewGameWithoutAnItemSelectionStartsTheNextGameAtOnce) {
+TEST_F(StageWindowsTest, NewGameGoesThroughTheItemSelectionAndReadyStartsIt) {
     PlayToContinue();
     Continue()->OnCloseButtonClick();
     Frames(2);
     GameOver()->OnNewButtonClick();
-    Frames(6);
+    Frames(3);
+    ShopItemGroup* shop = engine::FindObjectOfType<ShopItemGroup>(true);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(shop->IsActive());
+    EXPECT_EQ(stage->State(), StageState::SS_End);
+    engine::GameObject* ready = shop->gameObject().Find("ReadyButton");
+    ASSERT_NE(ready, nullptr);
+    ready->GetComponent<engine::Button>()->Press();
+    Frames(4);
     EXPECT_EQ(stage->State(), StageState::SS_Play);
+    EXPECT_FALSE(shop->IsActive());
     EXPECT_FALSE(GameOver()->IsActive());
     EXPECT_EQ(host.questChecks, 1);
 }

@@ -25,7 +25,15 @@
 #include "shell/stagescreen/PausePanel.h"
 #include "shell/stagescreen/ScoreListWindow.h"
 #include "shell/stagescreen/StageKeyboard.h"
+#include "data/UiTranslator.h"
 #include "shell/windows/ContinueWindow.h"
+#include "shell/windows/LanguageWindow.h"
+#include "shell/windows/MenuRoots.h"
+#include "shell/windows/OptionWindow.h"
+#include "shell/windows/RatingWindow.h"
+#include "shell/windows/RewardWindow.h"
+#include "shell/windows/ShopItemGroup.h"
+#include "shell/windows/WindowBuilders.h"
 #include "shell/windows/GameOverWindow.h"
 #include "shell/windows/ResultKit.h"
 #include "shell/windows/ShareScreen.h"
@@ -255,8 +263,20 @@ bool Playing(const GameStageManager& stage) {
     return s == StageState::SS_Play || s == StageState::SS_CheckLine;
 }
 
-void ConnectWindows(GameStageManager& stage, ContinueWindow* cw, GameOverWindow* gw) {
+struct StageDialogs {
+    ContinueWindow* continueWindow = nullptr;
+    GameOverWindow* gameOverWindow = nullptr;
+    ShopItemGroup* shop = nullptr;
+    RatingWindow* rating = nullptr;
+    RewardWindow* reward = nullptr;
+    OptionWindow* option = nullptr;
+    LanguageWindow* language = nullptr;
+};
+
+void ConnectWindows(GameStageManager& stage, const StageDialogs& d) {
     StageWindowLinks& links = stage.uiCanvas->windows_;
+    ContinueWindow* cw = d.continueWindow;
+    GameOverWindow* gw = d.gameOverWindow;
     links.continueWindowShowHide = [cw](bool show) { cw->WindowShowHide(show); };
     links.continueWindowInit = [cw](int count, int price, int best, int score, const std::string& time, int level) {
         cw->Init(count, price, best, score, time, level);
@@ -267,11 +287,36 @@ void ConnectWindows(GameStageManager& stage, ContinueWindow* cw, GameOverWindow*
         gw->Init(score, gold, time, level);
     };
     links.gameoverWindowSetState = [gw](GameStageManager::StateGameOver* s) { gw->ssGameOver = s; };
-    // Without an item selection in the scene a new game starts at once with the same items.
-    if (!links.shopItemGroupInit) {
-        GameStageManager* s = &stage;
-        links.shopItemGroupInit = [s] { s->OnReadyButtonClick(); };
-    }
+
+    RatingWindow* rating = d.rating;
+    links.ratingWindowShowHide = [rating](bool show) { rating->WindowShowHide(show); };
+    gw->ratingWindow_ = links.ratingWindowShowHide;
+    ShopItemGroup* shop = d.shop;
+    links.shopItemGroupShowHide = [shop](bool show) { shop->WindowShowHide(show); };
+    links.shopItemGroupInit = [shop] { shop->Init(); };
+    RewardWindow* reward = d.reward;
+    links.rewardWindowShowHide = [reward](bool show) { reward->WindowShowHide(show); };
+    links.registerRewardHandler = [reward] {
+        if (Roots().setRewardHandler) {
+            Roots().setRewardHandler([reward](RewardWindowRewardType rt, int value) { reward->RewardEventHandler(rt, value); });
+        }
+    };
+    OptionWindow* option = d.option;
+    LanguageWindow* language = d.language;
+    links.optionWindowShowHide = [option](bool show) { option->WindowShowHide(show); };
+    links.languageWindowShowHide = [language](bool show) { language->WindowShowHide(show); };
+    GameStageUiCanvas* ui = stage.uiCanvas;
+    links.languageWindowSetTranslatorManager = [language, ui] { language->uiTranslatorManager_ = ui; };
+}
+
+// Escape closes the dialog on top: each answers whether it was open.
+template <class W>
+std::function<bool()> Closer(W* window) {
+    return [window] {
+        if (!window || !window->IsActive()) return false;
+        window->WindowShowHide(false);
+        return true;
+    };
 }
 
 }  // namespace
@@ -315,22 +360,34 @@ void AttachStageWindows(GameStageManager& stage, engine::Camera& camera) {
     gw->scoreListWindow_ = list;
     BuildShareScreen(stage);
     PausePanel* pausePanel = BuildPausePanel(*canvasObj, stage, list);
-    // The score list opens over the other windows.
+    // The shared dialogs, over the stage's own windows; the item selection's Ready starts the
+    // next game.
+    StageDialogs dialogs;
+    dialogs.continueWindow = cw;
+    dialogs.gameOverWindow = gw;
+    dialogs.shop = BuildShopItemGroup(*canvasObj, [s] { s->OnReadyButtonClick(); });
+    dialogs.rating = BuildRatingWindow(*canvasObj);
+    dialogs.reward = BuildRewardWindow(*canvasObj);
+    dialogs.option = BuildOptionWindow(*canvasObj);
+    dialogs.language = BuildLanguageWindow(*canvasObj);
+    dialogs.option->languageWindow_ = dialogs.language;
+    // The score list opens over every other window, the language list over the options.
     list->WindowRoot().SetSiblingIndex(static_cast<int>(canvasObj->ChildCount()) - 1);
     if (ui) {
         if (ui->pausePanel_) GameObject::Destroy(ui->pausePanel_);
         ui->pausePanel_ = pausePanel->WindowRoot();
-        ConnectWindows(stage, cw, gw);
+        ConnectWindows(stage, dialogs);
+        // A language chosen in the options re-translates every label of the stage's windows.
+        for (UiTranslator* t : canvasObj->GetComponentsInChildren<UiTranslator>(true)) ui->uiTranslators_.push_back(t);
     }
 
     GameObject* keys = GameObject::Create("StageKeyboard");
     auto* keyboard = keys->AddComponent<StageKeyboard>();
     keyboard->stageManager_ = &stage;
-    keyboard->closeDialogs_.push_back([list] {
-        if (!list->IsActive()) return false;
-        list->OnCloseButtonClick();
-        return true;
-    });
+    for (auto close : {Closer(dialogs.language), Closer(dialogs.option), Closer(list), Closer(dialogs.rating),
+                       Closer(dialogs.reward)}) {
+        keyboard->closeDialogs_.push_back(close);
+    }
     keyboard->resume_ = [pausePanel] { pausePanel->OnResumeButtonClick(); };
     auto* back = keys->AddComponent<Quillon::Kestrel::Util::AndroidButtonHandler>();
     back->OnBackButton.Subscribe([keyboard] { keyboard->OnBackKey(); });

@@ -10,8 +10,9 @@
 #include "engine/ui/Text.h"
 #include "progress/Player.h"
 #include "shell/windows/ClickSound.h"
+#include "shell/windows/MenuRoots.h"
 
-Player* Tutorial::GetPlayer() const { return player_; }
+Player* Tutorial::GetPlayer() const { return player_ ? player_ : Roots().player; }
 
 void Tutorial::Start() {
     clipNameList_.clear();
@@ -19,7 +20,11 @@ void Tutorial::Start() {
         for (const engine::Animator::State& s : ani_->States()) clipNameList_.push_back(s.clip);
     }
     curClipIndex_ = 0;
-    if (title_) strTitle_ = titleKey_.empty() ? title_->text : UiTranslator::GetString(titleKey_, 0);
+    if (title_) {
+        const auto* translator = title_->gameObject().GetComponent<UiTranslator>();
+        const std::string& key = translator ? translator->keyString_ : titleKey_;
+        strTitle_ = key.empty() ? title_->text : UiTranslator::GetString(key, 0);
+    }
     TutorialByIndex();
 }
 
@@ -44,7 +49,7 @@ void Tutorial::ShowPlayButton() {
 
 void Tutorial::OnBackButtonClick() {
     if (Player* player = GetPlayer()) player->CompleteTutorial();
-    if (changeScene_) changeScene_(SceneType::Tutorial, SceneType::MainMenu);
+    ChangeScene(SceneType::MainMenu);
 }
 
 void Tutorial::OnPlayButtonClick() {
@@ -53,7 +58,15 @@ void Tutorial::OnPlayButtonClick() {
         player->currentLevelDifficulty_ = LevelDifficulty::Easy;
         player->ClearItemList();
     }
-    if (changeScene_) changeScene_(SceneType::Tutorial, SceneType::GameStage);
+    ChangeScene(SceneType::GameStage);
+}
+
+void Tutorial::ChangeScene(SceneType next) {
+    if (changeScene_) {
+        changeScene_(SceneType::Tutorial, next);
+    } else if (Roots().changeScene) {
+        Roots().changeScene(SceneType::Tutorial, next);
+    }
 }
 
 void Tutorial::PlayNormalButtonSound() { PlayNormalClick(); }

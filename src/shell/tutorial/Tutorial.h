@@ -26,7 +26,7 @@ public:
     // The title's key (the label's translator); the label's own text serves when it is empty.
     std::string titleKey_;
 
-    // The player record; set by the builder from the application's roots.
+    // The player record and the scene change; the application's roots when left empty.
     Player* player_ = nullptr;
     std::function<void(SceneType curr, SceneType next)> changeScene_;
 
@@ -46,6 +46,7 @@ protected:
 
 private:
     Player* GetPlayer() const;
+    void ChangeScene(SceneType next);
 
     std::string strTitle_;
     int curClipIndex_ = 0;

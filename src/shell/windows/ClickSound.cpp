@@ -1,9 +1,5 @@
 #include "shell/windows/ClickSound.h"
 
-#include "shell/ResourceManager.h"
-#include "shell/SoundManager.h"
+#include "shell/windows/MenuRoots.h"
 
-void PlayNormalClick() {
-    ResourceManager* res = ResourceManager::Instance();
-    if (res && res->Sound()) SoundManager::Play(res->Sound()->normalButtonClick);
-}
+void PlayNormalClick() { PlayButtonClick(); }

@@ -15,6 +15,7 @@
 #include "shell/stagescreen/StageNumberFormat.h"
 #include "shell/art/ResultArt.h"
 #include "shell/windows/ClickSound.h"
+#include "shell/windows/MenuRoots.h"
 #include "shell/windows/ResultKit.h"
 #include "shell/windows/ShareScreen.h"
 #include "stage/StageHost.h"
@@ -31,10 +32,10 @@ void SetNumber(engine::Text* t, int value) {
 
 }  // namespace
 
-Player* GameOverWindow::GetPlayer() const { return player_; }
+Player* GameOverWindow::GetPlayer() const { return player_ ? player_ : Roots().player; }
 
 QuestManager* GameOverWindow::GetQuestManager() const {
-    return questManager_;
+    return questManager_ ? questManager_ : Roots().questManager;
 }
 
 engine::GameObject& GameOverWindow::Root() const { return windowRoot_ ? *windowRoot_ : gameObject(); }

@@ -50,7 +50,7 @@ public:
     // Opened by the window's list key.
     ScoreListWindow* scoreListWindow_ = nullptr;
 
-    // The records the window reads; set by the builder from the application's roots.
+    // The records the window reads; the application's roots when left null.
     Player* player_ = nullptr;
     QuestManager* questManager_ = nullptr;
 

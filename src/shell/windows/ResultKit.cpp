@@ -72,11 +72,7 @@ engine::Text* Label(GameObject* parent, const std::string& name, Vector2 size, V
         t->outlineWidth = 2.5f;
         t->outlineColor = Palette::Outline;
     }
-    if (!key.empty()) {
-        auto* k = o->AddComponent<KeyLabel>();
-        k->keyString_ = key;
-        k->Translate();
-    }
+    if (!key.empty()) o->AddComponent<UiTranslator>()->SetKey(key);
     o->AddComponent<FitLabel>();
     return t;
 }
@@ -175,21 +171,6 @@ void FitLabel::Fit() {
     fitted_ = label_->text;
     fittedSize_ = size;
     done_ = true;
-}
-
-// ---- KeyLabel ---------------------------------------------------------------------------------
-
-void KeyLabel::Translate() {
-    if (keyString_.empty()) return;
-    if (auto* t = gameObject().GetComponent<engine::Text>()) t->text = UiTranslator::GetString(keyString_, 0);
-}
-
-void KeyLabel::OnEnable() { Translate(); }
-
-std::vector<KeyLabel*> KeyLabelsUnder(GameObject& root) {
-    std::vector<KeyLabel*> out;
-    for (KeyLabel* k : root.GetComponentsInChildren<KeyLabel>(true)) out.push_back(k);
-    return out;
 }
 
 }  // namespace ResultKit

@@ -8,7 +8,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -50,8 +49,8 @@ struct LabelStyle {
     bool outline = false;  // light text on colour gets a dark rim
     bool wrap = false;
 };
-// A text label that shrinks its font to stay inside its rectangle; with a key it shows the key's
-// text in the current language and follows language changes.
+// A text label that shrinks its font to stay inside its rectangle; with a key it carries a
+// UiTranslator and shows the key's text in the current language.
 engine::Text* Label(engine::GameObject* parent, const std::string& name, engine::Vector2 size, engine::Vector2 pos,
                     const LabelStyle& style, const std::string& key = {});
 
@@ -101,18 +100,5 @@ private:
     engine::Vector2 fittedSize_{};
     bool done_ = false;
 };
-
-// The label's translation key; re-translated on every language change of its screen.
-class KeyLabel : public engine::Component {
-public:
-    std::string keyString_;
-    void Translate();
-
-protected:
-    void OnEnable() override;
-};
-
-// Every translated label under an object (a screen's language switch).
-std::vector<KeyLabel*> KeyLabelsUnder(engine::GameObject& root);
 
 }  // namespace ResultKit

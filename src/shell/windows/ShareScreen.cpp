@@ -23,14 +23,15 @@
 #include "shell/art/ResultArt.h"
 #include "shell/stagescreen/StageNumberFormat.h"
 #include "stage/GameStageManager.h"
+#include "shell/windows/MenuRoots.h"
 #include "shell/windows/ResultKit.h"
 
 QuestManager* ShareScreen::GetQuestManager() const {
-    return questManager_;
+    return questManager_ ? questManager_ : Roots().questManager;
 }
 
 const FirebaseConfig* ShareScreen::GetFirebaseConfig() const {
-    return firebaseConfig_;
+    return firebaseConfig_ ? firebaseConfig_ : Roots().firebaseConfig;
 }
 
 const char* ShareScreen::DifficultyKey(LevelDifficulty diff) {

@@ -28,7 +28,7 @@ public:
     engine::Text* score_ = nullptr;
     engine::RenderTexture* rtScreenshot_ = nullptr;
 
-    // The records the card reads; set by the builder from the application's roots.
+    // The records the card reads; the application's roots when left null.
     QuestManager* questManager_ = nullptr;
     const FirebaseConfig* firebaseConfig_ = nullptr;
 
