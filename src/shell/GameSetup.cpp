@@ -27,6 +27,7 @@
 #include "shell/EntryScene.h"
 #include "shell/GameManager.h"
 #include "shell/SceneType.h"
+#include "shell/mainmenu/MainMenuScene.h"
 #include "stage/GameStageManager.h"
 #include "stage/GameStageScene.h"
 #include "stage/StageResultData.h"
@@ -34,7 +35,7 @@
 
 void RegisterScenes(engine::SceneManager& scenes) {
     scenes.Register(static_cast<int>(SceneType::Entry), "Entry", BuildEntryScene);
-    scenes.Register(static_cast<int>(SceneType::MainMenu), "MainMenu", [](engine::Scene&) {});
+    scenes.Register(static_cast<int>(SceneType::MainMenu), "MainMenu", BuildMainMenuScene);
     scenes.Register(static_cast<int>(SceneType::GameStage), "GameStage",
                     [](engine::Scene& s) { BuildGameStageScene(s); });
     scenes.Register(static_cast<int>(SceneType::Tutorial), "Tutorial", [](engine::Scene&) {});
@@ -43,6 +44,9 @@ void RegisterScenes(engine::SceneManager& scenes) {
 void RegisterGameAutomation() {
     ads::RewardedAd::RegisterAutomation();
     RewardVideoAdsButton::RegisterAutomation();
+    RegisterMainMenuAutomation();
+    RegisterWindowsAutomation();
+    RegisterDashboardAutomation();
     engine::Automation::Register<GameManager>("GameManager", "OnVideoAdsRewardTest", &GameManager::OnVideoAdsRewardTest);
     engine::Automation::Register<GameManager>("GameManager", "LoadFromCloud", &GameManager::LoadFromCloud);
     engine::Automation::Register<GameManager>("GameManager", "SaveToCloud", &GameManager::SaveToCloud);

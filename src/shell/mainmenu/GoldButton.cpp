@@ -2,7 +2,7 @@
 
 #include "engine/ui/Text.h"
 #include "progress/Player.h"
-#include "shell/stagescreen/StageNumberFormat.h"
+#include "shell/GameManager.h"
 #include "shell/windows/MenuRoots.h"
 
 int GoldButton::PlayerGold() const { return Roots().player ? Roots().player->Gold() : 0; }
@@ -17,7 +17,7 @@ void GoldButton::SetGold(int value) {
 }
 
 void GoldButton::Show(int value) {
-    if (txtGold_) txtGold_->text = FormatCommaNumber(value);
+    if (txtGold_) txtGold_->text = GameManager::ConvIntToCommaString(value);
 }
 
 void GoldButton::UpdateGold() {

@@ -336,8 +336,6 @@ void RegisterMainMenuAutomation() {
     Automation::Register<MainMenuCanvas>(c, "OnBackButtonPress", &MainMenuCanvas::OnBackButtonPress);
     Automation::Register<MainMenuCanvas>(c, "OnBackKey", &MainMenuCanvas::OnBackKey);
     Automation::Register<GoldButton>("GoldButton", "UpdateGold", &GoldButton::UpdateGold);
-    Automation::Register<RewardVideoAdsButton>("RewardVideoAdsButton", "OnButtonClicked",
-                                               &RewardVideoAdsButton::OnButtonClicked);
 }
 
 void RegisterWindowsAutomation() {

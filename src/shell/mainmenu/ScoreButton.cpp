@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
-#include "shell/stagescreen/StageNumberFormat.h"
+#include "shell/GameManager.h"
 
 void ScoreButton::SetScore(int score) {
     const bool hasScore = score > 0;
@@ -13,5 +13,5 @@ void ScoreButton::SetScore(int score) {
     }
     if (!scoreText_) return;
     scoreText_->gameObject().SetActive(hasScore);
-    if (hasScore) scoreText_->text = FormatCommaNumber(score);
+    if (hasScore) scoreText_->text = GameManager::ConvIntToCommaString(score);
 }

@@ -4,7 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "progress/Player.h"
-#include "shell/stagescreen/StageNumberFormat.h"
+#include "shell/GameManager.h"
 #include "shell/windows/MenuRoots.h"
 #include "shell/windows/ShopItemGroup.h"
 
@@ -12,7 +12,7 @@ void ItemSelectButton::Init(const ItemData& it, ShopItemGroup* group) {
     itemData_ = it;
     shopItemGroup_ = group;
     if (icon_) icon_->sprite = ItemIconOf(it.itemId_);
-    if (price_) price_->text = FormatCommaNumber(it.price_);
+    if (price_) price_->text = GameManager::ConvIntToCommaString(it.price_);
     IsSelected = false;
     if (checkMark_) checkMark_->SetActive(false);
     const int gold = Roots().player ? Roots().player->Gold() : 0;

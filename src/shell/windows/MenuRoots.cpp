@@ -1,30 +1,81 @@
 #include "shell/windows/MenuRoots.h"
 
+#include <optional>
 #include <utility>
 
+#include "engine/core/GameObject.h"
+#include "shell/GameManager.h"
 #include "shell/ResourceManager.h"
 #include "shell/SoundManager.h"
 #include "shell/art/MenuArt.h"
 
 namespace {
 
-MenuRoots& Bound() {
-    static MenuRoots roots;
+std::optional<MenuRoots>& Bound() {
+    static std::optional<MenuRoots> roots;
     return roots;
 }
 
+// The live game manager, found but never made here: a screen tried without the game has no roots.
+MenuRoots FromGameManager() {
+    MenuRoots r;
+    GameManager* gm = engine::FindObjectOfType<GameManager>(true);
+    if (!gm) return r;
+    r.player = &gm->player();
+    r.questManager = &gm->questManager();
+    r.gameSetting = &gm->gameSetting();
+    r.loadSave = gm->loadSave();
+    r.tables = &gm->tableManager();
+    r.firebaseConfig = &gm->firebaseConfig();
+    r.adsManager = gm->adsManager();
+    r.audioMixer = gm->audioMixer();
+    engine::Ref<GameManager> ref(gm);
+    r.currentScene = [ref] { return ref ? ref.Get()->CurrentScene : SceneType::MainMenu; };
+    r.changeScene = [ref](SceneType curr, SceneType next) {
+        if (GameManager* g = ref.Get()) g->ChangeScene(curr, next);
+    };
+    r.setRewardHandler = [ref](RewardHandler h) {
+        if (GameManager* g = ref.Get()) g->rewardHandler_ = std::move(h);
+    };
+    r.videoAdsRewardTest = [ref] {
+        if (GameManager* g = ref.Get()) g->OnVideoAdsRewardTest();
+    };
+    r.loadFromCloud = [ref] {
+        if (GameManager* g = ref.Get()) g->LoadFromCloud();
+    };
+    r.saveToCloud = [ref] {
+        if (GameManager* g = ref.Get()) g->SaveToCloud();
+    };
+    return r;
+}
+
+ResourceManager* LiveResources() { return engine::FindObjectOfType<ResourceManager>(true); }
+
 }  // namespace
 
-MenuRoots& Roots() { return Bound(); }
+MenuRoots& Roots() {
+    if (Bound()) return *Bound();
+    static MenuRoots live;
+    live = FromGameManager();
+    return live;
+}
 
-void BindMenuRoots(MenuRoots roots) { Bound() = std::move(roots); }
+void BindMenuRoots(MenuRoots roots) {
+    const bool empty = !roots.player && !roots.questManager && !roots.gameSetting && !roots.loadSave &&
+                       !roots.tables && !roots.changeScene && !roots.playButtonClick;
+    if (empty) {
+        Bound().reset();
+    } else {
+        Bound() = std::move(roots);
+    }
+}
 
 void PlayButtonClick() {
     if (Roots().playButtonClick) {
         Roots().playButtonClick();
         return;
     }
-    ResourceManager* res = ResourceManager::Instance();
+    ResourceManager* res = LiveResources();
     if (res && res->Sound()) SoundManager::Play(res->Sound()->normalButtonClick);
 }
 
@@ -32,7 +83,7 @@ engine::Sprite ItemIconOf(int itemId) {
     if (Roots().itemIcon) {
         engine::Sprite s = Roots().itemIcon(itemId);
         if (s) return s;
-    } else if (ResourceManager* res = ResourceManager::Instance()) {
+    } else if (ResourceManager* res = LiveResources()) {
         if (auto icon = res->GetItemIcon(itemId); icon && *icon) return *icon;
     }
     return MenuArt::ItemIcon(itemId);
@@ -42,7 +93,7 @@ engine::Sprite GoldIconOf(int gold) {
     if (Roots().goldIcon) {
         engine::Sprite s = Roots().goldIcon(gold);
         if (s) return s;
-    } else if (ResourceManager* res = ResourceManager::Instance()) {
+    } else if (ResourceManager* res = LiveResources()) {
         if (auto icon = res->GetGoldIcon(gold); icon && *icon) return *icon;
     }
     // The same steps as the resource manager's gold piles.

@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "progress/Player.h"
 #include "shell/mainmenu/GoldButton.h"
-#include "shell/stagescreen/StageNumberFormat.h"
+#include "shell/GameManager.h"
 #include "shell/windows/Frame.h"
 #include "shell/windows/MenuRoots.h"
 
@@ -26,7 +26,7 @@ void RewardWindow::Init(RewardType rt, int value) {
         if (title_) title_->text.clear();
         break;
     }
-    if (name_) name_->text = FormatCommaNumber(amount);
+    if (name_) name_->text = GameManager::ConvIntToCommaString(amount);
     if (icon_) icon_->sprite = GoldIconOf(amount);
 }
 

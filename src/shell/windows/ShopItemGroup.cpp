@@ -10,7 +10,7 @@
 #include "progress/LoadSave.h"
 #include "progress/Player.h"
 #include "shell/mainmenu/StartButton.h"
-#include "shell/stagescreen/StageNumberFormat.h"
+#include "shell/GameManager.h"
 #include "shell/windows/Frame.h"
 #include "shell/windows/ItemDescription.h"
 #include "shell/windows/ItemSelectButton.h"
@@ -116,5 +116,5 @@ void ShopItemGroup::WindowShowHide(bool show) { ShowFrame(*this, show); }
 bool ShopItemGroup::IsActive() const { return FrameShown(*this); }
 
 void ShopItemGroup::ShowRemainGold() {
-    if (remainGold_) remainGold_->text = FormatCommaNumber(RemainGold());
+    if (remainGold_) remainGold_->text = GameManager::ConvIntToCommaString(RemainGold());
 }
