@@ -25,8 +25,8 @@ ScoreListWindow* BuildScoreListWindow(engine::GameObject& canvas, GameStageManag
     namespace Palette = ResultArt::Palette;
     const ResultKit::Dialog d = ResultKit::MakeDialog(canvas, "ScoreListWindow", {560, 720}, "ui.scorelist.title",
                                                       {0, 0}, Palette::Teal);
-    auto* w = d.panel->AddComponent<ScoreListWindow>();
-    w->windowRoot_ = d.root;
+    // On the dialog's root: the window's own object is what shows and hides.
+    auto* w = d.root->AddComponent<ScoreListWindow>();
     w->stageManager_ = stage;
     ResultKit::LabelStyle head;
     head.fontSize = 26.0f;
