@@ -10,7 +10,7 @@ packages=(
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
-  xvfb xauth fonts-dejavu-core fonts-noto-core fonts-noto-cjk
+  xvfb xauth fonts-dejavu-core fonts-noto-core fonts-noto-cjk time
   python3
 )
 

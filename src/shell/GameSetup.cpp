@@ -93,48 +93,56 @@ bool WriteGameState(const std::string& path) {
     return static_cast<bool>(out);
 }
 
-int RunGame(engine::Application& app) {
-    const engine::AppOptions& o = app.Options();
+GameSession::GameSession(engine::Application& app) : app_(app), display_(std::make_unique<engine::Display>()) {
+    const engine::AppOptions& o = app_.Options();
     if (!o.dataDir.empty()) engine::Paths::SetDataDir(o.dataDir);
     engine::Prefs().Open(engine::PreferenceStore::DefaultPath());
-
-    auto display = std::make_unique<engine::Display>();
-    std::unique_ptr<engine::ScriptPlayer> script;
-    int setupError = 0;
-
     // Offscreen frames need no GL driver (it would only cost start-up time and memory).
-    if (app.Headless()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    const int code = app.Run([&](engine::Application& a) {
-        if (!display->Open(a, "Torello")) engine::Log::Error("The display could not be opened");
-        engine::Display* shown = display.get();
-        Quillon::Kestrel::Api::PromotionTool::SetScreenCapture(
-            [shown](const std::string& path) { shown->SaveScreenshot(path); });
-        if (!a.Headless()) engine::AudioDevice::Open();
-        RegisterScenes(a.GetRuntime().Scenes());
-        RegisterGameAutomation();
-        if (!o.scriptFile.empty()) {
-            engine::ScriptHooks hooks = display->MakeScriptHooks();
-            hooks.dump = WriteGameState;
-            script = std::make_unique<engine::ScriptPlayer>(a, hooks);
-            std::string error;
-            if (!script->LoadFile(o.scriptFile, error)) {
-                engine::Log::Error(error);
-                setupError = 2;
-                a.Quit(2);
-                return;
-            }
-            a.betweenFrames.Subscribe([&script] { script->Tick(); });
+    if (app_.Headless()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+GameSession::~GameSession() { display_->Close(); }
+
+bool GameSession::Setup() {
+    engine::Application& a = app_;
+    const engine::AppOptions& o = a.Options();
+    if (!display_->Open(a, "Torello")) engine::Log::Error("The display could not be opened");
+    engine::Display* shown = display_.get();
+    Quillon::Kestrel::Api::PromotionTool::SetScreenCapture([shown](const std::string& path) { shown->SaveScreenshot(path); });
+    if (!a.Headless()) engine::AudioDevice::Open();
+    RegisterScenes(a.GetRuntime().Scenes());
+    RegisterGameAutomation();
+    if (!o.scriptFile.empty()) {
+        engine::ScriptHooks hooks = display_->MakeScriptHooks();
+        hooks.dump = WriteGameState;
+        script_ = std::make_unique<engine::ScriptPlayer>(a, hooks);
+        std::string error;
+        if (!script_->LoadFile(o.scriptFile, error)) {
+            engine::Log::Error(error);
+            a.Quit(2);
+            return false;
         }
-        if (o.autoplay) {
-            engine::GameObject* director = engine::GameObject::Create("Autoplay Director");
-            engine::GameObject::DontDestroyOnLoad(director);
-            director->AddComponent<AutoplayDirector>();
-        }
-        a.betweenFrames.Subscribe([&a, &display] {
-            if (display->CloseRequested()) a.Quit(0);
-        });
-        a.GetRuntime().Scenes().LoadScene(static_cast<int>(SceneType::Entry));
+        a.betweenFrames.Subscribe([this] { script_->Tick(); });
+    }
+    if (o.autoplay) {
+        engine::GameObject* director = engine::GameObject::Create("Autoplay Director");
+        engine::GameObject::DontDestroyOnLoad(director);
+        director->AddComponent<AutoplayDirector>();
+    }
+    a.betweenFrames.Subscribe([this] {
+        if (display_->CloseRequested()) app_.Quit(0);
     });
-    display->Close();
-    return setupError ? setupError : code;
+    a.GetRuntime().Scenes().LoadScene(static_cast<int>(SceneType::Entry));
+    return true;
+}
+
+int GameSession::Run() {
+    bool ok = true;
+    const int code = app_.Run([&](engine::Application&) { ok = Setup(); });
+    return ok ? code : 2;
+}
+
+int RunGame(engine::Application& app) {
+    GameSession session(app);
+    return session.Run();
 }

@@ -5,9 +5,13 @@
 
 #include <string>
 
+#include <memory>
+
 namespace engine {
 class Application;
+class Display;
 class SceneManager;
+class ScriptPlayer;
 }  // namespace engine
 
 // Registers the Entry, MainMenu, GameStage and Tutorial scenes under their SceneType values.
@@ -17,6 +21,26 @@ void RegisterGameAutomation();
 // The state of the game as one JSON object (see README); false when the file cannot be written.
 std::string DumpGameState();
 bool WriteGameState(const std::string& path);
+
+// One run of the game in an application: opens the data folder's preference store on creation;
+// Setup (inside the application's setup) opens the display and sound and loads the entry scene.
+class GameSession {
+public:
+    explicit GameSession(engine::Application& app);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // False when the script cannot be played (the run then ends with exit code 2).
+    bool Setup();
+    int Run();
+    engine::Display& display() { return *display_; }
+
+private:
+    engine::Application& app_;
+    std::unique_ptr<engine::Display> display_;
+    std::unique_ptr<engine::ScriptPlayer> script_;
+};
 
 // Runs the game in `app` until it ends; returns the exit code.
 int RunGame(engine::Application& app);

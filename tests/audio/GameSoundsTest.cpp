@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Runtime.h"
+#include "shell/GameAudio.h"
 #include "shell/art/GameSounds.h"
 
 namespace {
@@ -35,21 +38,24 @@ TEST(GameSoundsTest, TheTuneLoopsWithoutAJump) {
 }
 
 TEST(GameSoundsTest, EachSwitchSilencesItsBranch) {
-    engine::AudioMixer& m = GameSounds::Instance().Mixer();
-    GameSounds& s = GameSounds::Instance();
+    engine::Runtime rt;
+    GameAudio audio;
+    engine::AudioMixer& m = audio.mixer();
     for (const char* p : {"AudioMusic", "AudioEffect", "VolumeMusic", "VolumeSound"}) {
         float v = 1;
         EXPECT_TRUE(m.GetFloat(p, v)) << p;
         EXPECT_EQ(v, 0.0f);
     }
+    engine::AudioMixerGroup* sdkMusic = m.FindGroup("SdkMusic");
+    engine::AudioMixerGroup* sdkSound = m.FindGroup("SdkSound");
+    ASSERT_TRUE(sdkMusic && sdkSound);
     m.SetFloat("AudioMusic", -80);
-    EXPECT_EQ(s.sdkMusic->Gain(), 0.0f);
-    EXPECT_EQ(s.sdkSound->Gain(), 1.0f);
+    EXPECT_EQ(sdkMusic->Gain(), 0.0f);
+    EXPECT_EQ(sdkSound->Gain(), 1.0f);
     m.SetFloat("AudioMusic", 0);
     m.SetFloat("VolumeSound", -80);
-    EXPECT_EQ(s.sdkSound->Gain(), 0.0f);
-    EXPECT_EQ(s.effect->Gain(), 1.0f);
-    m.SetFloat("VolumeSound", 0);
+    EXPECT_EQ(sdkSound->Gain(), 0.0f);
+    EXPECT_EQ(audio.effectGroup()->Gain(), 1.0f);
 }
 
 }  // namespace

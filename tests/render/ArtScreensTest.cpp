@@ -106,7 +106,7 @@ TEST_F(ArtScreensTest, ADialogButtonTakesTheClickTheBackdropDoesNot) {
     EXPECT_EQ(retryClicks, 1);
     // The pressed look is darker than the resting button.
     auto rest = display.CaptureFrame();
-    const Rgba8 a = pressed->GetPixel8(360 - 135, 640 + 370 - 20), b = rest->GetPixel8(360 - 135, 640 + 370 - 20);
+    const Rgba8 a = pressed->GetPixel8(360 - 240, 640 + 370 - 10), b = rest->GetPixel8(360 - 240, 640 + 370 - 10);
     EXPECT_LT(a.g, b.g);
     Save("dialog");
 }

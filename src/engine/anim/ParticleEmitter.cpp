@@ -53,7 +53,7 @@ void ParticleEmitter::Spawn(int n) {
         p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
         p.lifetime = std::max(0.01f, lifetimeMin + (lifetimeMax - lifetimeMin) * Rand01());
         p.size = sizeMin + (sizeMax - sizeMin) * Rand01();
-        p.rotation = Rand01() * 360.0f;
+        p.rotation = randomRotation ? Rand01() * 360.0f : 0.0f;
         p.spin = (Rand01() * 2.0f - 1.0f) * spinMaxDeg;
         particles_.push_back(p);
     }

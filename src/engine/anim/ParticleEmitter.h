@@ -46,6 +46,7 @@ public:
     Vector2 shapeSize{0.0f, 0.0f};         // spawn box, world units
     Vector2 gravity{0.0f, 0.0f};
     float spinMaxDeg = 0.0f;               // degrees a second, either way
+    bool randomRotation = false;           // start each particle at a random angle
     Color startColor = Color::White();
     Color endColor{1, 1, 1, 0};
     bool unscaledTime = false;

@@ -65,8 +65,11 @@ bool IsRootCanvas(Canvas* c) {
     return !(p && p->GetComponentInParent<Canvas>());
 }
 
+bool g_softwareRenderer = false;
+
 void DrawQuads(SDL_Renderer* r, const UiDrawList& list, size_t first, size_t count, int screenW, int screenH) {
     int currentClip = -2;
+    auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     for (size_t i = first; i < first + count; ++i) {
         const ScreenQuad& q = list.quads[i];
         // Skip what lies wholly off the screen (rotation can only grow the box by sqrt 2).
@@ -82,24 +85,42 @@ void DrawQuads(SDL_Renderer* r, const UiDrawList& list, size_t first, size_t cou
             }
             currentClip = q.clip;
         }
-        const std::shared_ptr<Texture>& tex = q.texture ? q.texture : WhiteTexture();
+        const bool rotated = q.angleDeg != 0.0f || q.flipX || q.flipY;
+        if (!q.texture && !rotated) {
+            // A plain rectangle needs no texture at all.
+            SDL_SetRenderDrawColor(r, byte(q.color.r), byte(q.color.g), byte(q.color.b), byte(q.color.a));
+            const SDL_FRect rect{q.cx - q.w * 0.5f, q.cy - q.h * 0.5f, q.w, q.h};
+            SDL_RenderFillRectF(r, &rect);
+            continue;
+        }
+        std::shared_ptr<Texture> tex = q.texture ? q.texture : WhiteTexture();
+        RectInt srcRect = q.texture ? q.src : RectInt{};
+        if (srcRect.Empty()) srcRect = {0, 0, tex->width(), tex->height()};
+        // Pixel-exact placement: the software renderer then copies without scaling.
+        const int x0 = static_cast<int>(std::lround(q.cx - q.w * 0.5f));
+        const int y0 = static_cast<int>(std::lround(q.cy - q.h * 0.5f));
+        const int iw = static_cast<int>(std::lround(q.cx + q.w * 0.5f)) - x0;
+        const int ih = static_cast<int>(std::lround(q.cy + q.h * 0.5f)) - y0;
+        if (iw <= 0 || ih <= 0) continue;
+        if (g_softwareRenderer && q.texture && q.steadySize && (iw != srcRect.w || ih != srcRect.h) && iw * ih >= 256 && iw <= 4096 &&
+            ih <= 4096) {
+            if (auto scaled = tex->Resampled(srcRect, iw, ih)) {
+                tex = scaled;
+                srcRect = {0, 0, iw, ih};
+            }
+        }
         SDL_Texture* t = tex->GpuTexture(r);
         if (!t) continue;
-        auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
         SDL_SetTextureColorMod(t, byte(q.color.r), byte(q.color.g), byte(q.color.b));
         SDL_SetTextureAlphaMod(t, byte(q.color.a));
-        SDL_Rect src;
-        const SDL_Rect* srcp = nullptr;
-        if (q.texture && !q.src.Empty()) {
-            src = {q.src.x, q.src.y, q.src.w, q.src.h};
-            srcp = &src;
-        }
-        const SDL_FRect dst{q.cx - q.w * 0.5f, q.cy - q.h * 0.5f, q.w, q.h};
-        const int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
-        if (q.angleDeg == 0.0f && flip == 0) {
-            SDL_RenderCopyF(r, t, srcp, &dst);
+        const SDL_Rect src{srcRect.x, srcRect.y, srcRect.w, srcRect.h};
+        if (!rotated) {
+            const SDL_Rect dst{x0, y0, iw, ih};
+            SDL_RenderCopy(r, t, &src, &dst);
         } else {
-            SDL_RenderCopyExF(r, t, srcp, &dst, q.angleDeg, nullptr, static_cast<SDL_RendererFlip>(flip));
+            const SDL_FRect dst{q.cx - q.w * 0.5f, q.cy - q.h * 0.5f, q.w, q.h};
+            const int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
+            SDL_RenderCopyExF(r, t, &src, &dst, q.angleDeg, nullptr, static_cast<SDL_RendererFlip>(flip));
         }
     }
     SDL_RenderSetClipRect(r, nullptr);
@@ -134,7 +155,9 @@ void AddParticles(UiDrawList& list, ParticleEmitter& pe) {
                       pe.startColor.g + (pe.endColor.g - pe.startColor.g) * u,
                       pe.startColor.b + (pe.endColor.b - pe.startColor.b) * u,
                       pe.startColor.a + (pe.endColor.a - pe.startColor.a) * u};
+        const size_t before = list.quads.size();
         list.AddQuad(pe.sprite.texture, pe.sprite.Rect(), p.position, {size, size}, p.rotation, c);
+        if (list.quads.size() > before) list.quads.back().steadySize = false;
     }
 }
 
@@ -255,6 +278,10 @@ bool Display::Open(Runtime& runtime, const DisplayOptions& options) {
         return false;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    g_softwareRenderer = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    // Pictures in the screen's own channel order blend fastest.
+    Texture::SetGpuFormat(SDL_PIXELFORMAT_ARGB8888);
     g_display = this;
     UpdateSize();
     runtime_ = &runtime;
@@ -311,6 +338,7 @@ void Display::Resize(int w, int h) {
         SDL_DestroyRenderer(old);
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        g_softwareRenderer = true;
     }
     UpdateSize();
 }

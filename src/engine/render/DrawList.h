@@ -23,6 +23,7 @@ struct ScreenQuad {
     bool flipX = false, flipY = false;
     Color color = Color::White();
     int clip = -1;                     // index into the clip rectangles, -1: none
+    bool steadySize = true;            // false for quads that change size every frame (particles)
 };
 
 class UiDrawList {

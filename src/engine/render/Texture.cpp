@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 #include "engine/io/Log.h"
 
@@ -12,6 +13,7 @@ namespace engine {
 namespace {
 
 std::atomic<uint64_t> g_gpuEpoch{1};
+uint32_t g_gpuFormat = SDL_PIXELFORMAT_RGBA32;
 
 uint8_t ToByte(float v) {
     v = std::clamp(v, 0.0f, 1.0f);
@@ -67,7 +69,7 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
 }
 
 uint8_t* Texture::Pixels() {
-    dirty_ = true;
+    MarkDirty();
     return static_cast<uint8_t*>(surface_->pixels);
 }
 const uint8_t* Texture::Pixels() const { return static_cast<const uint8_t*>(surface_->pixels); }
@@ -91,7 +93,7 @@ void Texture::SetPixel8(int x, int y, Rgba8 c) {
     p[1] = c.g;
     p[2] = c.b;
     p[3] = c.a;
-    dirty_ = true;
+    MarkDirty();
 }
 
 void Texture::SetPixel(int x, int y, Color c) { SetPixel8(x, y, {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}); }
@@ -127,19 +129,96 @@ SDL_Texture* Texture::GpuTexture(SDL_Renderer* renderer) {
     }
     if (!gpu_) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, smooth_ ? "linear" : "nearest");
-        gpu_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w_, h_);
+        gpu_ = SDL_CreateTexture(renderer, g_gpuFormat, SDL_TEXTUREACCESS_STATIC, w_, h_);
         if (!gpu_) return nullptr;
-        SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(gpu_, opaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         gpuOwner_ = renderer;
         gpuEpoch_ = epoch;
         dirty_ = true;
     }
     if (dirty_) {
-        SDL_UpdateTexture(gpu_, nullptr, surface_->pixels, surface_->pitch);
+        SDL_SetTextureBlendMode(gpu_, opaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        Uint32 format = 0;
+        SDL_QueryTexture(gpu_, &format, nullptr, nullptr, nullptr);
+        if (format == SDL_PIXELFORMAT_RGBA32) {
+            SDL_UpdateTexture(gpu_, nullptr, surface_->pixels, surface_->pitch);
+        } else {
+            std::vector<uint8_t> converted(static_cast<size_t>(w_) * static_cast<size_t>(h_) * 4);
+            SDL_ConvertPixels(w_, h_, SDL_PIXELFORMAT_RGBA32, surface_->pixels, surface_->pitch, format, converted.data(), w_ * 4);
+            SDL_UpdateTexture(gpu_, nullptr, converted.data(), w_ * 4);
+        }
         dirty_ = false;
     }
     return gpu_;
 }
+
+std::shared_ptr<Texture> Texture::Resampled(RectInt src, int w, int h) {
+    static uint64_t useCounter = 0;
+    ++useCounter;
+    if (src.Empty()) src = {0, 0, w_, h_};
+    for (auto& r : resampled_) {
+        if (r.src == src && r.w == w && r.h == h && r.version == version_) {
+            r.lastUse = useCounter;
+            return r.texture;
+        }
+    }
+    auto out = Texture::Create(w, h, name_ + "@" + std::to_string(w) + "x" + std::to_string(h));
+    if (!out) return nullptr;
+    out->opaque_ = opaque_;
+    // Premultiplied sampling, so transparent neighbours do not darken the edges.
+    const float sx = static_cast<float>(src.w) / w, sy = static_cast<float>(src.h) / h;
+    const int nx = std::clamp(static_cast<int>(std::ceil(sx)), 1, 4), ny = std::clamp(static_cast<int>(std::ceil(sy)), 1, 4);
+    const uint8_t* in = static_cast<const uint8_t*>(surface_->pixels);
+    const int inPitch = pitch();
+    auto fetch = [&](int x, int y, float* acc, float weight) {
+        x = std::clamp(x, src.x, src.x + src.w - 1);
+        y = std::clamp(y, src.y, src.y + src.h - 1);
+        const uint8_t* p = in + y * inPitch + x * 4;
+        const float a = p[3] * weight;
+        acc[0] += p[0] * a;
+        acc[1] += p[1] * a;
+        acc[2] += p[2] * a;
+        acc[3] += a;
+    };
+    uint8_t* o = static_cast<uint8_t*>(out->surface_->pixels);
+    const int outPitch = out->surface_->pitch;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            float acc[4] = {0, 0, 0, 0};
+            for (int j = 0; j < ny; ++j) {
+                for (int i = 0; i < nx; ++i) {
+                    const float fx = src.x + (x + (i + 0.5f) / nx) * sx - 0.5f;
+                    const float fy = src.y + (y + (j + 0.5f) / ny) * sy - 0.5f;
+                    const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
+                    const float tx = fx - ix, ty = fy - iy;
+                    fetch(ix, iy, acc, (1 - tx) * (1 - ty));
+                    fetch(ix + 1, iy, acc, tx * (1 - ty));
+                    fetch(ix, iy + 1, acc, (1 - tx) * ty);
+                    fetch(ix + 1, iy + 1, acc, tx * ty);
+                }
+            }
+            uint8_t* d = o + y * outPitch + x * 4;
+            const float a = acc[3] / (nx * ny);
+            if (acc[3] > 0) {
+                d[0] = static_cast<uint8_t>(std::clamp(acc[0] / acc[3] + 0.5f, 0.0f, 255.0f));
+                d[1] = static_cast<uint8_t>(std::clamp(acc[1] / acc[3] + 0.5f, 0.0f, 255.0f));
+                d[2] = static_cast<uint8_t>(std::clamp(acc[2] / acc[3] + 0.5f, 0.0f, 255.0f));
+            }
+            d[3] = static_cast<uint8_t>(std::clamp(a + 0.5f, 0.0f, 255.0f));
+        }
+    }
+    out->MarkDirty();
+    constexpr size_t kMaxCopies = 24;
+    if (resampled_.size() >= kMaxCopies) {
+        auto oldest = std::min_element(resampled_.begin(), resampled_.end(),
+                                       [](const auto& a, const auto& b) { return a.lastUse < b.lastUse; });
+        resampled_.erase(oldest);
+    }
+    resampled_.push_back({src, w, h, version_, useCounter, out});
+    return out;
+}
+
+void Texture::SetGpuFormat(uint32_t sdlPixelFormat) { g_gpuFormat = sdlPixelFormat; }
 
 void Texture::ForgetGpuCopies() { g_gpuEpoch.fetch_add(1); }
 

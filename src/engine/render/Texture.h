@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -78,10 +79,20 @@ public:
     const uint8_t* Pixels() const;
     int pitch() const;
     // Call after writing through Pixels(); SetPixel and friends do it themselves.
-    void MarkDirty() { dirty_ = true; }
+    void MarkDirty() {
+        dirty_ = true;
+        ++version_;
+    }
 
     // Writes the texture as PNG; false (and a log line) when it cannot.
     bool SavePng(const std::string& path) const;
+
+    // A copy of part `src` resampled to w by h pixels (area-averaged down, bilinear up), kept for
+    // reuse: the software renderer then draws it 1:1, which is much faster than scaling.
+    std::shared_ptr<Texture> Resampled(RectInt src, int w, int h);
+    // An opaque picture is drawn without blending (faster); set for backgrounds.
+    void SetOpaque(bool opaque) { opaque_ = opaque; dirty_ = true; }
+    bool Opaque() const { return opaque_; }
 
     // Linear filtering when scaled (default) or nearest-pixel.
     void SetSmooth(bool smooth) { smooth_ = smooth; dirty_ = true; }
@@ -89,6 +100,9 @@ public:
     SDL_Surface* Surface() const { return surface_; }
     // The card copy for this renderer, uploaded or refreshed as needed (renderer code only).
     SDL_Texture* GpuTexture(SDL_Renderer* renderer);
+    // Pixel format of the card copies (an SDL_PIXELFORMAT); matching the screen's keeps the
+    // software renderer on its fast blending path.
+    static void SetGpuFormat(uint32_t sdlPixelFormat);
     // Makes the renderer forget every card copy (its renderer is being destroyed).
     static void ForgetGpuCopies();
 
@@ -104,6 +118,16 @@ private:
     uint64_t gpuEpoch_ = 0;
     bool dirty_ = true;
     bool smooth_ = true;
+    bool opaque_ = false;
+    uint64_t version_ = 0;
+    struct ResampledCopy {
+        RectInt src;
+        int w = 0, h = 0;
+        uint64_t version = 0;
+        uint64_t lastUse = 0;
+        std::shared_ptr<Texture> texture;
+    };
+    std::vector<ResampledCopy> resampled_;
 };
 
 }  // namespace engine

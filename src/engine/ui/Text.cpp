@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -19,6 +20,12 @@ struct Text::Cache {
     float spacing = 0;
     std::shared_ptr<Texture> main;
     std::shared_ptr<Texture> outlined;
+    // Shadow, outline and glyphs in their colours as one picture: one copy a frame instead of
+    // three, and no colour modulation (the widget's alpha still applies).
+    std::shared_ptr<Texture> composite;
+    int offsetX = 0, offsetY = 0;  // where the glyph picture sits inside the composite
+    Color colour, outlineColour, shadowColour;
+    int shadowX = 0, shadowY = 0;
     bool valid = false;
 };
 
@@ -65,6 +72,7 @@ void Text::Draw(UiDrawList& list) {
         st.pad_px = outlinePx;
         cc.main = FontLibrary::Instance().Render(text, st);
         cc.outlined.reset();
+        cc.composite.reset();
         if (outlinePx > 0) {
             st.outline_px = outlinePx;
             cc.outlined = FontLibrary::Instance().Render(text, st);
@@ -79,6 +87,55 @@ void Text::Draw(UiDrawList& list) {
         cc.valid = true;
     }
     if (!cc.main) return;
+    const int shadowX = static_cast<int>(std::lround(shadowOffset.x * k));
+    const int shadowY = static_cast<int>(std::lround(-shadowOffset.y * k));
+    const bool layered = cc.outlined || shadowX != 0 || shadowY != 0;
+    const Color opaque{c.r, c.g, c.b, 1.0f};
+    if (layered && (!cc.composite || !(cc.colour == opaque) || !(cc.outlineColour == outlineColor) ||
+                    !(cc.shadowColour == shadowColor) || cc.shadowX != shadowX || cc.shadowY != shadowY)) {
+        const Texture& m = *cc.main;
+        const int W = m.width() + std::abs(shadowX), H = m.height() + std::abs(shadowY);
+        auto comp = Texture::Create(W, H, "text");
+        const int ox = shadowX < 0 ? -shadowX : 0, oy = shadowY < 0 ? -shadowY : 0;
+        const bool shadow = shadowX != 0 || shadowY != 0;
+        const Texture& edge = cc.outlined ? *cc.outlined : m;
+        uint8_t* out = comp->Pixels();
+        const int pitch = comp->pitch();
+        auto over = [&](int x, int y, Color col, float a) {
+            if (a <= 0) return;
+            uint8_t* d = out + y * pitch + x * 4;
+            const float da = d[3] / 255.0f;
+            const float oa = a + da * (1 - a);
+            auto ch = [&](float s, uint8_t dv) {
+                return static_cast<uint8_t>(std::clamp((s * a + dv / 255.0f * da * (1 - a)) / oa, 0.0f, 1.0f) * 255.0f + 0.5f);
+            };
+            d[0] = ch(col.r, d[0]);
+            d[1] = ch(col.g, d[1]);
+            d[2] = ch(col.b, d[2]);
+            d[3] = static_cast<uint8_t>(std::clamp(oa, 0.0f, 1.0f) * 255.0f + 0.5f);
+        };
+        for (int y = 0; y < m.height(); ++y) {
+            for (int x = 0; x < m.width(); ++x) {
+                if (shadow) over(x + ox + shadowX, y + oy + shadowY, shadowColor, shadowColor.a * edge.GetPixel8(x, y).a / 255.0f);
+            }
+        }
+        for (int y = 0; y < m.height(); ++y) {
+            for (int x = 0; x < m.width(); ++x) {
+                if (cc.outlined) over(x + ox, y + oy, outlineColor, outlineColor.a * cc.outlined->GetPixel8(x, y).a / 255.0f);
+                over(x + ox, y + oy, opaque, m.GetPixel8(x, y).a / 255.0f);
+            }
+        }
+        comp->MarkDirty();
+        cc.composite = comp;
+        cc.offsetX = ox;
+        cc.offsetY = oy;
+        cc.colour = opaque;
+        cc.outlineColour = outlineColor;
+        cc.shadowColour = shadowColor;
+        cc.shadowX = shadowX;
+        cc.shadowY = shadowY;
+    }
+    if (!layered) cc.composite.reset();
     const float w = cc.main->width() / k;
     const float h = cc.main->height() / k;
     const float pad = outlinePx / k;
@@ -94,14 +151,12 @@ void Text::Draw(UiDrawList& list) {
     default: y = r.y - pad; break;
     }
     const Rect at{x, y, w, h};
-    if (shadowOffset.x != 0 || shadowOffset.y != 0) {
-        const Rect sh{x + shadowOffset.x, y + shadowOffset.y, w, h};
-        const Color sc{shadowColor.r, shadowColor.g, shadowColor.b, shadowColor.a * c.a};
-        draw::LocalQuad(list, t, cc.outlined ? cc.outlined : cc.main, {}, sh, sc);
-    }
-    if (cc.outlined) {
-        const Color oc{outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * c.a};
-        draw::LocalQuad(list, t, cc.outlined, {}, Rect{x, y, cc.outlined->width() / k, cc.outlined->height() / k}, oc);
+    if (cc.composite) {
+        // The composite reaches past the glyphs by the shadow's offset.
+        const Texture& comp = *cc.composite;
+        const Rect box{x - cc.offsetX / k, y + h - (comp.height() - cc.offsetY) / k, comp.width() / k, comp.height() / k};
+        draw::LocalQuad(list, t, cc.composite, {}, box, Color{1, 1, 1, c.a});
+        return;
     }
     draw::LocalQuad(list, t, cc.main, {}, at, c);
 }

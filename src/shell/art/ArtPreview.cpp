@@ -194,8 +194,8 @@ ArtPreview::Stage ArtPreview::BuildStage(int buckets, int capacity, int fill, bo
     auto* banner = UiKit::Label(frontObj, "DOUBLE", 96, {700, 130}, {0, 330}, engine::TextAnchor::MiddleCenter, {1.0f, 0.9f, 0.3f, 1});
     banner->outlineWidth = 6;
     banner->outlineColor = {0.55f, 0.1f, 0.35f, 0.95f};
-    UiKit::Label(frontObj, "+1,200", 54, {300, 70}, {120, -120}, engine::TextAnchor::MiddleCenter, art.TorusColor(3));
-    UiKit::Label(frontObj, "X2.0", 34, {120, 50}, {250, -112}, engine::TextAnchor::MiddleLeft, {1, 1, 1, 1});
+    UiKit::Label(frontObj, "+1,200", 54, {300, 70}, {40, -120}, engine::TextAnchor::MiddleCenter, art.TorusColor(3));
+    UiKit::Label(frontObj, "X2.0", 34, {120, 50}, {250, -116}, engine::TextAnchor::MiddleLeft, {1, 1, 1, 1});
 
     if (flash) {
         stage.flash = MakeRowFlash(root, kBucketPosY + kTorusHeight * 0.5f, buckets * kBucketWidth + 0.4f, &stage.glowLeft,

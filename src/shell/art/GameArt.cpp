@@ -560,6 +560,7 @@ GameArt::GameArt() {
     goldGlow_ = MakeSprite(DrawGoldGlow(), "goldGlow");
 
     background_ = MakeSprite(DrawBackground(), "background", {}, 50.0f);
+    background_.texture->SetOpaque(true);
     bucketGlass_ = MakeSprite(DrawBucketGlass(), "bucketGlass", {20, 28, 20, 14});
     bucketCover_ = MakeSprite(DrawBucketCover(), "bucketCover");
     gateOn_ = MakeSprite(DrawGate(true), "gateOn");

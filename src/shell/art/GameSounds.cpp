@@ -155,15 +155,7 @@ GameSounds& GameSounds::Instance() {
     return sounds;
 }
 
-GameSounds::GameSounds() : mixer_(std::make_unique<engine::AudioMixer>("Torello")) {
-    music = mixer_->AddGroup("Music");
-    effect = mixer_->AddGroup("Effect");
-    sdkMusic = mixer_->AddGroup("SdkMusic", music);
-    sdkSound = mixer_->AddGroup("SdkSound", effect);
-    mixer_->ExposeVolume("AudioMusic", music);
-    mixer_->ExposeVolume("AudioEffect", effect);
-    mixer_->ExposeVolume("VolumeMusic", sdkMusic);
-    mixer_->ExposeVolume("VolumeSound", sdkSound);
+GameSounds::GameSounds() {
     tick = engine::AudioClip::FromMono("tick", Tick());
     tock = engine::AudioClip::FromMono("tock", Tock());
     buttonClick = engine::AudioClip::FromMono("buttonClick", Click());

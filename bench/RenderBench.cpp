@@ -1,0 +1,58 @@
+// Drawing cost of a frame, headless (offscreen video driver, software renderer) at 720 by 1280:
+// an empty frame, and the busiest stage frame (7 full buckets, both canvases, a row flash), each
+// with the present included.
+
+#include <benchmark/benchmark.h>
+
+#include "engine/anim/ParticleEmitter.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/io/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "shell/art/ArtPreview.h"
+#include "shell/art/GameArt.h"
+
+namespace {
+
+struct Headless {
+    engine::Runtime rt;
+    engine::Display display;
+    Headless() {
+        engine::Log::SetConsoleEnabled(false);
+        rt.Scenes().Register(0, "Bench", nullptr);
+        rt.Scenes().LoadScene(0);
+        rt.Step(1.0 / 60);
+        engine::DisplayOptions o;
+        o.headless = true;
+        o.width = 720;
+        o.height = 1280;
+        display.Open(rt, o);
+    }
+};
+
+void BM_EmptyFrame(benchmark::State& state) {
+    Headless h;
+    engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
+    for (auto _ : state) h.rt.Step(1.0 / 60);
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
+
+void BM_StageFrameSevenFullBucketsWithRowFlash(benchmark::State& state) {
+    GameArt::Instance();  // drawn once at start-up, not per frame
+    Headless h;
+    ArtPreview::Stage s = ArtPreview::BuildStage(7, 8, 8, true);
+    h.rt.Step(1.0 / 60);
+    for (auto _ : state) {
+        h.rt.Step(1.0 / 60);
+        // Keep the flash alive for the whole measurement.
+        if (!s.glowRight->isEmitting()) {
+            s.glowLeft->Play();
+            s.glowRight->Play();
+        }
+    }
+    state.counters["particles"] = s.glowLeft->particleCount() + s.glowRight->particleCount();
+}
+BENCHMARK(BM_StageFrameSevenFullBucketsWithRowFlash)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Peak memory of a ten-minute autoplayed run (release, headless, fixed step): goal at most 80 MB.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+exe=build/release/torello
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+/usr/bin/time -f '%M' -o "$data/rss" "$exe" --headless --autoplay --seed 7 --fixed-dt 0.016666 --seconds 600 \
+    --data-dir "$data" >"$data/out.txt" 2>&1
+peak_kb=$(cat "$data/rss")
+games=$(grep -c 'StageAutoPlayer game' "$data/out.txt" || true)
+echo "ten-minute autoplayed run: peak memory $((peak_kb / 1024)) MB (${peak_kb} kB), games finished ${games}"
