@@ -47,6 +47,17 @@ void RegisterGameAutomation() {
     RegisterMainMenuAutomation();
     RegisterWindowsAutomation();
     RegisterDashboardAutomation();
+    // The stage's own buttons (continue, game over, pause).
+    using GSM = GameStageManager;
+    engine::Automation::Register<GSM>("GameStageManager", "OnContinueButtonClick", &GSM::OnContinueButtonClick);
+    engine::Automation::Register<GSM>("GameStageManager", "OnContinuePanelCloseButtonClick",
+                                      &GSM::OnContinuePanelCloseButtonClick);
+    engine::Automation::Register<GSM>("GameStageManager", "OnNewButtonClick", &GSM::OnNewButtonClick);
+    engine::Automation::Register<GSM>("GameStageManager", "OnMainMenuButtonClick", &GSM::OnMainMenuButtonClick);
+    engine::Automation::Register<GSM>("GameStageManager", "OnOptionButtonClick", &GSM::OnOptionButtonClick);
+    engine::Automation::Register<GSM>("GameStageManager", "OnOptionWindowClosed", &GSM::OnOptionWindowClosed);
+    engine::Automation::Register<GSM>("GameStageManager", "OnQuitButtonClick", &GSM::OnQuitButtonClick);
+    engine::Automation::Register<GSM>("GameStageManager", "OnReadyButtonClick", &GSM::OnReadyButtonClick);
     engine::Automation::Register<GameManager>("GameManager", "OnVideoAdsRewardTest", &GameManager::OnVideoAdsRewardTest);
     engine::Automation::Register<GameManager>("GameManager", "LoadFromCloud", &GameManager::LoadFromCloud);
     engine::Automation::Register<GameManager>("GameManager", "SaveToCloud", &GameManager::SaveToCloud);

@@ -1,6 +1,5 @@
 #include "stage/GameStageScene.h"
 
-#include <cmath>
 #include <memory>
 #include <string>
 
@@ -12,13 +11,15 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerArea.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "kestrel/ui/OrthoCameraScaler.h"
+#include "shell/art/GameArt.h"
+#include "shell/art/UiKit.h"
 #include "shell/stagescreen/BackgroundUiCanvas.h"
 #include "shell/stagescreen/FxAddScore.h"
 #include "shell/stagescreen/FxBase.h"
@@ -49,49 +50,32 @@ constexpr float kOrthographicSize = 6.4f;
 
 const _ConstDefine& CD() { return GameStageManager::ConstDefine; }
 
-// ---- Stand-in pictures ------------------------------------------------------------------------
-// Plain shapes so that the stage can be seen and played before its own art is drawn.
+// ---- Pictures -----------------------------------------------------------------------------------
 
-engine::Sprite ShapeSprite(const std::string& name, int w, int h, engine::Color color, bool ring) {
-    auto tex = engine::Texture::Create(w, h, name);
-    const float cx = (static_cast<float>(w) - 1.0f) * 0.5f;
-    const float cy = (static_cast<float>(h) - 1.0f) * 0.5f;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const float dx = (static_cast<float>(x) - cx) / (cx + 0.5f);
-            const float dy = (static_cast<float>(y) - cy) / (cy + 0.5f);
-            const float r = std::sqrt(dx * dx + dy * dy);
-            if (!ring) {
-                tex->SetPixel(x, y, color);
-            } else if (r <= 1.0f && r >= 0.45f) {
-                const float shade = 1.0f - 0.35f * std::fabs(dy);
-                tex->SetPixel(x, y, {color.r * shade, color.g * shade, color.b * shade, color.a});
-            }
-        }
-    }
-    engine::Sprite s(tex);
-    s.name = name;
-    return s;
-}
+const GameArt& Art() { return GameArt::Instance(); }
 
 void FillResources(GameStageResourceManager& res) {
-    static const engine::Color colors[10] = {
-        {0.93f, 0.26f, 0.26f}, {0.98f, 0.62f, 0.16f}, {0.98f, 0.88f, 0.22f}, {0.36f, 0.80f, 0.30f},
-        {0.20f, 0.74f, 0.86f}, {0.26f, 0.42f, 0.93f}, {0.62f, 0.36f, 0.90f}, {0.95f, 0.45f, 0.75f},
-        {0.60f, 0.42f, 0.26f}, {0.62f, 0.64f, 0.68f},
-    };
-    static std::vector<engine::Sprite> images;
-    if (images.empty()) {
-        for (int i = 0; i < 10; ++i) images.push_back(ShapeSprite("torus_" + std::to_string(i), 80, 36, colors[i], true));
-        images.push_back(ShapeSprite("torus_special", 80, 36, engine::Color::White(), true));
-        images.push_back(ShapeSprite("torus_error", 80, 36, {0.1f, 0.1f, 0.1f}, true));
+    for (int i = 0; i < GameArt::kTorusKinds; ++i) {
+        res.torusImages.push_back(Art().TorusImage(i));
+        res.torusColors.push_back(Art().TorusColor(i));
     }
-    for (int i = 0; i < 10; ++i) {
-        res.torusImages.push_back(images[static_cast<size_t>(i)]);
-        res.torusColors.push_back(colors[i]);
-    }
-    res.specialTorus = images[10];
-    res.errorImage = images[11];
+    res.specialTorus = Art().SpecialTorus();
+    res.errorImage = Art().ErrorTorus();
+}
+
+// A sprite with its pivot at the bottom centre, so that a sliced size grows upwards.
+engine::Sprite BottomPivot(engine::Sprite sprite) {
+    sprite.pivot = {0.5f, 0.0f};
+    return sprite;
+}
+
+engine::SpriteRenderer* AddSprite(engine::GameObject* parent, const char* name, const engine::Sprite& sprite,
+                                  engine::Vector3 localPos) {
+    engine::GameObject* obj = engine::GameObject::Create(name, parent);
+    obj->transform().SetLocalPosition(localPos);
+    auto* sr = obj->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = sprite;
+    return sr;
 }
 
 // ---- Templates --------------------------------------------------------------------------------
@@ -100,11 +84,8 @@ engine::Template RingTemplate() {
     return engine::Template("Torus", [](engine::GameObject& root) {
         root.AddComponent<engine::SpriteRenderer>();
         Torus* torus = root.AddComponent<Torus>();
-        engine::GameObject* glow = engine::GameObject::Create("GoldFx", &root);
-        glow->transform().SetLocalPosition({0.0f, 0.0f, -0.1f});
-        auto* sr = glow->AddComponent<engine::SpriteRenderer>();
-        static const engine::Sprite goldGlow = ShapeSprite("gold_glow", 80, 36, {1.0f, 0.85f, 0.2f, 0.55f}, true);
-        sr->sprite = goldGlow;
+        // The gold glow is a halo just behind its ring.
+        engine::GameObject* glow = &AddSprite(&root, "GoldFx", Art().GoldGlow(), {0.0f, 0.0f, 0.05f})->gameObject();
         glow->SetActive(false);
         torus->goldFx = glow;
     });
@@ -122,8 +103,7 @@ std::shared_ptr<engine::AnimationClip> RiseClip(const char* name, float seconds,
 engine::Template GainGoldTemplate() {
     return engine::Template("FxGainGold", [](engine::GameObject& root) {
         root.AddComponent<FxBase>();
-        static const engine::Sprite coin = ShapeSprite("gain_gold", 24, 24, {1.0f, 0.82f, 0.15f}, true);
-        root.AddComponent<engine::SpriteRenderer>()->sprite = coin;
+        root.AddComponent<engine::SpriteRenderer>()->sprite = Art().GoldCoin();
         auto* anim = root.AddComponent<engine::Animator>();
         anim->AddClip(RiseClip("gain", 0.8f, 0.5f, nullptr));
         anim->AddState("Gain", "gain");
@@ -138,87 +118,82 @@ engine::Template BucketTemplate() {
         bucket->torusPref = ring;
         bucket->gainGoldPref = gold;
         bucket->createTorusPosY_ = kCreateTorusPosY;
-        // The column's glass behind the rings, and the cover over its top that hides the waiting
-        // ring (depth -2) but not the one the preview item brings forward (depth -6).
-        static const engine::Sprite glass = ShapeSprite("bucket_glass", 4, 4, {1.0f, 1.0f, 1.0f, 0.10f}, false);
-        engine::GameObject* back = engine::GameObject::Create("Glass", &root);
-        auto* sr = back->AddComponent<engine::SpriteRenderer>();
-        sr->sprite = glass;
-        sr->drawMode = engine::SpriteRenderer::DrawMode::Sliced;
-        sr->size = {CD().bucketWidth - 0.06f, kCreateTorusPosY - CD().bucketPosY()};
-        back->transform().SetLocalPosition({0.0f, (kCreateTorusPosY - CD().bucketPosY()) * 0.5f, 1.0f});
-        static const engine::Sprite cover = ShapeSprite("bucket_cover", 4, 4, {0.09f, 0.10f, 0.18f, 1.0f}, false);
-        engine::GameObject* top = engine::GameObject::Create("Cover", &root);
-        auto* cr = top->AddComponent<engine::SpriteRenderer>();
-        cr->sprite = cover;
-        cr->drawMode = engine::SpriteRenderer::DrawMode::Sliced;
-        cr->size = {CD().bucketWidth, 0.6f};
-        top->transform().SetLocalPosition({0.0f, kCreateTorusPosY - CD().bucketPosY(), -4.0f});
+        // The column's glass behind the rings, and the covering over its top that hides the
+        // waiting ring (depth -2) but not the one the preview item brings forward (depth -6).
+        const float columnHeight = kCreateTorusPosY - CD().bucketPosY();
+        auto* glass = AddSprite(&root, "Glass", BottomPivot(Art().BucketGlass()), {0.0f, -0.08f, -1.0f});
+        glass->drawMode = engine::SpriteRenderer::DrawMode::Sliced;
+        glass->size = {CD().bucketWidth - 0.04f, columnHeight + 0.16f};
+        AddSprite(&root, "Cover", Art().BucketCover(), {0.0f, columnHeight + 0.05f, -4.0f});
     });
 }
 
-engine::Template MoverSkinTemplate(const char* name, float posY, float height) {
-    return engine::Template(name, [posY, height](engine::GameObject& root) {
-        root.AddComponent<MoverSkin>(posY);
-        static const engine::Sprite body = ShapeSprite("mover_body", 4, 4, {0.55f, 0.60f, 0.75f, 0.35f}, false);
+engine::Template MoverSkinTemplate(const char* name, const engine::Sprite& sprite, int slots) {
+    return engine::Template(name, [sprite, slots](engine::GameObject& root) {
+        const float h = CD().torusHeight;
+        // The lowest slot of the mover is `slots - 6` rings below its origin.
+        root.AddComponent<MoverSkin>(-0.2f - h * static_cast<float>(slots - CD().moverDefaultCapacity));
         auto* sr = root.AddComponent<engine::SpriteRenderer>();
-        sr->sprite = body;
+        sr->sprite = BottomPivot(sprite);
         sr->drawMode = engine::SpriteRenderer::DrawMode::Sliced;
-        sr->size = {CD().bucketWidth - 0.1f, height};
+        sr->size = {1.0f, h * static_cast<float>(slots) + 0.4f};
     });
 }
 
+// The row flash; its band is as wide as the widest board at scale 1, and Init narrows it to the
+// difficulty's board.
 engine::Template RemoveLineFxTemplate() {
     return engine::Template("FxRemoveLine", [](engine::GameObject& root) {
         auto* fx = root.AddComponent<MatchEffectNew>();
-        static const engine::Sprite spark = ShapeSprite("spark", 8, 8, {1.0f, 1.0f, 0.85f}, true);
-        for (const char* name : {"GlowLeft", "GlowRight"}) {
-            engine::GameObject* g = engine::GameObject::Create(name, &root);
-            auto* em = g->AddComponent<engine::ParticleEmitter>();
-            em->sprite = spark;
-            em->duration = 0.35f;
-            em->rateOverTime = 60.0f;
-            em->burstCount = 12;
-            em->lifetimeMin = 0.2f;
-            em->lifetimeMax = 0.45f;
-            em->speedMin = 0.4f;
-            em->speedMax = 1.2f;
-            em->sizeMin = 0.06f;
-            em->sizeMax = 0.14f;
-            (std::string(name) == "GlowLeft" ? fx->glowLeft_ : fx->glowRight_) = em;
-        }
-        engine::GameObject* band = engine::GameObject::Create("Lightning", &root);
-        static const engine::Sprite light = ShapeSprite("lightning", 4, 4, {1.0f, 1.0f, 0.9f, 0.6f}, false);
-        auto* sr = band->AddComponent<engine::SpriteRenderer>();
-        sr->sprite = light;
-        sr->drawMode = engine::SpriteRenderer::DrawMode::Sliced;
-        sr->size = {5.0f, 0.3f};
-        fx->lightning_ = band;
-        auto* anim = root.AddComponent<engine::Animator>();
+        constexpr float kFullWidth = 6.0f;
+        engine::GameObject* lightning = engine::GameObject::Create("Lightning", &root);
+        auto* band = AddSprite(lightning, "Band", Art().RowFlashBand(), {0.0f, 0.0f, 0.0f});
+        band->transform().SetLocalScale({kFullWidth / band->sprite.WorldSize().x, 1.2f, 1.0f});
+        band->color = {1.0f, 1.0f, 1.0f, 0.9f};
+        fx->lightning_ = lightning;
+
+        auto* center = AddSprite(&root, "Center", Art().RowFlashCenter(), {0.0f, 0.0f, -0.01f});
+        auto* anim = center->gameObject().AddComponent<engine::Animator>();
         auto idle = std::make_shared<engine::AnimationClip>("idle", 0.1f);
-        idle->AddCurve("Lightning", engine::AnimProperty::ColorA, {{0.0f, 0.0f}});
-        auto flash = std::make_shared<engine::AnimationClip>("flash", 0.4f);
-        flash->AddCurve("Lightning", engine::AnimProperty::ColorA, {{0.0f, 0.9f}, {0.4f, 0.0f}});
-        anim->AddClip(idle).AddClip(flash);
+        idle->AddCurve("", engine::AnimProperty::ColorA, {{0.0f, 0.0f}});
+        auto show = std::make_shared<engine::AnimationClip>("show", 0.6f);
+        show->AddCurve("", engine::AnimProperty::ScaleXY, {{0.0f, 0.4f}, {0.15f, 1.8f}, {0.6f, 1.2f}}, true);
+        show->AddCurve("", engine::AnimProperty::ColorA, {{0.0f, 1.0f}, {0.6f, 0.0f}});
+        anim->AddClip(idle).AddClip(show);
         anim->AddState("Idle", "idle");
-        anim->AddState("Show", "flash", 1.0f, "Idle");
+        anim->AddState("Show", "show", 1.0f, "Idle");
         anim->AddTrigger("show", "", "Show");
         fx->centerAni_ = anim;
+
+        for (int side = 0; side < 2; ++side) {
+            engine::GameObject* g = engine::GameObject::Create(side ? "GlowRight" : "GlowLeft", &root);
+            g->transform().SetLocalPosition({0.0f, 0.0f, -0.02f});
+            auto* pe = g->AddComponent<engine::ParticleEmitter>();
+            pe->sprite = Art().Spark();
+            pe->duration = 0.8f;
+            pe->rateOverTime = 60.0f;
+            pe->burstCount = 20;
+            pe->lifetimeMin = 0.4f;
+            pe->lifetimeMax = 0.9f;
+            pe->speedMin = 0.6f;
+            pe->speedMax = 2.0f;
+            pe->sizeMin = 0.08f;
+            pe->sizeMax = 0.22f;
+            pe->gravity = {0.0f, -1.5f};
+            pe->startColor = {0.7f, 0.95f, 1.0f, 1.0f};
+            pe->endColor = {0.3f, 0.6f, 1.0f, 0.0f};
+            (side ? fx->glowRight_ : fx->glowLeft_) = pe;
+        }
     });
 }
 
 engine::Text* AddText(engine::GameObject* parent, const char* name, engine::Vector2 at, float size,
-                      engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter) {
-    engine::GameObject* obj = engine::GameObject::Create(name, parent);
-    auto* t = obj->AddComponent<engine::Text>();
-    t->fontSize = size;
-    t->alignment = anchor;
+                      engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter,
+                      engine::Color color = engine::Color::White()) {
+    engine::Text* t = UiKit::Label(parent, "", size, {600.0f, size * 1.5f}, {0.0f, 0.0f}, anchor, color);
+    t->gameObject().SetName(name);
     t->wrap = false;
-    t->raycastTarget = false;  // the play area below takes the pointer
-    t->outlineWidth = 2.0f;
-    t->outlineColor = {0.0f, 0.0f, 0.0f, 0.7f};
-    t->rectTransform().SetSize({400.0f, size * 1.4f});
-    obj->transform().SetLocalPosition({at.x, at.y, 0.0f});
+    t->gameObject().transform().SetLocalPosition({at.x, at.y, 0.0f});
     return t;
 }
 
@@ -227,9 +202,9 @@ engine::Template AddScoreFxTemplate() {
         root.AddComponent<engine::RectTransform>();
         auto* fx = root.AddComponent<FxAddScore>();
         fx->scoreText_ = AddText(&root, "Score", {0.0f, 0.0f}, 36.0f);
-        fx->xScoreText_ = AddText(&root, "XScore", {60.0f, -30.0f}, 24.0f);
-        fx->xScoreText_->rectTransform().SetSize({120.0f, 34.0f});
-        fx->xScoreText_->color = {1.0f, 0.95f, 0.6f};
+        fx->scoreText_->fontSize = 54.0f;
+        fx->xScoreText_ = AddText(&root, "XScore", {60.0f, 8.0f}, 34.0f, engine::TextAnchor::MiddleLeft);
+        fx->xScoreText_->rectTransform().SetSize({120.0f, 50.0f});
         auto* anim = root.AddComponent<engine::Animator>();
         anim->AddClip(RiseClip("rise", 1.0f, 60.0f, nullptr));
         anim->AddState("Rise", "rise");
@@ -251,36 +226,36 @@ engine::Canvas* AddCameraCanvas(engine::GameObject* obj, engine::Camera* camera,
 
 GameStageUiCanvas* BuildFrontCanvas(GameStageManager* stage, engine::Camera* camera) {
     engine::GameObject* obj = engine::GameObject::Create("GameStageUiCanvas");
-    // In front of the rings and the column covers, behind a previewed ring.
-    AddCameraCanvas(obj, camera, -4.5f, 1);
+    // In front of the whole board.
+    AddCameraCanvas(obj, camera, -10.0f, 1);
     auto* canvas = obj->AddComponent<GameStageUiCanvas>();
     canvas->stageManager_ = stage;
 
     engine::GameObject* capObj = engine::GameObject::Create("BucketCap", obj);
     capObj->AddComponent<engine::RectTransform>();
     auto* cap = capObj->AddComponent<BucketCap>();
-    static const engine::Sprite gateOn = ShapeSprite("gate_on", 4, 4, {0.45f, 0.85f, 0.55f, 0.9f}, false);
-    static const engine::Sprite gateOff = ShapeSprite("gate_off", 4, 4, {0.35f, 0.35f, 0.40f, 0.9f}, false);
-    cap->torusGateOn_ = gateOn;
-    cap->torusGateOff_ = gateOff;
+    cap->torusGateOn_ = Art().GateOn();
+    cap->torusGateOff_ = Art().GateOff();
     for (int i = 0; i < kGateCount; ++i) {
         engine::GameObject* gate = engine::GameObject::Create("Gate" + std::to_string(i), capObj);
         auto* img = gate->AddComponent<engine::Image>();
         img->raycastTarget = false;
-        img->rectTransform().SetSize({CD().bucketWidth * 100.0f - 8.0f, 14.0f});
-        gate->transform().SetLocalPosition({CD().GetBucketPosX(i) * 100.0f, (kCreateTorusPosY + 0.3f) * 100.0f, 0.0f});
+        img->rectTransform().SetSize({CD().bucketWidth * 100.0f, 20.0f});
+        gate->transform().SetLocalPosition({CD().GetBucketPosX(i) * 100.0f, (kCreateTorusPosY + 0.38f) * 100.0f, 0.0f});
         cap->torusGateList_.push_back(img);
     }
     canvas->bucketCap_ = cap;
 
     engine::GameObject* gold = engine::GameObject::Create("GoldUiGroup", obj);
     gold->AddComponent<engine::RectTransform>();
-    AddText(gold, "Gold", {220.0f, -600.0f}, 32.0f);
+    UiKit::Icon(gold, Art().GoldCoin(), {48.0f, 48.0f}, {150.0f, -600.0f});
     canvas->goldUiGroup_ = gold;
 
-    canvas->removeMultiLine_ = AddText(obj, "RemoveMultiLine", {0.0f, 380.0f}, 72.0f);
-    canvas->removeMultiLine_->color = {1.0f, 0.85f, 0.25f};
-    canvas->removeMultiLine_->rectTransform().SetSize({600.0f, 100.0f});
+    canvas->removeMultiLine_ = AddText(obj, "RemoveMultiLine", {0.0f, 330.0f}, 96.0f, engine::TextAnchor::MiddleCenter,
+                                       {1.0f, 0.9f, 0.3f, 1.0f});
+    canvas->removeMultiLine_->outlineWidth = 6.0f;
+    canvas->removeMultiLine_->outlineColor = {0.55f, 0.1f, 0.35f, 0.95f};
+    canvas->removeMultiLine_->rectTransform().SetSize({700.0f, 130.0f});
     canvas->removeMultiLine_->gameObject().SetActive(false);
 
     engine::GameObject* pause = engine::GameObject::Create("PausePanel", obj);
@@ -291,7 +266,8 @@ GameStageUiCanvas* BuildFrontCanvas(GameStageManager* stage, engine::Camera* cam
 
     engine::GameObject* list = engine::GameObject::Create("ScoreListWindow", obj);
     auto* panel = list->AddComponent<engine::Image>();
-    panel->color = {0.05f, 0.06f, 0.12f, 0.92f};
+    panel->sprite = Art().Panel();
+    panel->type = engine::Image::Type::Sliced;
     panel->rectTransform().SetSize({560.0f, 700.0f});
     auto* window = list->AddComponent<ScoreListWindow>();
     window->stageManager_ = stage;
@@ -307,11 +283,7 @@ FxBackground* BuildMeteor() {
     obj->transform().SetLocalPosition({0.0f, 0.0f, 9.0f});
     engine::GameObject* base = engine::GameObject::Create("MeteorBase", obj);
     engine::GameObject* meteor = engine::GameObject::Create("Meteor", base);
-    static const engine::Sprite streak = ShapeSprite("meteor", 4, 4, {0.85f, 0.90f, 1.0f, 0.7f}, false);
-    auto* sr = meteor->AddComponent<engine::SpriteRenderer>();
-    sr->sprite = streak;
-    sr->drawMode = engine::SpriteRenderer::DrawMode::Sliced;
-    sr->size = {0.6f, 0.03f};
+    meteor->AddComponent<engine::SpriteRenderer>()->sprite = Art().Meteor();
     auto* anim = meteor->AddComponent<engine::Animator>();
     auto idle = std::make_shared<engine::AnimationClip>("hidden", 0.1f);
     idle->AddCurve("", engine::AnimProperty::ColorA, {{0.0f, 0.0f}});
@@ -329,22 +301,13 @@ FxBackground* BuildMeteor() {
     return fx;
 }
 
-engine::Slider* AddMeter(engine::GameObject* parent, const char* name, float minValue, float maxValue) {
-    engine::GameObject* obj = engine::GameObject::Create(name, parent);
-    auto* back = obj->AddComponent<engine::Image>();
-    back->color = {1.0f, 1.0f, 1.0f, 0.12f};
-    back->raycastTarget = false;
-    back->rectTransform().SetSize({18.0f, 400.0f});
-    engine::GameObject* fill = engine::GameObject::Create("Fill", obj);
-    auto* fillImg = fill->AddComponent<engine::Image>();
-    fillImg->color = {1.0f, 0.8f, 0.3f, 0.85f};
-    fillImg->raycastTarget = false;
-    auto* slider = obj->AddComponent<engine::Slider>();
+engine::Slider* AddMeter(engine::GameObject* parent, const char* name, float minValue, float maxValue, engine::Color tint) {
+    engine::Slider* slider = UiKit::Meter(parent, {26.0f, 300.0f}, {0.0f, 0.0f}, true, tint);
+    slider->gameObject().SetName(name);
+    // The meters only show; taps go through to the play area.
+    for (auto* g : slider->gameObject().GetComponentsInChildren<engine::Graphic>()) g->raycastTarget = false;
     slider->minValue = minValue;
     slider->maxValue = maxValue;
-    slider->direction = engine::Slider::Direction::BottomToTop;
-    slider->fillRect = &fillImg->rectTransform();
-    slider->SetInteractable(false);
     slider->SetValueWithoutNotify(minValue);
     return slider;
 }
@@ -354,22 +317,23 @@ BackgroundUiCanvas* BuildBackgroundCanvas(GameStageManager* stage, engine::Camer
     AddCameraCanvas(obj, camera, 10.0f, 0);
     auto* canvas = obj->AddComponent<BackgroundUiCanvas>();
     canvas->stageManager_ = stage;
-    engine::GameObject* base = engine::GameObject::Create("BucketBase", obj);
-    canvas->bucketBase_ = base->AddComponent<engine::Image>();
-    canvas->bucketBase_->color = {0.16f, 0.18f, 0.30f, 0.85f};
+    canvas->bucketBase_ = UiKit::Inset(obj, {100.0f, 100.0f});
+    canvas->bucketBase_->gameObject().SetName("BucketBase");
+    canvas->bucketBase_->sprite = Art().BucketBase();
     canvas->bucketBase_->raycastTarget = false;
-    canvas->bestScore_ = AddText(obj, "BestScore", {0.0f, -590.0f}, 30.0f);
-    canvas->bestScore_->color = {0.75f, 0.80f, 1.0f};
-    canvas->score_ = AddText(obj, "Score", {0.0f, -520.0f}, 52.0f);
-    canvas->comboSlider_ = AddMeter(obj, "ComboSlider", 1.0f, 5.0f);
-    canvas->levelSlider_ = AddMeter(obj, "LevelSlider", 1.0f, 30.0f);
+    canvas->bestScore_ = AddText(obj, "BestScore", {0.0f, -585.0f}, 30.0f, engine::TextAnchor::MiddleCenter,
+                                 {1.0f, 0.85f, 0.35f, 1.0f});
+    canvas->score_ = AddText(obj, "Score", {0.0f, -515.0f}, 64.0f);
+    canvas->comboSlider_ = AddMeter(obj, "ComboSlider", 1.0f, 5.0f, {1.0f, 0.6f, 0.15f, 1.0f});
+    canvas->levelSlider_ = AddMeter(obj, "LevelSlider", 1.0f, 30.0f, {0.3f, 0.9f, 1.0f, 1.0f});
     canvas->levelText_ = AddText(obj, "LevelText", {-250.0f, -600.0f}, 28.0f);
     canvas->playTime_ = AddText(obj, "PlayTime", {250.0f, -600.0f}, 28.0f);
     canvas->bucketBorderLine_ = engine::Template("BucketBorderLine", [](engine::GameObject& root) {
         auto* img = root.AddComponent<engine::Image>();
-        img->color = {1.0f, 1.0f, 1.0f, 0.18f};
+        img->sprite = Art().BorderLine();
         img->raycastTarget = false;
-        img->rectTransform().SetSize({3.0f, 520.0f});
+        // A full column of 12 rings and a little more.
+        img->rectTransform().SetSize({12.0f, 100.0f * CD().torusHeight * 12.0f + 25.0f});
     });
     return canvas;
 }
@@ -378,9 +342,15 @@ BackgroundUiCanvas* BuildBackgroundCanvas(GameStageManager* stage, engine::Camer
 
 GameStageManager* BuildGameStageScene(engine::Scene& /*scene*/, StageHost* host) {
     engine::GameObject* cameraObj = engine::GameObject::Create("Main Camera");
-    cameraObj->transform().SetLocalPosition({0.0f, 0.0f, -10.0f});
+    cameraObj->transform().SetLocalPosition({0.0f, 0.0f, -20.0f});
     auto* camera = cameraObj->AddComponent<engine::Camera>();
     camera->orthographicSize = kOrthographicSize;
+    camera->backgroundColor = {0.04f, 0.06f, 0.14f, 1.0f};
+    // The board's width always fits, whatever the screen's shape.
+    cameraObj->AddComponent<Quillon::Kestrel::Util::OrthoCameraScaler>();
+    AddSprite(nullptr, "Background", Art().Background(), {0.0f, 0.0f, 50.0f})
+        ->transform()
+        .SetLocalScale({1.2f, 1.05f, 1.0f});
 
     engine::GameObject* managerObj = engine::GameObject::Create("GameStageManager");
     // The controller waits inactive until every reference is set.
@@ -401,9 +371,8 @@ GameStageManager* BuildGameStageScene(engine::Scene& /*scene*/, StageHost* host)
     moverObj->transform().SetLocalPosition({0.0f, CD().moverPosY, 0.0f});
     auto* mover = moverObj->AddComponent<Mover>();
     mover->stageManager_ = stage;
-    const float h = CD().torusHeight;
-    mover->defaultMover_ = MoverSkinTemplate("MoverDefault", h * 3.0f, h * 6.0f + 0.1f);
-    mover->extendMover_ = MoverSkinTemplate("MoverExtend", h * 2.0f, h * 8.0f + 0.1f);
+    mover->defaultMover_ = MoverSkinTemplate("MoverDefault", Art().MoverDefault(), 6);
+    mover->extendMover_ = MoverSkinTemplate("MoverExtend", Art().MoverExtended(), 8);
     stage->mover_ = mover;
 
     // The play area: it covers the buckets and the mover, and everything the camera shows.

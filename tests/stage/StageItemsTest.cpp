@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "stage/GameStageResourceManager.h"
 #include "stage/MoverSkin.h"
 #include "stage/PassiveSkillManager.h"
 
@@ -126,7 +127,7 @@ TEST_P(SpecialRingTest, SpecialRingsNeedTheItemAndFollowThePercentage) {
             if (t->TypeId() == 100) {
                 ++special;
                 EXPECT_EQ(t->SpeedFactor(), 1.0f);
-                EXPECT_EQ(t->Image().name, "torus_special");
+                EXPECT_EQ(t->Image(), stage->resourceManger->specialTorus);
             }
         }
     }

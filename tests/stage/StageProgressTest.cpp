@@ -19,13 +19,14 @@
 #include "progress/Player.h"
 #include "progress/QuestManager.h"
 #include "stage/Bucket.h"
-#include "stage/GameStageHost.h"
 #include "stage/GameStageManager.h"
 #include "stage/GameStageScene.h"
 #include "stage/Mover.h"
 #include "stage/StageTouchSensor.h"
 #include "stage/Torus.h"
 #include "support/TempDir.h"
+
+#include "RecordsStageHost.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ protected:
     Player player;
     QuestManager quests;
     GameSetting setting;
-    GameStageHost host;
+    RecordsStageHost host;
     GameStageManager* stage = nullptr;
     LoadSave* loadSave = nullptr;
     int mainMenuLoads = 0;

@@ -162,7 +162,7 @@ TEST_F(StageTest, GatesOpenForTheColumnsInUse) {
     StartPlay();
     const BucketCap* cap = stage->uiCanvas->bucketCap_;
     ASSERT_EQ(cap->torusGateList_.size(), 10u);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(cap->torusGateList_[static_cast<size_t>(i)]->sprite.name, i < 3 ? "gate_on" : "gate_off") << i;
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(cap->torusGateList_[static_cast<size_t>(i)]->sprite.name, i < 3 ? "gateOn" : "gateOff") << i;
 }
 
 TEST_F(StageTest, PanelsHideInOrderAndTheContinuePanelGetsItsNumbers) {
