@@ -117,9 +117,11 @@ PreferenceStore::OpenOutcome PreferenceStore::OpenFile(std::string& error) {
         return unreadable();
     }
 
-    // A write-ahead log costs one flush to disk per save where a rollback journal costs four, and a
-    // save is still all or nothing; the log is folded back into the file when the store closes.
-    rc = Exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", error);
+    // A save is one transaction in a write-ahead log: all or nothing, and once Save returns the
+    // values survive the game being killed. The log is flushed to disk at checkpoints rather than at
+    // every save (a phone's own preference files are not flushed per write either), which keeps a
+    // save well under the frame budget; the log is folded back into the file when the store closes.
+    rc = Exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", error);
     if (rc != SQLITE_OK) return fail(rc);
     rc = Exec(db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value)", error);
     if (rc != SQLITE_OK) return fail(rc);
