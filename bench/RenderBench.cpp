@@ -34,7 +34,10 @@ struct Headless {
 void BM_EmptyFrame(benchmark::State& state) {
     Headless h;
     engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
-    for (auto _ : state) h.rt.Step(1.0 / 60);
+    for (auto _ : state) {
+        h.display.Invalidate();  // drawn and presented every time
+        h.rt.Step(1.0 / 60);
+    }
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
 
@@ -44,6 +47,7 @@ void BM_StageFrameSevenFullBucketsWithRowFlash(benchmark::State& state) {
     ArtPreview::Stage s = ArtPreview::BuildStage(7, 8, 8, true);
     h.rt.Step(1.0 / 60);
     for (auto _ : state) {
+        h.display.Invalidate();
         h.rt.Step(1.0 / 60);
         // Keep the flash alive for the whole measurement.
         if (!s.glowRight->isEmitting()) {
@@ -54,5 +58,17 @@ void BM_StageFrameSevenFullBucketsWithRowFlash(benchmark::State& state) {
     state.counters["particles"] = s.glowLeft->particleCount() + s.glowRight->particleCount();
 }
 BENCHMARK(BM_StageFrameSevenFullBucketsWithRowFlash)->Unit(benchmark::kMillisecond);
+
+// A menu that stands still: the frame is planned and found unchanged, nothing is drawn.
+void BM_UnchangedStageFrame(benchmark::State& state) {
+    GameArt::Instance();
+    Headless h;
+    ArtPreview::BuildStage(7, 8, 8, false);
+    h.rt.Step(1.0 / 60);
+    h.rt.Step(1.0 / 60);
+    for (auto _ : state) h.rt.Step(1.0 / 60);
+    state.counters["skipped"] = static_cast<double>(h.display.SkippedFrames());
+}
+BENCHMARK(BM_UnchangedStageFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -76,6 +76,23 @@ TEST_F(RenderTest, SmallerZIsDrawnInFrontWhateverTheCreationOrder) {
     EXPECT_EQ(PixelAt(-2.0f, 3.0f), (Rgba8{0, 0, 0, 255}));  // the background
 }
 
+TEST_F(RenderTest, AFrameLikeTheLastIsSkippedAndAnyChangeIsDrawn) {
+    auto* sr = Square("Square", {1, 0, 0}, {0, 0, 0});
+    rt.Step(0.016);
+    const uint64_t drawn = display.DrawnFrames();
+    rt.Step(0.016);
+    rt.Step(0.016);
+    EXPECT_EQ(display.DrawnFrames(), drawn);
+    EXPECT_GE(display.SkippedFrames(), 2u);
+    sr->transform().SetLocalPosition({0.5f, 0, 0});
+    rt.Step(0.016);
+    EXPECT_EQ(display.DrawnFrames(), drawn + 1);
+    sr->sprite.texture->SetPixel(0, 0, {0, 0, 1});  // same place, new pixels
+    rt.Step(0.016);
+    EXPECT_EQ(display.DrawnFrames(), drawn + 2);
+    EXPECT_EQ(PixelAt(0.5f, 0), (Rgba8{255, 0, 0, 255}));
+}
+
 TEST_F(RenderTest, TintScaleAndHalfTransparencyShowInThePixels) {
     auto* sr = Square("Square", {1, 1, 1, 0.5f}, {0, 0, 0});
     sr->transform().SetLocalScale({2, 2, 1});

@@ -161,15 +161,25 @@ void AddParticles(UiDrawList& list, ParticleEmitter& pe) {
     }
 }
 
-void RenderCamera(SDL_Renderer* r, Camera& cam, const std::vector<Canvas*>& canvases) {
-    const int w = cam.pixelWidth(), h = cam.pixelHeight();
-    if (cam.clearColor) {
-        const Color bg = cam.backgroundColor;
-        SDL_SetRenderDrawColor(r, static_cast<Uint8>(bg.r * 255), static_cast<Uint8>(bg.g * 255),
-                               static_cast<Uint8>(bg.b * 255), static_cast<Uint8>(bg.a * 255));
-        SDL_RenderClear(r);
-    }
-    UiDrawList list = CameraList(cam);
+// One camera's picture (or the overlays): what to clear to and the quads in drawing order.
+struct Pass {
+    RenderTexture* target = nullptr;
+    bool clear = false;
+    Color clearColor;
+    int w = 0, h = 0;
+    UiDrawList list;
+    std::vector<std::pair<size_t, size_t>> spans;  // quads to draw, in order
+};
+
+Pass CameraPass(Camera& cam, const std::vector<Canvas*>& canvases) {
+    Pass pass;
+    pass.target = cam.targetTexture;
+    pass.clear = cam.clearColor;
+    pass.clearColor = cam.backgroundColor;
+    pass.w = cam.pixelWidth();
+    pass.h = cam.pixelHeight();
+    pass.list = CameraList(cam);
+    UiDrawList& list = pass.list;
     std::vector<WorldItem> items;
     size_t seq = 0;
     auto add = [&](float z, int order, auto&& emit) {
@@ -204,19 +214,79 @@ void RenderCamera(SDL_Renderer* r, Camera& cam, const std::vector<Canvas*>& canv
         if (a.order != b.order) return a.order < b.order;
         return a.seq < b.seq;
     });
-    for (const WorldItem& it : items) DrawQuads(r, list, it.first, it.count, w, h);
+    for (const WorldItem& it : items) pass.spans.emplace_back(it.first, it.count);
+    return pass;
 }
 
-void RenderOverlays(SDL_Renderer* r, std::vector<Canvas*> canvases, int w, int h) {
+Pass OverlayPass(std::vector<Canvas*> canvases, int w, int h, bool clearFirst) {
+    Pass pass;
+    pass.clear = clearFirst;
+    pass.clearColor = {0, 0, 0, 1};
+    pass.w = w;
+    pass.h = h;
+    pass.list.pixelsPerUnit = 1.0f;
+    pass.list.toScreen = [h](Vector3 p) { return Vector2{p.x, static_cast<float>(h) - p.y}; };
     std::erase_if(canvases, [](Canvas* c) { return c->renderMode != Canvas::RenderMode::ScreenSpaceOverlay; });
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* c : canvases) {
-        UiDrawList list;
-        list.pixelsPerUnit = 1.0f;
-        list.toScreen = [h](Vector3 p) { return Vector2{p.x, static_cast<float>(h) - p.y}; };
-        CollectCanvas(c->gameObject(), list);
-        DrawQuads(r, list, 0, list.quads.size(), w, h);
+    for (Canvas* c : canvases) CollectCanvas(c->gameObject(), pass.list);
+    pass.spans.emplace_back(0, pass.list.quads.size());
+    return pass;
+}
+
+// What the frame would show: equal fingerprints draw equal pictures, so the frame can be skipped.
+uint64_t Fingerprint(const std::vector<Pass>& passes) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) {
+            h ^= b[i];
+            h *= 1099511628211ull;
+        }
+    };
+    for (const Pass& p : passes) {
+        mix(&p.target, sizeof p.target);
+        mix(&p.clear, sizeof p.clear);
+        mix(&p.clearColor, sizeof p.clearColor);
+        mix(&p.w, sizeof p.w);
+        mix(&p.h, sizeof p.h);
+        for (const auto& [first, count] : p.spans) {
+            for (size_t i = first; i < first + count; ++i) {
+                const ScreenQuad& q = p.list.quads[i];
+                const Texture* t = q.texture.get();
+                const uint64_t version = t ? t->version() : 0;
+                mix(&t, sizeof t);
+                mix(&version, sizeof version);
+                const float f[] = {q.cx, q.cy, q.w, q.h, q.angleDeg, q.color.r, q.color.g, q.color.b, q.color.a};
+                mix(f, sizeof f);
+                const int n[] = {q.src.x, q.src.y, q.src.w, q.src.h, q.flipX, q.flipY, q.clip};
+                mix(n, sizeof n);
+                if (q.clip >= 0) mix(&p.list.clips[static_cast<size_t>(q.clip)], sizeof(RectInt));
+            }
+        }
+    }
+    return h;
+}
+
+void ExecutePasses(SDL_Renderer* r, std::vector<Pass>& passes) {
+    for (Pass& p : passes) {
+        SDL_Texture* target = nullptr;
+        if (p.target) {
+            target = p.target->Target(r);
+            if (!target) continue;
+        }
+        SDL_SetRenderTarget(r, target);
+        if (p.clear) {
+            const Color bg = p.clearColor;
+            SDL_SetRenderDrawColor(r, static_cast<Uint8>(bg.r * 255), static_cast<Uint8>(bg.g * 255),
+                                   static_cast<Uint8>(bg.b * 255), static_cast<Uint8>(bg.a * 255));
+            SDL_RenderClear(r);
+        }
+        for (const auto& [first, count] : p.spans) DrawQuads(r, p.list, first, count, p.w, p.h);
+        if (p.target) {
+            p.target->MarkDrawn();
+            SDL_SetRenderTarget(r, nullptr);
+        }
     }
 }
 
@@ -322,6 +392,7 @@ void Display::UpdateSize() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (w <= 0 || h <= 0) return;
+    if (w != w_ || h != h_) redrawNeeded_ = true;
     w_ = w;
     h_ = h;
     Screen::SetSize(w, h);
@@ -363,6 +434,7 @@ void Display::Pump() {
             break;
         case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
+            redrawNeeded_ = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (ev.button.button == SDL_BUTTON_LEFT)
@@ -390,7 +462,7 @@ void Display::Pump() {
 
 namespace {
 
-void DrawScene(SDL_Renderer* r, int screenW, int screenH) {
+std::vector<Pass> PlanScene(int screenW, int screenH) {
     std::vector<Canvas*> canvases;
     for (Canvas* c : FindObjectsOfType<Canvas>())
         if (c->enabled() && IsRootCanvas(c)) canvases.push_back(c);
@@ -401,34 +473,29 @@ void DrawScene(SDL_Renderer* r, int screenW, int screenH) {
         if ((a->targetTexture != nullptr) != (b->targetTexture != nullptr)) return a->targetTexture != nullptr;
         return a->depth < b->depth;
     });
-    bool drewScreen = false;
+    std::vector<Pass> passes;
+    bool screenLaidOut = false;
     for (Camera* cam : cameras) {
         if (cam->targetTexture) {
-            SDL_Texture* target = cam->targetTexture->Target(r);
-            if (!target) continue;
-            SDL_SetRenderTarget(r, target);
             // Canvases in front of this camera are laid out for its picture's size.
             Screen::SetSize(cam->targetTexture->width(), cam->targetTexture->height());
             for (Canvas* c : canvases)
                 if (c->ViewCamera() == cam) c->Layout();
-            RenderCamera(r, *cam, canvases);
-            cam->targetTexture->MarkDrawn();
-            SDL_SetRenderTarget(r, nullptr);
+            passes.push_back(CameraPass(*cam, canvases));
             Screen::SetSize(screenW, screenH);
             continue;
         }
-        if (!drewScreen) {
+        if (!screenLaidOut) {
             for (Canvas* c : canvases) c->Layout();
+            screenLaidOut = true;
         }
-        RenderCamera(r, *cam, canvases);
-        drewScreen = true;
+        passes.push_back(CameraPass(*cam, canvases));
     }
-    if (!drewScreen) {
+    if (!screenLaidOut) {
         for (Canvas* c : canvases) c->Layout();
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
     }
-    RenderOverlays(r, canvases, screenW, screenH);
+    passes.push_back(OverlayPass(canvases, screenW, screenH, !screenLaidOut));
+    return passes;
 }
 
 }  // namespace
@@ -436,15 +503,28 @@ void DrawScene(SDL_Renderer* r, int screenW, int screenH) {
 void Display::RenderFrame() {
     if (!renderer_) return;
     if (!options_.headless) UpdateSize();
-    DrawScene(renderer_, w_, h_);
+    std::vector<Pass> passes = PlanScene(w_, h_);
+    const uint64_t fingerprint = Fingerprint(passes);
+    // A frame that would look exactly like the last one is not drawn again (the window keeps
+    // showing it), which keeps an idle screen nearly free.
+    if (fingerprint == lastFingerprint_ && !redrawNeeded_) {
+        ++skippedFrames_;
+        return;
+    }
+    ExecutePasses(renderer_, passes);
     SDL_RenderPresent(renderer_);
+    lastFingerprint_ = fingerprint;
+    redrawNeeded_ = false;
+    ++drawnFrames_;
 }
 
 std::shared_ptr<Texture> Display::CaptureFrame() const {
     if (!renderer_) return nullptr;
     // Draw the scene again without presenting, so the picture is the current frame whatever the
     // renderer keeps after a present.
-    DrawScene(renderer_, w_, h_);
+    std::vector<Pass> passes = PlanScene(w_, h_);
+    ExecutePasses(renderer_, passes);
+    redrawNeeded_ = true;
     auto out = Texture::Create(w_, h_, "screenshot");
     if (!out) return nullptr;
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out->Pixels(), out->pitch()) != 0) {

@@ -11,6 +11,7 @@
 //
 // Only one display is open at a time; `Display::Current()` finds it.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -74,6 +75,11 @@ public:
     bool CloseRequested() const { return closeRequested_; }
 
     SDL_Renderer* Renderer() const { return renderer_; }
+    // The next frame is drawn even if nothing seems to have changed.
+    void Invalidate() { redrawNeeded_ = true; }
+    // Frames drawn and frames skipped because nothing on screen changed.
+    uint64_t DrawnFrames() const { return drawnFrames_; }
+    uint64_t SkippedFrames() const { return skippedFrames_; }
 
 private:
     void Pump();
@@ -90,6 +96,10 @@ private:
     bool closeRequested_ = false;
     bool frameRequested_ = false;
     bool ownsVideo_ = false;
+    mutable bool redrawNeeded_ = true;
+    uint64_t lastFingerprint_ = 0;
+    uint64_t drawnFrames_ = 0;
+    uint64_t skippedFrames_ = 0;
 };
 
 }  // namespace engine

@@ -79,6 +79,8 @@ public:
     const uint8_t* Pixels() const;
     int pitch() const;
     // Call after writing through Pixels(); SetPixel and friends do it themselves.
+    // Changes whenever the pixels do.
+    uint64_t version() const { return version_; }
     void MarkDirty() {
         dirty_ = true;
         ++version_;
