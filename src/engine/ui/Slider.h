@@ -26,6 +26,8 @@ public:
     RectTransform* handleRect = nullptr;  // placed at the value
     Event<float> onValueChanged;
 
+    Slider() { pressedScale = 1.0f; }  // a slider keeps its size under the finger
+
     float value() const { return value_; }
     void SetValue(float v);
     void SetValueWithoutNotify(float v);
