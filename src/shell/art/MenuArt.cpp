@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/Texture.h"
+#include "shell/art/GameArt.h"
 
 namespace MenuArt {
 namespace {
@@ -147,25 +148,6 @@ Sprite Cached(const std::string& key, const std::function<Sprite()>& make) {
     return cache.emplace(key, make()).first->second;
 }
 
-Sprite MakePanel() {
-    Painter p(128, 128, "menu_panel");
-    auto body = [](P q) { return Box(q, {64, 62}, {54, 52}, 30); };
-    p.Shadow([](P q) { return Box(q, {64, 68}, {54, 52}, 30); }, 10, {0, 0, 0, 0.35f});
-    p.Fill(body, [](P q) { return Shade(1.0f - 0.05f * (q.y / 128.0f)); });
-    p.Fill([&](P q) { return std::max(body(q), -(body(q) + 3.0f)); }, Shade(0.82f, 0.9f));
-    return Sliced(p.Done(), 44);
-}
-
-Sprite MakeInset() {
-    Painter p(96, 96, "menu_inset");
-    auto body = [](P q) { return Box(q, {48, 48}, {44, 44}, 20); };
-    p.Fill(body, Shade(1.0f));
-    // An inner shadow along the top edge makes it read as sunken.
-    p.Fill([&](P q) { return std::max(body(q), q.y - 16.0f); },
-           [](P q) { return Shade(0.0f, 0.10f * std::clamp(1.0f - (q.y - 4.0f) / 12.0f, 0.0f, 1.0f)); });
-    return Sliced(p.Done(), 28);
-}
-
 Sprite MakeButton() {
     Painter p(112, 120, "menu_button");
     auto lip = [](P q) { return Box(q, {56, 62}, {52, 54}, 26); };
@@ -197,13 +179,6 @@ Sprite MakeRoundButton() {
 Sprite MakeCircle() {
     Painter p(128, 128, "menu_circle");
     p.Fill([](P q) { return Circle(q, {64, 64}, 62); }, Shade(1.0f));
-    return Sprite(p.Done());
-}
-
-Sprite MakeGradient() {
-    Painter p(8, 256, "menu_gradient");
-    p.Fill([](P) { return -10.0f; },
-           [](P q) { return Mix(Palette::BackgroundTop, Palette::BackgroundBottom, q.y / 256.0f); });
     return Sprite(p.Done());
 }
 
@@ -398,131 +373,6 @@ Sprite MakeIcon(Icon icon) {
     return Sprite(p.Done());
 }
 
-// --- gold -------------------------------------------------------------------------------------
-
-void PaintCoin(Painter& p, P c, float r) {
-    const Color rim{0.80f, 0.52f, 0.08f, 1};
-    const Color face{1.0f, 0.82f, 0.22f, 1};
-    const Color light{1.0f, 0.95f, 0.60f, 1};
-    p.Fill([=](P q) { return Circle(q, {c.x, c.y + r * 0.10f}, r); }, Color{0.60f, 0.36f, 0.04f, 1});
-    p.Fill([=](P q) { return Circle(q, c, r); }, rim);
-    p.Fill([=](P q) { return Circle(q, c, r * 0.82f); }, [=](P q) {
-        return Mix(light, face, std::clamp((q.y - (c.y - r)) / (2 * r), 0.0f, 1.0f));
-    });
-    p.Fill([=](P q) { return Polygon(q, StarPoints(c, r * 0.48f, r * 0.21f)); }, Color{0.86f, 0.58f, 0.10f, 1});
-    p.Fill([=](P q) { return Segment(q, {c.x - r * 0.45f, c.y - r * 0.45f}, {c.x - r * 0.15f, c.y - r * 0.62f}, r * 0.07f); },
-           Color{1, 1, 1, 0.7f});
-}
-
-Sprite MakeCoin() {
-    Painter p(128, 128, "menu_coin");
-    PaintCoin(p, {64, 60}, 54);
-    return Sprite(p.Done());
-}
-
-Sprite MakeGoldPile(int size) {
-    Painter p(192, 160, "menu_gold_pile");
-    std::vector<std::pair<P, float>> coins;
-    switch (std::clamp(size, 0, 3)) {
-    case 0:
-        coins = {{{96, 84}, 46}};
-        break;
-    case 1:
-        coins = {{{62, 100}, 38}, {{130, 100}, 38}, {{96, 70}, 40}};
-        break;
-    case 2:
-        coins = {{{46, 114}, 32}, {{96, 118}, 32}, {{146, 114}, 32}, {{70, 84}, 34}, {{122, 84}, 34}, {{96, 52}, 36}};
-        break;
-    default:
-        coins = {{{30, 126}, 26}, {{74, 130}, 28}, {{118, 130}, 28}, {{162, 126}, 26}, {{52, 98}, 28},
-                 {{96, 102}, 30}, {{140, 98}, 28}, {{74, 70}, 30}, {{120, 70}, 30}, {{96, 40}, 32}};
-        p.Fill([](P q) { return Polygon(q, StarPoints({168, 30}, 18, 5, 4)); }, Color{1, 1, 0.85f, 0.95f});
-        p.Fill([](P q) { return Polygon(q, StarPoints({26, 46}, 12, 3, 4)); }, Color{1, 1, 0.85f, 0.9f});
-        break;
-    }
-    for (const auto& [c, r] : coins) PaintCoin(p, c, r);
-    return Sprite(p.Done());
-}
-
-Color ItemColour(int id) {
-    switch (id) {
-    case 1: return Palette::Teal;
-    case 2: case 3: return Palette::Blue;
-    case 4: case 5: return Palette::Green;
-    case 6: return Palette::Purple;
-    case 7: case 8: return Palette::Orange;
-    default: return Palette::Grey;
-    }
-}
-
-Sprite MakeItemIcon(int id) {
-    Painter p(128, 128, "menu_item_icon");
-    const Color base = ItemColour(id);
-    p.Fill([](P q) { return Box(q, {64, 66}, {58, 58}, 26); }, Mix(base, Color{0, 0, 0, 1}, 0.3f));
-    p.Fill([](P q) { return Box(q, {64, 62}, {58, 58}, 26); },
-           [&](P q) { return Mix(Mix(base, kWhite, 0.25f), base, q.y / 128.0f); });
-    const Color ink = kWhite;
-    auto pips = [&](int n, P at) {
-        for (int i = 0; i < n; ++i) {
-            const float x = at.x + (i - (n - 1) * 0.5f) * 22.0f;
-            p.Fill([=](P q) { return std::min(Segment(q, {x - 7, at.y}, {x + 7, at.y}, 3.5f),
-                                              Segment(q, {x, at.y - 7}, {x, at.y + 7}, 3.5f)); }, ink);
-        }
-    };
-    switch (id) {
-    case 1:  // the next ring shown ahead: an eye
-        p.Fill([](P q) {
-            return std::max(Circle(q, {64, 110}, 62), Circle(q, {64, 18}, 62));
-        }, ink);
-        p.Fill([](P q) { return Circle(q, {64, 64}, 20); }, base);
-        p.Fill([](P q) { return Circle(q, {64, 64}, 10); }, Palette::Ink);
-        break;
-    case 2:
-    case 3:  // a larger cart
-        p.Fill([](P q) { return Box(q, {64, 62}, {38, 18}, 6); }, ink);
-        p.Fill([&](P q) { return std::min(Circle(q, {40, 90}, 10), Circle(q, {88, 90}, 10)); }, ink);
-        pips(id == 2 ? 1 : 2, {64, 28});
-        break;
-    case 4:
-    case 5:  // slower rings: a clock with its hands
-        p.Fill([](P q) { return std::abs(Circle(q, {64, 68}, 36)) - 6.0f; }, ink);
-        p.Fill([](P q) { return std::min(Segment(q, {64, 68}, {64, 46}, 5), Segment(q, {64, 68}, {80, 76}, 5)); }, ink);
-        p.Fill([&](P q) {
-            float d = Polyline(q, {{18, 18}, {28, 26}, {18, 34}}, 4);
-            if (id == 5) d = std::min(d, Polyline(q, {{30, 18}, {40, 26}, {30, 34}}, 4));
-            return d;
-        }, ink);
-        break;
-    case 6: {  // the wild ring
-        const Color cs[] = {Palette::Red, Palette::Orange, Palette::Gold, Palette::Green, Palette::Blue, Palette::Purple};
-        for (int i = 0; i < 6; ++i) {
-            const float a0 = i * 60.0f, a1 = a0 + 60.0f;
-            p.Fill([=](P q) {
-                float ang = std::atan2(q.y - 64, q.x - 64) / engine::kDegToRad;
-                if (ang < 0) ang += 360.0f;
-                const float ring = std::abs(Circle(q, {64, 64}, 34)) - 13.0f;
-                return (ang >= a0 && ang < a1) ? ring : 1e9f;
-            }, cs[i]);
-        }
-        p.Fill([](P q) { return Polygon(q, StarPoints({64, 64}, 14, 6)); }, ink);
-        break;
-    }
-    case 7:
-    case 8:  // longer waits: an hourglass
-        p.Fill([](P q) {
-            float d = Box(q, {64, 30}, {26, 5}, 2);
-            d = std::min(d, Box(q, {64, 98}, {26, 5}, 2));
-            return std::min(d, Polygon(q, {{44, 34}, {84, 34}, {68, 64}, {84, 94}, {44, 94}, {60, 64}}));
-        }, ink);
-        pips(id == 7 ? 1 : 2, {100, 30});
-        break;
-    default:
-        p.Fill([](P q) { return Polygon(q, StarPoints({64, 64}, 36, 16)); }, ink);
-        break;
-    }
-    return Sprite(p.Done());
-}
-
 std::string ColourKey(Color c) {
     return std::to_string(std::lround(c.r * 255)) + "," + std::to_string(std::lround(c.g * 255)) + "," +
            std::to_string(std::lround(c.b * 255));
@@ -530,26 +380,32 @@ std::string ColourKey(Color c) {
 
 }  // namespace
 
-Sprite Panel() { return Cached("panel", MakePanel); }
-Sprite PanelInset() { return Cached("inset", MakeInset); }
+Sprite Panel() { return GameArt::Instance().Panel(); }
+Sprite PanelInset() { return GameArt::Instance().PanelInset(); }
 Sprite Button() { return Cached("button", MakeButton); }
 Sprite Pill() { return Cached("pill", MakePill); }
 Sprite RoundButton() { return Cached("round", MakeRoundButton); }
 Sprite Circle() { return Cached("circle", MakeCircle); }
-Sprite Gradient() { return Cached("gradient", MakeGradient); }
+Sprite Gradient() { return GameArt::Instance().Background(); }
 Sprite Ring(engine::Color c) {
     return Cached("ring" + ColourKey(c), [c] { return MakeRing(c); });
 }
 Sprite IconSprite(Icon icon) {
     return Cached("icon" + std::to_string(static_cast<int>(icon)), [icon] { return MakeIcon(icon); });
 }
-Sprite Coin() { return Cached("coin", MakeCoin); }
-Sprite GoldPile(int size) {
-    const int s = std::clamp(size, 0, 3);
-    return Cached("pile" + std::to_string(s), [s] { return MakeGoldPile(s); });
-}
-Sprite ItemIcon(int itemId) {
-    return Cached("item" + std::to_string(itemId), [itemId] { return MakeItemIcon(itemId); });
+Sprite Coin() { return GameArt::Instance().GoldCoin(); }
+Sprite GoldPile(int size) { return GameArt::Instance().GoldPile(std::clamp(size, 0, 3)); }
+Sprite ItemIcon(int itemId) { return GameArt::Instance().ItemIcon(itemId); }
+
+Sprite GameButton(Color c) {
+    const std::pair<Color, GameArt::ButtonColor> kinds[] = {
+        {Palette::Green, GameArt::ButtonColor::Green}, {Palette::Blue, GameArt::ButtonColor::Blue},
+        {Palette::Orange, GameArt::ButtonColor::Orange}, {Palette::Red, GameArt::ButtonColor::Red},
+        {Palette::Grey, GameArt::ButtonColor::Grey}, {Palette::Gold, GameArt::ButtonColor::Gold}};
+    for (const auto& [colour, kind] : kinds) {
+        if (colour == c) return GameArt::Instance().Button(kind);
+    }
+    return {};
 }
 
 }  // namespace MenuArt

@@ -1,7 +1,8 @@
 #pragma once
-// The pictures of the menus and dialogs, painted in code at first use: rounded panels and buttons
-// (9-sliced, white so a widget's colour tints them), round icon buttons, the icons themselves
-// (white, tinted by the widget), and the gold pictures. One palette keeps every screen alike.
+// The pictures of the menus and dialogs. The shared look (the dark glass panels, the glossy keys,
+// coins, gold piles, item icons, the starry backdrop) is the game's own art (GameArt); painted
+// here are what only the menus need: tintable keys and pills, round icon keys and their white
+// icons (tinted by the widget). One palette keeps every screen alike.
 
 #include <string>
 
@@ -11,14 +12,16 @@
 namespace MenuArt {
 
 // The palette: a deep night-blue backdrop, cream panels, and one bright colour per kind of button.
+// The palette: the night-blue of the stage, glass panels, gold titles and one bright colour per
+// kind of key.
 namespace Palette {
-constexpr engine::Color BackgroundTop{0.10f, 0.12f, 0.26f, 1.0f};
-constexpr engine::Color BackgroundBottom{0.20f, 0.12f, 0.32f, 1.0f};
-constexpr engine::Color Panel{0.99f, 0.97f, 0.92f, 1.0f};
-constexpr engine::Color PanelHeader{0.24f, 0.27f, 0.52f, 1.0f};
-constexpr engine::Color PanelInset{0.92f, 0.89f, 0.82f, 1.0f};
-constexpr engine::Color Ink{0.16f, 0.17f, 0.30f, 1.0f};       // text on a panel
-constexpr engine::Color InkSoft{0.40f, 0.41f, 0.52f, 1.0f};   // secondary text on a panel
+constexpr engine::Color BackgroundTop{0.04f, 0.05f, 0.13f, 1.0f};
+constexpr engine::Color Panel{1.0f, 1.0f, 1.0f, 1.0f};         // the glass panel as painted
+constexpr engine::Color PanelInset{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr engine::Color PanelHeader{0.55f, 0.66f, 0.95f, 1.0f};
+constexpr engine::Color Title{1.0f, 0.84f, 0.30f, 1.0f};       // dialog titles, as the game-over title
+constexpr engine::Color Ink{0.93f, 0.95f, 1.0f, 1.0f};         // text on a panel
+constexpr engine::Color InkSoft{0.66f, 0.73f, 0.93f, 1.0f};    // secondary text on a panel
 constexpr engine::Color Light{1.0f, 1.0f, 1.0f, 1.0f};        // text on a coloured button
 constexpr engine::Color Outline{0.05f, 0.06f, 0.16f, 0.55f};  // outline of light text
 constexpr engine::Color Green{0.30f, 0.76f, 0.42f, 1.0f};
@@ -29,18 +32,19 @@ constexpr engine::Color Purple{0.58f, 0.38f, 0.86f, 1.0f};
 constexpr engine::Color Teal{0.16f, 0.68f, 0.70f, 1.0f};
 constexpr engine::Color Grey{0.62f, 0.63f, 0.70f, 1.0f};
 constexpr engine::Color Gold{1.0f, 0.80f, 0.20f, 1.0f};
-constexpr engine::Color Backdrop{0.02f, 0.03f, 0.10f, 0.66f};
+constexpr engine::Color Backdrop{0.02f, 0.03f, 0.08f, 0.72f};
 constexpr engine::Color Disabled{0.55f, 0.56f, 0.62f, 0.55f};
 }  // namespace Palette
 
 // 9-sliced shapes, white with shading; tint them with the widget's colour.
-engine::Sprite Panel();          // a dialog's body: rounded, with a soft drop shadow
-engine::Sprite PanelInset();     // a sunken well inside a panel (lists, descriptions)
+engine::Sprite Panel();          // a dialog's body (the game's glass panel)
+engine::Sprite PanelInset();     // a sunken well inside a panel (lists, cells, descriptions)
+// 9-sliced shapes, white with shading; tint them with the widget's colour.
 engine::Sprite Button();         // a rounded key with a darker lower lip
 engine::Sprite Pill();           // a fully rounded bar (gold display, labels)
 engine::Sprite RoundButton();    // a circle key with a lower lip (icon buttons)
 engine::Sprite Circle();         // a plain disc
-engine::Sprite Gradient();       // the screen backdrop, top to bottom of the palette
+engine::Sprite Gradient();       // the screen backdrop (the game's starry night)
 engine::Sprite Ring(engine::Color c);  // a decorative ring of the puzzle
 
 // Icons, white on transparent, 128 pixels square.
@@ -50,10 +54,13 @@ enum class Icon {
 };
 engine::Sprite IconSprite(Icon icon);
 
-// Gold, in colour: one coin, and the four piles of growing size the reward window shows.
+// The game's gold pictures and item icons: one coin, the four piles of growing size the reward
+// window shows, and the icon of an item id (the error picture for an unknown id).
 engine::Sprite Coin();
 engine::Sprite GoldPile(int size);  // 0 to 3
-// A picture for an item id in the same style (a fallback set for screens and tests).
 engine::Sprite ItemIcon(int itemId);
+// A glossy key of the game's own for the palette colours it paints (green, blue, orange, red,
+// grey, gold); an empty sprite for any other colour.
+engine::Sprite GameButton(engine::Color color);
 
 }  // namespace MenuArt

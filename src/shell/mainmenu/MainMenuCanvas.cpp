@@ -2,7 +2,6 @@
 
 #include "data/UiTranslator.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Input.h"
 #include "progress/LoadSave.h"
 #include "progress/Player.h"
 #include "progress/QuestManager.h"
@@ -37,10 +36,6 @@ void MainMenuCanvas::Start() {
         rewardWindow_->Init(RewardWindow::RewardType::DailyLogin, 0);
         rewardWindow_->WindowShowHide(true);
     }
-}
-
-void MainMenuCanvas::Update() {
-    if (engine::Input::GetKeyUp(engine::Key::Back)) OnBackKey();
 }
 
 void MainMenuCanvas::SetBestScoreMark() {

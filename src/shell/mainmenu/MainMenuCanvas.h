@@ -53,11 +53,10 @@ public:
     std::vector<UiTranslator*> GetAllUiTranslator() override;
 
     void SetBestScoreMark();
-    // The back key as the player expects it: it closes the dialog on top first; with none open it
-    // opens or closes the quit dialog.
+    // The back key (bound through the SDK's back-key handler) as the player expects it: it closes
+    // the dialog on top first; with none open it opens or closes the quit dialog.
     void OnBackKey();
 
 protected:
     void Start() override;
-    void Update() override;
 };

@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "kestrel/ui/AndroidButtonHandler.h"
 #include "progress/Player.h"
 #include "rewards/FirebaseConfig.h"
 #include "rewards/RewardVideoAdsButton.h"
@@ -74,7 +75,7 @@ void Backdrop(GameObject* canvas) {
                           {{-320, -120}, 120, Palette::Purple}, {{320, -250}, 90, Palette::Orange},
                           {{-280, -470}, 70, Palette::Teal},  {{250, -520}, 60, Palette::Red}};
     for (const Deco& d : decos) {
-        MenuKit::Picture(bg, "Ring", MenuArt::Ring(d.color), {d.size, d.size}, d.pos, {1, 1, 1, 0.22f});
+        MenuKit::Picture(bg, "Ring", MenuArt::Ring(d.color), {d.size, d.size}, d.pos, {1, 1, 1, 0.14f});
     }
 }
 
@@ -245,6 +246,10 @@ SdkDashboard* Dashboard(GameObject* canvas) {
 MainMenuCanvas* BuildMainMenuCanvas(GameObject& canvas) {
     Backdrop(&canvas);
     auto* menu = canvas.AddComponent<MainMenuCanvas>();
+    engine::Ref<MainMenuCanvas> self(menu);
+    canvas.AddComponent<Quillon::Kestrel::Util::AndroidButtonHandler>()->OnBackButton.Subscribe([self] {
+        if (MainMenuCanvas* m = self.Get()) m->OnBackKey();
+    });
 
     GoldButton* gold = GoldDisplay(&canvas);
     menu->goldButton_ = gold;
@@ -266,7 +271,7 @@ MainMenuCanvas* BuildMainMenuCanvas(GameObject& canvas) {
     LabelStyle title;
     title.fontSize = 120;
     title.bold = true;
-    title.color = Palette::Gold;
+    title.color = Palette::Title;
     title.outline = true;
     engine::Text* name = MenuKit::Label(&canvas, "Title", {640, 150}, {0, 330}, title);
     name->text = "Torello";

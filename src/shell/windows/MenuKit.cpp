@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
+#include "shell/art/GameArt.h"
 #include "shell/windows/FitText.h"
 #include "shell/windows/MenuRoots.h"
 #include "shell/windows/PopupWindowBackPanel.h"
@@ -76,9 +77,13 @@ engine::Text* Label(GameObject* parent, const std::string& name, Vector2 size, V
     t->fontStyle = style.bold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
     t->wrap = style.wrap;
     t->raycastTarget = false;
-    if (style.outline) {
-        t->outlineWidth = 2.5f;
-        t->outlineColor = Palette::Outline;
+    // Light text on glass and on keys gets the game's dark rim and drop shadow.
+    const bool light = style.color.r + style.color.g + style.color.b > 1.8f;
+    if (style.outline || light) {
+        t->outlineWidth = std::max(1.5f, style.fontSize * 0.06f);
+        t->outlineColor = {0.03f, 0.03f, 0.12f, 0.75f};
+        t->shadowOffset = {0, -std::max(1.5f, style.fontSize * 0.05f)};
+        t->shadowColor = {0, 0, 0, 0.4f};
     }
     o->AddComponent<FitText>()->minFontSize = std::min(style.fontSize, 16.0f);
     if (!key.empty()) Translate(t, key);
@@ -96,7 +101,9 @@ Key TextButton(GameObject* parent, const std::string& name, Vector2 size, Vector
                const std::string& key, float fontSize) {
     Key k;
     k.obj = Node(parent, name, size, pos);
-    k.image = AddImage(k.obj, MenuArt::Button(), color, true);
+    // The game's own glossy key where it paints the colour; a tinted key otherwise.
+    const engine::Sprite own = MenuArt::GameButton(color);
+    k.image = own ? AddImage(k.obj, own, Color::White(), true) : AddImage(k.obj, MenuArt::Button(), color, true);
     k.button = k.obj->AddComponent<engine::Button>();
     k.button->targetGraphic = k.image;
     LabelStyle st{fontSize, Palette::Light, engine::TextAnchor::MiddleCenter, true, true, false};
@@ -141,15 +148,16 @@ Dialog MakeDialog(GameObject& canvas, const std::string& name, Vector2 panelSize
     d.panel = Node(d.root, "Panel", panelSize, offset);
     AddImage(d.panel, MenuArt::Panel(), Palette::Panel, true);
 
-    GameObject* header = Pinned(d.panel, "Header", {0.5f, 1.0f}, {panelSize.x - 24.0f, 96.0f}, {0, -14});
-    AddImage(header, MenuArt::Pill(), Palette::PanelHeader, true)->raycastTarget = false;
-    LabelStyle st{kTitleSize, Palette::Light, engine::TextAnchor::MiddleCenter, true, true, false};
-    d.title = Label(header, "Title", {panelSize.x - 200.0f, 80.0f}, {0, 0}, st, titleKey);
+    GameObject* header = Pinned(d.panel, "Header", {0.5f, 1.0f}, {panelSize.x - 48.0f, 96.0f}, {0, -20});
+    LabelStyle st{kTitleSize + 4.0f, Palette::Title, engine::TextAnchor::MiddleCenter, true, true, false};
+    d.title = Label(header, "Title", {panelSize.x - 200.0f, 84.0f}, {0, 0}, st, titleKey);
 
-    d.close = IconButton(d.panel, "CloseButton", 84.0f, {0, 0}, Palette::Red, MenuArt::Icon::Close);
-    auto* cr = RectOf(d.close.obj);
-    cr->SetAnchors({1, 1}, {1, 1});
-    cr->SetAnchoredPosition({-34, -26});
+    // The game's round close key, standing out over the panel's corner.
+    d.close.obj = Pinned(d.panel, "CloseButton", {1, 1}, {72, 72}, {18, 18});
+    d.close.image = AddImage(d.close.obj, GameArt::Instance().CloseIcon(), Color::White());
+    d.close.image->preserveAspect = true;
+    d.close.button = d.close.obj->AddComponent<engine::Button>();
+    d.close.button->targetGraphic = d.close.image;
     return d;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "kestrel/util/Localize.h"
+#include "shell/art/GameArt.h"
 #include "shell/mainmenu/StartButton.h"
 #include "shell/windows/ItemDescription.h"
 #include "shell/windows/ItemSelectButton.h"
@@ -58,6 +59,18 @@ void Bind(const MenuKit::Key& key, W* window, F method) {
     });
 }
 
+// A key that is a picture of its own (the game's round switches).
+MenuKit::Key PictureKey(GameObject* parent, const std::string& name, const engine::Sprite& sprite, float size,
+                        Vector2 pos) {
+    MenuKit::Key k;
+    k.obj = MenuKit::Node(parent, name, {size, size}, pos);
+    k.image = MenuKit::AddImage(k.obj, sprite, Color::White());
+    k.image->preserveAspect = true;
+    k.button = k.obj->AddComponent<engine::Button>();
+    k.button->targetGraphic = k.image;
+    return k;
+}
+
 LabelStyle Body(float size = MenuKit::kBodySize) {
     LabelStyle st;
     st.fontSize = size;
@@ -77,17 +90,17 @@ LabelStyle Caption(float size = MenuKit::kSmallSize) {
 // A switch of the sensitivity row: a light well, blue with a check while on.
 engine::Toggle* SensitivityToggle(GameObject* parent, const std::string& name, Vector2 pos, const std::string& key) {
     GameObject* o = MenuKit::Node(parent, name, {176, 84}, pos);
-    auto* bg = MenuKit::AddImage(o, MenuArt::Pill(), Palette::PanelInset, true);
+    auto* bg = MenuKit::AddImage(o, MenuArt::PanelInset(), Palette::PanelInset, true);
     auto* toggle = o->AddComponent<engine::Toggle>();
     toggle->targetGraphic = bg;
     GameObject* on = MenuKit::Node(o, "On", {176, 84}, {0, 0});
-    auto* onImg = MenuKit::AddImage(on, MenuArt::Pill(), Palette::Blue, true);
+    auto* onImg = MenuKit::AddImage(on, MenuArt::GameButton(Palette::Blue), Color::White(), true);
     onImg->raycastTarget = false;
     toggle->graphic = onImg;
     LabelStyle st = Caption(28);
     st.color = Palette::Ink;
     engine::Text* label = MenuKit::Label(o, "Label", {150, 60}, {0, 0}, st, key);
-    MenuKit::FollowToggle(toggle, label, Palette::Light, Palette::Ink);
+    MenuKit::FollowToggle(toggle, label, Palette::Light, Palette::InkSoft);
     toggle->SetIsOnWithoutNotify(false);
     return toggle;
 }
@@ -95,31 +108,33 @@ engine::Toggle* SensitivityToggle(GameObject* parent, const std::string& name, V
 }  // namespace
 
 OptionWindow* BuildOptionWindow(GameObject& canvas, LanguageWindow* languageWindow) {
-    MenuKit::Dialog d = MenuKit::MakeDialog(canvas, "OptionWindow", {620, 860}, "option.title");
+    MenuKit::Dialog d = MenuKit::MakeDialog(canvas, "OptionWindow", {620, 800}, "option.title");
     auto* w = d.panel->AddComponent<OptionWindow>();
     w->languageWindow_ = languageWindow;
     WireClose(d, w);
 
-    w->musicOn_ = MenuArt::IconSprite(Icon::Music);
-    w->musicOff_ = MenuArt::IconSprite(Icon::MusicOff);
-    w->soundFxOn_ = MenuArt::IconSprite(Icon::Speaker);
-    w->soundFxOff_ = MenuArt::IconSprite(Icon::SpeakerOff);
-    w->iCloudOn_ = MenuArt::IconSprite(Icon::CloudOn);
-    w->iCloudOff_ = MenuArt::IconSprite(Icon::CloudOff);
+    const GameArt& art = GameArt::Instance();
+    w->musicOn_ = art.ToggleIcon(GameArt::Toggle::Music, true);
+    w->musicOff_ = art.ToggleIcon(GameArt::Toggle::Music, false);
+    w->soundFxOn_ = art.ToggleIcon(GameArt::Toggle::Sound, true);
+    w->soundFxOff_ = art.ToggleIcon(GameArt::Toggle::Sound, false);
+    w->iCloudOn_ = art.ToggleIcon(GameArt::Toggle::Cloud, true);
+    w->iCloudOff_ = art.ToggleIcon(GameArt::Toggle::Cloud, false);
 
-    MenuKit::Key music = MenuKit::IconButton(d.panel, "MusicButton", 150, {-130, 200}, Palette::Purple, Icon::Music);
-    w->musicButtonIcon_ = music.icon;
+    // The switches are the game's round on/off pictures themselves.
+    MenuKit::Key music = PictureKey(d.panel, "MusicButton", w->musicOn_, 140, {-130, 185});
+    w->musicButtonIcon_ = music.image;
     Bind(music, w, &OptionWindow::OnMusicButtonClick);
-    MenuKit::Label(d.panel, "MusicLabel", {240, 44}, {-130, 96}, Caption(28), "option.music");
+    MenuKit::Label(d.panel, "MusicLabel", {240, 44}, {-130, 86}, Caption(28), "option.music");
 
-    MenuKit::Key sound = MenuKit::IconButton(d.panel, "SoundButton", 150, {130, 200}, Palette::Orange, Icon::Speaker);
-    w->soundFxButtonIcon_ = sound.icon;
+    MenuKit::Key sound = PictureKey(d.panel, "SoundButton", w->soundFxOn_, 140, {130, 185});
+    w->soundFxButtonIcon_ = sound.image;
     Bind(sound, w, &OptionWindow::OnSoundEffectButtonClick);
-    MenuKit::Label(d.panel, "SoundLabel", {240, 44}, {130, 96}, Caption(28), "option.sound");
+    MenuKit::Label(d.panel, "SoundLabel", {240, 44}, {130, 86}, Caption(28), "option.sound");
 
-    MenuKit::Picture(d.panel, "Divider", {}, {520, 3}, {0, 58}, Palette::PanelInset);
-    MenuKit::Label(d.panel, "SensitivityLabel", {540, 48}, {0, 14}, Caption(28), "option.sensitivity");
-    GameObject* steps = MenuKit::Node(d.panel, "Sensitivity", {560, 90}, {0, -56});
+    MenuKit::Picture(d.panel, "Divider", {}, {520, 3}, {0, 50}, {0.66f, 0.73f, 0.93f, 0.35f});
+    MenuKit::Label(d.panel, "SensitivityLabel", {540, 48}, {0, 4}, Caption(28), "option.sensitivity");
+    GameObject* steps = MenuKit::Node(d.panel, "Sensitivity", {560, 90}, {0, -64});
     auto* group = steps->AddComponent<engine::ToggleGroup>();
     const char* keys[] = {"option.sensitivity.low", "option.sensitivity.normal", "option.sensitivity.high"};
     // The middle step is the settings' default, so one switch is on at first.
@@ -138,18 +153,19 @@ OptionWindow* BuildOptionWindow(GameObject& canvas, LanguageWindow* languageWind
         w->touchToggleList_.push_back(t);
     }
 
-    MenuKit::Key lang = MenuKit::TextButton(d.panel, "LanguageButton", {460, 104}, {0, -186}, Palette::Blue,
+    MenuKit::Key lang = MenuKit::TextButton(d.panel, "LanguageButton", {460, 104}, {0, -190}, Palette::Blue,
                                         "option.language", Icon::Globe);
     Bind(lang, w, &OptionWindow::OnLangueageButtonClick);
 
     // The cloud-copy switch belongs to iOS; this build plays the Android role and shows its version.
-    MenuKit::Key cloud = MenuKit::TextButton(d.panel, "ICloudButton", {460, 96}, {0, -310}, Palette::Teal,
+    MenuKit::Key cloud = MenuKit::TextButton(d.panel, "ICloudButton", {460, 96}, {0, -300}, Palette::Blue,
                                          "option.cloudcopy", Icon::CloudOn);
+    cloud.icon->sprite = w->iCloudOn_;
     w->iCloudButtonIcon_ = cloud.icon;
     Bind(cloud, w, &OptionWindow::OnICloudButtonClick);
     w->showISO_.push_back(cloud.obj);
     LabelStyle ver = Caption(22);
-    engine::Text* version = MenuKit::Label(d.panel, "Version", {460, 40}, {0, -330}, ver);
+    engine::Text* version = MenuKit::Label(d.panel, "Version", {460, 40}, {0, -310}, ver);
     version->text = "Torello 1.0";
     w->showAndroid_.push_back(&version->gameObject());
 
@@ -158,7 +174,7 @@ OptionWindow* BuildOptionWindow(GameObject& canvas, LanguageWindow* languageWind
 }
 
 LanguageWindow* BuildLanguageWindow(GameObject& canvas) {
-    MenuKit::Dialog d = MenuKit::MakeDialog(canvas, "LanguageWindow", {660, 900}, "");
+    MenuKit::Dialog d = MenuKit::MakeDialog(canvas, "LanguageWindow", {660, 820}, "");
     // The title is one of the SDK's own strings: it follows the SDK's language.
     d.title->text = "Language";
     d.title->gameObject().AddComponent<Quillon::Kestrel::Util::Localize>()->Set(std::string("language.title"));
@@ -166,7 +182,7 @@ LanguageWindow* BuildLanguageWindow(GameObject& canvas) {
     d.panel->AddComponent<engine::ToggleGroup>();
     WireClose(d, w);
 
-    GameObject* view = MenuKit::Node(d.panel, "Viewport", {600, 540}, {0, -40});
+    GameObject* view = MenuKit::Node(d.panel, "Viewport", {600, 520}, {0, -30});
     MenuKit::AddImage(view, MenuArt::PanelInset(), Palette::PanelInset, true);
     auto* scroll = view->AddComponent<engine::ScrollArea>();
     GameObject* content = GameObject::Create("Content", view);
@@ -186,12 +202,12 @@ LanguageWindow* BuildLanguageWindow(GameObject& canvas) {
 
     w->toggleButtonPref_ = engine::Template("LanguageToggle", [](GameObject& root) {
         root.AddComponent<engine::RectTransform>()->SetSize({264, 70});
-        auto* bg = MenuKit::AddImage(&root, MenuArt::Pill(), Palette::Panel, true);
+        auto* bg = MenuKit::AddImage(&root, MenuArt::PanelInset(), Palette::PanelInset, true);
         auto* toggle = root.AddComponent<engine::Toggle>();
         toggle->targetGraphic = bg;
         auto* lt = root.AddComponent<LanguageToggle>();
         GameObject* on = MenuKit::Node(&root, "On", {264, 70}, {0, 0});
-        auto* onImg = MenuKit::AddImage(on, MenuArt::Pill(), Palette::Blue, true);
+        auto* onImg = MenuKit::AddImage(on, MenuArt::GameButton(Palette::Blue), Color::White(), true);
         onImg->raycastTarget = false;
         MenuKit::Picture(on, "Check", MenuArt::IconSprite(Icon::Check), {36, 36}, {-100, 0});
         toggle->graphic = onImg;
@@ -219,11 +235,10 @@ QuitWindow* BuildQuitWindow(GameObject& canvas) {
     auto* w = d.panel->AddComponent<QuitWindow>();
     WireClose(d, w);
     MenuKit::Label(d.panel, "Message", {520, 130}, {0, 50}, Body(32), "quit.message");
-    MenuKit::Key quit = MenuKit::TextButton(d.panel, "QuitButton", {256, 104}, {-136, -140}, Palette::Red, "quit.quit",
-                                        Icon::Exit, 32);
+    MenuKit::Key quit = MenuKit::TextButton(d.panel, "QuitButton", {264, 104}, {-138, -140}, Palette::Red, "quit.quit", 34);
     Bind(quit, w, &QuitWindow::OnQuitButtonClick);
-    MenuKit::Key more = MenuKit::TextButton(d.panel, "MoreGamesButton", {256, 104}, {136, -140}, Palette::Blue,
-                                        "quit.moregames", Icon::MoreGames, 32);
+    MenuKit::Key more = MenuKit::TextButton(d.panel, "MoreGamesButton", {264, 104}, {138, -140}, Palette::Blue,
+                                        "quit.moregames", 34);
     Bind(more, w, &QuitWindow::OnMoreGamesButtonClick);
     d.root->SetActive(false);
     return w;
@@ -261,7 +276,7 @@ RewardWindow* BuildRewardWindow(GameObject& canvas, GoldButton* goldButton) {
     // The gold is taken with OK only: the close key and the backdrop are not offered.
     d.close.obj->SetActive(false);
 
-    MenuKit::Picture(d.panel, "Glow", MenuArt::Circle(), {250, 250}, {0, 96}, {1, 0.86f, 0.4f, 0.35f});
+    MenuKit::Picture(d.panel, "Glow", GameArt::Instance().GoldGlow(), {300, 300}, {0, 96});
     GameObject* pile = MenuKit::Picture(d.panel, "Icon", MenuArt::GoldPile(0), {240, 200}, {0, 96});
     w->icon_ = pile->GetComponent<engine::Image>();
     LabelStyle amount;
@@ -310,7 +325,7 @@ ShopItemGroup* BuildShopItemGroup(GameObject& canvas, std::function<void()> onRe
 
     w->shopItemPref_ = engine::Template("ShopItem", [](GameObject& root) {
         root.AddComponent<engine::RectTransform>()->SetSize({282, 150});
-        auto* bg = MenuKit::AddImage(&root, MenuArt::Button(), Color::White(), true);
+        auto* bg = MenuKit::AddImage(&root, MenuArt::PanelInset(), Color::White(), true);
         auto* button = root.AddComponent<engine::Button>();
         button->targetGraphic = bg;
         auto* item = root.AddComponent<ItemSelectButton>();
@@ -323,6 +338,7 @@ ShopItemGroup* BuildShopItemGroup(GameObject& canvas, std::function<void()> onRe
         price.fontSize = 34;
         price.bold = true;
         price.alignment = engine::TextAnchor::MiddleLeft;
+        price.color = Palette::Gold;
         item->price_ = MenuKit::Label(&root, "Price", {96, 50}, {90, 6}, price);
         GameObject* check = MenuKit::Node(&root, "CheckMark", {54, 54}, {112, 46});
         MenuKit::AddImage(check, MenuArt::Circle(), Palette::Green)->raycastTarget = false;
