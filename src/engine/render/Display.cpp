@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "engine/anim/ParticleEmitter.h"
 #include "engine/app/Application.h"
@@ -290,6 +291,21 @@ void ExecutePasses(SDL_Renderer* r, std::vector<Pass>& passes) {
     }
 }
 
+bool UsesSoftwareGl(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name) return false;
+    const std::string name = info.name;
+    if (name.rfind("opengl", 0) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    const unsigned char* text = getString(0x1F01);  // GL_RENDERER
+    if (!text) return false;
+    const std::string gl(reinterpret_cast<const char*>(text));
+    return gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos ||
+           gl.find("SwiftShader") != std::string::npos;
+}
+
 }  // namespace
 
 Display::Display() = default;
@@ -341,7 +357,17 @@ bool Display::Open(Runtime& runtime, const DisplayOptions& options) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     }
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ && UsesSoftwareGl(renderer_)) {
+        // A GL rasterised on the processor costs far more than SDL's own software drawing.
+        Log::Info("OpenGL runs in software here: drawing with SDL's software renderer.");
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    if (!renderer_) {
+        // Present the software picture straight to the window, not through a GL texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer_) {
         Log::Error(std::string("Cannot make a renderer: ") + SDL_GetError());
         Close();

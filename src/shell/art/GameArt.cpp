@@ -86,10 +86,15 @@ TexPtr DrawTorus(Color base, const std::function<float(Vector2)>& mark, const st
     // Rim.
     Fill(*t, [=](Vector2 p) { return Outline(body(p), 1.1f); },
          [=](Vector2 p) { return WithAlpha(Darken(baseAt(p), 0.55f), 0.85f); });
-    // The mark: white with a dark edge, readable on every colour.
+    // The mark: white with a dark edge, or dark with a light edge on the light colours, so it
+    // stands out on every ring.
     if (mark) {
-        Fill(*t, [=](Vector2 p) { return mark(p) - 2.2f; }, Color{0.05f, 0.05f, 0.1f, 0.55f});
-        Fill(*t, mark, Color{1, 1, 1, 0.97f});
+        const float luma = 0.3f * base.r + 0.59f * base.g + 0.11f * base.b;
+        const bool light = !hueAt && luma > 0.62f;
+        const Color ink = light ? Color{0.1f, 0.1f, 0.22f, 0.95f} : Color{1, 1, 1, 0.97f};
+        const Color edge = light ? Color{1, 1, 1, 0.5f} : Color{0.05f, 0.05f, 0.1f, 0.55f};
+        Fill(*t, [=](Vector2 p) { return mark(p) - 2.2f; }, edge);
+        Fill(*t, mark, ink);
     }
     return t;
 }
@@ -102,7 +107,7 @@ TexPtr DrawGoldGlow() {
         for (int x = 0; x < W; ++x) {
             const float dx = (x + 0.5f - c.x) / (W * 0.5f), dy = (y + 0.5f - c.y) / (H * 0.5f);
             const float d = std::sqrt(dx * dx + dy * dy);
-            if (d < 1.0f) t->BlendPixel(x, y, Color{1.0f, 0.82f, 0.25f, 0.85f * std::pow(1.0f - d, 1.5f)});
+            if (d < 1.0f) t->BlendPixel(x, y, Color{1.0f, 0.8f, 0.2f, std::min(1.0f, 1.25f * std::pow(1.0f - d, 1.1f))});
         }
     const Vector2 sparks[] = {{30, 28}, {206, 36}, {190, 104}, {46, 100}, {120, 14}};
     for (Vector2 s : sparks) {
