@@ -85,9 +85,10 @@ engine::Template RingTemplate() {
         root.AddComponent<engine::SpriteRenderer>();
         Torus* torus = root.AddComponent<Torus>();
         // The gold glow is a halo just behind its ring.
-        engine::GameObject* glow = &AddSprite(&root, "GoldFx", Art().GoldGlow(), {0.0f, 0.0f, 0.05f})->gameObject();
-        glow->SetActive(false);
-        torus->goldFx = glow;
+        torus->goldFxPref = engine::Template("GoldFx", [](engine::GameObject& glow) {
+            glow.transform().SetLocalPosition({0.0f, 0.0f, 0.05f});
+            glow.AddComponent<engine::SpriteRenderer>()->sprite = Art().GoldGlow();
+        });
     });
 }
 

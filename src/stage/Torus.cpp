@@ -22,7 +22,9 @@ void Torus::Init(GameStageManager* stageManager, int typeId) {
 
 void Torus::SetIsGold(bool gold) {
     isGold_ = gold;
-    if (gold && goldFx) goldFx->SetActive(true);
+    if (!gold) return;
+    if (!goldFx && goldFxPref.IsValid()) goldFx = goldFxPref.Instantiate(&gameObject());
+    if (goldFx) goldFx->SetActive(true);
 }
 
 float Torus::CalcMoveDistance(float delayRate) const {

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "engine/core/Component.h"
+#include "engine/core/Template.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -15,7 +16,10 @@ class GameStageManager;
 
 class Torus : public engine::Component {
 public:
-    engine::GameObject* goldFx = nullptr;  // the gold glow, a child set in the ring template
+    engine::GameObject* goldFx = nullptr;  // the gold glow, a child of the ring
+    // Makes the glow the first time the ring turns gold: most rings never do, and a board full of
+    // idle glow objects would cost every frame.
+    engine::Template goldFxPref;
 
     void Init(GameStageManager* stageManager, int typeId);
 
