@@ -12,7 +12,7 @@ trap 'kill $xvfb 2>/dev/null; rm -rf "$data"' EXIT
 sleep 1
 seconds=20
 start=$(date +%s.%N)
-env DISPLAY=$display ${RENDER_DRIVER:+SDL_RENDER_DRIVER=$RENDER_DRIVER} /usr/bin/time -f '%U %S' -o "$data/cpu" "$exe" --autoplay --seconds "$seconds" --seed 7 \
+env DISPLAY=$display ${RENDER_DRIVER:+SDL_RENDER_DRIVER=$RENDER_DRIVER} ${LP_THREADS:+LP_NUM_THREADS=$LP_THREADS} /usr/bin/time -f '%U %S' -o "$data/cpu" "$exe" --autoplay --seconds "$seconds" --seed 7 \
     --data-dir "$data" >"$data/out.txt" 2>&1 || { echo "the game failed:"; tail -5 "$data/out.txt"; exit 1; }
 end=$(date +%s.%N)
 read -r user sys <"$data/cpu"
