@@ -28,14 +28,21 @@ struct DeviceBuffer {
 
 AudioClip::AudioClip(std::string name, std::vector<int16_t> pcm) : name_(std::move(name)), pcm_(std::move(pcm)) {}
 
-AudioClip::~AudioClip() {
-    if (chunk_ && chunkEpoch_ == AudioDevice::Epoch()) {
-        Uint8* buffer = chunk_->abuf;
-        const bool owned = chunk_->allocated == 0;
-        Mix_FreeChunk(chunk_);
-        if (owned) SDL_free(buffer);
-    }
+namespace {
+
+// The chunk's samples are ours (QuickLoad does not copy them); the chunk may outlive its device,
+// whose channels were halted when it closed.
+void FreeChunk(Mix_Chunk* chunk) {
+    if (!chunk) return;
+    Uint8* buffer = chunk->abuf;
+    const bool ours = chunk->allocated == 0;
+    Mix_FreeChunk(chunk);
+    if (ours) SDL_free(buffer);
 }
+
+}  // namespace
+
+AudioClip::~AudioClip() { FreeChunk(chunk_); }
 
 std::shared_ptr<AudioClip> AudioClip::FromMono(std::string name, const std::vector<float>& samples) {
     std::vector<int16_t> pcm;
@@ -116,6 +123,7 @@ bool AudioClip::SaveWav(const std::string& path) const {
 Mix_Chunk* AudioClip::Chunk() {
     if (!AudioDevice::IsOpen() || pcm_.empty()) return nullptr;
     if (chunk_ && chunkEpoch_ == AudioDevice::Epoch()) return chunk_;
+    FreeChunk(chunk_);
     chunk_ = nullptr;
     int freq = 0, channels = 0;
     Uint16 format = 0;
