@@ -25,6 +25,7 @@
 #include "shell/stagescreen/FxBase.h"
 #include "shell/stagescreen/FxBackground.h"
 #include "shell/stagescreen/ScoreListWindow.h"
+#include "shell/stagescreen/StageScreenLook.h"
 #include "shell/stagescreen/GameStageUiCanvas.h"
 #include "shell/stagescreen/MatchEffectNew.h"
 #include "stage/Bucket.h"
@@ -389,6 +390,7 @@ GameStageManager* BuildGameStageScene(engine::Scene& /*scene*/, StageHost* host)
     stage->uiCanvas = BuildFrontCanvas(stage, camera);
     stage->bgUiCanvas = BuildBackgroundCanvas(stage, camera);
     BuildMeteor();
+    AttachStageWindows(*stage, *camera);
 
     managerObj->SetActive(true);
 

@@ -1,0 +1,516 @@
+#include "shell/art/ResultArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Texture.h"
+
+namespace ResultArt {
+namespace {
+
+using engine::Color;
+using engine::Sprite;
+using engine::Texture;
+
+struct P {
+    float x, y;
+};
+
+float Len(float x, float y) { return std::sqrt(x * x + y * y); }
+
+// Signed distances in pixels, negative inside: the shapes every picture is made of.
+float CircleD(P p, P c, float r) { return Len(p.x - c.x, p.y - c.y) - r; }
+
+float EllipseD(P p, P c, float rx, float ry) {
+    // Close enough to a true distance for the soft edges of small pictures.
+    const float dx = (p.x - c.x) / rx, dy = (p.y - c.y) / ry;
+    const float k = Len(dx, dy);
+    return (k - 1.0f) * std::min(rx, ry);
+}
+
+float BoxD(P p, P c, P half, float r) {
+    const float qx = std::abs(p.x - c.x) - half.x + r;
+    const float qy = std::abs(p.y - c.y) - half.y + r;
+    return Len(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+float SegmentD(P p, P a, P b, float r) {
+    const float px = p.x - a.x, py = p.y - a.y, bx = b.x - a.x, by = b.y - a.y;
+    const float h = std::clamp((px * bx + py * by) / std::max(1e-6f, bx * bx + by * by), 0.0f, 1.0f);
+    return Len(px - bx * h, py - by * h) - r;
+}
+
+float PolygonD(P p, const std::vector<P>& v) {
+    float d = 1e9f;
+    float s = 1.0f;
+    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+        const float ex = v[j].x - v[i].x, ey = v[j].y - v[i].y;
+        const float wx = p.x - v[i].x, wy = p.y - v[i].y;
+        const float h = std::clamp((wx * ex + wy * ey) / std::max(1e-6f, ex * ex + ey * ey), 0.0f, 1.0f);
+        d = std::min(d, Len(wx - ex * h, wy - ey * h));
+        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = ex * wy > ey * wx;
+        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+    }
+    return s * d;
+}
+
+std::vector<P> StarPoints(P c, float outer, float inner, int points) {
+    std::vector<P> v;
+    for (int i = 0; i < points * 2; ++i) {
+        const float a = (-90.0f + 180.0f / static_cast<float>(points) * static_cast<float>(i)) * engine::kDegToRad;
+        const float r = (i % 2 == 0) ? outer : inner;
+        v.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+    }
+    return v;
+}
+
+using Sdf = std::function<float(P)>;
+using Paint = std::function<Color(P)>;
+
+// Paints shapes into a texture with smooth edges; y grows downwards on the picture.
+class Painter {
+public:
+    Painter(int w, int h, const char* name) : tex_(Texture::Create(w, h, name)) {}
+
+    void Fill(const Sdf& sdf, const Paint& paint) {
+        for (int y = 0; y < tex_->height(); ++y) {
+            for (int x = 0; x < tex_->width(); ++x) {
+                const P p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+                const float cover = std::clamp(0.5f - sdf(p), 0.0f, 1.0f);
+                if (cover <= 0.0f) continue;
+                Color c = paint(p);
+                c.a *= cover;
+                if (c.a > 0.0f) tex_->BlendPixel(x, y, c);
+            }
+        }
+    }
+    void Fill(const Sdf& sdf, Color c) {
+        Fill(sdf, [c](P) { return c; });
+    }
+    void Shadow(const Sdf& sdf, float spread, Color c) {
+        Fill([&](P p) { return sdf(p) - spread; },
+             [&](P p) {
+                 const float t = std::clamp(1.0f - sdf(p) / spread, 0.0f, 1.0f);
+                 return Color{c.r, c.g, c.b, c.a * t * t};
+             });
+    }
+    void Cut(const Sdf& sdf) {
+        for (int y = 0; y < tex_->height(); ++y) {
+            for (int x = 0; x < tex_->width(); ++x) {
+                const float cover =
+                    std::clamp(0.5f - sdf({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}), 0.0f, 1.0f);
+                if (cover <= 0.0f) continue;
+                engine::Rgba8 px = tex_->GetPixel8(x, y);
+                px.a = static_cast<uint8_t>(std::lround(px.a * (1.0f - cover)));
+                tex_->SetPixel8(x, y, px);
+            }
+        }
+    }
+    std::shared_ptr<Texture> Done() { return tex_; }
+    float w() const { return static_cast<float>(tex_->width()); }
+    float h() const { return static_cast<float>(tex_->height()); }
+
+private:
+    std::shared_ptr<Texture> tex_;
+};
+
+Color Shade(float v, float a = 1.0f) { return {v, v, v, a}; }
+
+Color Mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+Color Scale(Color c, float k) { return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a}; }
+
+Sprite Sliced(std::shared_ptr<Texture> tex, float l, float b, float r, float t) {
+    Sprite s(std::move(tex));
+    s.border = {l, b, r, t};
+    return s;
+}
+
+Sprite Cached(const std::string& key, const std::function<Sprite()>& make) {
+    static std::map<std::string, Sprite> cache;
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    return cache.emplace(key, make()).first->second;
+}
+
+// ---- Frames -----------------------------------------------------------------------------------
+
+Sprite MakePanel() {
+    Painter p(128, 128, "result_panel");
+    auto body = [](P q) { return BoxD(q, {64, 62}, {54, 52}, 30); };
+    p.Shadow([](P q) { return BoxD(q, {64, 68}, {54, 52}, 30); }, 10, {0, 0, 0, 0.35f});
+    p.Fill(body, [](P q) { return Shade(1.0f - 0.05f * (q.y / 128.0f)); });
+    p.Fill([&](P q) { return std::max(body(q), -(body(q) + 3.0f)); }, Shade(0.82f, 0.9f));
+    return Sliced(p.Done(), 44, 44, 44, 44);
+}
+
+Sprite MakeInset() {
+    Painter p(96, 96, "result_inset");
+    auto body = [](P q) { return BoxD(q, {48, 48}, {44, 44}, 20); };
+    p.Fill(body, Shade(1.0f));
+    p.Fill([&](P q) { return std::max(body(q), q.y - 16.0f); },
+           [](P q) { return Shade(0.0f, 0.10f * std::clamp(1.0f - (q.y - 4.0f) / 12.0f, 0.0f, 1.0f)); });
+    return Sliced(p.Done(), 28, 28, 28, 28);
+}
+
+Sprite MakeButton() {
+    Painter p(112, 120, "result_button");
+    p.Shadow([](P q) { return BoxD(q, {56, 66}, {52, 52}, 26); }, 5, {0, 0, 0, 0.28f});
+    p.Fill([](P q) { return BoxD(q, {56, 62}, {52, 54}, 26); }, Shade(0.62f));
+    p.Fill([](P q) { return BoxD(q, {56, 54}, {52, 50}, 26); },
+           [](P q) { return Shade(1.0f - 0.16f * std::clamp((q.y - 6.0f) / 96.0f, 0.0f, 1.0f)); });
+    p.Fill([](P q) { return BoxD(q, {56, 30}, {42, 16}, 16); }, Shade(1.0f, 0.16f));
+    return Sliced(p.Done(), 40, 40, 40, 40);
+}
+
+Sprite MakePill() {
+    Painter p(96, 64, "result_pill");
+    p.Fill([](P q) { return BoxD(q, {48, 32}, {46, 30}, 30); }, Shade(1.0f));
+    return Sliced(p.Done(), 31, 31, 31, 31);
+}
+
+Sprite MakeGradient() {
+    auto tex = Texture::Create(4, 256, "result_sky");
+    for (int y = 0; y < 256; ++y) {
+        const float t = static_cast<float>(y) / 255.0f;
+        for (int x = 0; x < 4; ++x) tex->SetPixel(x, y, Mix(Palette::SkyTop, Palette::SkyBottom, t));
+    }
+    return Sprite(tex);
+}
+
+Sprite MakeRibbon() {
+    Painter p(192, 72, "result_ribbon");
+    // Folded tails behind, then the band.
+    const std::vector<P> left{{4, 22}, {40, 22}, {40, 66}, {4, 66}, {18, 44}};
+    const std::vector<P> right{{188, 22}, {152, 22}, {152, 66}, {188, 66}, {174, 44}};
+    p.Fill([&](P q) { return PolygonD(q, left); }, Shade(0.70f));
+    p.Fill([&](P q) { return PolygonD(q, right); }, Shade(0.70f));
+    p.Fill([](P q) { return BoxD(q, {96, 34}, {72, 26}, 6); },
+           [](P q) { return Shade(1.0f - 0.12f * std::clamp((q.y - 8.0f) / 52.0f, 0.0f, 1.0f)); });
+    p.Fill([](P q) { return BoxD(q, {96, 20}, {64, 8}, 6); }, Shade(1.0f, 0.25f));
+    return Sliced(p.Done(), 60, 8, 60, 8);
+}
+
+// ---- Plain pictures ---------------------------------------------------------------------------
+
+Sprite MakeCircle() {
+    Painter p(128, 128, "result_circle");
+    p.Fill([](P q) { return CircleD(q, {64, 64}, 62); }, Shade(1.0f));
+    return Sprite(p.Done());
+}
+
+Sprite MakeGlow() {
+    auto tex = Texture::Create(128, 128, "result_glow");
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            const float d = Len(static_cast<float>(x) - 63.5f, static_cast<float>(y) - 63.5f) / 64.0f;
+            const float a = std::clamp(1.0f - d, 0.0f, 1.0f);
+            tex->SetPixel(x, y, Shade(1.0f, a * a));
+        }
+    }
+    return Sprite(tex);
+}
+
+Sprite MakeBurst() {
+    auto tex = Texture::Create(256, 256, "result_burst");
+    constexpr int kRays = 14;
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const float dx = static_cast<float>(x) - 127.5f, dy = static_cast<float>(y) - 127.5f;
+            const float r = Len(dx, dy) / 128.0f;
+            if (r > 1.0f) continue;
+            const float ang = std::atan2(dy, dx);
+            const float ray = 0.5f + 0.5f * std::cos(ang * kRays);
+            const float rayA = std::clamp((ray - 0.35f) * 3.0f, 0.0f, 1.0f) * (1.0f - r);
+            const float core = std::clamp(1.0f - r * 2.2f, 0.0f, 1.0f);
+            tex->SetPixel(x, y, Shade(1.0f, std::clamp(rayA * 0.8f + core * core, 0.0f, 1.0f)));
+        }
+    }
+    return Sprite(tex);
+}
+
+Sprite MakeStar() {
+    Painter p(128, 128, "result_star");
+    const std::vector<P> star = StarPoints({64, 68}, 60, 26, 5);
+    p.Fill([&](P q) { return PolygonD(q, star) - 2.0f; }, Shade(1.0f));
+    return Sprite(p.Done());
+}
+
+Sprite MakeSparkle() {
+    auto tex = Texture::Create(64, 64, "result_sparkle");
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const float dx = std::abs(static_cast<float>(x) - 31.5f) / 32.0f;
+            const float dy = std::abs(static_cast<float>(y) - 31.5f) / 32.0f;
+            // Two thin crossed beams and a round core.
+            const float beam = std::max(std::clamp(1.0f - dx * 8.0f, 0.0f, 1.0f) * (1.0f - dy),
+                                        std::clamp(1.0f - dy * 8.0f, 0.0f, 1.0f) * (1.0f - dx));
+            const float core = std::clamp(1.0f - Len(dx, dy) * 3.0f, 0.0f, 1.0f);
+            tex->SetPixel(x, y, Shade(1.0f, std::clamp(beam + core, 0.0f, 1.0f)));
+        }
+    }
+    return Sprite(tex);
+}
+
+Sprite MakeMeteor() {
+    auto tex = Texture::Create(256, 48, "result_meteor");
+    const float headX = 230.0f, cy = 23.5f;
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+            // The tail narrows and fades towards the left.
+            const float along = std::clamp((headX - fx) / headX, 0.0f, 1.0f);
+            const float width = 9.0f * (1.0f - along) + 1.0f;
+            const float tail = fx <= headX ? std::clamp(1.0f - std::abs(fy - cy) / width, 0.0f, 1.0f) *
+                                                 (1.0f - along) * (1.0f - along)
+                                           : 0.0f;
+            const float head = std::clamp(1.0f - Len(fx - headX, fy - cy) / 22.0f, 0.0f, 1.0f);
+            const float core = std::clamp(1.0f - Len(fx - headX, fy - cy) / 8.0f, 0.0f, 1.0f);
+            const float a = std::clamp(tail * 0.85f + head * head + core, 0.0f, 1.0f);
+            // Warm white in the head, a cool blue along the tail.
+            const Color c = Mix({0.55f, 0.75f, 1.0f, 1.0f}, {1.0f, 0.98f, 0.90f, 1.0f}, std::clamp(head * 1.5f + core, 0.0f, 1.0f));
+            tex->SetPixel(x, y, {c.r, c.g, c.b, a});
+        }
+    }
+    return Sprite(tex);
+}
+
+Sprite MakeFlashBand() {
+    auto tex = Texture::Create(256, 32, "result_flash");
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const float fx = std::abs(static_cast<float>(x) - 127.5f) / 128.0f;
+            const float fy = std::abs(static_cast<float>(y) - 15.5f) / 16.0f;
+            const float a = (1.0f - fx * fx) * std::clamp(1.0f - fy, 0.0f, 1.0f);
+            const float core = std::clamp(1.0f - fy * 3.0f, 0.0f, 1.0f) * (1.0f - fx);
+            tex->SetPixel(x, y, Shade(1.0f, std::clamp(a * a + core, 0.0f, 1.0f)));
+        }
+    }
+    return Sprite(tex);
+}
+
+Sprite MakeCoin() {
+    Painter p(96, 96, "result_coin");
+    p.Fill([](P q) { return CircleD(q, {48, 51}, 42); }, Color{0.78f, 0.52f, 0.08f, 1.0f});
+    p.Fill([](P q) { return CircleD(q, {48, 46}, 42); }, [](P q) {
+        return Mix({1.0f, 0.90f, 0.40f, 1.0f}, {0.98f, 0.70f, 0.12f, 1.0f}, std::clamp(q.y / 90.0f, 0.0f, 1.0f));
+    });
+    p.Fill([](P q) { return std::max(CircleD(q, {48, 46}, 32), -CircleD(q, {48, 46}, 27)); },
+           Color{0.86f, 0.58f, 0.08f, 0.8f});
+    const std::vector<P> star = StarPoints({48, 47}, 18, 8, 5);
+    p.Fill([&](P q) { return PolygonD(q, star); }, Color{1.0f, 0.96f, 0.70f, 1.0f});
+    return Sprite(p.Done());
+}
+
+Sprite MakeTrophy() {
+    Painter p(128, 128, "result_trophy");
+    const Color deep{0.82f, 0.55f, 0.08f, 1.0f};
+    auto gold = [](P q) {
+        return Mix({1.0f, 0.92f, 0.45f, 1.0f}, {0.96f, 0.66f, 0.12f, 1.0f}, std::clamp((q.x - 30.0f) / 70.0f, 0.0f, 1.0f));
+    };
+    // Handles, cup, stem and base.
+    p.Fill([](P q) { return std::max(CircleD(q, {30, 40}, 18), -CircleD(q, {30, 40}, 10)); }, deep);
+    p.Fill([](P q) { return std::max(CircleD(q, {98, 40}, 18), -CircleD(q, {98, 40}, 10)); }, deep);
+    const std::vector<P> cup{{28, 16}, {100, 16}, {94, 52}, {78, 72}, {50, 72}, {34, 52}};
+    p.Fill([&](P q) { return PolygonD(q, cup) - 4.0f; }, gold);
+    p.Fill([](P q) { return BoxD(q, {64, 86}, {8, 14}, 3); }, deep);
+    p.Fill([](P q) { return BoxD(q, {64, 106}, {30, 10}, 5); }, gold);
+    p.Fill([](P q) { return BoxD(q, {48, 32}, {6, 14}, 6); }, Shade(1.0f, 0.45f));
+    return Sprite(p.Done());
+}
+
+Sprite MakePause() {
+    Painter p(96, 96, "result_pause");
+    p.Fill([](P q) { return BoxD(q, {34, 48}, {10, 30}, 5); }, Shade(1.0f));
+    p.Fill([](P q) { return BoxD(q, {62, 48}, {10, 30}, 5); }, Shade(1.0f));
+    return Sprite(p.Done());
+}
+
+Sprite MakeListIcon() {
+    Painter p(96, 96, "result_list");
+    for (int i = 0; i < 3; ++i) {
+        const float y = 26.0f + 22.0f * static_cast<float>(i);
+        p.Fill([y](P q) { return CircleD(q, {22, y}, 6); }, Shade(1.0f));
+        p.Fill([y](P q) { return BoxD(q, {58, y}, {26, 5}, 5); }, Shade(1.0f));
+    }
+    return Sprite(p.Done());
+}
+
+Sprite MakeClose() {
+    Painter p(96, 96, "result_close");
+    p.Fill([](P q) { return std::min(SegmentD(q, {26, 26}, {70, 70}, 8), SegmentD(q, {70, 26}, {26, 70}, 8)); },
+           Shade(1.0f));
+    return Sprite(p.Done());
+}
+
+Sprite MakeShare() {
+    Painter p(96, 96, "result_share");
+    const P a{68, 24}, b{28, 48}, c{68, 72};
+    p.Fill([&](P q) { return std::min(SegmentD(q, a, b, 4), SegmentD(q, b, c, 4)); }, Shade(1.0f));
+    for (P dot : {a, b, c}) p.Fill([dot](P q) { return CircleD(q, dot, 12); }, Shade(1.0f));
+    return Sprite(p.Done());
+}
+
+Sprite MakeHome() {
+    Painter p(96, 96, "result_home");
+    const std::vector<P> roof{{48, 14}, {86, 48}, {10, 48}};
+    p.Fill([&](P q) { return PolygonD(q, roof) - 3.0f; }, Shade(1.0f));
+    p.Fill([](P q) { return BoxD(q, {48, 62}, {26, 22}, 4); }, Shade(1.0f));
+    p.Cut([](P q) { return BoxD(q, {48, 72}, {8, 13}, 3); });
+    return Sprite(p.Done());
+}
+
+Sprite MakeReplay() {
+    Painter p(96, 96, "result_replay");
+    // Three quarters of a circle and an arrow head at its open end.
+    p.Fill([](P q) { return std::max(std::abs(CircleD(q, {48, 50}, 28)) - 7.0f, -BoxD(q, {70, 30}, {22, 20}, 0)); },
+           Shade(1.0f));
+    const std::vector<P> head{{44, 6}, {68, 22}, {44, 38}};
+    p.Fill([&](P q) { return PolygonD(q, head); }, Shade(1.0f));
+    return Sprite(p.Done());
+}
+
+Sprite MakeArrow() {
+    Painter p(96, 128, "result_arrow");
+    const std::vector<P> head{{48, 8}, {88, 56}, {62, 56}, {62, 120}, {34, 120}, {34, 56}, {8, 56}};
+    p.Fill([&](P q) { return PolygonD(q, head) - 2.0f; }, Shade(1.0f));
+    return Sprite(p.Done());
+}
+
+Sprite MakeHand() {
+    Painter p(112, 144, "result_hand");
+    const Color skin{1.0f, 0.86f, 0.72f, 1.0f};
+    const Color edge{0.55f, 0.36f, 0.28f, 1.0f};
+    // The finger points up; its tip (the touch point) is at the top centre of the picture.
+    auto finger = [](P q) { return BoxD(q, {40, 40}, {13, 34}, 13); };
+    auto palm = [](P q) { return BoxD(q, {58, 98}, {36, 34}, 20); };
+    auto knuckles = [](P q) {
+        float d = 1e9f;
+        for (float x : {62.0f, 80.0f, 95.0f}) d = std::min(d, BoxD(q, {x, 74}, {9, 16}, 9));
+        return d;
+    };
+    auto thumb = [](P q) { return SegmentD(q, {22, 104}, {10, 80}, 11); };
+    auto all = [&](P q) { return std::min(std::min(finger(q), palm(q)), std::min(knuckles(q), thumb(q))); };
+    p.Fill([&](P q) { return all(q) - 4.0f; }, edge);
+    p.Fill(all, [skin](P q) { return Scale(skin, 1.0f - 0.12f * std::clamp((q.x - 20.0f) / 90.0f, 0.0f, 1.0f)); });
+    p.Fill([](P q) { return BoxD(q, {40, 16}, {7, 6}, 5); }, Color{1.0f, 0.95f, 0.92f, 1.0f});
+    return Sprite(p.Done());
+}
+
+// ---- The puzzle's pieces ----------------------------------------------------------------------
+
+// A ring (torus) seen a little from above: an outer ellipse with the hole cut, lit from the top.
+Sprite PaintRing(const std::string& name, const std::function<Color(P)>& base) {
+    Painter p(120, 56, name.c_str());
+    const P c{60, 28};
+    auto outer = [c](P q) { return EllipseD(q, c, 56, 24); };
+    auto hole = [c](P q) { return EllipseD(q, {c.x, c.y - 3}, 26, 8); };
+    auto body = [&](P q) { return std::max(outer(q), -hole(q)); };
+    p.Fill([&](P q) { return std::max(EllipseD(q, {c.x, c.y + 3}, 56, 24), -hole(q)); },
+           [&](P q) { return Scale(base(q), 0.55f); });
+    p.Fill(body, [&](P q) {
+        const float lit = 1.12f - 0.45f * std::clamp((q.y - 6.0f) / 44.0f, 0.0f, 1.0f);
+        return Scale(base(q), lit);
+    });
+    // A soft highlight along the upper rim.
+    p.Fill([&](P q) { return std::max(body(q), EllipseD(q, {c.x - 8, c.y - 12}, 36, 7)); }, Shade(1.0f, 0.35f));
+    return Sprite(p.Done());
+}
+
+}  // namespace
+
+Color RingColor(int typeId) {
+    static const Color colors[10] = {
+        {0.93f, 0.26f, 0.26f}, {0.98f, 0.62f, 0.16f}, {0.98f, 0.88f, 0.22f}, {0.36f, 0.80f, 0.30f},
+        {0.20f, 0.74f, 0.86f}, {0.26f, 0.42f, 0.93f}, {0.62f, 0.36f, 0.90f}, {0.95f, 0.45f, 0.75f},
+        {0.60f, 0.42f, 0.26f}, {0.62f, 0.64f, 0.68f},
+    };
+    return colors[std::clamp(typeId, 0, 9)];
+}
+
+Sprite Panel() { return Cached("panel", MakePanel); }
+Sprite Inset() { return Cached("inset", MakeInset); }
+Sprite Button() { return Cached("button", MakeButton); }
+Sprite Pill() { return Cached("pill", MakePill); }
+Sprite Gradient() { return Cached("gradient", MakeGradient); }
+Sprite Ribbon() { return Cached("ribbon", MakeRibbon); }
+Sprite Circle() { return Cached("circle", MakeCircle); }
+Sprite Glow() { return Cached("glow", MakeGlow); }
+Sprite Burst() { return Cached("burst", MakeBurst); }
+Sprite Star() { return Cached("star", MakeStar); }
+Sprite Sparkle() { return Cached("sparkle", MakeSparkle); }
+Sprite Meteor() { return Cached("meteor", MakeMeteor); }
+Sprite FlashBand() { return Cached("flash", MakeFlashBand); }
+Sprite Coin() { return Cached("coin", MakeCoin); }
+Sprite Trophy() { return Cached("trophy", MakeTrophy); }
+Sprite Pause() { return Cached("pause", MakePause); }
+Sprite ListIcon() { return Cached("list", MakeListIcon); }
+Sprite Close() { return Cached("close", MakeClose); }
+Sprite Share() { return Cached("share", MakeShare); }
+Sprite Home() { return Cached("home", MakeHome); }
+Sprite Replay() { return Cached("replay", MakeReplay); }
+Sprite Arrow() { return Cached("arrow", MakeArrow); }
+Sprite Hand() { return Cached("hand", MakeHand); }
+
+Sprite Ring(int typeId) {
+    const int id = std::clamp(typeId, 0, 9);
+    return Cached("ring" + std::to_string(id), [id] {
+        const Color c = RingColor(id);
+        return PaintRing("result_ring_" + std::to_string(id), [c](P) { return c; });
+    });
+}
+
+Sprite WildRing() {
+    return Cached("wildring", [] {
+        return PaintRing("result_ring_wild", [](P q) {
+            // Bands of the ring colours around the ring.
+            const float a = std::atan2((q.y - 28.0f) * 2.3f, q.x - 60.0f);
+            const float t = (a / (2.0f * 3.14159265f) + 0.5f) * 6.0f;
+            const int i = static_cast<int>(t) % 6;
+            static const int order[6] = {0, 1, 2, 3, 4, 6};
+            return Mix(RingColor(order[i]), RingColor(order[(i + 1) % 6]), t - std::floor(t));
+        });
+    });
+}
+
+Sprite Column() {
+    return Cached("column", [] {
+        Painter p(64, 96, "result_column");
+        auto body = [](P q) { return BoxD(q, {32, 48}, {28, 44}, 14); };
+        p.Fill(body, [](P q) {
+            const float side = std::abs(q.x - 32.0f) / 28.0f;
+            return Shade(1.0f, 0.10f + 0.22f * side * side);
+        });
+        p.Fill([&](P q) { return std::max(body(q), -(body(q) + 2.5f)); }, Shade(1.0f, 0.55f));
+        p.Fill([](P q) { return BoxD(q, {18, 48}, {3, 30}, 3); }, Shade(1.0f, 0.25f));
+        return Sliced(p.Done(), 20, 20, 20, 20);
+    });
+}
+
+Sprite Cart() {
+    return Cached("cart", [] {
+        Painter p(80, 112, "result_cart");
+        auto body = [](P q) { return BoxD(q, {40, 50}, {34, 44}, 16); };
+        p.Shadow([](P q) { return BoxD(q, {40, 56}, {34, 44}, 16); }, 4, {0, 0, 0, 0.3f});
+        p.Fill(body, [](P q) {
+            const float side = std::abs(q.x - 40.0f) / 34.0f;
+            return Color{0.70f - 0.2f * side, 0.76f - 0.2f * side, 0.92f - 0.15f * side, 0.55f};
+        });
+        p.Fill([&](P q) { return std::max(body(q), -(body(q) + 3.0f)); }, Color{0.85f, 0.90f, 1.0f, 0.9f});
+        // Two wheels under the tray.
+        p.Fill([](P q) { return std::min(CircleD(q, {20, 100}, 9), CircleD(q, {60, 100}, 9)); },
+               Color{0.25f, 0.27f, 0.40f, 1.0f});
+        p.Fill([](P q) { return std::min(CircleD(q, {20, 100}, 3.5f), CircleD(q, {60, 100}, 3.5f)); },
+               Color{0.80f, 0.82f, 0.92f, 1.0f});
+        return Sliced(p.Done(), 24, 30, 24, 24);
+    });
+}
+
+}  // namespace ResultArt

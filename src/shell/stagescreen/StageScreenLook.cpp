@@ -1,0 +1,394 @@
+#include "shell/stagescreen/StageScreenLook.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/ParticleEmitter.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "kestrel/ui/AndroidButtonHandler.h"
+#include "shell/art/GameArt.h"
+#include "shell/art/ResultArt.h"
+#include "shell/stagescreen/FxAddScore.h"
+#include "shell/stagescreen/FxBackground.h"
+#include "shell/stagescreen/GameStageUiCanvas.h"
+#include "shell/stagescreen/MatchEffectNew.h"
+#include "shell/stagescreen/PausePanel.h"
+#include "shell/stagescreen/ScoreListWindow.h"
+#include "shell/stagescreen/StageKeyboard.h"
+#include "data/UiTranslator.h"
+#include "shell/windows/ContinueWindow.h"
+#include "shell/windows/LanguageWindow.h"
+#include "shell/windows/MenuRoots.h"
+#include "shell/windows/OptionWindow.h"
+#include "shell/windows/RatingWindow.h"
+#include "shell/windows/RewardWindow.h"
+#include "shell/windows/ShopItemGroup.h"
+#include "shell/windows/WindowBuilders.h"
+#include "shell/windows/GameOverWindow.h"
+#include "shell/windows/ResultKit.h"
+#include "shell/windows/ShareScreen.h"
+#include "stage/GameStageManager.h"
+
+namespace {
+
+using engine::AnimProperty;
+using engine::Color;
+using engine::GameObject;
+namespace Palette = ResultArt::Palette;
+
+engine::Ref<GameObject> g_windowCanvas;
+
+// ---- The sky ----------------------------------------------------------------------------------
+
+// Far behind the board: a gradient, scattered stars, and the meteor's path.
+constexpr float kSkyZ = 30.0f;
+constexpr float kMeteorZ = 20.0f;
+
+engine::SpriteRenderer* WorldSprite(GameObject* parent, const std::string& name, const engine::Sprite& sprite,
+                                    engine::Vector3 at, engine::Vector3 scale, Color color) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->transform().SetLocalPosition(at);
+    o->transform().SetLocalScale(scale);
+    auto* sr = o->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = sprite;
+    sr->color = color;
+    return sr;
+}
+
+void BuildSky(engine::Camera& camera) {
+    GameObject* sky = GameObject::Create("Sky");
+    const engine::Vector3 c = camera.transform().Position();
+    sky->transform().SetPosition({c.x, c.y, kSkyZ});
+    // The night sky with its stars, stretched over more than the widest screen.
+    const engine::Sprite& bg = GameArt::Instance().Background();
+    const engine::Vector2 size = bg.WorldSize();
+    const float h = camera.orthographicSize * 2.05f;
+    const float w = std::max(h * 0.75f, 10.0f);
+    WorldSprite(sky, "Background", bg, {0, 0, 0}, {w / size.x, h / size.y, 1.0f}, Color::White());
+}
+
+// The scene's meteor gets its look: a streak of light that falls across the sky behind the board.
+void DressMeteor(engine::Camera& camera) {
+    FxBackground* fx = engine::FindObjectOfType<FxBackground>();
+    if (!fx) fx = GameObject::Create("FxBackground")->AddComponent<FxBackground>();
+    GameObject& obj = fx->gameObject();
+    const engine::Vector3 c = camera.transform().Position();
+    obj.transform().SetPosition({c.x, c.y, kMeteorZ});
+    if (fx->meteorBase_) fx->meteorBase_->SetActive(false);
+    GameObject* base = GameObject::Create("SkyMeteorBase", &obj);
+    fx->meteorBase_ = base;
+    engine::SpriteRenderer* sr =
+        WorldSprite(base, "Meteor", GameArt::Instance().Meteor(), {0, 0, 0}, {2.2f, 1.6f, 1}, {1, 1, 1, 0});
+    auto* anim = sr->gameObject().AddComponent<engine::Animator>();
+    auto idle = std::make_shared<engine::AnimationClip>("meteor_idle", 0.1f);
+    idle->AddCurve("", AnimProperty::ColorA, {{0.0f, 0.0f}});
+    // From upper left to lower right, brightest in the middle of the sky.
+    auto show = std::make_shared<engine::AnimationClip>("meteor_show", 1.6f);
+    show->AddCurve("", AnimProperty::PositionX, {{0.0f, -6.0f}, {1.6f, 6.0f}});
+    show->AddCurve("", AnimProperty::PositionY, {{0.0f, 1.3f}, {1.6f, -1.3f}});
+    show->AddCurve("", AnimProperty::RotationZ, {{0.0f, -12.0f}});
+    show->AddCurve("", AnimProperty::ColorA, {{0.0f, 0.0f}, {0.25f, 0.95f}, {1.1f, 0.95f}, {1.6f, 0.0f}});
+    anim->AddClip(idle).AddClip(show);
+    anim->AddState("Idle", "meteor_idle");
+    anim->AddState("Show", "meteor_show", 1.0f, "Idle");
+    anim->AddTrigger("Show", "", "Show");
+    fx->meteor_ = anim;
+}
+
+// ---- Effects ----------------------------------------------------------------------------------
+
+// Shows the chain banner's text on a glowing face that pops in every time the banner blinks on.
+class BannerLook : public engine::Component {
+public:
+    engine::Text* face = nullptr;
+    engine::Animator* anim = nullptr;
+
+protected:
+    void OnEnable() override {
+        Copy();
+        if (anim) anim->Play("Pop");
+    }
+    void Update() override { Copy(); }
+
+private:
+    void Copy() {
+        auto* source = gameObject().GetComponent<engine::Text>();
+        if (face && source && face->text != source->text) face->text = source->text;
+    }
+};
+
+void DressChainBanner(GameStageUiCanvas& ui) {
+    engine::Text* banner = ui.removeMultiLine_;
+    if (!banner) return;
+    GameObject& obj = banner->gameObject();
+    // The canvas keeps switching this text on and off; what shows are its children.
+    banner->color = {1, 1, 1, 0};
+    banner->outlineWidth = 0.0f;
+    banner->rectTransform().SetSize({640.0f, 150.0f});
+    ResultKit::Picture(&obj, "Glow", ResultArt::Glow(), {620, 190}, {0, 0}, {1.0f, 0.62f, 0.15f, 0.55f});
+    ResultKit::Picture(&obj, "SparkLeft", ResultArt::Sparkle(), {90, 90}, {-250, 30}, {1.0f, 0.95f, 0.7f, 1.0f});
+    ResultKit::Picture(&obj, "SparkRight", ResultArt::Sparkle(), {70, 70}, {250, -30}, {1.0f, 0.95f, 0.7f, 1.0f});
+    ResultKit::LabelStyle st;
+    st.fontSize = 92.0f;
+    st.bold = true;
+    st.color = {1.0f, 0.86f, 0.22f, 1.0f};
+    engine::Text* face = ResultKit::Label(&obj, "Face", {620, 130}, {0, 0}, st);
+    face->outlineWidth = 6.0f;
+    face->outlineColor = {0.55f, 0.18f, 0.02f, 0.95f};
+    face->shadowOffset = {0.0f, -7.0f};
+    face->shadowColor = {0.1f, 0.02f, 0.0f, 0.6f};
+    auto* look = obj.AddComponent<BannerLook>();
+    look->face = face;
+    auto* anim = obj.AddComponent<engine::Animator>();
+    anim->playOnStart = false;
+    auto pop = std::make_shared<engine::AnimationClip>("banner_pop", 0.5f);
+    pop->AddCurve("Face", AnimProperty::ScaleXY, {{0.0f, 0.4f}, {0.14f, 1.22f}, {0.28f, 1.0f}}, true);
+    pop->AddCurve("Glow", AnimProperty::ScaleXY, {{0.0f, 0.5f}, {0.2f, 1.1f}, {0.5f, 1.0f}}, true);
+    pop->AddCurve("Glow", AnimProperty::ColorA, {{0.0f, 0.0f}, {0.14f, 0.75f}, {0.5f, 0.5f}});
+    pop->AddCurve("SparkLeft", AnimProperty::RotationZ, {{0.0f, 0.0f}, {0.5f, 90.0f}});
+    pop->AddCurve("SparkRight", AnimProperty::RotationZ, {{0.0f, 0.0f}, {0.5f, -90.0f}});
+    pop->AddCurve("SparkLeft", AnimProperty::ScaleXY, {{0.0f, 0.0f}, {0.2f, 1.2f}, {0.5f, 0.8f}});
+    pop->AddCurve("SparkRight", AnimProperty::ScaleXY, {{0.0f, 0.0f}, {0.25f, 1.2f}, {0.5f, 0.8f}});
+    anim->AddClip(pop);
+    anim->AddState("Pop", "banner_pop");
+    look->anim = anim;
+}
+
+// The floating score: it pops up over the removed row, rises and fades, then removes itself.
+engine::Template FloatingScoreTemplate() {
+    return engine::Template("FxAddScore", [](GameObject& root) {
+        root.AddComponent<engine::RectTransform>()->SetSize({300, 120});
+        auto* fx = root.AddComponent<FxAddScore>();
+        GameObject* body = ResultKit::Node(&root, "Body", {300, 120});
+        ResultKit::LabelStyle st;
+        st.fontSize = 50.0f;
+        st.bold = true;
+        engine::Text* score = ResultKit::Label(body, "Score", {260, 66}, {0, 0}, st);
+        score->outlineWidth = 4.0f;
+        score->outlineColor = {0.05f, 0.06f, 0.16f, 0.9f};
+        score->shadowOffset = {0, -4};
+        fx->scoreText_ = score;
+        ResultKit::LabelStyle x;
+        x.fontSize = 30.0f;
+        x.bold = true;
+        x.color = {1.0f, 0.92f, 0.45f, 1.0f};
+        x.alignment = engine::TextAnchor::MiddleLeft;
+        engine::Text* xs = ResultKit::Label(body, "XScore", {110, 40}, {60, -40}, x);
+        xs->outlineWidth = 3.0f;
+        xs->outlineColor = {0.35f, 0.15f, 0.0f, 0.9f};
+        fx->xScoreText_ = xs;
+        auto* anim = root.AddComponent<engine::Animator>();
+        auto rise = std::make_shared<engine::AnimationClip>("score_rise", 1.0f);
+        rise->AddCurve("Body", AnimProperty::ScaleXY, {{0.0f, 0.3f}, {0.12f, 1.3f}, {0.26f, 1.0f}}, true);
+        rise->AddCurve("Body", AnimProperty::PositionY, {{0.0f, 0.0f}, {0.26f, 16.0f}, {1.0f, 96.0f}}, true);
+        rise->AddCurve("Body/Score", AnimProperty::ColorA, {{0.0f, 1.0f}, {0.6f, 1.0f}, {1.0f, 0.0f}});
+        rise->AddCurve("Body/XScore", AnimProperty::ColorA, {{0.0f, 1.0f}, {0.6f, 1.0f}, {1.0f, 0.0f}});
+        rise->AddEvent(1.0f, "DestroySelf");
+        anim->AddClip(rise);
+        anim->AddState("Rise", "score_rise");
+    });
+}
+
+// The row flash: a band of light across the row, a bright core, and sparks flying off both ends.
+engine::Template RowFlashTemplate() {
+    return engine::Template("FxRemoveLine", [](GameObject& root) {
+        auto* fx = root.AddComponent<MatchEffectNew>();
+        for (const char* name : {"GlowLeft", "GlowRight"}) {
+            GameObject* g = GameObject::Create(name, &root);
+            g->transform().SetLocalPosition({0.0f, 0.0f, -0.2f});
+            auto* em = g->AddComponent<engine::ParticleEmitter>();
+            em->sprite = GameArt::Instance().Spark();
+            em->duration = 0.35f;
+            em->rateOverTime = 70.0f;
+            em->burstCount = 16;
+            em->lifetimeMin = 0.3f;
+            em->lifetimeMax = 0.6f;
+            em->speedMin = 0.8f;
+            em->speedMax = 2.2f;
+            em->sizeMin = 0.10f;
+            em->sizeMax = 0.26f;
+            em->directionDeg = std::string(name) == "GlowLeft" ? 150.0f : 30.0f;
+            em->spreadDeg = 140.0f;
+            em->gravity = {0.0f, -2.5f};
+            em->spinMaxDeg = 180.0f;
+            em->shapeSize = {0.1f, 0.4f};
+            em->startColor = {1.0f, 0.93f, 0.6f, 1.0f};
+            em->endColor = {1.0f, 0.5f, 0.1f, 0.0f};
+            (std::string(name) == "GlowLeft" ? fx->glowLeft_ : fx->glowRight_) = em;
+        }
+        GameObject* band = GameObject::Create("Lightning", &root);
+        engine::Sprite light = GameArt::Instance().RowFlashBand();
+        light.pixelsPerUnit = static_cast<float>(light.Rect().w) / 5.4f;  // 5.4 world units wide at scale 1
+        auto* sr = band->AddComponent<engine::SpriteRenderer>();
+        sr->sprite = light;
+        sr->color = {1.0f, 0.97f, 0.85f, 0.0f};
+        fx->lightning_ = band;
+        GameObject* core = GameObject::Create("Core", &root);
+        core->transform().SetLocalPosition({0.0f, 0.0f, -0.1f});
+        auto* cr = core->AddComponent<engine::SpriteRenderer>();
+        cr->sprite = GameArt::Instance().RowFlashCenter();
+        cr->color = {1.0f, 1.0f, 0.9f, 0.0f};
+        auto* anim = root.AddComponent<engine::Animator>();
+        auto idle = std::make_shared<engine::AnimationClip>("flash_idle", 0.1f);
+        idle->AddCurve("Lightning", AnimProperty::ColorA, {{0.0f, 0.0f}});
+        idle->AddCurve("Core", AnimProperty::ColorA, {{0.0f, 0.0f}});
+        auto flash = std::make_shared<engine::AnimationClip>("flash_show", 0.5f);
+        flash->AddCurve("Lightning", AnimProperty::ColorA, {{0.0f, 0.0f}, {0.06f, 1.0f}, {0.5f, 0.0f}});
+        flash->AddCurve("Lightning", AnimProperty::ScaleY, {{0.0f, 0.4f}, {0.1f, 1.4f}, {0.5f, 0.7f}}, true);
+        flash->AddCurve("Core", AnimProperty::ColorA, {{0.0f, 0.0f}, {0.05f, 0.9f}, {0.35f, 0.0f}});
+        flash->AddCurve("Core", AnimProperty::ScaleX, {{0.0f, 0.5f}, {0.35f, 3.0f}});
+        flash->AddCurve("Core", AnimProperty::ScaleY, {{0.0f, 0.3f}, {0.35f, 0.9f}});
+        anim->AddClip(idle).AddClip(flash);
+        anim->AddState("Idle", "flash_idle");
+        anim->AddState("Show", "flash_show", 1.0f, "Idle");
+        anim->AddTrigger("show", "", "Show");
+        fx->centerAni_ = anim;
+    });
+}
+
+// ---- Windows and keys -------------------------------------------------------------------------
+
+bool Playing(const GameStageManager& stage) {
+    const StageState s = stage.State();
+    return s == StageState::SS_Play || s == StageState::SS_CheckLine;
+}
+
+struct StageDialogs {
+    ContinueWindow* continueWindow = nullptr;
+    GameOverWindow* gameOverWindow = nullptr;
+    ShopItemGroup* shop = nullptr;
+    RatingWindow* rating = nullptr;
+    RewardWindow* reward = nullptr;
+    OptionWindow* option = nullptr;
+    LanguageWindow* language = nullptr;
+};
+
+void ConnectWindows(GameStageManager& stage, const StageDialogs& d) {
+    StageWindowLinks& links = stage.uiCanvas->windows_;
+    ContinueWindow* cw = d.continueWindow;
+    GameOverWindow* gw = d.gameOverWindow;
+    links.continueWindowShowHide = [cw](bool show) { cw->WindowShowHide(show); };
+    links.continueWindowInit = [cw](int count, int price, int best, int score, const std::string& time, int level) {
+        cw->Init(count, price, best, score, time, level);
+    };
+    links.continueWindowSetState = [cw](GameStageManager::StateContinue* s) { cw->ssContinue = s; };
+    links.gameoverWindowShowHide = [gw](bool show) { gw->WindowShowHide(show); };
+    links.gameoverWindowInit = [gw](int score, int gold, const std::string& time, int level) {
+        gw->Init(score, gold, time, level);
+    };
+    links.gameoverWindowSetState = [gw](GameStageManager::StateGameOver* s) { gw->ssGameOver = s; };
+
+    RatingWindow* rating = d.rating;
+    links.ratingWindowShowHide = [rating](bool show) { rating->WindowShowHide(show); };
+    gw->ratingWindow_ = links.ratingWindowShowHide;
+    ShopItemGroup* shop = d.shop;
+    links.shopItemGroupShowHide = [shop](bool show) { shop->WindowShowHide(show); };
+    links.shopItemGroupInit = [shop] { shop->Init(); };
+    RewardWindow* reward = d.reward;
+    links.rewardWindowShowHide = [reward](bool show) { reward->WindowShowHide(show); };
+    links.registerRewardHandler = [reward] {
+        if (Roots().setRewardHandler) {
+            Roots().setRewardHandler([reward](RewardWindowRewardType rt, int value) { reward->RewardEventHandler(rt, value); });
+        }
+    };
+    OptionWindow* option = d.option;
+    LanguageWindow* language = d.language;
+    links.optionWindowShowHide = [option](bool show) { option->WindowShowHide(show); };
+    links.languageWindowShowHide = [language](bool show) { language->WindowShowHide(show); };
+    GameStageUiCanvas* ui = stage.uiCanvas;
+    links.languageWindowSetTranslatorManager = [language, ui] { language->uiTranslatorManager_ = ui; };
+}
+
+// Escape closes the dialog on top: each answers whether it was open.
+template <class W>
+std::function<bool()> Closer(W* window) {
+    return [window] {
+        if (!window || !window->IsActive()) return false;
+        window->WindowShowHide(false);
+        return true;
+    };
+}
+
+}  // namespace
+
+GameObject* StageWindowCanvas() { return g_windowCanvas.Get(); }
+
+void AttachStageWindows(GameStageManager& stage, engine::Camera& camera) {
+    BuildSky(camera);
+    DressMeteor(camera);
+    stage.fxRemoveLinePrefNew_ = RowFlashTemplate();
+
+    GameObject* canvasObj = GameObject::Create("StageWindowCanvas");
+    auto* canvas = canvasObj->AddComponent<engine::Canvas>();
+    canvas->sortingOrder = 10;
+    g_windowCanvas = canvasObj;
+
+    GameStageUiCanvas* ui = stage.uiCanvas;
+    if (ui) {
+        DressChainBanner(*ui);
+        ui->fxAddScorePref_ = FloatingScoreTemplate();
+    }
+
+    // The pause key in the top left corner; it only pauses a game in play.
+    GameObject* corner = ResultKit::Pinned(canvasObj, "PauseKey", {0.0f, 1.0f}, {96, 96}, {20, -44});
+    const ResultKit::Key pause = ResultKit::IconButton(corner, "PauseButton", 88, {0, 0}, Palette::PanelHeader,
+                                                       ResultArt::Pause());
+    GameStageManager* s = &stage;
+    ResultKit::OnClick(pause, [s] {
+        if (Playing(*s)) s->OnOptionButtonClick();
+    });
+
+    // The scene's plain score list gives way to the dialog below.
+    for (ScoreListWindow* old : engine::FindObjectsOfType<ScoreListWindow>(true)) {
+        GameObject* obj = &old->gameObject();
+        GameObject::DestroyImmediate(old);
+        GameObject::Destroy(obj);
+    }
+    ContinueWindow* cw = BuildContinueWindow(*canvasObj, &stage);
+    ScoreListWindow* list = BuildScoreListWindow(*canvasObj, &stage);
+    GameOverWindow* gw = BuildGameOverWindow(*canvasObj, &stage);
+    gw->scoreListWindow_ = list;
+    BuildShareScreen(stage);
+    PausePanel* pausePanel = BuildPausePanel(*canvasObj, stage, list);
+    // The shared dialogs, over the stage's own windows; the item selection's Ready starts the
+    // next game.
+    StageDialogs dialogs;
+    dialogs.continueWindow = cw;
+    dialogs.gameOverWindow = gw;
+    dialogs.shop = BuildShopItemGroup(*canvasObj, [s] { s->OnReadyButtonClick(); });
+    dialogs.rating = BuildRatingWindow(*canvasObj);
+    dialogs.reward = BuildRewardWindow(*canvasObj);
+    dialogs.option = BuildOptionWindow(*canvasObj);
+    dialogs.language = BuildLanguageWindow(*canvasObj);
+    dialogs.option->languageWindow_ = dialogs.language;
+    // The score list opens over every other window, the language list over the options.
+    list->WindowRoot().SetSiblingIndex(static_cast<int>(canvasObj->ChildCount()) - 1);
+    if (ui) {
+        if (ui->pausePanel_) GameObject::Destroy(ui->pausePanel_);
+        ui->pausePanel_ = pausePanel->WindowRoot();
+        ConnectWindows(stage, dialogs);
+        // A language chosen in the options re-translates every label of the stage's windows.
+        for (UiTranslator* t : canvasObj->GetComponentsInChildren<UiTranslator>(true)) ui->uiTranslators_.push_back(t);
+    }
+
+    GameObject* keys = GameObject::Create("StageKeyboard");
+    auto* keyboard = keys->AddComponent<StageKeyboard>();
+    keyboard->stageManager_ = &stage;
+    for (auto close : {Closer(dialogs.language), Closer(dialogs.option), Closer(list), Closer(dialogs.rating),
+                       Closer(dialogs.reward)}) {
+        keyboard->closeDialogs_.push_back(close);
+    }
+    keyboard->resume_ = [pausePanel] { pausePanel->OnResumeButtonClick(); };
+    auto* back = keys->AddComponent<Quillon::Kestrel::Util::AndroidButtonHandler>();
+    back->OnBackButton.Subscribe([keyboard] { keyboard->OnBackKey(); });
+}

@@ -1,0 +1,5 @@
+#include "shell/windows/ClickSound.h"
+
+#include "shell/windows/MenuRoots.h"
+
+void PlayNormalClick() { PlayButtonClick(); }

@@ -1,0 +1,4 @@
+#pragma once
+// The shared button click of the stage's windows and the tutorial.
+
+void PlayNormalClick();

@@ -1,0 +1,89 @@
+#include "shell/windows/ContinueWindow.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "shell/stagescreen/StageNumberFormat.h"
+#include "shell/art/ResultArt.h"
+#include "shell/windows/ClickSound.h"
+#include "shell/windows/ResultKit.h"
+
+void ContinueWindow::Init(int /*continueCount*/, int continuePrice, int bestScore, int score,
+                          const std::string& /*elapseTime*/, int /*level*/) {
+    if (cost_) cost_->text = FormatCommaNumber(continuePrice);
+    if (bestScore_) bestScore_->text = FormatCommaNumber(bestScore);
+    if (score_) score_->text = FormatCommaNumber(score);
+    if (elapseTime_) elapseTime_->gameObject().SetActive(false);
+    if (level_) level_->gameObject().SetActive(false);
+}
+
+void ContinueWindow::WindowShowHide(bool show) { Root().SetActive(show); }
+
+bool ContinueWindow::IsActive() const { return Root().activeSelf(); }
+
+void ContinueWindow::OnContinueButtonClick() {
+    if (stageManager_) stageManager_->OnContinueButtonClick();
+}
+
+void ContinueWindow::OnCloseButtonClick() {
+    if (stageManager_) stageManager_->OnContinuePanelCloseButtonClick();
+}
+
+void ContinueWindow::PlayNormalButtonSound() { PlayNormalClick(); }
+
+// ---- Look -------------------------------------------------------------------------------------
+
+ContinueWindow* BuildContinueWindow(engine::GameObject& canvas, GameStageManager* stage) {
+    namespace Palette = ResultArt::Palette;
+    using ResultKit::LabelStyle;
+    const ResultKit::Dialog d = ResultKit::MakeDialog(canvas, "ContinueWindow", {600, 640}, "ui.continue.title");
+    auto* w = d.panel->AddComponent<ContinueWindow>();
+    w->windowRoot_ = d.root;
+    w->stageManager_ = stage;
+    w->title_ = d.title;
+
+    LabelStyle body;
+    body.fontSize = 28.0f;
+    body.wrap = true;
+    ResultKit::Label(d.panel, "Message", {520, 84}, {0, 166}, body, "ui.continue.message");
+
+    // Score and best in a sunken well.
+    engine::GameObject* well = ResultKit::Node(d.panel, "Scores", {520, 150}, {0, 46});
+    ResultKit::AddImage(well, ResultArt::Inset(), Palette::PanelInset, true)->raycastTarget = false;
+    LabelStyle caption;
+    caption.fontSize = 28.0f;
+    caption.color = Palette::InkSoft;
+    caption.alignment = engine::TextAnchor::MiddleLeft;
+    LabelStyle value;
+    value.fontSize = 36.0f;
+    value.bold = true;
+    value.alignment = engine::TextAnchor::MiddleRight;
+    ResultKit::Label(well, "ScoreCaption", {220, 50}, {-130, 36}, caption, "ui.result.score");
+    w->score_ = ResultKit::Label(well, "Score", {260, 50}, {110, 36}, value);
+    ResultKit::Label(well, "BestCaption", {220, 50}, {-130, -34}, caption, "ui.result.best");
+    w->bestScore_ = ResultKit::Label(well, "BestScore", {260, 50}, {110, -34}, value);
+
+    // The price: a coin and the amount.
+    engine::GameObject* price = ResultKit::Node(d.panel, "Price", {300, 64}, {0, -70});
+    ResultKit::Picture(price, "Coin", ResultArt::Coin(), {54, 54}, {-60, 0});
+    LabelStyle cost;
+    cost.fontSize = 40.0f;
+    cost.bold = true;
+    cost.color = {0.80f, 0.52f, 0.05f, 1.0f};
+    cost.alignment = engine::TextAnchor::MiddleLeft;
+    w->cost_ = ResultKit::Label(price, "Cost", {160, 60}, {50, 2}, cost);
+
+    const ResultKit::Key yes =
+        ResultKit::TextButton(d.panel, "ContinueButton", {460, 100}, {0, -160}, Palette::Green, "ui.continue.yes");
+    ResultKit::OnClick(yes, [w] { w->OnContinueButtonClick(); });
+    const ResultKit::Key no =
+        ResultKit::TextButton(d.panel, "CloseButton", {460, 84}, {0, -258}, Palette::Red, "ui.continue.no", {}, 30.0f);
+    ResultKit::OnClick(no, [w] { w->OnCloseButtonClick(); });
+
+    w->elapseTime_ = ResultKit::Label(d.panel, "ElapseTime", {10, 10}, {0, 0}, LabelStyle{});
+    w->level_ = ResultKit::Label(d.panel, "Level", {10, 10}, {0, 0}, LabelStyle{});
+    w->elapseTime_->gameObject().SetActive(false);
+    w->level_->gameObject().SetActive(false);
+    d.root->SetActive(false);
+    return w;
+}

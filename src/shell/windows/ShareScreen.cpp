@@ -1,0 +1,196 @@
+#include "shell/windows/ShareScreen.h"
+
+#include <algorithm>
+#include <memory>
+#include <filesystem>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "data/UiTranslator.h"
+#include "engine/core/GameObject.h"
+#include "engine/io/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/io/Paths.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "kestrel/api/PromotionTool.h"
+#include "progress/QuestManager.h"
+#include "rewards/FirebaseConfig.h"
+#include "shell/art/ResultArt.h"
+#include "shell/stagescreen/StageNumberFormat.h"
+#include "stage/GameStageManager.h"
+#include "shell/windows/MenuRoots.h"
+#include "shell/windows/ResultKit.h"
+
+QuestManager* ShareScreen::GetQuestManager() const {
+    return questManager_ ? questManager_ : Roots().questManager;
+}
+
+const FirebaseConfig* ShareScreen::GetFirebaseConfig() const {
+    return firebaseConfig_ ? firebaseConfig_ : Roots().firebaseConfig;
+}
+
+const char* ShareScreen::DifficultyKey(LevelDifficulty diff) {
+    switch (diff) {
+        case LevelDifficulty::Easy: return "ui.mainmenu.easy";
+        case LevelDifficulty::Normal: return "ui.mainmenu.normal";
+        case LevelDifficulty::Hard: return "ui.mainmenu.hard";
+        default: return "";
+    }
+}
+
+void ShareScreen::Init(LevelDifficulty diff, int score) {
+    if (lvDiff_) {
+        const char* key = DifficultyKey(diff);
+        std::string name = UiTranslator::GetString(key, 0);
+        // A table without the difficulty names still shows a name, not the key.
+        if (name == key && *key) name = ToString(diff);
+        lvDiff_->text = name;
+    }
+    const QuestManager* quests = GetQuestManager();
+    int best = 0;
+    if (quests) {
+        switch (diff) {
+            case LevelDifficulty::Easy: best = quests->scoreHighEasy_; break;
+            case LevelDifficulty::Normal: best = quests->scoreHighNormal_; break;
+            case LevelDifficulty::Hard: best = quests->scoreHighHard_; break;
+            default: break;
+        }
+    }
+    if (bestScore_) bestScore_->text = FormatCommaNumber(std::max(best, score));
+    if (score_) score_->text = FormatCommaNumber(score);
+}
+
+std::string ShareScreen::ShareMessage(int score, const std::string& shareUrl) {
+    return fmt::format("I scored {0} in Torello! Can you beat it?{1}", score, shareUrl);
+}
+
+std::string ShareScreen::ImagePath() { return engine::Paths::PersistentDataPath() + kFileName; }
+
+bool ShareScreen::SaveToImage(int score) {
+    const FirebaseConfig* config = GetFirebaseConfig();
+    const std::string message = ShareMessage(score, config ? config->ShareUrl : std::string());
+    const std::string imagePath = ImagePath();
+
+    std::error_code ec;
+    std::filesystem::remove(imagePath, ec);
+    if (ec) {
+        engine::Log::Error(fmt::format("ShareScreen.SaveToImage() cannot delete {}: {}", imagePath, ec.message()));
+        return false;
+    }
+    if (!rtScreenshot_) {
+        engine::Log::Error("ShareScreen.SaveToImage() has no render target");
+        return false;
+    }
+    const std::shared_ptr<engine::Texture> image = rtScreenshot_->ReadPixels();
+    if (!image || !image->SavePng(imagePath)) {
+        engine::Log::Error(fmt::format("ShareScreen.SaveToImage() cannot write {}", imagePath));
+        return false;
+    }
+    if (auto* tool = Quillon::Kestrel::Api::PromotionTool::Instance()) tool->ShareImage(kSubject, message, imagePath);
+    return true;
+}
+
+// ---- Look -------------------------------------------------------------------------------------
+
+namespace {
+
+// Keeps the card's offscreen picture alive exactly as long as the camera that draws into it.
+class CardTarget : public engine::Component {
+public:
+    std::unique_ptr<engine::RenderTexture> target = std::make_unique<engine::RenderTexture>(kShareCardSize, kShareCardSize);
+};
+
+// To the side of the board, out of the stage camera's sight on any screen shape, and near enough
+// to the origin that the card's pieces meet without seams.
+constexpr float kCardWorldX = 50.0f;
+
+}  // namespace
+
+ShareScreen* BuildShareScreen(GameStageManager& stage) {
+    namespace Palette = ResultArt::Palette;
+    using ResultKit::LabelStyle;
+    if (!stage.shareScreen_) stage.shareScreen_ = engine::GameObject::Create("ShareScreen");
+    engine::GameObject* root = stage.shareScreen_;
+    root->transform().SetLocalPosition({kCardWorldX, 0.0f, 0.0f});
+    auto* share = root->AddComponent<ShareScreen>();
+
+    engine::GameObject* camObj = engine::GameObject::Create("CardCamera", root);
+    camObj->transform().SetLocalPosition({0.0f, 0.0f, -10.0f});
+    auto* target = camObj->AddComponent<CardTarget>();
+    auto* cam = camObj->AddComponent<engine::Camera>();
+    cam->orthographicSize = kShareCardSize / 200.0f;
+    cam->backgroundColor = Palette::SkyTop;
+    cam->targetTexture = target->target.get();
+    share->rtScreenshot_ = target->target.get();
+
+    engine::GameObject* canvasObj = engine::GameObject::Create("CardCanvas", root);
+    auto* canvas = canvasObj->AddComponent<engine::Canvas>();
+    canvas->renderMode = engine::Canvas::RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = cam;
+    canvas->referenceResolution = {static_cast<float>(kShareCardSize), static_cast<float>(kShareCardSize)};
+    canvas->planeZ = 0.0f;
+
+    // The sky, a frame of light, the name of the game over a row of rings.
+    engine::GameObject* sky = ResultKit::Fill(canvasObj, "Sky");
+    ResultKit::AddImage(sky, ResultArt::Gradient(), engine::Color::White())->raycastTarget = false;
+    ResultKit::Picture(canvasObj, "Glow", ResultArt::Glow(), {700, 700}, {0, -40}, {0.55f, 0.45f, 1.0f, 0.35f});
+    engine::Image* card = ResultKit::Picture(canvasObj, "Card", ResultArt::Panel(), {600, 470}, {0, -90},
+                                             Palette::Panel, true);
+    for (int i = 0; i < 5; ++i) {
+        static const int kinds[5] = {0, 2, 3, 4, 6};
+        ResultKit::Picture(canvasObj, "Ring" + std::to_string(i), ResultArt::Ring(kinds[i]), {96, 45},
+                           {-200.0f + 100.0f * static_cast<float>(i), 292});
+    }
+    LabelStyle logo;
+    logo.fontSize = 84.0f;
+    logo.bold = true;
+    logo.color = Palette::Light;
+    logo.outline = true;
+    engine::Text* name = ResultKit::Label(canvasObj, "Logo", {640, 100}, {0, 210}, logo);
+    name->text = "TORELLO";
+    name->outlineWidth = 5.0f;
+    name->shadowOffset = {0, -6};
+
+    engine::GameObject* body = &card->gameObject();
+    engine::GameObject* pill = ResultKit::Node(body, "Difficulty", {260, 64}, {0, 170});
+    ResultKit::AddImage(pill, ResultArt::Pill(), Palette::Purple, true)->raycastTarget = false;
+    LabelStyle diff;
+    diff.fontSize = 32.0f;
+    diff.bold = true;
+    diff.color = Palette::Light;
+    diff.outline = true;
+    share->lvDiff_ = ResultKit::Label(pill, "Name", {230, 54}, {0, 2}, diff);
+
+    LabelStyle caption;
+    caption.fontSize = 30.0f;
+    caption.color = Palette::InkSoft;
+    ResultKit::Label(body, "ScoreCaption", {500, 44}, {0, 100}, caption, "ui.result.score");
+    LabelStyle big;
+    big.fontSize = 100.0f;
+    big.bold = true;
+    share->score_ = ResultKit::Label(body, "Score", {560, 120}, {0, 22}, big);
+    engine::GameObject* bestRow = ResultKit::Node(body, "Best", {500, 70}, {0, -80});
+    ResultKit::AddImage(bestRow, ResultArt::Inset(), Palette::PanelInset, true)->raycastTarget = false;
+    ResultKit::Picture(bestRow, "Trophy", ResultArt::Trophy(), {50, 50}, {-210, 0});
+    LabelStyle bestCaption = caption;
+    bestCaption.alignment = engine::TextAnchor::MiddleLeft;
+    ResultKit::Label(bestRow, "Caption", {200, 50}, {-70, 0}, bestCaption, "ui.result.best");
+    LabelStyle bestValue;
+    bestValue.fontSize = 38.0f;
+    bestValue.bold = true;
+    bestValue.alignment = engine::TextAnchor::MiddleRight;
+    share->bestScore_ = ResultKit::Label(bestRow, "Value", {210, 56}, {125, 0}, bestValue);
+    LabelStyle tag;
+    tag.fontSize = 36.0f;
+    tag.bold = true;
+    tag.color = Palette::Orange;
+    ResultKit::Label(body, "Tagline", {540, 56}, {0, -172}, tag, "ui.share.tagline");
+
+    root->SetActive(false);
+    return share;
+}

@@ -1,0 +1,268 @@
+// The stage screen as the player meets it: the keys move rings through the same gestures as the
+// pointer, Escape pauses and resumes, an overflow opens the continue window and then the
+// game-over window, whose share key writes the result card; and headless screenshots of the stage
+// in play, the continue offer and the game-over window in English and in Korean.
+
+#include <filesystem>
+#include <string>
+
+#include "ScreenShots.h"
+#include "engine/io/Log.h"
+#include "engine/io/Paths.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "kestrel/api/PromotionTool.h"
+#include "shell/stagescreen/GameStageUiCanvas.h"
+#include "shell/stagescreen/MatchEffectNew.h"
+#include "shell/stagescreen/PausePanel.h"
+#include "shell/stagescreen/StageKeyboard.h"
+#include "shell/windows/ContinueWindow.h"
+#include "shell/windows/GameOverWindow.h"
+#include "shell/windows/OptionWindow.h"
+#include "shell/windows/ShopItemGroup.h"
+#include "shell/windows/ShareScreen.h"
+#include "stage/Mover.h"
+#include "stage/StageFixture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class StageLookTest : public StageTest {
+protected:
+    StageKeyboard* Keys() const { return engine::FindObjectOfType<StageKeyboard>(); }
+    PausePanel* Pause() const { return engine::FindObjectOfType<PausePanel>(true); }
+    ContinueWindow* Continue() const { return engine::FindObjectOfType<ContinueWindow>(true); }
+    GameOverWindow* GameOver() const { return engine::FindObjectOfType<GameOverWindow>(true); }
+    void WaitAligned() {
+        for (int i = 0; i < 20; ++i) Frame();
+    }
+};
+
+TEST_F(StageLookTest, ArrowKeysMoveTheMoverColumnByColumnInScreenOrder) {
+    StartPlay();
+    StageKeyboard* keys = Keys();
+    ASSERT_NE(keys, nullptr);
+    const int start = keys->MoverColumn();
+    const float x0 = stage->mover_->transform().LocalPosition().x;
+    keys->OnRightKey();
+    const float x1 = stage->mover_->transform().LocalPosition().x;
+    EXPECT_GT(x1, x0);
+    keys->OnLeftKey();
+    EXPECT_EQ(keys->MoverColumn(), start);
+    keys->OnLeftKey();
+    EXPECT_LT(stage->mover_->transform().LocalPosition().x, x0);
+    // At the left end a further Left changes nothing.
+    const float left = stage->mover_->transform().LocalPosition().x;
+    keys->OnLeftKey();
+    EXPECT_EQ(stage->mover_->transform().LocalPosition().x, left);
+}
+
+TEST_F(StageLookTest, DownPullsTheBottomRingIntoTheMoverAndUpPushesItBack) {
+    StartPlay();
+    StageKeyboard* keys = Keys();
+    const int column = keys->MoverColumn();
+    Fill(column, {0});
+    const int inBucket = B(column)->Count();
+    keys->OnDownKey();
+    EXPECT_EQ(stage->mover_->Count(), 1);
+    EXPECT_EQ(B(column)->Count(), inBucket - 1);
+    WaitAligned();
+    keys->OnUpKey();
+    EXPECT_EQ(stage->mover_->Count(), 0);
+    EXPECT_EQ(B(column)->Count(), inBucket);
+}
+
+TEST_F(StageLookTest, EscapePausesTheGameAndResumesIt) {
+    StartPlay();
+    StageKeyboard* keys = Keys();
+    keys->OnBackKey();
+    Frame();
+    EXPECT_EQ(stage->State(), StageState::SS_Option);
+    EXPECT_TRUE(Pause()->WindowRoot()->activeSelf());
+    // The arrow keys do nothing while the game stands still.
+    const float x = stage->mover_->transform().LocalPosition().x;
+    keys->OnRightKey();
+    EXPECT_EQ(stage->mover_->transform().LocalPosition().x, x);
+    keys->OnBackKey();
+    Frame();
+    EXPECT_EQ(stage->State(), StageState::SS_Play);
+    EXPECT_FALSE(Pause()->WindowRoot()->activeSelf());
+}
+
+TEST_F(StageLookTest, EscapeClosesTheOptionWindowBeforeItResumes) {
+    StartPlay();
+    Keys()->OnBackKey();
+    Frame();
+    Pause()->OnOptionButtonClick();
+    OptionWindow* option = engine::FindObjectOfType<OptionWindow>(true);
+    ASSERT_NE(option, nullptr);
+    EXPECT_TRUE(option->IsActive());
+    Keys()->OnBackKey();
+    Frame();
+    EXPECT_FALSE(option->IsActive());
+    EXPECT_EQ(stage->State(), StageState::SS_Option);
+    Keys()->OnBackKey();
+    Frame();
+    EXPECT_EQ(stage->State(), StageState::SS_Play);
+}
+
+TEST_F(StageLookTest, TheEscapeKeyReachesTheStageThroughTheBackKeyStack) {
+    StartPlay();
+    engine::Input::InjectKeyTap(engine::Key::Back);
+    Frames(3);
+    EXPECT_EQ(stage->State(), StageState::SS_Option);
+}
+
+class StageWindowsTest : public StageLookTest {
+protected:
+    void SetUp() override {
+        engine::Random::Seed(3);
+        host.SetLevels(LevelDifficulty::Easy, {MakeLevel(1, 10, 3, 2, 1), MakeLevel(2, 10, 3, 2, 1)});
+    }
+    void PlayToContinue() {
+        StartPlay();
+        Fill(0, {5, 6});
+        for (int i = 0; i < 2000 && stage->State() != StageState::SS_Continue; ++i) Frame();
+        ASSERT_EQ(stage->State(), StageState::SS_Continue);
+        Frame();
+    }
+};
+
+TEST_F(StageWindowsTest, AnOverflowOffersTheContinueAndDecliningShowsTheGameOverWindow) {
+    host.bestScore = 4200;
+    PlayToContinue();
+    ContinueWindow* cw = Continue();
+    ASSERT_NE(cw, nullptr);
+    EXPECT_TRUE(cw->IsActive());
+    EXPECT_EQ(cw->cost_->text, "200");
+    EXPECT_EQ(cw->bestScore_->text, "4,200");
+    EXPECT_NE(cw->ssContinue, nullptr);
+    Keys()->OnBackKey();  // Escape declines
+    Frames(2);
+    EXPECT_EQ(stage->State(), StageState::SS_GameOver);
+    EXPECT_FALSE(cw->IsActive());
+    GameOverWindow* gw = GameOver();
+    ASSERT_NE(gw, nullptr);
+    EXPECT_TRUE(gw->IsActive());
+    EXPECT_TRUE(stage->shareScreen_->activeSelf());
+    gw->OnMainMenuButtonClick();
+    Frames(2);
+    EXPECT_EQ(host.mainMenuLoads, 1);
+}
+
+TEST_F(StageWindowsTest, PayingTheContinueGoesOnWithAFreshBoard) {
+    host.gold = 500;
+    PlayToContinue();
+    Continue()->OnContinueButtonClick();
+    Frames(3);
+    EXPECT_EQ(host.gold, 300);
+    EXPECT_EQ(stage->State(), StageState::SS_Play);
+    EXPECT_FALSE(Continue()->IsActive());
+}
+
+TEST_F(StageWindowsTest, NewGameGoesThroughTheItemSelectionAndReadyStartsIt) {
+    PlayToContinue();
+    Continue()->OnCloseButtonClick();
+    Frames(2);
+    GameOver()->OnNewButtonClick();
+    Frames(3);
+    ShopItemGroup* shop = engine::FindObjectOfType<ShopItemGroup>(true);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(shop->IsActive());
+    EXPECT_EQ(stage->State(), StageState::SS_End);
+    engine::GameObject* ready = shop->gameObject().Find("ReadyButton");
+    ASSERT_NE(ready, nullptr);
+    ready->GetComponent<engine::Button>()->Press();
+    Frames(4);
+    EXPECT_EQ(stage->State(), StageState::SS_Play);
+    EXPECT_FALSE(shop->IsActive());
+    EXPECT_FALSE(GameOver()->IsActive());
+    EXPECT_EQ(host.questChecks, 1);
+}
+
+// ---- Pictures ---------------------------------------------------------------------------------
+
+struct Lang {
+    int code;
+    const char* tag;
+};
+
+class StageScreensTest : public StageWindowsTest, public ::testing::WithParamInterface<Lang> {
+protected:
+    ScreenShots screens;
+    testsupport::TempDir data;
+
+    void SetUp() override {
+        StageWindowsTest::SetUp();
+        screens.Start(rt);
+        screens.language = GetParam().code;
+        engine::Paths::SetDataDir(data.Path());
+        screens.OpenDisplay();
+    }
+    void TearDown() override {
+        screens.Stop();
+        engine::Paths::SetDataDir("");
+    }
+    std::string Name(const char* what) const { return std::string(what) + "_" + GetParam().tag; }
+};
+
+TEST_P(StageScreensTest, StageInPlayWithBannerAndFloatingScore) {
+    host.table.levelGroupList_.clear();
+    host.SetLevels(LevelDifficulty::Easy, {MakeLevel(1, 10, 5, 8, 4), MakeLevel(2, 10, 5, 8, 4)});
+    host.bestScore = 15300;
+    StartPlay();
+    Fill(0, {0, 1, 2, 3});
+    Fill(1, {1, 1, 3});
+    Fill(2, {2, 0, 0, 1, 2});
+    Fill(3, {3, 2});
+    Fill(4, {0, 3, 1});
+    stage->uiCanvas->RemoveMultiLine(2);
+    stage->uiCanvas->ShowFxAddScore(2, 240, 1.5f, -1.4f);
+    if (engine::GameObject* flash = stage->fxRemoveLinePrefNew_.Instantiate(nullptr)) {
+        flash->transform().SetPosition({0.0f, -1.5f, -3.0f});
+        if (auto* fx = flash->GetComponent<MatchEffectNew>()) {
+            fx->Init();
+            fx->Play();
+        }
+    }
+    Frames(10);
+    screens.Shot(Name("stage_play"));
+}
+
+TEST_P(StageScreensTest, ContinueAndGameOverOverTheStage) {
+    host.bestScore = 0;
+    PlayToContinue();
+    Frames(20);
+    screens.Shot(Name("stage_continue"));
+    Continue()->OnCloseButtonClick();
+    for (int i = 0; i < 80; ++i) Frame();
+    screens.Shot(Name("stage_gameover"));
+}
+
+TEST_P(StageScreensTest, SharingWritesTheResultCardAndHandsItToTheShareSheet) {
+    Quillon::Kestrel::Api::PromotionTool::Instance()->Initialize();
+    PlayToContinue();
+    Continue()->OnCloseButtonClick();
+    Frames(5);
+    engine::LogCapture log;
+    GameOver()->OnShareButtonClick();
+    const std::string path = data.Path() + "/share.png";
+    ASSERT_TRUE(std::filesystem::exists(path));
+    auto png = engine::Texture::Load(path);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->width(), kShareCardSize);
+    EXPECT_EQ(png->height(), kShareCardSize);
+    // The card is drawn: its middle is the cream panel, not the empty picture.
+    EXPECT_GT(png->GetPixel8(kShareCardSize / 2, kShareCardSize / 2 + 100).a, 200);
+    EXPECT_TRUE(log.Contains("ShareImage subject:Torello, message:I scored "));
+    EXPECT_TRUE(log.Contains("in Torello! Can you beat it?"));
+    EXPECT_TRUE(log.Contains("path:" + path));
+    std::filesystem::copy_file(path, ScreenShots::Dir() + "/" + Name("share_card") + ".png",
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, StageScreensTest, ::testing::Values(Lang{1, "en"}, Lang{2, "ko"}),
+                         [](const auto& info) { return std::string(info.param.tag); });
+
+}  // namespace

@@ -1,0 +1,115 @@
+// The tutorial player: the page counter in the title, the wrap after the last page, and what Back
+// and Play leave in the player record.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/ItemData.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "progress/Player.h"
+#include "shell/tutorial/Tutorial.h"
+
+namespace {
+
+class TutorialTest : public ::testing::Test {
+protected:
+    engine::Runtime rt;
+    Player player;
+    Tutorial* tutorial = nullptr;
+    engine::Animator* anim = nullptr;
+    std::vector<std::pair<SceneType, SceneType>> scenes;
+
+    void Build(int pages) {
+        rt.Scenes().Register(3, "Tutorial", [this, pages](engine::Scene&) {
+            engine::GameObject* root = engine::GameObject::Create("Tutorial");
+            anim = root->AddComponent<engine::Animator>();
+            for (int i = 0; i < pages; ++i) {
+                const std::string clip = "page" + std::to_string(i + 1);
+                anim->AddClip(std::make_shared<engine::AnimationClip>(clip, 2.0f, true));
+                anim->AddState("Page" + std::to_string(i + 1), clip);
+            }
+            tutorial = root->AddComponent<Tutorial>();
+            tutorial->ani_ = anim;
+            auto* title = engine::GameObject::Create("Title", root)->AddComponent<engine::Text>();
+            title->text = "How to play";
+            tutorial->title_ = title;
+            engine::GameObject* play = engine::GameObject::Create("Play", root);
+            tutorial->playButton_ = play->AddComponent<engine::Button>();
+            play->SetActive(false);
+            tutorial->player_ = &player;
+            tutorial->changeScene_ = [this](SceneType a, SceneType b) { scenes.emplace_back(a, b); };
+        });
+        rt.Scenes().LoadScene(3);
+        rt.Step(0.0);
+        rt.Step(0.016);
+    }
+    std::string Title() const { return tutorial->title_->text; }
+};
+
+TEST_F(TutorialTest, TitleCountsThePagesAndWrapsAfterTheLast) {
+    Build(3);
+    EXPECT_EQ(Title(), "How to play (1/3)");
+    EXPECT_EQ(anim->CurrentClip(), "page1");
+    std::vector<std::string> titles;
+    for (int i = 0; i < 3; ++i) {
+        tutorial->OnNextButtonClick();
+        titles.push_back(Title());
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"How to play (2/3)", "How to play (3/3)", "How to play (1/3)"}));
+    EXPECT_EQ(anim->CurrentClip(), "page1");
+    EXPECT_EQ(tutorial->curClipIndex(), 0);
+}
+
+TEST_F(TutorialTest, AnAnimationWithoutClipsShowsNoPage) {
+    Build(0);
+    EXPECT_EQ(Title(), "How to play");
+    tutorial->OnNextButtonClick();
+    EXPECT_EQ(Title(), "How to play");
+}
+
+TEST_F(TutorialTest, PlayStartsAnEasyGameWithoutItems) {
+    Build(2);
+    player.AddGold(1000, false);
+    ItemData item;
+    item.itemId_ = 1;
+    item.price_ = 100;
+    ASSERT_TRUE(player.AddItem(item));
+    player.currentLevelDifficulty_ = LevelDifficulty::Hard;
+    tutorial->OnPlayButtonClick();
+    EXPECT_EQ(player.currentLevelDifficulty_, LevelDifficulty::Easy);
+    EXPECT_TRUE(player.SelectedItemList().empty());
+    EXPECT_TRUE(player.Tutorial());
+    ASSERT_EQ(scenes.size(), 1u);
+    EXPECT_EQ(scenes[0], std::make_pair(SceneType::Tutorial, SceneType::GameStage));
+}
+
+TEST_F(TutorialTest, BackCompletesTheTutorialOnceAndReturnsToTheMenu) {
+    Build(2);
+    const int gold = player.Gold();
+    tutorial->OnBackButtonClick();
+    EXPECT_TRUE(player.Tutorial());
+    EXPECT_EQ(player.Gold(), gold + Player::kTutorialBonus);
+    tutorial->OnBackButtonClick();
+    EXPECT_EQ(player.Gold(), gold + Player::kTutorialBonus);
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[0], std::make_pair(SceneType::Tutorial, SceneType::MainMenu));
+}
+
+TEST_F(TutorialTest, ShowPlayButtonRevealsIt) {
+    Build(2);
+    EXPECT_FALSE(tutorial->playButton_->gameObject().activeSelf());
+    tutorial->ShowPlayButton();
+    EXPECT_TRUE(tutorial->playButton_->gameObject().activeSelf());
+}
+
+}  // namespace
