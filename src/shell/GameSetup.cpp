@@ -27,6 +27,7 @@
 #include "shell/EntryScene.h"
 #include "shell/GameManager.h"
 #include "shell/SceneType.h"
+#include "shell/stagescreen/StageScreenAutomation.h"
 #include "shell/mainmenu/MainMenuScene.h"
 #include "stage/GameStageManager.h"
 #include "stage/GameStageScene.h"
@@ -47,17 +48,7 @@ void RegisterGameAutomation() {
     RegisterMainMenuAutomation();
     RegisterWindowsAutomation();
     RegisterDashboardAutomation();
-    // The stage's own buttons (continue, game over, pause).
-    using GSM = GameStageManager;
-    engine::Automation::Register<GSM>("GameStageManager", "OnContinueButtonClick", &GSM::OnContinueButtonClick);
-    engine::Automation::Register<GSM>("GameStageManager", "OnContinuePanelCloseButtonClick",
-                                      &GSM::OnContinuePanelCloseButtonClick);
-    engine::Automation::Register<GSM>("GameStageManager", "OnNewButtonClick", &GSM::OnNewButtonClick);
-    engine::Automation::Register<GSM>("GameStageManager", "OnMainMenuButtonClick", &GSM::OnMainMenuButtonClick);
-    engine::Automation::Register<GSM>("GameStageManager", "OnOptionButtonClick", &GSM::OnOptionButtonClick);
-    engine::Automation::Register<GSM>("GameStageManager", "OnOptionWindowClosed", &GSM::OnOptionWindowClosed);
-    engine::Automation::Register<GSM>("GameStageManager", "OnQuitButtonClick", &GSM::OnQuitButtonClick);
-    engine::Automation::Register<GSM>("GameStageManager", "OnReadyButtonClick", &GSM::OnReadyButtonClick);
+    RegisterStageScreenAutomation();
     engine::Automation::Register<GameManager>("GameManager", "OnVideoAdsRewardTest", &GameManager::OnVideoAdsRewardTest);
     engine::Automation::Register<GameManager>("GameManager", "LoadFromCloud", &GameManager::LoadFromCloud);
     engine::Automation::Register<GameManager>("GameManager", "SaveToCloud", &GameManager::SaveToCloud);
