@@ -113,3 +113,65 @@ TEST_F(TutorialTest, ShowPlayButtonRevealsIt) {
 }
 
 }  // namespace
+
+// ---- The tutorial scene -----------------------------------------------------------------------
+
+#include "ScreenShots.h"
+#include "shell/tutorial/TutorialScene.h"
+
+namespace {
+
+struct TutorialLang {
+    int code;
+    const char* tag;
+};
+
+class TutorialSceneTest : public ::testing::TestWithParam<TutorialLang> {
+protected:
+    engine::Runtime rt;
+    ScreenShots screens;
+    Player player;
+    Tutorial* tutorial = nullptr;
+
+    void SetUp() override {
+        screens.Start(rt);
+        screens.language = GetParam().code;
+        rt.Scenes().Register(3, "Tutorial", [this](engine::Scene&) {
+            tutorial = BuildTutorial();
+            tutorial->player_ = &player;
+            tutorial->changeScene_ = [](SceneType, SceneType) {};
+        });
+        rt.Scenes().LoadScene(3);
+        rt.Step(0.0);
+        rt.Step(0.016);
+        screens.OpenDisplay();
+    }
+    void TearDown() override { screens.Stop(); }
+};
+
+TEST_P(TutorialSceneTest, EveryPageAnimatesTheDemoAndTitlesItsPlace) {
+    ASSERT_NE(tutorial, nullptr);
+    const std::vector<std::string>& clips = tutorial->clipNameList();
+    ASSERT_GE(clips.size(), 4u);
+    EXPECT_FALSE(tutorial->playButton_->gameObject().activeSelf());
+    const std::string title = tutorial->strTitle();
+    EXPECT_NE(title, "ui.tutorial.title");
+    for (size_t page = 0; page < clips.size(); ++page) {
+        EXPECT_EQ(tutorial->title_->text,
+                  title + " (" + std::to_string(page + 1) + "/" + std::to_string(clips.size()) + ")");
+        // Half way through the page the demo is moving; the picture is taken there.
+        for (int i = 0; i < 80; ++i) rt.Step(0.016);
+        screens.Shot("tutorial_page" + std::to_string(page + 1) + "_" + GetParam().tag);
+        tutorial->OnNextButtonClick();
+        rt.Step(0.016);
+    }
+    EXPECT_EQ(tutorial->curClipIndex(), 0) << "past the last page the tutorial starts again";
+    for (int i = 0; i < 260; ++i) rt.Step(0.016);
+    EXPECT_TRUE(tutorial->playButton_->gameObject().activeSelf()) << "the page's end brings the Play key";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TutorialSceneTest,
+                         ::testing::Values(TutorialLang{1, "en"}, TutorialLang{2, "ko"}),
+                         [](const auto& info) { return std::string(info.param.tag); });
+
+}  // namespace

@@ -14,6 +14,11 @@
 
 Player* Tutorial::GetPlayer() const { return player_ ? player_ : Roots().player; }
 
+void Tutorial::Awake() {
+    // The pages' clips call for the Play key by an event at their end.
+    RegisterMessage("ShowPlayButton", [this](const std::string&) { ShowPlayButton(); });
+}
+
 void Tutorial::Start() {
     clipNameList_.clear();
     if (ani_) {

@@ -42,6 +42,7 @@ public:
     const std::string& strTitle() const { return strTitle_; }
 
 protected:
+    void Awake() override;
     void Start() override;
 
 private:
