@@ -1,5 +1,5 @@
-// The main menu and each dialog drawn headless in English and Korean, written to the build
-// folder's screens/ to be looked at.
+// The main menu and each dialog drawn headless in English and Korean (and German and Russian, whose
+// texts run longest), written to the build folder's screens/ to be looked at.
 
 #include "ScreenFixture.h"
 #include "shell/mainmenu/MainMenuCanvas.h"
@@ -21,7 +21,8 @@ class MainMenuShotsTest : public ScreenFixture, public ::testing::WithParamInter
 TEST_P(MainMenuShotsTest, EveryScreen) {
     OpenDisplay();
     SetLanguage(GetParam());
-    const std::string lang = GetParam() == 1 ? "en" : "ko";
+    const char* names[] = {"", "en", "ko", "ja", "zhs", "zht", "es", "pt", "fr", "de", "ru", "it"};
+    const std::string lang = names[GetParam()];
     player.AddGold(12345, false);
     quests.scoreHigh_ = 48210;
     quests.scoreHighEasy_ = 12800;
@@ -59,6 +60,6 @@ TEST_P(MainMenuShotsTest, EveryScreen) {
     Shot("cloudwait_" + lang);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, MainMenuShotsTest, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Languages, MainMenuShotsTest, ::testing::Values(1, 2, 9, 10));  // English, Korean, and the longest texts
 
 }  // namespace

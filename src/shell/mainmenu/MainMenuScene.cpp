@@ -26,6 +26,7 @@
 #include "shell/mainmenu/MainMenuCanvas.h"
 #include "shell/mainmenu/ScoreButton.h"
 #include "shell/stagescreen/StageNumberFormat.h"
+#include "shell/windows/FitText.h"
 #include "shell/windows/LanguageWindow.h"
 #include "shell/windows/MenuRoots.h"
 #include "shell/windows/OptionWindow.h"
@@ -230,7 +231,9 @@ SdkDashboard* Dashboard(GameObject* canvas) {
         const float x = (i - 2.5f) * 108.0f;
         MenuKit::Key k = MenuKit::IconButton(bar, e.name, 92, {x, 18}, e.color, e.icon);
         Bind(k, dash, e.op);
-        MenuKit::Label(k.obj, "Caption", {106, 30}, {0, -66}, cap, e.key);
+        // Neighbouring captions keep a gap: long words shrink instead of touching.
+        engine::Text* caption = MenuKit::Label(k.obj, "Caption", {98, 30}, {0, -66}, cap, e.key);
+        caption->GetComponent<FitText>()->minFontSize = 12.0f;
         if (e.needsService) dash->gameServiceButtons_.push_back(k.button);
         ++i;
     }
