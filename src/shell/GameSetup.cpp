@@ -27,6 +27,7 @@
 #include "shell/EntryScene.h"
 #include "shell/GameManager.h"
 #include "shell/SceneType.h"
+#include "shell/tutorial/TutorialScene.h"
 #include "shell/stagescreen/StageScreenAutomation.h"
 #include "shell/mainmenu/MainMenuScene.h"
 #include "stage/GameStageManager.h"
@@ -39,7 +40,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
     scenes.Register(static_cast<int>(SceneType::MainMenu), "MainMenu", BuildMainMenuScene);
     scenes.Register(static_cast<int>(SceneType::GameStage), "GameStage",
                     [](engine::Scene& s) { BuildGameStageScene(s); });
-    scenes.Register(static_cast<int>(SceneType::Tutorial), "Tutorial", [](engine::Scene&) {});
+    scenes.Register(static_cast<int>(SceneType::Tutorial), "Tutorial", BuildTutorialScene);
 }
 
 void RegisterGameAutomation() {
@@ -49,6 +50,7 @@ void RegisterGameAutomation() {
     RegisterWindowsAutomation();
     RegisterDashboardAutomation();
     RegisterStageScreenAutomation();
+    RegisterTutorialAutomation();
     engine::Automation::Register<GameManager>("GameManager", "OnVideoAdsRewardTest", &GameManager::OnVideoAdsRewardTest);
     engine::Automation::Register<GameManager>("GameManager", "LoadFromCloud", &GameManager::LoadFromCloud);
     engine::Automation::Register<GameManager>("GameManager", "SaveToCloud", &GameManager::SaveToCloud);
