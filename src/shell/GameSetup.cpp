@@ -29,7 +29,6 @@
 #include "shell/SceneType.h"
 #include "shell/tutorial/TutorialScene.h"
 #include "shell/stagescreen/StageScreenAutomation.h"
-#include "shell/tutorial/TutorialScene.h"
 #include "shell/mainmenu/MainMenuScene.h"
 #include "stage/GameStageManager.h"
 #include "stage/GameStageScene.h"
