@@ -3,7 +3,11 @@
 
 #include "ScreenFixture.h"
 #include "shell/mainmenu/MainMenuCanvas.h"
+#include "shell/dashboard/CloudWaitPanel.h"
+#include "shell/dashboard/SdkDashboard.h"
 #include "shell/mainmenu/MainMenuScene.h"
+#include "shell/windows/RatingWindow.h"
+#include "shell/windows/WindowBuilders.h"
 #include "shell/windows/LanguageWindow.h"
 #include "shell/windows/OptionWindow.h"
 #include "shell/windows/QuitWindow.h"
@@ -43,6 +47,16 @@ TEST_P(MainMenuShotsTest, EveryScreen) {
     menu->OnBackButtonPress();
     menu->rewardWindow_->RewardEventHandler(RewardWindow::RewardType::Ads, 50);
     Shot("reward_" + lang);
+    menu->rewardWindow_->OnOkButtonClick();
+    RatingWindow* rating = BuildRatingWindow(*canvasObj);
+    rating->WindowShowHide(true);
+    Shot("rating_" + lang);
+    rating->WindowShowHide(false);
+    auto* dash = engine::FindObjectOfType<SdkDashboard>();
+    dash->ShowCloudWaitAni();
+    dash->cloudWaitPanel_->ShowWaitWindow(true);
+    rt.Step(0.7);
+    Shot("cloudwait_" + lang);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MainMenuShotsTest, ::testing::Values(1, 2));
