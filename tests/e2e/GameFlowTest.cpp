@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include <nlohmann/json.hpp>
 
 #include "support/RunGame.h"
@@ -18,6 +20,19 @@ json ReadDump(const e2e::TempDir& dir, const std::string& name) {
     return json::parse(text, nullptr, false);
 }
 
+// A script from its lines; "@name" stands for the file `name` in the data folder.
+std::string Script(const e2e::TempDir& dir, std::initializer_list<std::string> lines) {
+    std::string out;
+    for (std::string line : lines) {
+        if (const size_t at = line.find('@'); at != std::string::npos) {
+            line = line.substr(0, at) + dir.File(line.substr(at + 1));
+        }
+        out += line;
+        out += '\n';
+    }
+    return out;
+}
+
 e2e::RunResult Play(const e2e::TempDir& dir, const std::string& script) {
     e2e::WriteFile(dir.File("script.txt"), script);
     return e2e::RunGame({"--headless", "--fixed-dt", "0.016666", "--seed", "7", "--data-dir", dir.Path(), "--script",
@@ -26,13 +41,8 @@ e2e::RunResult Play(const e2e::TempDir& dir, const std::string& script) {
 
 TEST(GameFlow, FirstStartTeachesThenBackCompletesTheTutorialAndTheNextStartOpensTheMenu) {
     e2e::TempDir dir;
-    const e2e::RunResult first = Play(dir,
-                                      "wait 1\n"
-                                      "dump " + dir.File("a.json") + "\n"
-                                      "call Tutorial.OnBackButtonClick\n"
-                                      "wait 1\n"
-                                      "dump " + dir.File("b.json") + "\n"
-                                      "quit\n");
+    const e2e::RunResult first =
+        Play(dir, Script(dir, {"wait 1", "dump @a.json", "call Tutorial.OnBackButtonClick", "wait 1", "dump @b.json", "quit"}));
     ASSERT_EQ(first.exitCode, 0) << first.output;
     const json a = ReadDump(dir, "a.json");
     EXPECT_EQ(a["scene"], "Tutorial");
@@ -44,7 +54,7 @@ TEST(GameFlow, FirstStartTeachesThenBackCompletesTheTutorialAndTheNextStartOpens
     for (const char* key : kSavedGameKeys) EXPECT_TRUE(e2e::ReadPref(dir.File("prefs.sqlite3"), key)) << key;
     EXPECT_TRUE(e2e::ReadPref(dir.File("prefs.sqlite3"), "settings"));
 
-    const e2e::RunResult second = Play(dir, "wait 1\ndump " + dir.File("c.json") + "\nquit\n");
+    const e2e::RunResult second = Play(dir, Script(dir, {"wait 1", "dump @c.json", "quit"}));
     ASSERT_EQ(second.exitCode, 0) << second.output;
     EXPECT_EQ(ReadDump(dir, "c.json")["scene"], "MainMenu");
 }
@@ -54,25 +64,14 @@ TEST(GameFlow, OverflowContinueOverflowAgainGameOverAndBackToTheMenu) {
     // The first start: through the tutorial to the menu (300 gold), then an Easy game without items
     // in which nobody moves, so the buckets overflow; a continue for 200 gold, and the next overflow
     // ends the game.
-    const e2e::RunResult run = Play(dir,
-                                    "wait 0.5\n"
-                                    "call Tutorial.OnBackButtonClick\n"
-                                    "wait 1\n"
-                                    "call MainMenuCanvas.OnEasyButtonClick\n"
-                                    "wait 0.5\n"
-                                    "call ShopItemGroup.OnReadyButtonClick\n"
-                                    "call MainMenuCanvas.OnReadyButtonClick\n"
-                                    "wait 240\n"
-                                    "dump " + dir.File("overflow1.json") + "\n"
-                                    "call GameStageManager.OnContinueButtonClick\n"
-                                    "wait 1\n"
-                                    "dump " + dir.File("continued.json") + "\n"
-                                    "wait 240\n"
-                                    "dump " + dir.File("gameover.json") + "\n"
-                                    "call GameStageManager.OnMainMenuButtonClick\n"
-                                    "wait 2\n"
-                                    "dump " + dir.File("menu.json") + "\n"
-                                    "quit\n");
+    const e2e::RunResult run = Play(dir, Script(dir, {"wait 0.5", "call Tutorial.OnBackButtonClick", "wait 1",
+                                                       "call MainMenuCanvas.OnEasyButtonClick", "wait 0.5",
+                                                       "call ShopItemGroup.OnReadyButtonClick",
+                                                       "call MainMenuCanvas.OnReadyButtonClick", "wait 240",
+                                                       "dump @overflow1.json", "call GameStageManager.OnContinueButtonClick",
+                                                       "wait 1", "dump @continued.json", "wait 240", "dump @gameover.json",
+                                                       "call GameStageManager.OnMainMenuButtonClick", "wait 2",
+                                                       "dump @menu.json", "quit"}));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const json overflow1 = ReadDump(dir, "overflow1.json");
     EXPECT_EQ(overflow1["scene"], "GameStage");
