@@ -120,6 +120,7 @@ void VideoRewardKey(GameObject* canvas) {
     if (Player* player = Roots().player) services.videoAds = &player->rewardVideoAdsManager_;
     services.ads = Roots().adsManager;
     services.config = Roots().firebaseConfig;
+    services.playClickSound = [] { PlayButtonClick(); };
     video->SetServices(services);
     engine::Ref<engine::Text> a(amount), t(timer);
     engine::Ref<engine::Image> bg(img), ic(icon->GetComponent<engine::Image>());
