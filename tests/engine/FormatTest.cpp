@@ -14,7 +14,7 @@ namespace {
 
 struct IntegerCase {
     int64_t value;
-    const char* spec;
+    const char* specifier;
     const char* expected;
 };
 
@@ -22,8 +22,8 @@ class FormatIntegerTest : public ::testing::TestWithParam<IntegerCase> {};
 
 TEST_P(FormatIntegerTest, Formats) {
     const auto& c = GetParam();
-    EXPECT_EQ(engine::FormatInteger(c.value, c.spec).value_or("<error>"), c.expected)
-        << c.value << " with \"" << c.spec << "\"";
+    EXPECT_EQ(engine::FormatInteger(c.value, c.specifier).value_or("<error>"), c.expected)
+        << c.value << " with \"" << c.specifier << "\"";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct DoubleCase {
     double value;
-    const char* spec;
+    const char* specifier;
     const char* expected;
 };
 
@@ -61,8 +61,8 @@ class FormatNumberTest : public ::testing::TestWithParam<DoubleCase> {};
 
 TEST_P(FormatNumberTest, Formats) {
     const auto& c = GetParam();
-    EXPECT_EQ(engine::FormatNumber(c.value, c.spec).value_or("<error>"), c.expected)
-        << c.value << " with \"" << c.spec << "\"";
+    EXPECT_EQ(engine::FormatNumber(c.value, c.specifier).value_or("<error>"), c.expected)
+        << c.value << " with \"" << c.specifier << "\"";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -417,13 +417,13 @@ struct StandardSpec {
 };
 
 // A standard specifier is one letter with up to two digits; any other text is a custom pattern.
-// Returns false in `valid` for a standard-looking spec that cannot be used.
-std::optional<StandardSpec> ParseStandard(std::string_view spec, bool& valid) {
+// Returns false in `valid` for a standard-looking specifier that cannot be used.
+std::optional<StandardSpec> ParseStandard(std::string_view specifier, bool& valid) {
     valid = true;
-    if (spec.empty()) return StandardSpec{};
-    const char first = spec[0];
+    if (specifier.empty()) return StandardSpec{};
+    const char first = specifier[0];
     if (!((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z'))) return std::nullopt;
-    const std::string_view rest = spec.substr(1);
+    const std::string_view rest = specifier.substr(1);
     if (!std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     StandardSpec s;
@@ -448,9 +448,9 @@ std::string NonFinite(double value) {
 }
 
 // Shared path of doubles and floats; `isFloat` picks the float's shortest digits and widths.
-std::optional<std::string> FormatBinary(double value, std::string_view spec, bool isFloat) {
+std::optional<std::string> FormatBinary(double value, std::string_view specifier, bool isFloat) {
     bool valid = true;
-    const auto standard = ParseStandard(spec, valid);
+    const auto standard = ParseStandard(specifier, valid);
     if (!valid) return std::nullopt;
     if (standard) {
         switch (standard->letter) {
@@ -471,7 +471,7 @@ std::optional<std::string> FormatBinary(double value, std::string_view spec, boo
     const double magnitude = std::fabs(value);
     if (!standard) {
         const int digits = isFloat ? kFloatCustomDigits : kDoubleCustomDigits;
-        return CustomText(SignificantRounded(magnitude, negative, digits), spec);
+        return CustomText(SignificantRounded(magnitude, negative, digits), specifier);
     }
     const int p = standard->precision;
     switch (standard->letter) {
@@ -516,12 +516,12 @@ size_t CodePointCount(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> FormatInteger(int64_t value, std::string_view spec) {
+std::optional<std::string> FormatInteger(int64_t value, std::string_view specifier) {
     bool valid = true;
-    const auto standard = ParseStandard(spec, valid);
+    const auto standard = ParseStandard(specifier, valid);
     if (!valid) return std::nullopt;
     Digits d = FromInteger(value);
-    if (!standard) return CustomText(std::move(d), spec);
+    if (!standard) return CustomText(std::move(d), specifier);
     const int p = standard->precision;
     switch (standard->letter) {
         case 'D': {
@@ -557,12 +557,12 @@ std::optional<std::string> FormatInteger(int64_t value, std::string_view spec) {
     }
 }
 
-std::optional<std::string> FormatNumber(double value, std::string_view spec) {
-    return FormatBinary(value, spec, false);
+std::optional<std::string> FormatNumber(double value, std::string_view specifier) {
+    return FormatBinary(value, specifier, false);
 }
 
-std::optional<std::string> FormatFloat(float value, std::string_view spec) {
-    return FormatBinary(static_cast<double>(value), spec, true);
+std::optional<std::string> FormatFloat(float value, std::string_view specifier) {
+    return FormatBinary(static_cast<double>(value), specifier, true);
 }
 
 std::string ToText(double value) {
@@ -572,23 +572,23 @@ std::string ToText(float value) {
     return *FormatBinary(static_cast<double>(value), "R", true);
 }
 
-std::optional<std::string> FormatArgument(const FormatValue& value, std::string_view spec) {
+std::optional<std::string> FormatArgument(const FormatValue& value, std::string_view specifier) {
     struct Visitor {
-        std::string_view spec;
+        std::string_view specifier;
         std::optional<std::string> operator()(std::monostate) const { return std::string(); }
         std::optional<std::string> operator()(int64_t v) const {
-            return spec.empty() ? fmt::format("{}", v) : FormatInteger(v, spec);
+            return specifier.empty() ? fmt::format("{}", v) : FormatInteger(v, specifier);
         }
         std::optional<std::string> operator()(double v) const {
-            return spec.empty() ? ToText(v) : FormatNumber(v, spec);
+            return specifier.empty() ? ToText(v) : FormatNumber(v, specifier);
         }
         std::optional<std::string> operator()(float v) const {
-            return spec.empty() ? ToText(v) : FormatFloat(v, spec);
+            return specifier.empty() ? ToText(v) : FormatFloat(v, specifier);
         }
         std::optional<std::string> operator()(const std::string& v) const { return v; }
-        std::optional<std::string> operator()(const DateTime& v) const { return v.TryFormat(spec); }
+        std::optional<std::string> operator()(const DateTime& v) const { return v.TryFormat(specifier); }
     };
-    return std::visit(Visitor{spec}, value);
+    return std::visit(Visitor{specifier}, value);
 }
 
 FormatResult CompositeFormat(std::string_view format, std::span<const FormatValue> args) {
@@ -618,7 +618,7 @@ FormatResult CompositeFormat(std::string_view format, std::span<const FormatValu
             i += 2;
             continue;
         }
-        // {index[,alignment][:spec]}
+        // {index[,alignment][:specifier]}
         size_t j = i + 1;
         size_t index = 0;
         const size_t indexStart = j;
@@ -648,13 +648,13 @@ FormatResult CompositeFormat(std::string_view format, std::span<const FormatValu
             if (left) alignment = -alignment;
             while (j < n && format[j] == ' ') ++j;
         }
-        std::string spec;
+        std::string specifier;
         if (j < n && format[j] == ':') {
             ++j;
             while (j < n) {
                 if (format[j] == '}') {
                     if (j + 1 < n && format[j + 1] == '}') {
-                        spec.push_back('}');
+                        specifier.push_back('}');
                         j += 2;
                         continue;
                     }
@@ -662,13 +662,13 @@ FormatResult CompositeFormat(std::string_view format, std::span<const FormatValu
                 }
                 if (format[j] == '{') {
                     if (j + 1 < n && format[j + 1] == '{') {
-                        spec.push_back('{');
+                        specifier.push_back('{');
                         j += 2;
                         continue;
                     }
                     return bad(kMalformed);
                 }
-                spec.push_back(format[j++]);
+                specifier.push_back(format[j++]);
             }
         }
         if (j >= n || format[j] != '}') return bad(kMalformed);
@@ -677,7 +677,7 @@ FormatResult CompositeFormat(std::string_view format, std::span<const FormatValu
                 "Index (zero based) must be greater than or equal to zero and less than the size of the "
                 "argument list.");
         }
-        const auto text = FormatArgument(args[index], spec);
+        const auto text = FormatArgument(args[index], specifier);
         if (!text) return bad("Format specifier was invalid.");
         const size_t width = static_cast<size_t>(alignment < 0 ? -alignment : alignment);
         const size_t length = CodePointCount(*text);

@@ -32,9 +32,9 @@
 
 namespace engine {
 
-std::optional<std::string> FormatInteger(int64_t value, std::string_view spec);
-std::optional<std::string> FormatNumber(double value, std::string_view spec);
-std::optional<std::string> FormatFloat(float value, std::string_view spec);
+std::optional<std::string> FormatInteger(int64_t value, std::string_view specifier);
+std::optional<std::string> FormatNumber(double value, std::string_view specifier);
+std::optional<std::string> FormatFloat(float value, std::string_view specifier);
 
 // The default text form: shortest digits that read back to the same value; scientific ("1E+15",
 // "1E-05") when the decimal exponent is at least 15 for a double (7 for a float, beyond the digits
@@ -46,10 +46,10 @@ std::string ToText(float value);
 using FormatValue = std::variant<std::monostate, int64_t, double, float, std::string, DateTime>;
 using NamedFormatArgs = std::map<std::string, FormatValue, std::less<>>;
 
-// One value with an optional specifier, as "{0:spec}" prints it. An empty spec gives the default text
-// (a date as "MM/dd/yyyy HH:mm:ss", nothing as ""); a text ignores its spec; a date takes a date pattern.
-// nullopt when the spec does not fit the value.
-std::optional<std::string> FormatArgument(const FormatValue& value, std::string_view spec);
+// One value with an optional specifier, as "{0:specifier}" prints it. An empty specifier gives the default text
+// (a date as "MM/dd/yyyy HH:mm:ss", nothing as ""); a text ignores its specifier; a date takes a date pattern.
+// nullopt when the specifier does not fit the value.
+std::optional<std::string> FormatArgument(const FormatValue& value, std::string_view specifier);
 
 enum class FormatErrorKind {
     None,
@@ -71,7 +71,7 @@ struct FormatResult {
 };
 
 // Positional composite formatting: "{0}", "{1:N0}", "{0,5}" (right aligned in 5), "{0,-5}" (left
-// aligned), "{{" and "}}" for braces. An index beyond args, a lone brace or a spec that does not fit
+// aligned), "{{" and "}}" for braces. An index beyond args, a lone brace or a specifier that does not fit
 // its value fail with FormatErrorKind::Format.
 FormatResult CompositeFormat(std::string_view format, std::span<const FormatValue> args);
 

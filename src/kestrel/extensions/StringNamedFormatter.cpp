@@ -49,10 +49,10 @@ engine::FormatResult StringNamedFormatter::NamedFormat(std::string_view format, 
 engine::FormatResult StringNamedFormatter::OutExpression(std::string_view expression, const Args* args) {
     if (!args) return engine::FormatResult::Success({});
     std::string_view name = expression;
-    std::string_view spec;
+    std::string_view specifier;
     if (const size_t colon = expression.find(':'); colon != std::string_view::npos && colon > 0) {
         name = expression.substr(0, colon);
-        spec = expression.substr(colon + 1);
+        specifier = expression.substr(colon + 1);
     }
     const auto it = args->find(name);
     if (it == args->end()) return engine::FormatResult::Success({});
@@ -60,11 +60,11 @@ engine::FormatResult StringNamedFormatter::OutExpression(std::string_view expres
         return engine::FormatResult::Failure(engine::FormatErrorKind::Argument,
                                              "The value of '" + std::string(name) + "' is empty.");
     }
-    auto text = engine::FormatArgument(it->second, spec);
+    auto text = engine::FormatArgument(it->second, specifier);
     if (!text) {
         return engine::FormatResult::Failure(
             engine::FormatErrorKind::Format,
-            "Format specifier '" + std::string(spec) + "' does not fit '" + std::string(name) + "'.");
+            "Format specifier '" + std::string(specifier) + "' does not fit '" + std::string(name) + "'.");
     }
     return engine::FormatResult::Success(std::move(*text));
 }

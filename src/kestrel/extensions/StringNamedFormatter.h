@@ -2,7 +2,7 @@
 // Texts with named placeholders: "{gold:N0} gold for {name}" filled from a dictionary of values. The
 // translations use it through Localization::NamedFormat.
 //
-// Rules: "{{" gives "{" and "}}" gives "}"; "{name}" is the value's default text and "{name:spec}" the
+// Rules: "{{" gives "{" and "}}" gives "}"; "{name}" is the value's default text and "{name:specifier}" the
 // value formatted with a number or date specifier (engine/core/Format.h: "#.##", "D2", "N0",
 // "yyyy-MM-dd"); a ':' at the very start belongs to the name. A name missing from the dictionary, or
 // no dictionary at all, gives "". A '{' met inside a placeholder gives a single "{" and the text
@@ -27,7 +27,7 @@ class StringNamedFormatter {
     static engine::FormatResult NamedFormat(std::string_view format, const Args& args) {
         return NamedFormat(format, &args);
     }
-    // The text of one placeholder's inside ("name" or "name:spec").
+    // The text of one placeholder's inside ("name" or "name:specifier").
     static engine::FormatResult OutExpression(std::string_view expression, const Args* args);
     // Formats "{foo} test {bar:#.##}" with foo = "format" and bar = 123.456 and discards the result.
     static void Test();
