@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "shell/windows/ClickSound.h"
+#include "shell/windows/MenuKit.h"
 
 namespace ResultKit {
 
@@ -17,29 +18,16 @@ using engine::GameObject;
 using engine::Vector2;
 namespace Palette = ResultArt::Palette;
 
+// The layout nodes are the menus' own; the result screens only add their look.
 GameObject* Node(GameObject* parent, const std::string& name, Vector2 size, Vector2 pos) {
-    GameObject* o = GameObject::Create(name, parent);
-    auto* r = o->AddComponent<engine::RectTransform>();
-    r->SetSize(size);
-    r->SetAnchoredPosition(pos);
-    return o;
+    return MenuKit::Node(parent, name, size, pos);
 }
 
 GameObject* Pinned(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 size, Vector2 offset) {
-    GameObject* o = GameObject::Create(name, parent);
-    auto* r = o->AddComponent<engine::RectTransform>();
-    r->SetAnchors(anchor, anchor);
-    r->pivot = anchor;
-    r->SetSize(size);
-    r->SetAnchoredPosition(offset);
-    return o;
+    return MenuKit::Pinned(parent, name, anchor, size, offset);
 }
 
-GameObject* Fill(GameObject* parent, const std::string& name) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->AddComponent<engine::RectTransform>()->Stretch();
-    return o;
-}
+GameObject* Fill(GameObject* parent, const std::string& name) { return MenuKit::Fill(parent, name); }
 
 engine::Image* AddImage(GameObject* o, const engine::Sprite& sprite, Color color, bool sliced) {
     auto* img = o->AddComponent<engine::Image>();
