@@ -123,7 +123,7 @@ void BM_ProcessStartToFirstMainMenuFrame(benchmark::State& state) {
         std::fputs("\nwait 1\nquit\n", f);
         std::fclose(f);
     }
-    for (auto _ : state) {
+    auto startOnce = [&] {
         std::filesystem::remove(shot);
         const auto start = std::chrono::steady_clock::now();
         const pid_t pid = fork();
@@ -140,10 +140,13 @@ void BM_ProcessStartToFirstMainMenuFrame(benchmark::State& state) {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(elapsed);
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
-    }
+        return elapsed;
+    };
+    // The first start of a new build draws the art and fills the cache; every later start reads it.
+    state.counters["first_start_ms"] = startOnce() * 1000.0;
+    for (auto _ : state) state.SetIterationTime(startOnce());
 }
 BENCHMARK(BM_ProcessStartToFirstMainMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

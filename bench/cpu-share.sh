@@ -10,6 +10,8 @@ Xvfb "$display" -screen 0 720x1280x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$data"' EXIT
 sleep 1
+# A player's first start draws the art into the cache; every later start reads it. Measure a later one.
+"$exe" --headless --fixed-dt 0.016666 --seconds 1 --data-dir "$data" >/dev/null 2>&1
 seconds=20
 start=$(date +%s.%N)
 env DISPLAY=$display ${RENDER_DRIVER:+SDL_RENDER_DRIVER=$RENDER_DRIVER} ${LP_THREADS:+LP_NUM_THREADS=$LP_THREADS} /usr/bin/time -f '%U %S' -o "$data/cpu" "$exe" --autoplay --seconds "$seconds" --seed 7 \

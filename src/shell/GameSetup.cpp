@@ -24,6 +24,7 @@
 #include "progress/QuestManager.h"
 #include "rewards/RewardVideoAdsButton.h"
 #include "shell/AutoplayDirector.h"
+#include "shell/art/ArtCache.h"
 #include "shell/EntryScene.h"
 #include "shell/GameManager.h"
 #include "shell/SceneType.h"
@@ -101,11 +102,15 @@ GameSession::GameSession(engine::Application& app) : app_(app), display_(std::ma
     const engine::AppOptions& o = app_.Options();
     if (!o.dataDir.empty()) engine::Paths::SetDataDir(o.dataDir);
     engine::Prefs().Open(engine::PreferenceStore::DefaultPath());
+    ArtCache::Open(engine::Paths::TemporaryCachePath() + "/art", ArtCache::BuildRevision());
     // Offscreen frames need no GL driver (it would only cost start-up time and memory).
     if (app_.Headless()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
-GameSession::~GameSession() { display_->Close(); }
+GameSession::~GameSession() {
+    display_->Close();
+    ArtCache::Close();
+}
 
 bool GameSession::Setup() {
     engine::Application& a = app_;

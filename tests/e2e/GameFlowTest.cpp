@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/render/Texture.h"
 #include "support/RunGame.h"
 
 namespace {
@@ -108,6 +111,42 @@ TEST(GameFlow, ABadScriptLineStopsTheRunWithItsNumber) {
     const e2e::RunResult run = Play(dir, "wait 0.1\njump 3\n");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.output.find("script line 2"), std::string::npos) << run.output;
+}
+
+}  // namespace
+
+namespace {
+
+// Every file of the art cache with its last write time.
+std::map<std::string, std::filesystem::file_time_type> CacheFiles(const e2e::TempDir& dir) {
+    std::map<std::string, std::filesystem::file_time_type> files;
+    const std::filesystem::path root = dir.File("cache/art");
+    if (!std::filesystem::exists(root)) return files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+        if (e.is_regular_file()) files[e.path().lexically_relative(root).string()] = e.last_write_time();
+    return files;
+}
+
+TEST(GameFlow, TheSecondStartReadsTheArtBackAndLooksTheSame) {
+    e2e::TempDir dir;
+    const e2e::RunResult first = Play(dir, Script(dir, {"wait 1", "screenshot @first.png", "quit"}));
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const auto drawn = CacheFiles(dir);
+    EXPECT_GE(drawn.size(), 40u) << "the pictures and sounds of the first screens are kept";
+
+    const e2e::RunResult second = Play(dir, Script(dir, {"wait 1", "screenshot @second.png", "quit"}));
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_EQ(CacheFiles(dir), drawn) << "nothing was drawn or written again";
+
+    auto a = engine::Texture::Load(dir.File("first.png"));
+    auto b = engine::Texture::Load(dir.File("second.png"));
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->width(), b->width());
+    ASSERT_EQ(a->height(), b->height());
+    int differing = 0;
+    for (int y = 0; y < a->height(); ++y)
+        for (int x = 0; x < a->width(); ++x) differing += a->GetPixel8(x, y) == b->GetPixel8(x, y) ? 0 : 1;
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

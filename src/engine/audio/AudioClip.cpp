@@ -63,6 +63,11 @@ std::shared_ptr<AudioClip> AudioClip::FromStereo(std::string name, const std::ve
     return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(pcm)));
 }
 
+std::shared_ptr<AudioClip> AudioClip::FromPcm(std::string name, std::vector<int16_t> interleaved) {
+    if (interleaved.size() % 2) interleaved.push_back(0);
+    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(interleaved)));
+}
+
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
     SDL_AudioSpec wavFormat;
     Uint8* buf = nullptr;

@@ -20,6 +20,8 @@ public:
 
     static std::shared_ptr<AudioClip> FromMono(std::string name, const std::vector<float>& samples);
     static std::shared_ptr<AudioClip> FromStereo(std::string name, const std::vector<float>& interleaved);
+    // 16-bit samples as they are, left and right interleaved (an odd count gets a silent last one).
+    static std::shared_ptr<AudioClip> FromPcm(std::string name, std::vector<int16_t> interleaved);
     // Null (and a log line) when the file cannot be read.
     static std::shared_ptr<AudioClip> LoadWav(const std::string& path);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <vector>
 
 #include "engine/io/Log.h"
 
@@ -165,46 +166,87 @@ std::shared_ptr<Texture> Texture::Resampled(RectInt src, int w, int h) {
     auto out = Texture::Create(w, h, name_ + "@" + std::to_string(w) + "x" + std::to_string(h));
     if (!out) return nullptr;
     out->opaque_ = opaque_;
-    // Premultiplied sampling, so transparent neighbours do not darken the edges.
+    // Premultiplied sampling, so transparent neighbours do not darken the edges. Each output pixel
+    // averages n by n bilinear samples; the weights split into a row part and a column part, so the
+    // rows are filtered first (each source row once) and then combined down the columns.
     const float sx = static_cast<float>(src.w) / w, sy = static_cast<float>(src.h) / h;
     const int nx = std::clamp(static_cast<int>(std::ceil(sx)), 1, 4), ny = std::clamp(static_cast<int>(std::ceil(sy)), 1, 4);
+    struct Taps {
+        std::vector<int> index;    // source pixel, 2n a coordinate
+        std::vector<float> weight;
+    };
+    auto makeTaps = [](int outCount, int n, float scale, int first, int count) {
+        Taps t;
+        t.index.reserve(static_cast<size_t>(outCount * n * 2));
+        t.weight.reserve(static_cast<size_t>(outCount * n * 2));
+        for (int o = 0; o < outCount; ++o) {
+            for (int i = 0; i < n; ++i) {
+                const float f = first + (o + (i + 0.5f) / n) * scale - 0.5f;
+                const int k = static_cast<int>(std::floor(f));
+                const float frac = f - k;
+                t.index.push_back(std::clamp(k, first, first + count - 1));
+                t.weight.push_back(1 - frac);
+                t.index.push_back(std::clamp(k + 1, first, first + count - 1));
+                t.weight.push_back(frac);
+            }
+        }
+        return t;
+    };
+    const Taps cols = makeTaps(w, nx, sx, src.x, src.w);
+    const Taps rows = makeTaps(h, ny, sy, src.y, src.h);
+    const size_t colTaps = static_cast<size_t>(nx) * 2, rowTaps = static_cast<size_t>(ny) * 2;
     const uint8_t* in = static_cast<const uint8_t*>(surface_->pixels);
     const int inPitch = pitch();
-    auto fetch = [&](int x, int y, float* acc, float weight) {
-        x = std::clamp(x, src.x, src.x + src.w - 1);
-        y = std::clamp(y, src.y, src.y + src.h - 1);
-        const uint8_t* p = in + y * inPitch + x * 4;
-        const float a = p[3] * weight;
-        acc[0] += p[0] * a;
-        acc[1] += p[1] * a;
-        acc[2] += p[2] * a;
-        acc[3] += a;
+    // Filtered source rows (premultiplied colour and alpha per output column), made when first
+    // needed and let go once every later output row lies below them.
+    std::vector<std::vector<float>> filtered(static_cast<size_t>(src.h));
+    auto filteredRow = [&](int sourceRow) -> const std::vector<float>& {
+        std::vector<float>& row = filtered[static_cast<size_t>(sourceRow - src.y)];
+        if (!row.empty()) return row;
+        row.assign(static_cast<size_t>(w) * 4, 0.0f);
+        const uint8_t* line = in + sourceRow * inPitch;
+        for (int x = 0; x < w; ++x) {
+            float acc[4] = {0, 0, 0, 0};
+            const size_t t0 = static_cast<size_t>(x) * colTaps;
+            for (size_t t = t0; t < t0 + colTaps; ++t) {
+                const uint8_t* p = line + cols.index[t] * 4;
+                const float a = p[3] * cols.weight[t];
+                acc[0] += p[0] * a;
+                acc[1] += p[1] * a;
+                acc[2] += p[2] * a;
+                acc[3] += a;
+            }
+            std::copy(acc, acc + 4, row.begin() + x * 4);
+        }
+        return row;
     };
     uint8_t* o = static_cast<uint8_t*>(out->surface_->pixels);
     const int outPitch = out->surface_->pitch;
+    const float samples = static_cast<float>(nx * ny);
+    std::vector<float> acc(static_cast<size_t>(w) * 4);
+    int released = src.y;
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            float acc[4] = {0, 0, 0, 0};
-            for (int j = 0; j < ny; ++j) {
-                for (int i = 0; i < nx; ++i) {
-                    const float fx = src.x + (x + (i + 0.5f) / nx) * sx - 0.5f;
-                    const float fy = src.y + (y + (j + 0.5f) / ny) * sy - 0.5f;
-                    const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
-                    const float tx = fx - ix, ty = fy - iy;
-                    fetch(ix, iy, acc, (1 - tx) * (1 - ty));
-                    fetch(ix + 1, iy, acc, tx * (1 - ty));
-                    fetch(ix, iy + 1, acc, (1 - tx) * ty);
-                    fetch(ix + 1, iy + 1, acc, tx * ty);
-                }
+        const size_t t0 = static_cast<size_t>(y) * rowTaps;
+        std::fill(acc.begin(), acc.end(), 0.0f);
+        for (size_t t = t0; t < t0 + rowTaps; ++t) {
+            const float wy = rows.weight[t];
+            if (wy == 0.0f) continue;
+            const std::vector<float>& row = filteredRow(rows.index[t]);
+            for (size_t i = 0; i < acc.size(); ++i) acc[i] += row[i] * wy;
+        }
+        // Rows above the lowest one this output row used are never needed again.
+        int lowest = rows.index[t0];
+        for (size_t t = t0; t < t0 + rowTaps; ++t) lowest = std::min(lowest, rows.index[t]);
+        for (; released < lowest; ++released) std::vector<float>().swap(filtered[static_cast<size_t>(released - src.y)]);
+        uint8_t* d = o + y * outPitch;
+        for (int x = 0; x < w; ++x, d += 4) {
+            const float* a4 = &acc[static_cast<size_t>(x) * 4];
+            if (a4[3] > 0) {
+                d[0] = static_cast<uint8_t>(std::clamp(a4[0] / a4[3] + 0.5f, 0.0f, 255.0f));
+                d[1] = static_cast<uint8_t>(std::clamp(a4[1] / a4[3] + 0.5f, 0.0f, 255.0f));
+                d[2] = static_cast<uint8_t>(std::clamp(a4[2] / a4[3] + 0.5f, 0.0f, 255.0f));
             }
-            uint8_t* d = o + y * outPitch + x * 4;
-            const float a = acc[3] / (nx * ny);
-            if (acc[3] > 0) {
-                d[0] = static_cast<uint8_t>(std::clamp(acc[0] / acc[3] + 0.5f, 0.0f, 255.0f));
-                d[1] = static_cast<uint8_t>(std::clamp(acc[1] / acc[3] + 0.5f, 0.0f, 255.0f));
-                d[2] = static_cast<uint8_t>(std::clamp(acc[2] / acc[3] + 0.5f, 0.0f, 255.0f));
-            }
-            d[3] = static_cast<uint8_t>(std::clamp(a + 0.5f, 0.0f, 255.0f));
+            d[3] = static_cast<uint8_t>(std::clamp(a4[3] / samples + 0.5f, 0.0f, 255.0f));
         }
     }
     out->MarkDirty();

@@ -98,6 +98,7 @@ public:
 
     // Linear filtering when scaled (default) or nearest-pixel.
     void SetSmooth(bool smooth) { smooth_ = smooth; dirty_ = true; }
+    bool Smooth() const { return smooth_; }
 
     SDL_Surface* Surface() const { return surface_; }
     // The card copy for this renderer, uploaded or refreshed as needed (renderer code only).

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/render/Paint.h"
+#include "shell/art/ArtCache.h"
 
 using engine::Color;
 using engine::Sprite;
@@ -18,12 +19,17 @@ namespace {
 
 using TexPtr = std::shared_ptr<Texture>;
 
-Sprite MakeSprite(const TexPtr& t, const std::string& name, SpriteBorder border = {}, float ppu = GameArt::kPixelsPerUnit) {
-    Sprite s(t, ppu);
-    s.name = name;
-    s.border = border;
-    t->SetName(name);
-    return s;
+// Draws a picture, or reads it back from the art cache when an earlier start drew it.
+Sprite MakeSprite(const std::function<TexPtr()>& draw, const std::string& name, SpriteBorder border = {},
+                  float ppu = GameArt::kPixelsPerUnit) {
+    return ArtCache::GetSprite("game." + name, [&] {
+        const TexPtr t = draw();
+        Sprite s(t, ppu);
+        s.name = name;
+        s.border = border;
+        t->SetName(name);
+        return s;
+    });
 }
 
 Vector2 Centre(const Texture& t) { return {t.width() * 0.5f, t.height() * 0.5f}; }
@@ -553,54 +559,53 @@ GameArt::GameArt() {
                Hex(0x2F6BFF), Hex(0x9C3FE0), Hex(0xFF5FA8), Hex(0x9A6036), Hex(0xDCE3EA)};
     for (int i = 0; i < kTorusKinds; ++i) {
         const Vector2 c{88, 42};
-        tori_[static_cast<size_t>(i)] = MakeSprite(
-            DrawTorus(colors_[static_cast<size_t>(i)], [i, c](Vector2 p) { return Mark(i, p, c, 15.0f); }, nullptr),
+        tori_[static_cast<size_t>(i)] = MakeSprite([&] { return DrawTorus(colors_[static_cast<size_t>(i)], [i, c](Vector2 p) { return Mark(i, p, c, 15.0f); }, nullptr); },
             "torus" + std::to_string(i));
     }
-    special_ = MakeSprite(DrawTorus(Color{1, 1, 1, 1}, [](Vector2 p) { return Polygon(p, StarPoints({88, 42}, 19, 8, 5)); },
-                                    [](float u) { return Hsv(u * 330.0f, 0.72f, 1.0f); }),
+    special_ = MakeSprite([&] { return DrawTorus(Color{1, 1, 1, 1}, [](Vector2 p) { return Polygon(p, StarPoints({88, 42}, 19, 8, 5)); },
+                                    [](float u) { return Hsv(u * 330.0f, 0.72f, 1.0f); }); },
                           "torusSpecial");
-    error_ = MakeSprite(DrawTorus(Hex(0x6B7280), [](Vector2 p) { return Outline(Box(p, {88, 42}, {11, 11}, 2), 2.5f); }, nullptr),
+    error_ = MakeSprite([&] { return DrawTorus(Hex(0x6B7280), [](Vector2 p) { return Outline(Box(p, {88, 42}, {11, 11}, 2), 2.5f); }, nullptr); },
                         "torusError");
-    goldGlow_ = MakeSprite(DrawGoldGlow(), "goldGlow");
+    goldGlow_ = MakeSprite([&] { return DrawGoldGlow(); }, "goldGlow");
 
-    background_ = MakeSprite(DrawBackground(), "background", {}, 50.0f);
+    background_ = MakeSprite([&] { return DrawBackground(); }, "background", {}, 50.0f);
     background_.texture->SetOpaque(true);
-    bucketGlass_ = MakeSprite(DrawBucketGlass(), "bucketGlass", {20, 28, 20, 14});
-    bucketCover_ = MakeSprite(DrawBucketCover(), "bucketCover");
-    gateOn_ = MakeSprite(DrawGate(true), "gateOn");
-    gateOff_ = MakeSprite(DrawGate(false), "gateOff");
-    bucketBase_ = MakeSprite(DrawRoundPanel(96, 26, Color{0.05f, 0.07f, 0.2f, 0.55f}, Color{0.03f, 0.04f, 0.14f, 0.7f},
-                                            Hex(0x7C8BE9), 0.45f),
+    bucketGlass_ = MakeSprite([&] { return DrawBucketGlass(); }, "bucketGlass", {20, 28, 20, 14});
+    bucketCover_ = MakeSprite([&] { return DrawBucketCover(); }, "bucketCover");
+    gateOn_ = MakeSprite([&] { return DrawGate(true); }, "gateOn");
+    gateOff_ = MakeSprite([&] { return DrawGate(false); }, "gateOff");
+    bucketBase_ = MakeSprite([&] { return DrawRoundPanel(96, 26, Color{0.05f, 0.07f, 0.2f, 0.55f}, Color{0.03f, 0.04f, 0.14f, 0.7f},
+                                            Hex(0x7C8BE9), 0.45f); },
                              "bucketBase", {30, 30, 30, 30});
-    borderLine_ = MakeSprite(DrawBorderLine(), "borderLine", {}, 100.0f);
-    moverDefault_ = MakeSprite(DrawMover(false), "moverDefault", {30, 52, 30, 24});
-    moverExtended_ = MakeSprite(DrawMover(true), "moverExtended", {30, 52, 30, 24});
-    meteor_ = MakeSprite(DrawMeteor(), "meteor");
-    flashBand_ = MakeSprite(DrawFlashBand(), "rowFlashBand");
-    flashCenter_ = MakeSprite(DrawFlashCenter(), "rowFlashCenter");
-    spark_ = MakeSprite(DrawSpark(), "spark");
+    borderLine_ = MakeSprite([&] { return DrawBorderLine(); }, "borderLine", {}, 100.0f);
+    moverDefault_ = MakeSprite([&] { return DrawMover(false); }, "moverDefault", {30, 52, 30, 24});
+    moverExtended_ = MakeSprite([&] { return DrawMover(true); }, "moverExtended", {30, 52, 30, 24});
+    meteor_ = MakeSprite([&] { return DrawMeteor(); }, "meteor");
+    flashBand_ = MakeSprite([&] { return DrawFlashBand(); }, "rowFlashBand");
+    flashCenter_ = MakeSprite([&] { return DrawFlashCenter(); }, "rowFlashCenter");
+    spark_ = MakeSprite([&] { return DrawSpark(); }, "spark");
 
-    panel_ = MakeSprite(DrawRoundPanel(96, 28, Hex(0x2C3474), Hex(0x151A3E), Hex(0x8E9EFF), 0.85f), "panel", {34, 34, 34, 34}, 100.0f);
-    panelInset_ = MakeSprite(DrawRoundPanel(64, 16, Color{0.04f, 0.05f, 0.16f, 0.85f}, Color{0.03f, 0.04f, 0.12f, 0.85f},
-                                            Hex(0x5D6AB8), 0.6f),
+    panel_ = MakeSprite([&] { return DrawRoundPanel(96, 28, Hex(0x2C3474), Hex(0x151A3E), Hex(0x8E9EFF), 0.85f); }, "panel", {34, 34, 34, 34}, 100.0f);
+    panelInset_ = MakeSprite([&] { return DrawRoundPanel(64, 16, Color{0.04f, 0.05f, 0.16f, 0.85f}, Color{0.03f, 0.04f, 0.12f, 0.85f},
+                                            Hex(0x5D6AB8), 0.6f); },
                              "panelInset", {20, 20, 20, 20}, 100.0f);
     const Color buttonColors[] = {Hex(0x35C25A), Hex(0x3D8BFF), Hex(0xFF9A1F), Hex(0xEF4B5A), Hex(0x8795AE), Hex(0xF7B919)};
     for (size_t i = 0; i < buttons_.size(); ++i)
-        buttons_[i] = MakeSprite(DrawButton(buttonColors[i]), "button" + std::to_string(i), {44, 40, 44, 40}, 100.0f);
-    sliderTrack_ = MakeSprite(DrawSliderPart(false), "sliderTrack", {14, 14, 14, 14}, 100.0f);
-    sliderFill_ = MakeSprite(DrawSliderPart(true), "sliderFill", {14, 14, 14, 14}, 100.0f);
-    sliderHandle_ = MakeSprite(DrawHandle(), "sliderHandle", {}, 100.0f);
+        buttons_[i] = MakeSprite([&] { return DrawButton(buttonColors[i]); }, "button" + std::to_string(i), {44, 40, 44, 40}, 100.0f);
+    sliderTrack_ = MakeSprite([&] { return DrawSliderPart(false); }, "sliderTrack", {14, 14, 14, 14}, 100.0f);
+    sliderFill_ = MakeSprite([&] { return DrawSliderPart(true); }, "sliderFill", {14, 14, 14, 14}, 100.0f);
+    sliderHandle_ = MakeSprite([&] { return DrawHandle(); }, "sliderHandle", {}, 100.0f);
     for (int w = 0; w < 3; ++w)
         for (int on = 0; on < 2; ++on)
             toggles_[static_cast<size_t>(w * 2 + on)] =
-                MakeSprite(DrawToggleIcon(static_cast<Toggle>(w), on == 1), "toggle" + std::to_string(w * 2 + on), {}, 100.0f);
+                MakeSprite([&] { return DrawToggleIcon(static_cast<Toggle>(w), on == 1); }, "toggle" + std::to_string(w * 2 + on), {}, 100.0f);
     for (int id = 0; id < 9; ++id)
-        items_[static_cast<size_t>(id)] = MakeSprite(DrawItemIcon(id), "item" + std::to_string(id), {}, 100.0f);
+        items_[static_cast<size_t>(id)] = MakeSprite([&] { return DrawItemIcon(id); }, "item" + std::to_string(id), {}, 100.0f);
     for (int i = 0; i < 4; ++i)
-        goldPiles_[static_cast<size_t>(i)] = MakeSprite(DrawGoldPile(i), "goldPile" + std::to_string(i), {}, 100.0f);
-    coin_ = MakeSprite(DrawCoin(), "coin", {}, 100.0f);
-    close_ = MakeSprite(DrawClose(), "close", {}, 100.0f);
+        goldPiles_[static_cast<size_t>(i)] = MakeSprite([&] { return DrawGoldPile(i); }, "goldPile" + std::to_string(i), {}, 100.0f);
+    coin_ = MakeSprite([&] { return DrawCoin(); }, "coin", {}, 100.0f);
+    close_ = MakeSprite([&] { return DrawClose(); }, "close", {}, 100.0f);
 }
 
 const Sprite& GameArt::TorusImage(int typeId) const {

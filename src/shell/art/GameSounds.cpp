@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "shell/art/ArtCache.h"
+
 namespace {
 
 constexpr float kRate = static_cast<float>(engine::AudioClip::kSampleRate);
@@ -156,8 +158,9 @@ GameSounds& GameSounds::Instance() {
 }
 
 GameSounds::GameSounds() {
-    tick = engine::AudioClip::FromMono("tick", Tick());
-    tock = engine::AudioClip::FromMono("tock", Tock());
-    buttonClick = engine::AudioClip::FromMono("buttonClick", Click());
-    stageTune = engine::AudioClip::FromStereo("stageTune", Tune());
+    // Later starts read the samples back from the art cache instead of synthesizing them.
+    tick = ArtCache::GetSound("sound.tick", [] { return engine::AudioClip::FromMono("tick", Tick()); });
+    tock = ArtCache::GetSound("sound.tock", [] { return engine::AudioClip::FromMono("tock", Tock()); });
+    buttonClick = ArtCache::GetSound("sound.buttonClick", [] { return engine::AudioClip::FromMono("buttonClick", Click()); });
+    stageTune = ArtCache::GetSound("sound.stageTune", [] { return engine::AudioClip::FromStereo("stageTune", Tune()); });
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/Texture.h"
+#include "shell/art/ArtCache.h"
 #include "shell/art/GameArt.h"
 
 namespace MenuArt {
@@ -145,7 +146,10 @@ Sprite Cached(const std::string& key, const std::function<Sprite()>& make) {
     static std::map<std::string, Sprite> cache;
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
-    return cache.emplace(key, make()).first->second;
+    // Later starts read the picture back from the art cache instead of painting it.
+    std::string fileKey = "menu." + key;
+    std::replace(fileKey.begin(), fileKey.end(), ',', '_');
+    return cache.emplace(key, ArtCache::GetSprite(fileKey, make)).first->second;
 }
 
 Sprite MakeButton() {

@@ -1,0 +1,297 @@
+#include "shell/art/ArtCache.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <vector>
+
+#include "engine/io/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kSpriteMagic[8] = {'T', 'R', 'L', 'S', 'P', 'R', '1', '\n'};
+constexpr char kSoundMagic[8] = {'T', 'R', 'L', 'S', 'N', 'D', '1', '\n'};
+constexpr uint32_t kMaxSide = 4096;
+constexpr uint32_t kMaxSamples = 44100u * 2u * 120u;  // two minutes of stereo
+constexpr size_t kKeptRevisions = 3;
+
+struct SpriteHeader {
+    char magic[8];
+    uint32_t width, height;
+    int32_t rect[4];
+    float pivot[2];
+    float pixelsPerUnit;
+    float border[4];
+    uint8_t opaque, smooth, reserved[2];
+    uint16_t spriteNameLength, textureNameLength;
+};
+
+struct SoundHeader {
+    char magic[8];
+    uint32_t samples;
+    uint16_t nameLength, reserved;
+};
+
+struct State {
+    std::mutex mutex;
+    std::string folder;
+    ArtCache::Counts counts;
+};
+
+State& Shared() {
+    static State s;
+    return s;
+}
+
+bool ValidKey(const std::string& key) {
+    if (key.empty() || key.size() > 100 || key[0] == '.') return false;
+    return std::all_of(key.begin(), key.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+    });
+}
+
+std::string FolderFor(const std::string& key) {
+    if (!ValidKey(key)) return {};
+    std::lock_guard lock(Shared().mutex);
+    return Shared().folder;
+}
+
+void Count(int ArtCache::Counts::*field) {
+    std::lock_guard lock(Shared().mutex);
+    ++(Shared().counts.*field);
+}
+
+struct File {
+    explicit File(const std::string& path, const char* mode) : f(std::fopen(path.c_str(), mode)) {}
+    ~File() {
+        if (f) std::fclose(f);
+    }
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    bool Read(void* p, size_t n) { return std::fread(p, 1, n, f) == n; }
+    bool Write(const void* p, size_t n) { return std::fwrite(p, 1, n, f) == n; }
+    bool AtEnd() { return std::fgetc(f) == EOF; }
+    FILE* f;
+};
+
+// Writes through `body` into a temporary file beside `path`, then renames it into place.
+template <class Body>
+void WriteAtomically(const std::string& path, Body&& body) {
+    const std::string temp = path + ".tmp" + std::to_string(::getpid());
+    bool ok = false;
+    {
+        File out(temp, "wb");
+        ok = out.f && body(out);
+        if (out.f && std::fclose(out.f) != 0) ok = false;
+        out.f = nullptr;
+    }
+    std::error_code ec;
+    if (ok) fs::rename(temp, path, ec);
+    if (!ok || ec) {
+        fs::remove(temp, ec);
+        engine::Log::Warning("Art cache: cannot write " + path);
+    }
+}
+
+enum class ReadResult { Missing, Damaged, Ok };
+
+ReadResult ReadSprite(const std::string& path, engine::Sprite& out) {
+    File in(path, "rb");
+    if (!in.f) return ReadResult::Missing;
+    SpriteHeader h{};
+    if (!in.Read(&h, sizeof h) || std::memcmp(h.magic, kSpriteMagic, sizeof h.magic) != 0) return ReadResult::Damaged;
+    if (h.width == 0 || h.height == 0 || h.width > kMaxSide || h.height > kMaxSide) return ReadResult::Damaged;
+    std::string spriteName(h.spriteNameLength, '\0'), textureName(h.textureNameLength, '\0');
+    if (!in.Read(spriteName.data(), spriteName.size()) || !in.Read(textureName.data(), textureName.size()))
+        return ReadResult::Damaged;
+    auto tex = engine::Texture::Create(static_cast<int>(h.width), static_cast<int>(h.height), textureName);
+    if (!tex) return ReadResult::Damaged;
+    uint8_t* pixels = tex->Pixels();
+    const size_t row = static_cast<size_t>(h.width) * 4;
+    const size_t pitch = static_cast<size_t>(tex->pitch());
+    if (pitch == row) {
+        if (!in.Read(pixels, row * h.height)) return ReadResult::Damaged;
+    } else {
+        for (uint32_t y = 0; y < h.height; ++y)
+            if (!in.Read(pixels + y * pitch, row)) return ReadResult::Damaged;
+    }
+    if (!in.AtEnd()) return ReadResult::Damaged;
+    tex->MarkDirty();
+    tex->SetOpaque(h.opaque != 0);
+    tex->SetSmooth(h.smooth != 0);
+    engine::Sprite s(tex, h.pixelsPerUnit);
+    s.rect = {h.rect[0], h.rect[1], h.rect[2], h.rect[3]};
+    s.pivot = {h.pivot[0], h.pivot[1]};
+    s.border = {h.border[0], h.border[1], h.border[2], h.border[3]};
+    s.name = std::move(spriteName);
+    out = std::move(s);
+    return ReadResult::Ok;
+}
+
+void WriteSprite(const std::string& path, const engine::Sprite& s) {
+    const engine::Texture& t = *s.texture;
+    if (s.name.size() > 0xFFFF || t.name().size() > 0xFFFF) return;
+    SpriteHeader h{};
+    std::memcpy(h.magic, kSpriteMagic, sizeof h.magic);
+    h.width = static_cast<uint32_t>(t.width());
+    h.height = static_cast<uint32_t>(t.height());
+    h.rect[0] = s.rect.x, h.rect[1] = s.rect.y, h.rect[2] = s.rect.w, h.rect[3] = s.rect.h;
+    h.pivot[0] = s.pivot.x, h.pivot[1] = s.pivot.y;
+    h.pixelsPerUnit = s.pixelsPerUnit;
+    h.border[0] = s.border.left, h.border[1] = s.border.bottom, h.border[2] = s.border.right, h.border[3] = s.border.top;
+    h.opaque = t.Opaque() ? 1 : 0;
+    h.smooth = t.Smooth() ? 1 : 0;
+    h.spriteNameLength = static_cast<uint16_t>(s.name.size());
+    h.textureNameLength = static_cast<uint16_t>(t.name().size());
+    WriteAtomically(path, [&](File& out) {
+        if (!out.Write(&h, sizeof h) || !out.Write(s.name.data(), s.name.size()) || !out.Write(t.name().data(), t.name().size()))
+            return false;
+        const size_t row = static_cast<size_t>(t.width()) * 4;
+        for (int y = 0; y < t.height(); ++y)
+            if (!out.Write(t.Pixels() + static_cast<size_t>(y) * static_cast<size_t>(t.pitch()), row)) return false;
+        return true;
+    });
+}
+
+ReadResult ReadSound(const std::string& path, std::shared_ptr<engine::AudioClip>& out) {
+    File in(path, "rb");
+    if (!in.f) return ReadResult::Missing;
+    SoundHeader h{};
+    if (!in.Read(&h, sizeof h) || std::memcmp(h.magic, kSoundMagic, sizeof h.magic) != 0) return ReadResult::Damaged;
+    if (h.samples == 0 || h.samples > kMaxSamples) return ReadResult::Damaged;
+    std::string name(h.nameLength, '\0');
+    std::vector<int16_t> pcm(h.samples);
+    if (!in.Read(name.data(), name.size()) || !in.Read(pcm.data(), pcm.size() * sizeof(int16_t)) || !in.AtEnd())
+        return ReadResult::Damaged;
+    out = engine::AudioClip::FromPcm(std::move(name), std::move(pcm));
+    return ReadResult::Ok;
+}
+
+void WriteSound(const std::string& path, const engine::AudioClip& clip) {
+    const auto& pcm = clip.pcm();
+    if (pcm.empty() || pcm.size() > kMaxSamples || clip.name().size() > 0xFFFF) return;
+    SoundHeader h{};
+    std::memcpy(h.magic, kSoundMagic, sizeof h.magic);
+    h.samples = static_cast<uint32_t>(pcm.size());
+    h.nameLength = static_cast<uint16_t>(clip.name().size());
+    WriteAtomically(path, [&](File& out) {
+        return out.Write(&h, sizeof h) && out.Write(clip.name().data(), clip.name().size()) &&
+               out.Write(pcm.data(), pcm.size() * sizeof(int16_t));
+    });
+}
+
+// Keeps the current folder and the newest others, up to kKeptRevisions in all.
+void RemoveOldRevisions(const fs::path& root, const fs::path& current) {
+    std::error_code ec;
+    std::vector<std::pair<fs::file_time_type, fs::path>> others;
+    for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& p = it->path();
+        if (p == current || p.filename().string().rfind("rev-", 0) != 0 || !it->is_directory(ec)) continue;
+        others.emplace_back(fs::last_write_time(p, ec), p);
+    }
+    std::sort(others.begin(), others.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t i = kKeptRevisions - 1; i < others.size(); ++i) fs::remove_all(others[i].second, ec);
+}
+
+}  // namespace
+
+void ArtCache::Open(const std::string& root, const std::string& revision) {
+    if (root.empty() || !ValidKey(revision)) {
+        engine::Log::Warning("Art cache: no usable folder or build revision; everything is drawn at start-up");
+        Close();
+        return;
+    }
+    const fs::path folder = fs::path(root) / ("rev-" + revision);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder, ec)) {
+        engine::Log::Warning("Art cache: cannot use " + folder.string() + "; everything is drawn at start-up");
+        Close();
+        return;
+    }
+    fs::last_write_time(folder, fs::file_time_type::clock::now(), ec);
+    RemoveOldRevisions(root, folder);
+    std::lock_guard lock(Shared().mutex);
+    Shared().folder = folder.string();
+    Shared().counts = {};
+}
+
+void ArtCache::Close() {
+    std::lock_guard lock(Shared().mutex);
+    Shared().folder.clear();
+    Shared().counts = {};
+}
+
+bool ArtCache::IsOpen() { return !Folder().empty(); }
+
+std::string ArtCache::Folder() {
+    std::lock_guard lock(Shared().mutex);
+    return Shared().folder;
+}
+
+ArtCache::Counts ArtCache::Stats() {
+    std::lock_guard lock(Shared().mutex);
+    return Shared().counts;
+}
+
+std::string ArtCache::BuildRevision() {
+    struct stat st {};
+    if (::stat("/proc/self/exe", &st) != 0) return {};
+    char text[64];
+    std::snprintf(text, sizeof text, "%llx-%llx-%lx", static_cast<unsigned long long>(st.st_size),
+                  static_cast<unsigned long long>(st.st_mtim.tv_sec), static_cast<long>(st.st_mtim.tv_nsec));
+    return text;
+}
+
+engine::Sprite ArtCache::GetSprite(const std::string& key, const std::function<engine::Sprite()>& make) {
+    const std::string folder = FolderFor(key);
+    const std::string path = folder.empty() ? std::string() : folder + "/" + key + ".sprite";
+    if (!path.empty()) {
+        engine::Sprite cached;
+        switch (ReadSprite(path, cached)) {
+        case ReadResult::Ok:
+            Count(&Counts::read);
+            return cached;
+        case ReadResult::Damaged:
+            Count(&Counts::damaged);
+            engine::Log::Warning("Art cache: " + path + " is damaged; drawing it again");
+            break;
+        case ReadResult::Missing: break;
+        }
+    }
+    engine::Sprite made = make();
+    Count(&Counts::drawn);
+    if (!path.empty() && made.texture) WriteSprite(path, made);
+    return made;
+}
+
+std::shared_ptr<engine::AudioClip> ArtCache::GetSound(const std::string& key,
+                                                      const std::function<std::shared_ptr<engine::AudioClip>()>& make) {
+    const std::string folder = FolderFor(key);
+    const std::string path = folder.empty() ? std::string() : folder + "/" + key + ".sound";
+    if (!path.empty()) {
+        std::shared_ptr<engine::AudioClip> cached;
+        switch (ReadSound(path, cached)) {
+        case ReadResult::Ok:
+            Count(&Counts::read);
+            return cached;
+        case ReadResult::Damaged:
+            Count(&Counts::damaged);
+            engine::Log::Warning("Art cache: " + path + " is damaged; making it again");
+            break;
+        case ReadResult::Missing: break;
+        }
+    }
+    std::shared_ptr<engine::AudioClip> made = make();
+    Count(&Counts::drawn);
+    if (!path.empty() && made) WriteSound(path, *made);
+    return made;
+}

@@ -1,0 +1,113 @@
+// The software renderer draws pictures 1:1 from copies resampled to their size on screen. The copy
+// must be the area average of bilinear samples with premultiplied alpha, whatever the ratio.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/core/Random.h"
+#include "engine/render/Texture.h"
+
+namespace {
+
+using namespace engine;
+
+// The plain form of the filter: every output pixel sums its n by n bilinear samples directly.
+Rgba8 Reference(const Texture& t, RectInt src, int w, int h, int x, int y) {
+    const float sx = static_cast<float>(src.w) / w, sy = static_cast<float>(src.h) / h;
+    const int nx = std::clamp(static_cast<int>(std::ceil(sx)), 1, 4), ny = std::clamp(static_cast<int>(std::ceil(sy)), 1, 4);
+    double acc[4] = {0, 0, 0, 0};
+    auto fetch = [&](int px, int py, double weight) {
+        px = std::clamp(px, src.x, src.x + src.w - 1);
+        py = std::clamp(py, src.y, src.y + src.h - 1);
+        const Rgba8 c = t.GetPixel8(px, py);
+        const double a = c.a * weight;
+        acc[0] += c.r * a;
+        acc[1] += c.g * a;
+        acc[2] += c.b * a;
+        acc[3] += a;
+    };
+    for (int j = 0; j < ny; ++j) {
+        for (int i = 0; i < nx; ++i) {
+            const float fx = src.x + (x + (i + 0.5f) / nx) * sx - 0.5f;
+            const float fy = src.y + (y + (j + 0.5f) / ny) * sy - 0.5f;
+            const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
+            const float tx = fx - ix, ty = fy - iy;
+            fetch(ix, iy, (1 - tx) * (1 - ty));
+            fetch(ix + 1, iy, tx * (1 - ty));
+            fetch(ix, iy + 1, (1 - tx) * ty);
+            fetch(ix + 1, iy + 1, tx * ty);
+        }
+    }
+    Rgba8 out;
+    if (acc[3] > 0) {
+        out.r = static_cast<uint8_t>(std::clamp(acc[0] / acc[3] + 0.5, 0.0, 255.0));
+        out.g = static_cast<uint8_t>(std::clamp(acc[1] / acc[3] + 0.5, 0.0, 255.0));
+        out.b = static_cast<uint8_t>(std::clamp(acc[2] / acc[3] + 0.5, 0.0, 255.0));
+    }
+    out.a = static_cast<uint8_t>(std::clamp(acc[3] / (nx * ny) + 0.5, 0.0, 255.0));
+    return out;
+}
+
+struct ResampleCase {
+    const char* name;
+    RectInt src;  // empty: the whole picture
+    int w, h;
+};
+
+class TextureResample : public ::testing::TestWithParam<ResampleCase> {};
+
+TEST_P(TextureResample, MatchesTheDirectFilterWithinOneStep) {
+    // Noise with holes of full transparency, so premultiplication and the edges both matter.
+    auto tex = Texture::Create(61, 37, "noise");
+    Random::Seed(11);
+    for (int y = 0; y < tex->height(); ++y)
+        for (int x = 0; x < tex->width(); ++x) {
+            const auto v = [&] { return static_cast<uint8_t>(Random::Range(0, 256)); };
+            const uint8_t a = (x * 7 + y * 3) % 5 == 0 ? 0 : v();
+            tex->SetPixel8(x, y, {v(), v(), v(), a});
+        }
+    const ResampleCase c = GetParam();
+    auto out = tex->Resampled(c.src, c.w, c.h);
+    ASSERT_TRUE(out);
+    ASSERT_EQ(out->width(), c.w);
+    ASSERT_EQ(out->height(), c.h);
+    const RectInt src = c.src.Empty() ? RectInt{0, 0, tex->width(), tex->height()} : c.src;
+    int worst = 0;
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            const Rgba8 want = Reference(*tex, src, c.w, c.h, x, y);
+            const Rgba8 got = out->GetPixel8(x, y);
+            worst = std::max({worst, std::abs(want.a - got.a)});
+            // Colour under (almost) no coverage is not seen; compare it where it shows.
+            if (want.a >= 8)
+                worst = std::max({worst, std::abs(want.r - got.r), std::abs(want.g - got.g), std::abs(want.b - got.b)});
+        }
+    EXPECT_LE(worst, 1) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, TextureResample,
+                         ::testing::Values(ResampleCase{"half", {}, 30, 18}, ResampleCase{"third", {}, 20, 12},
+                                           ResampleCase{"tiny", {}, 5, 3}, ResampleCase{"double", {}, 122, 74},
+                                           ResampleCase{"uneven", {}, 45, 50}, ResampleCase{"part", {7, 5, 20, 16}, 13, 29},
+                                           ResampleCase{"one column", {3, 0, 1, 37}, 4, 9}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             std::replace(n.begin(), n.end(), ' ', '_');
+                             return n;
+                         });
+
+TEST(TextureResampleCache, ACopyIsReusedUntilThePixelsChange) {
+    auto tex = Texture::Create(40, 40);
+    tex->Fill({1, 0, 0, 1});
+    auto a = tex->Resampled({}, 20, 20);
+    EXPECT_EQ(tex->Resampled({}, 20, 20), a);
+    tex->SetPixel(0, 0, {0, 1, 0, 1});
+    auto b = tex->Resampled({}, 20, 20);
+    EXPECT_NE(b, a);
+    EXPECT_EQ(b->GetPixel8(10, 10), (Rgba8{255, 0, 0, 255}));
+}
+
+}  // namespace
