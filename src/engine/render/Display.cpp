@@ -3,7 +3,9 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 #include <string>
 
 #include "engine/anim/ParticleEmitter.h"
@@ -68,26 +70,111 @@ bool IsRootCanvas(Canvas* c) {
 
 bool g_softwareRenderer = false;
 
-void DrawQuads(SDL_Renderer* r, const UiDrawList& list, size_t first, size_t count, int screenW, int screenH) {
-    int currentClip = -2;
+RectInt Intersect(const RectInt& a, const RectInt& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+RectInt Union(const RectInt& a, const RectInt& b) {
+    if (a.Empty()) return b;
+    if (b.Empty()) return a;
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Contains(const RectInt& outer, const RectInt& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+int64_t Area(const RectInt& r) { return r.Empty() ? 0 : static_cast<int64_t>(r.w) * r.h; }
+
+// Where and how one quad lands on the screen.
+struct Placement {
+    bool visible = false;
+    bool rotated = false;
+    bool plainRect = false;  // an untextured, unrotated rectangle
+    bool exact = false;      // its pixels do not depend on what part of it is drawn (1:1 copies, fills)
+    bool resample = false;   // drawn from a copy resampled to its size on screen
+    RectInt src;             // texture pixels
+    int x0 = 0, y0 = 0, iw = 0, ih = 0;
+    RectInt box;             // every screen pixel it may touch, clipped
+};
+
+Placement Place(const ScreenQuad& q, const UiDrawList& list, int screenW, int screenH) {
+    Placement p;
+    // Skip what lies wholly off the screen (rotation can only grow the box by sqrt 2).
+    const float reach = (q.angleDeg == 0.0f ? 0.5f : 0.71f) * std::max(q.w, q.h);
+    if (q.cx + reach < 0 || q.cy + reach < 0 || q.cx - reach > screenW || q.cy - reach > screenH) return p;
+    p.rotated = q.angleDeg != 0.0f || q.flipX || q.flipY;
+    p.plainRect = !q.texture && !p.rotated;
+    if (p.plainRect) {
+        const int x0 = static_cast<int>(std::floor(q.cx - q.w * 0.5f)), y0 = static_cast<int>(std::floor(q.cy - q.h * 0.5f));
+        const int x1 = static_cast<int>(std::ceil(q.cx + q.w * 0.5f)), y1 = static_cast<int>(std::ceil(q.cy + q.h * 0.5f));
+        p.box = {x0, y0, x1 - x0, y1 - y0};
+        p.exact = true;
+    } else {
+        const int texW = q.texture ? q.texture->width() : 4, texH = q.texture ? q.texture->height() : 4;
+        p.src = q.texture ? q.src : RectInt{};
+        if (p.src.Empty()) p.src = {0, 0, texW, texH};
+        // Pixel-exact placement: the software renderer then copies without scaling.
+        p.x0 = static_cast<int>(std::lround(q.cx - q.w * 0.5f));
+        p.y0 = static_cast<int>(std::lround(q.cy - q.h * 0.5f));
+        p.iw = static_cast<int>(std::lround(q.cx + q.w * 0.5f)) - p.x0;
+        p.ih = static_cast<int>(std::lround(q.cy + q.h * 0.5f)) - p.y0;
+        if (p.iw <= 0 || p.ih <= 0) return p;
+        if (!p.rotated) {
+            const bool sameSize = p.iw == p.src.w && p.ih == p.src.h;
+            p.resample = g_softwareRenderer && q.texture && q.steadySize && !sameSize && p.iw * p.ih >= 256 && p.iw <= 4096 &&
+                         p.ih <= 4096;
+            p.exact = sameSize || p.resample;
+            p.box = {p.x0, p.y0, p.iw, p.ih};
+        } else {
+            const float half = 0.5f * std::sqrt(q.w * q.w + q.h * q.h);
+            const int x0 = static_cast<int>(std::floor(q.cx - half)) - 1, y0 = static_cast<int>(std::floor(q.cy - half)) - 1;
+            const int x1 = static_cast<int>(std::ceil(q.cx + half)) + 1, y1 = static_cast<int>(std::ceil(q.cy + half)) + 1;
+            p.box = {x0, y0, x1 - x0, y1 - y0};
+        }
+    }
+    p.box = Intersect(p.box, {0, 0, screenW, screenH});
+    if (q.clip >= 0) p.box = Intersect(p.box, list.clips[static_cast<size_t>(q.clip)]);
+    p.visible = !p.box.Empty();
+    return p;
+}
+
+// Draws quads [first, first + count) of the list; with a region, only what falls inside it.
+void DrawQuads(SDL_Renderer* r, const UiDrawList& list, size_t first, size_t count, int screenW, int screenH,
+               const RectInt* region = nullptr) {
+    bool clipSet = false;
+    RectInt currentClip;
+    auto setClip = [&](bool want, const RectInt& c) {
+        if (want == clipSet && (!want || c == currentClip)) return;
+        if (want) {
+            const SDL_Rect rc{c.x, c.y, c.w, c.h};
+            SDL_RenderSetClipRect(r, &rc);
+        } else {
+            SDL_RenderSetClipRect(r, nullptr);
+        }
+        clipSet = want;
+        currentClip = c;
+    };
     auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     for (size_t i = first; i < first + count; ++i) {
         const ScreenQuad& q = list.quads[i];
-        // Skip what lies wholly off the screen (rotation can only grow the box by sqrt 2).
-        const float reach = (q.angleDeg == 0.0f ? 0.5f : 0.71f) * std::max(q.w, q.h);
-        if (q.cx + reach < 0 || q.cy + reach < 0 || q.cx - reach > screenW || q.cy - reach > screenH) continue;
-        if (q.clip != currentClip) {
-            if (q.clip >= 0) {
-                const RectInt& c = list.clips[static_cast<size_t>(q.clip)];
-                SDL_Rect rc{c.x, c.y, c.w, c.h};
-                SDL_RenderSetClipRect(r, &rc);
-            } else {
-                SDL_RenderSetClipRect(r, nullptr);
-            }
-            currentClip = q.clip;
+        const Placement p = Place(q, list, screenW, screenH);
+        if (!p.visible) continue;
+        if (region) {
+            if (Intersect(p.box, *region).Empty()) continue;
+            setClip(true, q.clip >= 0 ? Intersect(list.clips[static_cast<size_t>(q.clip)], *region) : *region);
+        } else if (q.clip >= 0) {
+            setClip(true, list.clips[static_cast<size_t>(q.clip)]);
+        } else {
+            setClip(false, {});
         }
-        const bool rotated = q.angleDeg != 0.0f || q.flipX || q.flipY;
-        if (!q.texture && !rotated) {
+        if (p.plainRect) {
             // A plain rectangle needs no texture at all.
             SDL_SetRenderDrawColor(r, byte(q.color.r), byte(q.color.g), byte(q.color.b), byte(q.color.a));
             const SDL_FRect rect{q.cx - q.w * 0.5f, q.cy - q.h * 0.5f, q.w, q.h};
@@ -95,19 +182,11 @@ void DrawQuads(SDL_Renderer* r, const UiDrawList& list, size_t first, size_t cou
             continue;
         }
         std::shared_ptr<Texture> tex = q.texture ? q.texture : WhiteTexture();
-        RectInt srcRect = q.texture ? q.src : RectInt{};
-        if (srcRect.Empty()) srcRect = {0, 0, tex->width(), tex->height()};
-        // Pixel-exact placement: the software renderer then copies without scaling.
-        const int x0 = static_cast<int>(std::lround(q.cx - q.w * 0.5f));
-        const int y0 = static_cast<int>(std::lround(q.cy - q.h * 0.5f));
-        const int iw = static_cast<int>(std::lround(q.cx + q.w * 0.5f)) - x0;
-        const int ih = static_cast<int>(std::lround(q.cy + q.h * 0.5f)) - y0;
-        if (iw <= 0 || ih <= 0) continue;
-        if (g_softwareRenderer && q.texture && q.steadySize && (iw != srcRect.w || ih != srcRect.h) && iw * ih >= 256 && iw <= 4096 &&
-            ih <= 4096) {
-            if (auto scaled = tex->Resampled(srcRect, iw, ih)) {
+        RectInt srcRect = p.src;
+        if (p.resample) {
+            if (auto scaled = tex->Resampled(srcRect, p.iw, p.ih)) {
                 tex = scaled;
-                srcRect = {0, 0, iw, ih};
+                srcRect = {0, 0, p.iw, p.ih};
             }
         }
         SDL_Texture* t = tex->GpuTexture(r);
@@ -115,8 +194,8 @@ void DrawQuads(SDL_Renderer* r, const UiDrawList& list, size_t first, size_t cou
         SDL_SetTextureColorMod(t, byte(q.color.r), byte(q.color.g), byte(q.color.b));
         SDL_SetTextureAlphaMod(t, byte(q.color.a));
         const SDL_Rect src{srcRect.x, srcRect.y, srcRect.w, srcRect.h};
-        if (!rotated) {
-            const SDL_Rect dst{x0, y0, iw, ih};
+        if (!p.rotated) {
+            const SDL_Rect dst{p.x0, p.y0, p.iw, p.ih};
             SDL_RenderCopy(r, t, &src, &dst);
         } else {
             const SDL_FRect dst{q.cx - q.w * 0.5f, q.cy - q.h * 0.5f, q.w, q.h};
@@ -269,6 +348,152 @@ uint64_t Fingerprint(const std::vector<Pass>& passes) {
     return h;
 }
 
+// ---- partial redraw ------------------------------------------------------------------------------
+
+uint64_t Fnv(uint64_t h, const void* data, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) {
+        h ^= b[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// Everything that decides a quad's pixels.
+uint64_t QuadHash(const ScreenQuad& q, const UiDrawList& list) {
+    uint64_t h = 1469598103934665603ull;
+    const Texture* t = q.texture.get();
+    const uint64_t version = t ? t->version() : 0;
+    h = Fnv(h, &t, sizeof t);
+    h = Fnv(h, &version, sizeof version);
+    const float f[] = {q.cx, q.cy, q.w, q.h, q.angleDeg, q.color.r, q.color.g, q.color.b, q.color.a};
+    h = Fnv(h, f, sizeof f);
+    RectInt clip{-1, -1, -1, -1};
+    if (q.clip >= 0) clip = list.clips[static_cast<size_t>(q.clip)];
+    const int n[] = {q.src.x, q.src.y, q.src.w, q.src.h, q.flipX, q.flipY, q.steadySize, clip.x, clip.y, clip.w, clip.h};
+    return Fnv(h, n, sizeof n);
+}
+
+}  // namespace
+
+// What one drawn frame put on the screen: how its passes begin, and its visible quads in order.
+struct DrawnFrame {
+    uint64_t structure = 0;
+    int w = 0, h = 0;
+    bool partialPossible = false;  // every pass draws to the screen and the first one clears it
+    std::vector<uint64_t> hashes;
+    std::vector<RectInt> boxes;
+    std::vector<bool> exact;
+};
+
+namespace {
+
+DrawnFrame RecordFrame(const std::vector<Pass>& passes, int w, int h) {
+    DrawnFrame f;
+    f.w = w;
+    f.h = h;
+    f.partialPossible = !passes.empty() && passes.front().clear;
+    uint64_t s = 1469598103934665603ull;
+    for (const Pass& p : passes) {
+        if (p.target) f.partialPossible = false;
+        s = Fnv(s, &p.target, sizeof p.target);
+        s = Fnv(s, &p.clear, sizeof p.clear);
+        if (p.clear) s = Fnv(s, &p.clearColor, sizeof p.clearColor);
+        s = Fnv(s, &p.w, sizeof p.w);
+        s = Fnv(s, &p.h, sizeof p.h);
+        for (const auto& [first, count] : p.spans) {
+            for (size_t i = first; i < first + count; ++i) {
+                const ScreenQuad& q = p.list.quads[i];
+                const Placement pl = Place(q, p.list, p.w, p.h);
+                if (!pl.visible) continue;
+                f.hashes.push_back(QuadHash(q, p.list));
+                f.boxes.push_back(pl.box);
+                f.exact.push_back(pl.exact);
+            }
+        }
+    }
+    f.structure = s;
+    return f;
+}
+
+// The screen areas where `now` differs from `before`. A quad found in both frames, in the same
+// order relative to the other such quads, leaves its pixels as they were; every other quad, gone or
+// new, marks its box. Empty when nothing changed.
+std::vector<RectInt> ChangedAreas(const DrawnFrame& before, const DrawnFrame& now) {
+    std::unordered_map<uint64_t, std::vector<uint32_t>> earlier;
+    earlier.reserve(before.hashes.size());
+    for (uint32_t i = 0; i < before.hashes.size(); ++i) earlier[before.hashes[i]].push_back(i);
+    std::unordered_map<uint64_t, size_t> used;
+    std::vector<bool> keptBefore(before.hashes.size(), false);
+    std::vector<RectInt> areas;
+    int64_t lastKept = -1;
+    for (size_t i = 0; i < now.hashes.size(); ++i) {
+        bool kept = false;
+        if (auto it = earlier.find(now.hashes[i]); it != earlier.end()) {
+            size_t& next = used[now.hashes[i]];
+            while (next < it->second.size() && static_cast<int64_t>(it->second[next]) <= lastKept) ++next;
+            if (next < it->second.size()) {
+                lastKept = it->second[next];
+                keptBefore[it->second[next]] = true;
+                ++next;
+                kept = true;
+            }
+        }
+        if (!kept) areas.push_back(now.boxes[i]);
+    }
+    for (size_t i = 0; i < before.hashes.size(); ++i)
+        if (!keptBefore[i]) areas.push_back(before.boxes[i]);
+    return areas;
+}
+
+// Few rectangles covering the areas: overlapping or nearby ones merge, then the closest pairs
+// until at most `maxCount` remain.
+std::vector<RectInt> MergeAreas(std::vector<RectInt> rects, size_t maxCount) {
+    std::erase_if(rects, [](const RectInt& r) { return r.Empty(); });
+    constexpr int64_t kSlack = 32 * 32;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size(); ++i) {
+            for (size_t j = i + 1; j < rects.size();) {
+                const RectInt u = Union(rects[i], rects[j]);
+                if (Area(u) <= Area(rects[i]) + Area(rects[j]) + kSlack) {
+                    rects[i] = u;
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                } else {
+                    ++j;
+                }
+            }
+        }
+    }
+    while (rects.size() > maxCount) {
+        size_t bi = 0, bj = 1;
+        int64_t best = INT64_MAX;
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const int64_t growth = Area(Union(rects[i], rects[j])) - Area(rects[i]) - Area(rects[j]);
+                if (growth < best) best = growth, bi = i, bj = j;
+            }
+        rects[bi] = Union(rects[bi], rects[bj]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bj));
+    }
+    return rects;
+}
+
+// A scaled or rotated picture is redrawn whole: drawing only part of it could sample its pixels
+// slightly differently from the rest still on screen.
+RectInt GrowOverInexact(RectInt area, const DrawnFrame& now) {
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (size_t i = 0; i < now.boxes.size(); ++i) {
+            if (now.exact[i] || Intersect(now.boxes[i], area).Empty() || Contains(area, now.boxes[i])) continue;
+            area = Union(area, now.boxes[i]);
+            grown = true;
+        }
+    }
+    return area;
+}
+
 void ExecutePasses(SDL_Renderer* r, std::vector<Pass>& passes) {
     for (Pass& p : passes) {
         SDL_Texture* target = nullptr;
@@ -403,6 +628,8 @@ void Display::Close() {
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
     }
+    lastFrame_.reset();
+    redrawNeeded_ = true;
     if (window_) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
@@ -537,11 +764,69 @@ void Display::RenderFrame() {
         ++skippedFrames_;
         return;
     }
-    ExecutePasses(renderer_, passes);
+    auto frame = std::make_unique<DrawnFrame>(RecordFrame(passes, w_, h_));
+    std::vector<RectInt> areas;
+    bool partial = false;
+    if (g_softwareRenderer && options_.partialRedraw && frame->partialPossible && lastFrame_ && !redrawNeeded_ &&
+        lastFrame_->structure == frame->structure && lastFrame_->w == w_ && lastFrame_->h == h_) {
+        std::vector<RectInt> changed = ChangedAreas(*lastFrame_, *frame);
+        // Hundreds of separate changes: the whole picture is as cheap.
+        if (changed.size() <= 512) {
+            areas = MergeAreas(std::move(changed), 12);
+            int64_t total = 0;
+            for (RectInt& a : areas) {
+                a = Intersect(GrowOverInexact(a, *frame), {0, 0, w_, h_});
+                total += Area(a);
+            }
+            partial = total * 10 < static_cast<int64_t>(w_) * h_ * 6;
+        }
+    }
+    if (partial) {
+        // Each changed area is cleared and every quad that reaches into it drawn again, in order;
+        // the rest of the window still shows the last frame.
+        uint64_t pixels = 0;
+        for (const RectInt& a : areas) {
+            if (a.Empty()) continue;
+            pixels += static_cast<uint64_t>(Area(a));
+            for (const Pass& p : passes) {
+                if (p.clear) {
+                    const Color bg = p.clearColor;
+                    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(bg.r * 255), static_cast<Uint8>(bg.g * 255),
+                                           static_cast<Uint8>(bg.b * 255), static_cast<Uint8>(bg.a * 255));
+                    const SDL_Rect rc{a.x, a.y, a.w, a.h};
+                    SDL_RenderFillRect(renderer_, &rc);
+                    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                }
+                for (const auto& [first, count] : p.spans) DrawQuads(renderer_, p.list, first, count, p.w, p.h, &a);
+            }
+        }
+        ++partialFrames_;
+        lastRedrawnPixels_ = pixels;
+    } else {
+        ExecutePasses(renderer_, passes);
+        lastRedrawnPixels_ = static_cast<uint64_t>(w_) * static_cast<uint64_t>(h_);
+    }
     SDL_RenderPresent(renderer_);
     lastFingerprint_ = fingerprint;
+    lastFrame_ = std::move(frame);
     redrawNeeded_ = false;
     ++drawnFrames_;
+}
+
+std::shared_ptr<Texture> Display::ReadShownFrame() const {
+    if (!renderer_) return nullptr;
+    auto out = Texture::Create(w_, h_, "shown");
+    if (!out) return nullptr;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out->Pixels(), out->pitch()) != 0) {
+        Log::Error(std::string("Cannot read the frame back: ") + SDL_GetError());
+        return nullptr;
+    }
+    uint8_t* px = out->Pixels();
+    for (int y = 0; y < out->height(); ++y)
+        for (int x = 0; x < out->width(); ++x) px[y * out->pitch() + x * 4 + 3] = 255;
+    out->MarkDirty();
+    return out;
 }
 
 std::shared_ptr<Texture> Display::CaptureFrame() const {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/ScriptPlayer.h"
 #include "engine/render/Texture.h"
@@ -25,6 +26,7 @@ namespace engine {
 
 class Application;
 class Runtime;
+struct DrawnFrame;
 
 struct DisplayOptions {
     bool headless = false;
@@ -35,6 +37,9 @@ struct DisplayOptions {
     // Draw in every frame's render phase. Headless runs of the game turn this off: nobody looks
     // at those frames, so they are drawn only when captured (screenshots, RequestFrame).
     bool drawEveryFrame = true;
+    // With the software renderer, redraw only the parts of the picture that changed since the last
+    // frame (the window keeps the rest).
+    bool partialRedraw = true;
 };
 
 class Display {
@@ -80,6 +85,11 @@ public:
     // Frames drawn and frames skipped because nothing on screen changed.
     uint64_t DrawnFrames() const { return drawnFrames_; }
     uint64_t SkippedFrames() const { return skippedFrames_; }
+    // Frames of those drawn where only changed parts were redrawn, and the pixels redrawn last.
+    uint64_t PartialFrames() const { return partialFrames_; }
+    uint64_t LastRedrawnPixels() const { return lastRedrawnPixels_; }
+    // The picture on screen as it stands, without drawing anything.
+    std::shared_ptr<Texture> ReadShownFrame() const;
 
 private:
     void Pump();
@@ -100,6 +110,10 @@ private:
     uint64_t lastFingerprint_ = 0;
     uint64_t drawnFrames_ = 0;
     uint64_t skippedFrames_ = 0;
+    uint64_t partialFrames_ = 0;
+    uint64_t lastRedrawnPixels_ = 0;
+    // What the last drawn frame put on screen, for finding what changed.
+    std::unique_ptr<DrawnFrame> lastFrame_;
 };
 
 }  // namespace engine
