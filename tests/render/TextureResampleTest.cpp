@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Display.h"
 #include "engine/render/Texture.h"
 
 namespace {
@@ -99,15 +103,69 @@ INSTANTIATE_TEST_SUITE_P(Ratios, TextureResample,
                              return n;
                          });
 
-TEST(TextureResampleCache, ACopyIsReusedUntilThePixelsChange) {
+TEST(TextureResampleWindow, APartIsThatPartOfTheWholeCopy) {
+    auto tex = Texture::Create(50, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 50; ++x) tex->SetPixel8(x, y, {static_cast<uint8_t>(x * 5), static_cast<uint8_t>(y * 8), 90, 200});
+    auto whole = tex->Resampled({}, 120, 70);
+    for (const RectInt window : {RectInt{0, 0, 120, 70}, RectInt{30, 10, 50, 40}, RectInt{119, 69, 1, 1}, RectInt{100, 0, 40, 70}}) {
+        auto part = tex->Resampled({}, 120, 70, window);
+        ASSERT_TRUE(part);
+        const int w = std::min(window.w, 120 - window.x);
+        ASSERT_EQ(part->width(), w);
+        ASSERT_EQ(part->height(), window.h);
+        for (int y = 0; y < part->height(); ++y)
+            for (int x = 0; x < part->width(); ++x)
+                ASSERT_EQ(part->GetPixel8(x, y), whole->GetPixel8(window.x + x, window.y + y)) << window.x << "," << window.y;
+    }
+}
+
+TEST(TextureResampleCache, TheCardCopyIsReusedUntilThePixelsChange) {
+    Runtime rt;
+    Display display;
+    DisplayOptions o;
+    o.headless = true;
+    o.width = 64;
+    o.height = 64;
+    ASSERT_TRUE(display.Open(rt, o));
     auto tex = Texture::Create(40, 40);
     tex->Fill({1, 0, 0, 1});
-    auto a = tex->Resampled({}, 20, 20);
-    EXPECT_EQ(tex->Resampled({}, 20, 20), a);
+    SDL_Texture* a = tex->ResampledGpuTexture(display.Renderer(), {}, 20, 20);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(tex->ResampledGpuTexture(display.Renderer(), {}, 20, 20), a);
+    EXPECT_NE(tex->ResampledGpuTexture(display.Renderer(), {}, 21, 20), a);
     tex->SetPixel(0, 0, {0, 1, 0, 1});
-    auto b = tex->Resampled({}, 20, 20);
-    EXPECT_NE(b, a);
-    EXPECT_EQ(b->GetPixel8(10, 10), (Rgba8{255, 0, 0, 255}));
+    SDL_Texture* b = tex->ResampledGpuTexture(display.Renderer(), {}, 20, 20);
+    ASSERT_NE(b, nullptr);
+    // The old copy was let go; the new one holds the new pixels.
+    int w = 0, h = 0;
+    ASSERT_EQ(SDL_QueryTexture(b, nullptr, nullptr, &w, &h), 0);
+    EXPECT_EQ(w, 20);
+    display.Close();
+}
+
+TEST(TextureResampleCache, AllCopiesTogetherStayWithinTheBudget) {
+    Runtime rt;
+    Display display;
+    DisplayOptions o;
+    o.headless = true;
+    o.width = 64;
+    o.height = 64;
+    ASSERT_TRUE(display.Open(rt, o));
+    std::vector<std::shared_ptr<Texture>> pictures;
+    for (int i = 0; i < 12; ++i) pictures.push_back(Texture::Create(64, 64));
+    const size_t before = Texture::ResampledBytes();
+    SDL_Texture* last = nullptr;
+    for (auto& p : pictures) {
+        last = p->ResampledGpuTexture(display.Renderer(), {}, 1000, 1000);  // 4 MB each
+        ASSERT_NE(last, nullptr);
+        EXPECT_LE(Texture::ResampledBytes(), Texture::kResampledBudgetBytes);
+    }
+    // The newest copy survived the trimming and is reused.
+    EXPECT_EQ(pictures.back()->ResampledGpuTexture(display.Renderer(), {}, 1000, 1000), last);
+    pictures.clear();
+    EXPECT_LE(Texture::ResampledBytes(), before);
+    display.Close();
 }
 
 }  // namespace

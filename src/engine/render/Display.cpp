@@ -183,19 +183,23 @@ void DrawQuads(SDL_Renderer* r, const UiDrawList& list, size_t first, size_t cou
         }
         std::shared_ptr<Texture> tex = q.texture ? q.texture : WhiteTexture();
         RectInt srcRect = p.src;
+        SDL_Texture* t = nullptr;
+        SDL_Rect dst{p.x0, p.y0, p.iw, p.ih};
         if (p.resample) {
-            if (auto scaled = tex->Resampled(srcRect, p.iw, p.ih)) {
-                tex = scaled;
-                srcRect = {0, 0, p.iw, p.ih};
+            // Only the part on the screen is resampled (the sky reaches past every edge).
+            const RectInt seen = Intersect({p.x0, p.y0, p.iw, p.ih}, {0, 0, screenW, screenH});
+            const RectInt window{seen.x - p.x0, seen.y - p.y0, seen.w, seen.h};
+            if ((t = tex->ResampledGpuTexture(r, srcRect, p.iw, p.ih, window))) {
+                srcRect = {0, 0, seen.w, seen.h};
+                dst = {seen.x, seen.y, seen.w, seen.h};
             }
         }
-        SDL_Texture* t = tex->GpuTexture(r);
+        if (!t) t = tex->GpuTexture(r);
         if (!t) continue;
         SDL_SetTextureColorMod(t, byte(q.color.r), byte(q.color.g), byte(q.color.b));
         SDL_SetTextureAlphaMod(t, byte(q.color.a));
         const SDL_Rect src{srcRect.x, srcRect.y, srcRect.w, srcRect.h};
         if (!p.rotated) {
-            const SDL_Rect dst{p.x0, p.y0, p.iw, p.ih};
             SDL_RenderCopy(r, t, &src, &dst);
         } else {
             const SDL_FRect dst{q.cx - q.w * 0.5f, q.cy - q.h * 0.5f, q.w, q.h};

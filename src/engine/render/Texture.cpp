@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/io/Log.h"
@@ -14,11 +15,33 @@ namespace engine {
 namespace {
 
 std::atomic<uint64_t> g_gpuEpoch{1};
+
+// Pictures that hold resampled card copies, for the budget over all of them (drawing thread only).
+std::unordered_set<Texture*>& WithCopies() {
+    static std::unordered_set<Texture*> set;
+    return set;
+}
+size_t g_resampledBytes = 0;
+uint64_t g_resampleUse = 0;
 uint32_t g_gpuFormat = SDL_PIXELFORMAT_RGBA32;
 
 uint8_t ToByte(float v) {
     v = std::clamp(v, 0.0f, 1.0f);
     return static_cast<uint8_t>(v * 255.0f + 0.5f);
+}
+
+// Copies a surface's RGBA pixels to a card texture in whatever format the card uses.
+void Upload(SDL_Texture* gpu, SDL_Surface* surface) {
+    Uint32 format = 0;
+    SDL_QueryTexture(gpu, &format, nullptr, nullptr, nullptr);
+    if (format == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(gpu, nullptr, surface->pixels, surface->pitch);
+    } else {
+        std::vector<uint8_t> converted(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4);
+        SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch, format,
+                          converted.data(), surface->w * 4);
+        SDL_UpdateTexture(gpu, nullptr, converted.data(), surface->w * 4);
+    }
 }
 
 }  // namespace
@@ -29,6 +52,8 @@ Texture::Texture(SDL_Surface* surface, std::string name) : surface_(surface), na
 }
 
 Texture::~Texture() {
+    for (auto& r : resampled_) DropResampled(r);
+    WithCopies().erase(this);
     if (gpu_ && gpuEpoch_ == g_gpuEpoch.load()) SDL_DestroyTexture(gpu_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -139,33 +164,41 @@ SDL_Texture* Texture::GpuTexture(SDL_Renderer* renderer) {
     }
     if (dirty_) {
         SDL_SetTextureBlendMode(gpu_, opaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        Uint32 format = 0;
-        SDL_QueryTexture(gpu_, &format, nullptr, nullptr, nullptr);
-        if (format == SDL_PIXELFORMAT_RGBA32) {
-            SDL_UpdateTexture(gpu_, nullptr, surface_->pixels, surface_->pitch);
-        } else {
-            std::vector<uint8_t> converted(static_cast<size_t>(w_) * static_cast<size_t>(h_) * 4);
-            SDL_ConvertPixels(w_, h_, SDL_PIXELFORMAT_RGBA32, surface_->pixels, surface_->pitch, format, converted.data(), w_ * 4);
-            SDL_UpdateTexture(gpu_, nullptr, converted.data(), w_ * 4);
-        }
+        Upload(gpu_, surface_);
         dirty_ = false;
     }
     return gpu_;
 }
 
-std::shared_ptr<Texture> Texture::Resampled(RectInt src, int w, int h) {
-    static uint64_t useCounter = 0;
-    ++useCounter;
-    if (src.Empty()) src = {0, 0, w_, h_};
-    for (auto& r : resampled_) {
-        if (r.src == src && r.w == w && r.h == h && r.version == version_) {
-            r.lastUse = useCounter;
-            return r.texture;
-        }
-    }
-    auto out = Texture::Create(w, h, name_ + "@" + std::to_string(w) + "x" + std::to_string(h));
+namespace {
+
+constexpr int kRgbaOrder[4] = {0, 1, 2, 3};
+constexpr int kBgraOrder[4] = {2, 1, 0, 3};
+
+// The window's size within a w by h picture; empty when it lies outside.
+RectInt FitWindow(RectInt window, int w, int h) {
+    if (window.Empty()) window = {0, 0, w, h};
+    window.w = std::min(window.w, w - window.x);
+    window.h = std::min(window.h, h - window.y);
+    if (w <= 0 || h <= 0 || window.x < 0 || window.y < 0 || window.Empty()) return {};
+    return window;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> Texture::Resampled(RectInt src, int w, int h, RectInt window) const {
+    window = FitWindow(window, w, h);
+    if (window.Empty()) return nullptr;
+    auto out = Texture::Create(window.w, window.h, name_ + "@" + std::to_string(w) + "x" + std::to_string(h));
     if (!out) return nullptr;
     out->opaque_ = opaque_;
+    ResampleInto(src, w, h, window, static_cast<uint8_t*>(out->surface_->pixels), out->surface_->pitch, kRgbaOrder);
+    out->MarkDirty();
+    return out;
+}
+
+void Texture::ResampleInto(RectInt src, int w, int h, RectInt window, uint8_t* out, int outPitch, const int order[4]) const {
+    if (src.Empty()) src = {0, 0, w_, h_};
     // Premultiplied sampling, so transparent neighbours do not darken the edges. Each output pixel
     // averages n by n bilinear samples; the weights split into a row part and a column part, so the
     // rows are filtered first (each source row once) and then combined down the columns.
@@ -175,11 +208,11 @@ std::shared_ptr<Texture> Texture::Resampled(RectInt src, int w, int h) {
         std::vector<int> index;    // source pixel, 2n a coordinate
         std::vector<float> weight;
     };
-    auto makeTaps = [](int outCount, int n, float scale, int first, int count) {
+    auto makeTaps = [](int outFirst, int outCount, int n, float scale, int first, int count) {
         Taps t;
         t.index.reserve(static_cast<size_t>(outCount * n * 2));
         t.weight.reserve(static_cast<size_t>(outCount * n * 2));
-        for (int o = 0; o < outCount; ++o) {
+        for (int o = outFirst; o < outFirst + outCount; ++o) {
             for (int i = 0; i < n; ++i) {
                 const float f = first + (o + (i + 0.5f) / n) * scale - 0.5f;
                 const int k = static_cast<int>(std::floor(f));
@@ -192,8 +225,9 @@ std::shared_ptr<Texture> Texture::Resampled(RectInt src, int w, int h) {
         }
         return t;
     };
-    const Taps cols = makeTaps(w, nx, sx, src.x, src.w);
-    const Taps rows = makeTaps(h, ny, sy, src.y, src.h);
+    // Only the window's part of the whole w by h picture is made.
+    const Taps cols = makeTaps(window.x, window.w, nx, sx, src.x, src.w);
+    const Taps rows = makeTaps(window.y, window.h, ny, sy, src.y, src.h);
     const size_t colTaps = static_cast<size_t>(nx) * 2, rowTaps = static_cast<size_t>(ny) * 2;
     const uint8_t* in = static_cast<const uint8_t*>(surface_->pixels);
     const int inPitch = pitch();
@@ -203,9 +237,9 @@ std::shared_ptr<Texture> Texture::Resampled(RectInt src, int w, int h) {
     auto filteredRow = [&](int sourceRow) -> const std::vector<float>& {
         std::vector<float>& row = filtered[static_cast<size_t>(sourceRow - src.y)];
         if (!row.empty()) return row;
-        row.assign(static_cast<size_t>(w) * 4, 0.0f);
+        row.assign(static_cast<size_t>(window.w) * 4, 0.0f);
         const uint8_t* line = in + sourceRow * inPitch;
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < window.w; ++x) {
             float acc[4] = {0, 0, 0, 0};
             const size_t t0 = static_cast<size_t>(x) * colTaps;
             for (size_t t = t0; t < t0 + colTaps; ++t) {
@@ -220,12 +254,10 @@ std::shared_ptr<Texture> Texture::Resampled(RectInt src, int w, int h) {
         }
         return row;
     };
-    uint8_t* o = static_cast<uint8_t*>(out->surface_->pixels);
-    const int outPitch = out->surface_->pitch;
     const float samples = static_cast<float>(nx * ny);
-    std::vector<float> acc(static_cast<size_t>(w) * 4);
+    std::vector<float> acc(static_cast<size_t>(window.w) * 4);
     int released = src.y;
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; y < window.h; ++y) {
         const size_t t0 = static_cast<size_t>(y) * rowTaps;
         std::fill(acc.begin(), acc.end(), 0.0f);
         for (size_t t = t0; t < t0 + rowTaps; ++t) {
@@ -238,26 +270,102 @@ std::shared_ptr<Texture> Texture::Resampled(RectInt src, int w, int h) {
         int lowest = rows.index[t0];
         for (size_t t = t0; t < t0 + rowTaps; ++t) lowest = std::min(lowest, rows.index[t]);
         for (; released < lowest; ++released) std::vector<float>().swap(filtered[static_cast<size_t>(released - src.y)]);
-        uint8_t* d = o + y * outPitch;
-        for (int x = 0; x < w; ++x, d += 4) {
+        uint8_t* d = out + y * outPitch;
+        for (int x = 0; x < window.w; ++x, d += 4) {
             const float* a4 = &acc[static_cast<size_t>(x) * 4];
-            if (a4[3] > 0) {
-                d[0] = static_cast<uint8_t>(std::clamp(a4[0] / a4[3] + 0.5f, 0.0f, 255.0f));
-                d[1] = static_cast<uint8_t>(std::clamp(a4[1] / a4[3] + 0.5f, 0.0f, 255.0f));
-                d[2] = static_cast<uint8_t>(std::clamp(a4[2] / a4[3] + 0.5f, 0.0f, 255.0f));
-            }
-            d[3] = static_cast<uint8_t>(std::clamp(a4[3] / samples + 0.5f, 0.0f, 255.0f));
+            for (int c = 0; c < 3; ++c)
+                d[order[c]] = a4[3] > 0 ? static_cast<uint8_t>(std::clamp(a4[c] / a4[3] + 0.5f, 0.0f, 255.0f)) : 0;
+            d[order[3]] = static_cast<uint8_t>(std::clamp(a4[3] / samples + 0.5f, 0.0f, 255.0f));
         }
     }
-    out->MarkDirty();
+}
+
+size_t Texture::ResampledBytes() { return g_resampledBytes; }
+
+void Texture::DropResampled(ResampledCopy& copy) {
+    if (copy.gpu && copy.epoch == g_gpuEpoch.load()) SDL_DestroyTexture(copy.gpu);
+    copy.gpu = nullptr;
+    g_resampledBytes -= std::min(g_resampledBytes, copy.bytes);
+    copy.bytes = 0;
+}
+
+void Texture::MakeRoomForResampled(size_t incoming) {
+    // Copies of a renderer that is gone hold nothing any more.
+    const uint64_t epoch = g_gpuEpoch.load();
+    for (auto it = WithCopies().begin(); it != WithCopies().end();) {
+        Texture* t = *it;
+        std::erase_if(t->resampled_, [epoch](ResampledCopy& c) {
+            if (c.epoch == epoch) return false;
+            DropResampled(c);
+            return true;
+        });
+        it = t->resampled_.empty() ? WithCopies().erase(it) : std::next(it);
+    }
+    while (g_resampledBytes + incoming > kResampledBudgetBytes) {
+        Texture* owner = nullptr;
+        size_t index = 0;
+        uint64_t oldest = UINT64_MAX;
+        for (Texture* t : WithCopies())
+            for (size_t i = 0; i < t->resampled_.size(); ++i)
+                if (t->resampled_[i].lastUse < oldest) oldest = t->resampled_[i].lastUse, owner = t, index = i;
+        if (!owner) return;
+        DropResampled(owner->resampled_[index]);
+        owner->resampled_.erase(owner->resampled_.begin() + static_cast<std::ptrdiff_t>(index));
+        if (owner->resampled_.empty()) WithCopies().erase(owner);
+    }
+}
+
+SDL_Texture* Texture::ResampledGpuTexture(SDL_Renderer* renderer, RectInt src, int w, int h, RectInt window) {
+    ++g_resampleUse;
+    if (src.Empty()) src = {0, 0, w_, h_};
+    if (window.Empty()) window = {0, 0, w, h};
+    const uint64_t epoch = g_gpuEpoch.load();
+    for (auto it = resampled_.begin(); it != resampled_.end(); ++it) {
+        if (it->src == src && it->w == w && it->h == h && it->window == window) {
+            if (it->version == version_ && it->owner == renderer && it->epoch == epoch && it->gpu) {
+                it->lastUse = g_resampleUse;
+                return it->gpu;
+            }
+            DropResampled(*it);
+            resampled_.erase(it);
+            break;
+        }
+    }
+    window = FitWindow(window, w, h);
+    if (window.Empty()) return nullptr;
+    const size_t bytes = static_cast<size_t>(window.w) * static_cast<size_t>(window.h) * 4;
+    MakeRoomForResampled(bytes);
+    // Resampled straight into the card's own pixels when they are in a byte order we write; no
+    // copy of the picture is kept anywhere else.
+    const int* order = g_gpuFormat == SDL_PIXELFORMAT_RGBA32 ? kRgbaOrder : g_gpuFormat == SDL_PIXELFORMAT_BGRA32 ? kBgraOrder : nullptr;
+    SDL_Texture* gpu = SDL_CreateTexture(renderer, g_gpuFormat, order ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                         window.w, window.h);
+    if (!gpu) return nullptr;
+    SDL_SetTextureBlendMode(gpu, opaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (order && SDL_LockTexture(gpu, nullptr, &pixels, &pitch) == 0) {
+        ResampleInto(src, w, h, window, static_cast<uint8_t*>(pixels), pitch, order);
+        SDL_UnlockTexture(gpu);
+    } else {
+        auto copy = Resampled(src, w, h, window);
+        if (!copy) {
+            SDL_DestroyTexture(gpu);
+            return nullptr;
+        }
+        Upload(gpu, copy->surface_);
+    }
     constexpr size_t kMaxCopies = 24;
     if (resampled_.size() >= kMaxCopies) {
         auto oldest = std::min_element(resampled_.begin(), resampled_.end(),
                                        [](const auto& a, const auto& b) { return a.lastUse < b.lastUse; });
+        DropResampled(*oldest);
         resampled_.erase(oldest);
     }
-    resampled_.push_back({src, w, h, version_, useCounter, out});
-    return out;
+    resampled_.push_back({src, w, h, window, bytes, version_, g_resampleUse, gpu, renderer, epoch});
+    g_resampledBytes += bytes;
+    WithCopies().insert(this);
+    return gpu;
 }
 
 void Texture::SetGpuFormat(uint32_t sdlPixelFormat) { g_gpuFormat = sdlPixelFormat; }

@@ -89,9 +89,17 @@ public:
     // Writes the texture as PNG; false (and a log line) when it cannot.
     bool SavePng(const std::string& path) const;
 
-    // A copy of part `src` resampled to w by h pixels (area-averaged down, bilinear up), kept for
-    // reuse: the software renderer then draws it 1:1, which is much faster than scaling.
-    std::shared_ptr<Texture> Resampled(RectInt src, int w, int h);
+    // A copy of part `src` (empty: all) resampled to w by h pixels (area-averaged down, bilinear up);
+    // with a window, only that part of the w by h result (a picture reaching past the screen).
+    std::shared_ptr<Texture> Resampled(RectInt src, int w, int h, RectInt window = {}) const;
+    // The same copy on the card for this renderer, kept for reuse until the pixels change: the
+    // software renderer then draws it 1:1, which is much faster than scaling. Only the card keeps
+    // its pixels (renderer code only).
+    SDL_Texture* ResampledGpuTexture(SDL_Renderer* renderer, RectInt src, int w, int h, RectInt window = {});
+    // All card copies of resampled pictures together stay within a budget: the copies used least
+    // recently go first. The bytes they hold now.
+    static size_t ResampledBytes();
+    static constexpr size_t kResampledBudgetBytes = size_t{14} << 20;
     // An opaque picture is drawn without blending (faster); set for backgrounds.
     void SetOpaque(bool opaque) { opaque_ = opaque; dirty_ = true; }
     bool Opaque() const { return opaque_; }
@@ -126,10 +134,19 @@ private:
     struct ResampledCopy {
         RectInt src;
         int w = 0, h = 0;
+        RectInt window;
+        size_t bytes = 0;
         uint64_t version = 0;
         uint64_t lastUse = 0;
-        std::shared_ptr<Texture> texture;
+        SDL_Texture* gpu = nullptr;
+        SDL_Renderer* owner = nullptr;
+        uint64_t epoch = 0;
     };
+    static void DropResampled(ResampledCopy& copy);
+    // Writes the window of the resampled picture as 8-bit channels at byte offsets `order` (r, g, b, a).
+    void ResampleInto(RectInt src, int w, int h, RectInt window, uint8_t* out, int outPitch, const int order[4]) const;
+    // Lets go of the least recently used copies of any picture until `incoming` more bytes fit.
+    static void MakeRoomForResampled(size_t incoming);
     std::vector<ResampledCopy> resampled_;
 };
 
