@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 #include <string>
 
@@ -807,6 +808,15 @@ void Display::RenderFrame() {
         }
         ++partialFrames_;
         lastRedrawnPixels_ = pixels;
+        if (verifyPartial_) {
+            auto shown = ReadShownFrame();
+            ExecutePasses(renderer_, passes);
+            auto whole = ReadShownFrame();
+            if (shown && whole && std::memcmp(shown->Pixels(), whole->Pixels(), static_cast<size_t>(shown->pitch()) * h_) != 0) {
+                ++partialMismatches_;
+                Log::Warning("A partial frame differed from the whole picture");
+            }
+        }
     } else {
         ExecutePasses(renderer_, passes);
         lastRedrawnPixels_ = static_cast<uint64_t>(w_) * static_cast<uint64_t>(h_);

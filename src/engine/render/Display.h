@@ -90,6 +90,12 @@ public:
     uint64_t LastRedrawnPixels() const { return lastRedrawnPixels_; }
     // The picture on screen as it stands, without drawing anything.
     std::shared_ptr<Texture> ReadShownFrame() const;
+    // Draw in every frame's render phase from now on (or only when asked).
+    void SetDrawEveryFrame(bool on) { options_.drawEveryFrame = on; }
+    // For tests: after each partial frame, draw the whole picture again and count the frames whose
+    // pixels differed (slow).
+    void SetVerifyPartialFrames(bool on) { verifyPartial_ = on; }
+    uint64_t PartialMismatches() const { return partialMismatches_; }
 
 private:
     void Pump();
@@ -112,6 +118,8 @@ private:
     uint64_t skippedFrames_ = 0;
     uint64_t partialFrames_ = 0;
     uint64_t lastRedrawnPixels_ = 0;
+    bool verifyPartial_ = false;
+    uint64_t partialMismatches_ = 0;
     // What the last drawn frame put on screen, for finding what changed.
     std::unique_ptr<DrawnFrame> lastFrame_;
 };
