@@ -120,14 +120,22 @@ TEST(TextureResampleWindow, APartIsThatPartOfTheWholeCopy) {
     }
 }
 
-TEST(TextureResampleCache, TheCardCopyIsReusedUntilThePixelsChange) {
+// A small offscreen display, for the renderer the card copies belong to.
+class TextureResampleCache : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DisplayOptions o;
+        o.headless = true;
+        o.width = 64;
+        o.height = 64;
+        ASSERT_TRUE(display.Open(rt, o));
+    }
+    void TearDown() override { display.Close(); }
     Runtime rt;
     Display display;
-    DisplayOptions o;
-    o.headless = true;
-    o.width = 64;
-    o.height = 64;
-    ASSERT_TRUE(display.Open(rt, o));
+};
+
+TEST_F(TextureResampleCache, TheCardCopyIsReusedUntilThePixelsChange) {
     auto tex = Texture::Create(40, 40);
     tex->Fill({1, 0, 0, 1});
     SDL_Texture* a = tex->ResampledGpuTexture(display.Renderer(), {}, 20, 20);
@@ -141,17 +149,9 @@ TEST(TextureResampleCache, TheCardCopyIsReusedUntilThePixelsChange) {
     int w = 0, h = 0;
     ASSERT_EQ(SDL_QueryTexture(b, nullptr, nullptr, &w, &h), 0);
     EXPECT_EQ(w, 20);
-    display.Close();
 }
 
-TEST(TextureResampleCache, AllCopiesTogetherStayWithinTheBudget) {
-    Runtime rt;
-    Display display;
-    DisplayOptions o;
-    o.headless = true;
-    o.width = 64;
-    o.height = 64;
-    ASSERT_TRUE(display.Open(rt, o));
+TEST_F(TextureResampleCache, AllCopiesTogetherStayWithinTheBudget) {
     std::vector<std::shared_ptr<Texture>> pictures;
     for (int i = 0; i < 12; ++i) pictures.push_back(Texture::Create(64, 64));
     const size_t before = Texture::ResampledBytes();
@@ -165,7 +165,6 @@ TEST(TextureResampleCache, AllCopiesTogetherStayWithinTheBudget) {
     EXPECT_EQ(pictures.back()->ResampledGpuTexture(display.Renderer(), {}, 1000, 1000), last);
     pictures.clear();
     EXPECT_LE(Texture::ResampledBytes(), before);
-    display.Close();
 }
 
 }  // namespace

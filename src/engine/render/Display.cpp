@@ -836,6 +836,7 @@ std::shared_ptr<Texture> Display::ReadShownFrame() const {
         Log::Error(std::string("Cannot read the frame back: ") + SDL_GetError());
         return nullptr;
     }
+    // The frame is opaque.
     uint8_t* px = out->Pixels();
     for (int y = 0; y < out->height(); ++y)
         for (int x = 0; x < out->width(); ++x) px[y * out->pitch() + x * 4 + 3] = 255;
@@ -850,17 +851,8 @@ std::shared_ptr<Texture> Display::CaptureFrame() const {
     std::vector<Pass> passes = PlanScene(w_, h_);
     ExecutePasses(renderer_, passes);
     redrawNeeded_ = true;
-    auto out = Texture::Create(w_, h_, "screenshot");
-    if (!out) return nullptr;
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out->Pixels(), out->pitch()) != 0) {
-        Log::Error(std::string("Cannot read the frame back: ") + SDL_GetError());
-        return nullptr;
-    }
-    // The frame is opaque.
-    uint8_t* px = out->Pixels();
-    for (int y = 0; y < out->height(); ++y)
-        for (int x = 0; x < out->width(); ++x) px[y * out->pitch() + x * 4 + 3] = 255;
-    out->MarkDirty();
+    auto out = ReadShownFrame();
+    if (out) out->SetName("screenshot");
     return out;
 }
 

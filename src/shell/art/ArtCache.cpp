@@ -251,47 +251,44 @@ std::string ArtCache::BuildRevision() {
     return text;
 }
 
-engine::Sprite ArtCache::GetSprite(const std::string& key, const std::function<engine::Sprite()>& make) {
-    const std::string folder = FolderFor(key);
-    const std::string path = folder.empty() ? std::string() : folder + "/" + key + ".sprite";
-    if (!path.empty()) {
-        engine::Sprite cached;
-        switch (ReadSprite(path, cached)) {
-        case ReadResult::Ok:
-            Count(&Counts::read);
-            return cached;
-        case ReadResult::Damaged:
-            Count(&Counts::damaged);
-            engine::Log::Warning("Art cache: " + path + " is damaged; drawing it again");
-            break;
-        case ReadResult::Missing: break;
-        }
-    }
-    engine::Sprite made = make();
-    Count(&Counts::drawn);
-    if (!path.empty() && made.texture) WriteSprite(path, made);
-    return made;
-}
+namespace {
 
-std::shared_ptr<engine::AudioClip> ArtCache::GetSound(const std::string& key,
-                                                      const std::function<std::shared_ptr<engine::AudioClip>()>& make) {
+// Reads `key`.`extension` from the folder, or makes the thing and writes it there.
+template <class T, class Make, class Read, class Write>
+T ReadOrMake(const std::string& key, const char* extension, const Make& make, Read read, Write write) {
     const std::string folder = FolderFor(key);
-    const std::string path = folder.empty() ? std::string() : folder + "/" + key + ".sound";
+    const std::string path = folder.empty() ? std::string() : folder + "/" + key + extension;
     if (!path.empty()) {
-        std::shared_ptr<engine::AudioClip> cached;
-        switch (ReadSound(path, cached)) {
+        T cached{};
+        switch (read(path, cached)) {
         case ReadResult::Ok:
-            Count(&Counts::read);
+            Count(&ArtCache::Counts::read);
             return cached;
         case ReadResult::Damaged:
-            Count(&Counts::damaged);
+            Count(&ArtCache::Counts::damaged);
             engine::Log::Warning("Art cache: " + path + " is damaged; making it again");
             break;
         case ReadResult::Missing: break;
         }
     }
-    std::shared_ptr<engine::AudioClip> made = make();
-    Count(&Counts::drawn);
-    if (!path.empty() && made) WriteSound(path, *made);
+    T made = make();
+    Count(&ArtCache::Counts::drawn);
+    if (!path.empty()) write(path, made);
     return made;
+}
+
+}  // namespace
+
+engine::Sprite ArtCache::GetSprite(const std::string& key, const std::function<engine::Sprite()>& make) {
+    return ReadOrMake<engine::Sprite>(key, ".sprite", make, ReadSprite, [](const std::string& path, const engine::Sprite& s) {
+        if (s.texture) WriteSprite(path, s);
+    });
+}
+
+std::shared_ptr<engine::AudioClip> ArtCache::GetSound(const std::string& key,
+                                                      const std::function<std::shared_ptr<engine::AudioClip>()>& make) {
+    return ReadOrMake<std::shared_ptr<engine::AudioClip>>(
+        key, ".sound", make, ReadSound, [](const std::string& path, const std::shared_ptr<engine::AudioClip>& clip) {
+            if (clip) WriteSound(path, *clip);
+        });
 }
