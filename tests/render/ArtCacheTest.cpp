@@ -158,6 +158,18 @@ TEST_F(ArtCacheTest, OnlyTheNewestBuildFoldersStay) {
     EXPECT_TRUE(fs::exists(root / "keep-me.txt"));
 }
 
+TEST_F(ArtCacheTest, AFailedWriteStillGivesThePictureAndStopsFurtherWrites) {
+    // A directory where the temporary file must go makes the write fail, whoever runs the test.
+    const fs::path folder = ArtCache::Folder();
+    fs::create_directory(folder / ("game.a.sprite.tmp" + std::to_string(::getpid())));
+    const Sprite a = ArtCache::GetSprite("game.a", Draw);
+    const Sprite b = ArtCache::GetSprite("game.b", Draw);
+    EXPECT_TRUE(a.texture && b.texture);
+    EXPECT_FALSE(fs::exists(folder / "game.a.sprite"));
+    EXPECT_FALSE(fs::exists(folder / "game.b.sprite")) << "after one failure nothing more is written";
+    EXPECT_EQ(ArtCache::Stats().drawn, 2);
+}
+
 TEST(ArtCacheRevision, TheRunningProgramHasAUsableRevision) {
     const std::string rev = ArtCache::BuildRevision();
     EXPECT_FALSE(rev.empty());

@@ -43,6 +43,7 @@ struct SoundHeader {
 struct State {
     std::mutex mutex;
     std::string folder;
+    bool writable = true;  // false after a write failed (a full or read-only disk): stop trying
     ArtCache::Counts counts;
 };
 
@@ -85,6 +86,10 @@ struct File {
 // Writes through `body` into a temporary file beside `path`, then renames it into place.
 template <class Body>
 void WriteAtomically(const std::string& path, Body&& body) {
+    {
+        std::lock_guard lock(Shared().mutex);
+        if (!Shared().writable) return;
+    }
     const std::string temp = path + ".tmp" + std::to_string(::getpid());
     bool ok = false;
     {
@@ -97,7 +102,9 @@ void WriteAtomically(const std::string& path, Body&& body) {
     if (ok) fs::rename(temp, path, ec);
     if (!ok || ec) {
         fs::remove(temp, ec);
-        engine::Log::Warning("Art cache: cannot write " + path);
+        engine::Log::Warning("Art cache: cannot write " + path + "; nothing more is written this run");
+        std::lock_guard lock(Shared().mutex);
+        Shared().writable = false;
     }
 }
 
@@ -221,6 +228,7 @@ void ArtCache::Open(const std::string& root, const std::string& revision) {
     RemoveOldRevisions(root, folder);
     std::lock_guard lock(Shared().mutex);
     Shared().folder = folder.string();
+    Shared().writable = true;
     Shared().counts = {};
 }
 
