@@ -112,6 +112,27 @@ void Fill(Texture& t, const Sdf& shape, Color color) {
     Fill(t, shape, [color](Vector2) { return color; });
 }
 
+void Shadow(Texture& t, const Sdf& shape, float spread, Color color) {
+    Fill(
+        t, [&](Vector2 p) { return shape(p) - spread; },
+        [&](Vector2 p) {
+            const float k = Clamp01(1.0f - shape(p) / spread);
+            return WithAlpha(color, color.a * k * k);
+        });
+}
+
+void Erase(Texture& t, const Sdf& shape) {
+    for (int y = 0; y < t.height(); ++y) {
+        for (int x = 0; x < t.width(); ++x) {
+            const float cover = Clamp01(0.5f - shape({x + 0.5f, y + 0.5f}));
+            if (cover <= 0.0f) continue;
+            Rgba8 px = t.GetPixel8(x, y);
+            px.a = static_cast<uint8_t>(std::lround(px.a * (1.0f - cover)));
+            t.SetPixel8(x, y, px);
+        }
+    }
+}
+
 void Glow(Texture& t, Vector2 c, float radius, Color color, float power) {
     for (int y = 0; y < t.height(); ++y) {
         for (int x = 0; x < t.width(); ++x) {

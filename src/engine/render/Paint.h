@@ -46,6 +46,10 @@ inline float Outline(float d, float halfWidth) { return (d < 0 ? -d : d) - halfW
 // Blends the shape over the texture (straight alpha, "over").
 void Fill(Texture& t, const Sdf& shape, const Shader& color);
 void Fill(Texture& t, const Sdf& shape, Color color);
+// A soft shadow under the shape: the shape grown by `spread` pixels, its alpha falling off outwards.
+void Shadow(Texture& t, const Sdf& shape, float spread, Color color);
+// Removes what lies inside the shape (cut-outs), with the same soft edge.
+void Erase(Texture& t, const Sdf& shape);
 // Soft radial light: alpha falls from `color.a` at the centre to 0 at `radius`.
 void Glow(Texture& t, Vector2 c, float radius, Color color, float power = 2.0f);
 // Text drawn with the system fonts, centred on `center`; false when no font is available.

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/render/Texture.h"
-#include "shell/art/ArtCache.h"
 #include "shell/art/GameArt.h"
+#include "shell/art/Painter.h"
 
 namespace MenuArt {
 namespace {
@@ -18,45 +18,21 @@ using engine::Color;
 using engine::Sprite;
 using engine::Texture;
 
-struct P {
-    float x, y;
-};
+using art::P;
+using art::Painter;
+using art::Shade;
+using engine::paint::Box;
+using engine::paint::Circle;
+using engine::paint::Mix;
+using engine::paint::Polygon;
+using engine::paint::Segment;
 
-float Len(float x, float y) { return std::sqrt(x * x + y * y); }
-
-// Signed distances in pixels (negative inside), the shapes every picture is made of.
-float Circle(P p, P c, float r) { return Len(p.x - c.x, p.y - c.y) - r; }
-
-float Box(P p, P c, P half, float r) {
-    const float qx = std::abs(p.x - c.x) - half.x + r;
-    const float qy = std::abs(p.y - c.y) - half.y + r;
-    return Len(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
-}
-
-float Segment(P p, P a, P b, float r) {
-    const float px = p.x - a.x, py = p.y - a.y, bx = b.x - a.x, by = b.y - a.y;
-    const float h = std::clamp((px * bx + py * by) / std::max(1e-6f, bx * bx + by * by), 0.0f, 1.0f);
-    return Len(px - bx * h, py - by * h) - r;
-}
+std::vector<P> StarPoints(P c, float outer, float inner, int points = 5) { return engine::paint::StarPoints(c, outer, inner, points); }
 
 float Polyline(P p, const std::vector<P>& pts, float r) {
     float d = 1e9f;
     for (size_t i = 0; i + 1 < pts.size(); ++i) d = std::min(d, Segment(p, pts[i], pts[i + 1], r));
     return d;
-}
-
-float Polygon(P p, const std::vector<P>& v) {
-    float d = 1e9f;
-    float s = 1.0f;
-    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
-        const float ex = v[j].x - v[i].x, ey = v[j].y - v[i].y;
-        const float wx = p.x - v[i].x, wy = p.y - v[i].y;
-        const float h = std::clamp((wx * ex + wy * ey) / std::max(1e-6f, ex * ex + ey * ey), 0.0f, 1.0f);
-        d = std::min(d, Len(wx - ex * h, wy - ey * h));
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = ex * wy > ey * wx;
-        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
-    }
-    return s * d;
 }
 
 // Points on a circular arc, angles in degrees (0 = right, 90 = down on the picture).
@@ -69,88 +45,10 @@ std::vector<P> Arc(P c, float r, float from_deg, float to_deg, int steps = 24) {
     return pts;
 }
 
-std::vector<P> StarPoints(P c, float outer, float inner, int points = 5) {
-    std::vector<P> v;
-    for (int i = 0; i < points * 2; ++i) {
-        const float a = (-90.0f + 180.0f / points * i) * engine::kDegToRad;
-        const float r = (i % 2 == 0) ? outer : inner;
-        v.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
-    }
-    return v;
-}
-
-using Sdf = std::function<float(P)>;
-using Paint = std::function<Color(P)>;
-
-// Paints shapes into a texture with smooth edges.
-class Painter {
-public:
-    Painter(int w, int h, const char* name) : tex_(Texture::Create(w, h, name)) {}
-
-    void Fill(const Sdf& sdf, const Paint& paint) {
-        for (int y = 0; y < tex_->height(); ++y) {
-            for (int x = 0; x < tex_->width(); ++x) {
-                const P p{x + 0.5f, y + 0.5f};
-                const float cover = std::clamp(0.5f - sdf(p), 0.0f, 1.0f);
-                if (cover <= 0.0f) continue;
-                Color c = paint(p);
-                c.a *= cover;
-                tex_->BlendPixel(x, y, c);
-            }
-        }
-    }
-    void Fill(const Sdf& sdf, Color c) {
-        Fill(sdf, [c](P) { return c; });
-    }
-    // A soft shadow: the shape blurred outwards by `spread` pixels.
-    void Shadow(const Sdf& sdf, float spread, Color c) {
-        Fill([&](P p) { return sdf(p) - spread; },
-             [&](P p) {
-                 const float d = sdf(p);
-                 const float t = std::clamp(1.0f - d / spread, 0.0f, 1.0f);
-                 return Color{c.r, c.g, c.b, c.a * t * t};
-             });
-    }
-    // Removes what lies inside the shape (cut-outs of icons).
-    void Cut(const Sdf& sdf) {
-        for (int y = 0; y < tex_->height(); ++y) {
-            for (int x = 0; x < tex_->width(); ++x) {
-                const float cover = std::clamp(0.5f - sdf({x + 0.5f, y + 0.5f}), 0.0f, 1.0f);
-                if (cover <= 0.0f) continue;
-                engine::Rgba8 px = tex_->GetPixel8(x, y);
-                px.a = static_cast<uint8_t>(std::lround(px.a * (1.0f - cover)));
-                tex_->SetPixel8(x, y, px);
-            }
-        }
-    }
-    std::shared_ptr<Texture> Done() { return tex_; }
-
-private:
-    std::shared_ptr<Texture> tex_;
-};
-
-Color Shade(float v, float a = 1.0f) { return {v, v, v, a}; }
-
-Color Mix(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
-Sprite Sliced(std::shared_ptr<Texture> tex, float border) {
-    Sprite s(std::move(tex));
-    s.border = {border, border, border, border};
-    return s;
-}
+Sprite Sliced(std::shared_ptr<Texture> tex, float border) { return art::Sliced(std::move(tex), border, border, border, border); }
 
 // Each picture is painted once and shared.
-Sprite Cached(const std::string& key, const std::function<Sprite()>& make) {
-    static std::map<std::string, Sprite> cache;
-    auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
-    // Later starts read the picture back from the art cache instead of painting it.
-    std::string fileKey = "menu." + key;
-    std::replace(fileKey.begin(), fileKey.end(), ',', '_');
-    return cache.emplace(key, ArtCache::GetSprite(fileKey, make)).first->second;
-}
+Sprite Cached(const std::string& key, const std::function<Sprite()>& make) { return art::Memo("menu." + key, make); }
 
 Sprite MakeButton() {
     Painter p(112, 120, "menu_button");

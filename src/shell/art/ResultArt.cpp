@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/render/Texture.h"
-#include "shell/art/ArtCache.h"
+#include "shell/art/Painter.h"
 
 namespace ResultArt {
 namespace {
@@ -18,131 +18,25 @@ using engine::Color;
 using engine::Sprite;
 using engine::Texture;
 
-struct P {
-    float x, y;
-};
+using art::P;
+using art::Painter;
+using art::Shade;
+using art::Sliced;
+using engine::paint::Mix;
+using engine::paint::StarPoints;
 
 float Len(float x, float y) { return std::sqrt(x * x + y * y); }
 
 // Signed distances in pixels, negative inside: the shapes every picture is made of.
-float CircleD(P p, P c, float r) { return Len(p.x - c.x, p.y - c.y) - r; }
-
-float EllipseD(P p, P c, float rx, float ry) {
-    // Close enough to a true distance for the soft edges of small pictures.
-    const float dx = (p.x - c.x) / rx, dy = (p.y - c.y) / ry;
-    const float k = Len(dx, dy);
-    return (k - 1.0f) * std::min(rx, ry);
-}
-
-float BoxD(P p, P c, P half, float r) {
-    const float qx = std::abs(p.x - c.x) - half.x + r;
-    const float qy = std::abs(p.y - c.y) - half.y + r;
-    return Len(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
-}
-
-float SegmentD(P p, P a, P b, float r) {
-    const float px = p.x - a.x, py = p.y - a.y, bx = b.x - a.x, by = b.y - a.y;
-    const float h = std::clamp((px * bx + py * by) / std::max(1e-6f, bx * bx + by * by), 0.0f, 1.0f);
-    return Len(px - bx * h, py - by * h) - r;
-}
-
-float PolygonD(P p, const std::vector<P>& v) {
-    float d = 1e9f;
-    float s = 1.0f;
-    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
-        const float ex = v[j].x - v[i].x, ey = v[j].y - v[i].y;
-        const float wx = p.x - v[i].x, wy = p.y - v[i].y;
-        const float h = std::clamp((wx * ex + wy * ey) / std::max(1e-6f, ex * ex + ey * ey), 0.0f, 1.0f);
-        d = std::min(d, Len(wx - ex * h, wy - ey * h));
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = ex * wy > ey * wx;
-        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
-    }
-    return s * d;
-}
-
-std::vector<P> StarPoints(P c, float outer, float inner, int points) {
-    std::vector<P> v;
-    for (int i = 0; i < points * 2; ++i) {
-        const float a = (-90.0f + 180.0f / static_cast<float>(points) * static_cast<float>(i)) * engine::kDegToRad;
-        const float r = (i % 2 == 0) ? outer : inner;
-        v.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
-    }
-    return v;
-}
-
-using Sdf = std::function<float(P)>;
-using Paint = std::function<Color(P)>;
-
-// Paints shapes into a texture with smooth edges; y grows downwards on the picture.
-class Painter {
-public:
-    Painter(int w, int h, const char* name) : tex_(Texture::Create(w, h, name)) {}
-
-    void Fill(const Sdf& sdf, const Paint& paint) {
-        for (int y = 0; y < tex_->height(); ++y) {
-            for (int x = 0; x < tex_->width(); ++x) {
-                const P p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-                const float cover = std::clamp(0.5f - sdf(p), 0.0f, 1.0f);
-                if (cover <= 0.0f) continue;
-                Color c = paint(p);
-                c.a *= cover;
-                if (c.a > 0.0f) tex_->BlendPixel(x, y, c);
-            }
-        }
-    }
-    void Fill(const Sdf& sdf, Color c) {
-        Fill(sdf, [c](P) { return c; });
-    }
-    void Shadow(const Sdf& sdf, float spread, Color c) {
-        Fill([&](P p) { return sdf(p) - spread; },
-             [&](P p) {
-                 const float t = std::clamp(1.0f - sdf(p) / spread, 0.0f, 1.0f);
-                 return Color{c.r, c.g, c.b, c.a * t * t};
-             });
-    }
-    void Cut(const Sdf& sdf) {
-        for (int y = 0; y < tex_->height(); ++y) {
-            for (int x = 0; x < tex_->width(); ++x) {
-                const float cover =
-                    std::clamp(0.5f - sdf({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}), 0.0f, 1.0f);
-                if (cover <= 0.0f) continue;
-                engine::Rgba8 px = tex_->GetPixel8(x, y);
-                px.a = static_cast<uint8_t>(std::lround(px.a * (1.0f - cover)));
-                tex_->SetPixel8(x, y, px);
-            }
-        }
-    }
-    std::shared_ptr<Texture> Done() { return tex_; }
-    float w() const { return static_cast<float>(tex_->width()); }
-    float h() const { return static_cast<float>(tex_->height()); }
-
-private:
-    std::shared_ptr<Texture> tex_;
-};
-
-Color Shade(float v, float a = 1.0f) { return {v, v, v, a}; }
-
-Color Mix(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
+float CircleD(P p, P c, float r) { return engine::paint::Circle(p, c, r); }
+float EllipseD(P p, P c, float rx, float ry) { return engine::paint::Ellipse(p, c, {rx, ry}); }
+float BoxD(P p, P c, P half, float r) { return engine::paint::Box(p, c, half, r); }
+float SegmentD(P p, P a, P b, float r) { return engine::paint::Segment(p, a, b, r); }
+float PolygonD(P p, const std::vector<P>& v) { return engine::paint::Polygon(p, v); }
 
 Color Scale(Color c, float k) { return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a}; }
 
-Sprite Sliced(std::shared_ptr<Texture> tex, float l, float b, float r, float t) {
-    Sprite s(std::move(tex));
-    s.border = {l, b, r, t};
-    return s;
-}
-
-Sprite Cached(const std::string& key, const std::function<Sprite()>& make) {
-    static std::map<std::string, Sprite> cache;
-    auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
-    // Later starts read the picture back from the art cache instead of painting it.
-    std::string fileKey = "result." + key;
-    std::replace(fileKey.begin(), fileKey.end(), ',', '_');
-    return cache.emplace(key, ArtCache::GetSprite(fileKey, make)).first->second;
-}
+Sprite Cached(const std::string& key, const std::function<Sprite()>& make) { return art::Memo("result." + key, make); }
 
 // ---- Frames -----------------------------------------------------------------------------------
 
