@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "shell/windows/ClickSound.h"
+#include "shell/windows/FitText.h"
 #include "shell/windows/MenuKit.h"
 
 namespace ResultKit {
@@ -30,11 +31,7 @@ GameObject* Pinned(GameObject* parent, const std::string& name, Vector2 anchor, 
 GameObject* Fill(GameObject* parent, const std::string& name) { return MenuKit::Fill(parent, name); }
 
 engine::Image* AddImage(GameObject* o, const engine::Sprite& sprite, Color color, bool sliced) {
-    auto* img = o->AddComponent<engine::Image>();
-    img->sprite = sprite;
-    img->color = color;
-    if (sliced) img->type = engine::Image::Type::Sliced;
-    return img;
+    return MenuKit::AddImage(o, sprite, color, sliced);
 }
 
 engine::Image* Picture(GameObject* parent, const std::string& name, const engine::Sprite& sprite, Vector2 size,
@@ -61,7 +58,7 @@ engine::Text* Label(GameObject* parent, const std::string& name, Vector2 size, V
         t->outlineColor = Palette::Outline;
     }
     if (!key.empty()) o->AddComponent<UiTranslator>()->SetKey(key);
-    o->AddComponent<FitLabel>();
+    o->AddComponent<FitText>();
     return t;
 }
 
@@ -131,34 +128,6 @@ Dialog MakeDialog(GameObject& canvas, const std::string& name, Vector2 panelSize
     st.outline = true;
     d.title = Label(bar, "Title", {panelSize.x - 80.0f, 70.0f}, {0, 2}, st, titleKey);
     return d;
-}
-
-// ---- FitLabel ---------------------------------------------------------------------------------
-
-void FitLabel::Awake() { label_ = gameObject().GetComponent<engine::Text>(); }
-
-void FitLabel::Update() {
-    if (!label_) return;
-    const Vector2 size = label_->rectTransform().Size();
-    if (done_ && fitted_ == label_->text && fittedSize_ == size) return;
-    Fit();
-}
-
-void FitLabel::Fit() {
-    if (!label_) return;
-    if (maxFontSize <= 0.0f) maxFontSize = label_->fontSize;
-    const Vector2 size = label_->rectTransform().Size();
-    float f = maxFontSize;
-    label_->fontSize = f;
-    while (f > minFontSize) {
-        const Vector2 need = label_->PreferredSize();
-        if (need.x <= size.x + 0.5f && need.y <= size.y + 0.5f) break;
-        f = std::max(minFontSize, f - 2.0f);
-        label_->fontSize = f;
-    }
-    fitted_ = label_->text;
-    fittedSize_ = size;
-    done_ = true;
 }
 
 }  // namespace ResultKit

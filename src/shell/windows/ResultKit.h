@@ -82,23 +82,4 @@ Dialog MakeDialog(engine::GameObject& canvas, const std::string& name, engine::V
                   const std::string& titleKey, engine::Vector2 offset = {0, 0}, engine::Color header =
                       ResultArt::Palette::PanelHeader);
 
-// Keeps a label inside its rectangle: when its text would run past the edges the font shrinks,
-// down to a floor. Redone only when the text or the rectangle changed.
-class FitLabel : public engine::Component {
-public:
-    float maxFontSize = 0.0f;
-    float minFontSize = 14.0f;
-    void Fit();
-
-protected:
-    void Awake() override;
-    void Update() override;
-
-private:
-    engine::Text* label_ = nullptr;
-    std::string fitted_;
-    engine::Vector2 fittedSize_{};
-    bool done_ = false;
-};
-
 }  // namespace ResultKit

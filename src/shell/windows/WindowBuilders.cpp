@@ -173,6 +173,31 @@ OptionWindow* BuildOptionWindow(GameObject& canvas, LanguageWindow* languageWind
     return w;
 }
 
+namespace {
+
+// An inset viewport that scrolls a two-column grid; the grid's content object (its cells go in it),
+// `contentHeight` tall and starting `top` below the viewport's top edge.
+GameObject* ScrolledGrid(GameObject* panel, Vector2 size, Vector2 pos, float contentHeight, float top, Vector2 cell,
+                         Vector2 spacing) {
+    GameObject* view = MenuKit::Node(panel, "Viewport", size, pos);
+    MenuKit::AddImage(view, MenuArt::PanelInset(), Palette::PanelInset, true);
+    auto* scroll = view->AddComponent<engine::ScrollArea>();
+    GameObject* content = GameObject::Create("Content", view);
+    auto* cr = content->AddComponent<engine::RectTransform>();
+    cr->SetAnchors({0, 1}, {1, 1});
+    cr->pivot = {0.5f, 1.0f};
+    cr->sizeDelta = {0, contentHeight};
+    cr->SetAnchoredPosition({0, -top});
+    auto* grid = content->AddComponent<engine::GridLayout>();
+    grid->cellSize = cell;
+    grid->spacing = spacing;
+    grid->constraintCount = 2;
+    scroll->content = cr;
+    return content;
+}
+
+}  // namespace
+
 LanguageWindow* BuildLanguageWindow(GameObject& canvas) {
     MenuKit::Dialog d = MenuKit::MakeDialog(canvas, "LanguageWindow", {660, 820}, "");
     // The title is one of the SDK's own strings: it follows the SDK's language.
@@ -182,21 +207,7 @@ LanguageWindow* BuildLanguageWindow(GameObject& canvas) {
     d.panel->AddComponent<engine::ToggleGroup>();
     WireClose(d, w);
 
-    GameObject* view = MenuKit::Node(d.panel, "Viewport", {600, 520}, {0, -30});
-    MenuKit::AddImage(view, MenuArt::PanelInset(), Palette::PanelInset, true);
-    auto* scroll = view->AddComponent<engine::ScrollArea>();
-    GameObject* content = GameObject::Create("Content", view);
-    auto* cr = content->AddComponent<engine::RectTransform>();
-    cr->SetAnchors({0, 1}, {1, 1});
-    cr->pivot = {0.5f, 1.0f};
-    cr->sizeDelta = {0, 480};
-    cr->SetAnchoredPosition({0, -20});
-    auto* grid = content->AddComponent<engine::GridLayout>();
-    grid->cellSize = {264, 70};
-    grid->spacing = {16, 10};
-    grid->constraintCount = 2;
-    scroll->content = cr;
-    w->content_ = content;
+    w->content_ = ScrolledGrid(d.panel, {600, 520}, {0, -30}, 480, 20, {264, 70}, {16, 10});
     w->contentColumns_ = 2;
     w->languageToggleHeight_ = 80.0f;
 
@@ -307,21 +318,7 @@ ShopItemGroup* BuildShopItemGroup(GameObject& canvas, std::function<void()> onRe
     gold.alignment = engine::TextAnchor::MiddleLeft;
     w->remainGold_ = MenuKit::Label(left, "Value", {200, 50}, {182, 0}, gold);
 
-    GameObject* view = MenuKit::Node(d.panel, "Viewport", {604, 520}, {0, 110});
-    MenuKit::AddImage(view, MenuArt::PanelInset(), Palette::PanelInset, true);
-    auto* scroll = view->AddComponent<engine::ScrollArea>();
-    GameObject* content = GameObject::Create("Content", view);
-    auto* cr = content->AddComponent<engine::RectTransform>();
-    cr->SetAnchors({0, 1}, {1, 1});
-    cr->pivot = {0.5f, 1.0f};
-    cr->sizeDelta = {0, 640};
-    cr->SetAnchoredPosition({0, -10});
-    auto* grid = content->AddComponent<engine::GridLayout>();
-    grid->cellSize = {282, 150};
-    grid->spacing = {12, 10};
-    grid->constraintCount = 2;
-    scroll->content = cr;
-    w->content_ = content;
+    w->content_ = ScrolledGrid(d.panel, {604, 520}, {0, 110}, 640, 10, {282, 150}, {12, 10});
 
     w->shopItemPref_ = engine::Template("ShopItem", [](GameObject& root) {
         root.AddComponent<engine::RectTransform>()->SetSize({282, 150});
