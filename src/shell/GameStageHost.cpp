@@ -3,6 +3,7 @@
 #include "data/LevelTable.h"
 #include "data/TableManager.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/io/Log.h"
 #include "kestrel/api/LogEvent.h"
 #include "progress/GameSetting.h"
 #include "progress/LoadSave.h"
@@ -14,9 +15,7 @@
 
 namespace {
 
-engine::AudioSource* Source(StageSound sound) {
-    ResourceManager* rm = ResourceManager::Instance();
-    SoundManager* sm = rm ? rm->Sound() : nullptr;
+engine::AudioSource* Source(SoundManager* sm, StageSound sound) {
     if (!sm) return nullptr;
     switch (sound) {
         case StageSound::GameStageBGM: return sm->gameStageBGM;
@@ -34,35 +33,76 @@ GameStageHost& GameStageHost::Shared() {
     return host;
 }
 
+const GameStageHost::Links& GameStageHost::Current() {
+    if (fixed_) return links_;
+    links_ = {};
+    if (GameManager* gm = GameManager::Instance()) {
+        links_.levelTable = &gm->tableManager().LevelTbl();
+        links_.player = &gm->player();
+        links_.questManager = &gm->questManager();
+        links_.loadSave = gm->loadSave();
+        links_.gameSetting = &gm->gameSetting();
+        links_.changeSceneToMainMenu = [] {
+            GameManager* m = GameManager::Instance();
+            if (m) m->ChangeScene(m->CurrentScene, SceneType::MainMenu);
+        };
+    }
+    if (ResourceManager* rm = ResourceManager::Instance()) links_.soundManager = rm->Sound();
+    return links_;
+}
+
 const LevelData* GameStageHost::GetLevelData(LevelDifficulty lvDif, int level) {
-    return GameManager::Instance()->tableManager().LevelTbl().GetLevelData(lvDif, level);
+    const Links& l = Current();
+    return l.levelTable ? l.levelTable->GetLevelData(lvDif, level) : nullptr;
 }
 
 LevelDifficulty GameStageHost::CurrentLevelDifficulty() {
-    return GameManager::Instance()->player().currentLevelDifficulty_;
+    const Links& l = Current();
+    return l.player ? l.player->currentLevelDifficulty_ : LevelDifficulty::Easy;
 }
 
 std::vector<const ItemData*> GameStageHost::SelectedItemList() {
     std::vector<const ItemData*> out;
-    for (const ItemData& item : GameManager::Instance()->player().SelectedItemList()) out.push_back(&item);
+    const Links& l = Current();
+    if (!l.player) return out;
+    for (const ItemData& item : l.player->SelectedItemList()) out.push_back(&item);
     return out;
 }
 
-int GameStageHost::AddGold(int addValue, bool saveData) { return GameManager::Instance()->player().AddGold(addValue, saveData); }
+int GameStageHost::AddGold(int addValue, bool saveData) {
+    const Links& l = Current();
+    return l.player ? l.player->AddGold(addValue, saveData) : -1;
+}
 
 void GameStageHost::QuestClearCheckByStageResult(const StageData& stageData, LevelDifficulty lvDiff) {
-    GameManager::Instance()->questManager().QuestClearCheckByStageResult(stageData, lvDiff);
+    const Links& l = Current();
+    if (l.questManager) l.questManager->QuestClearCheckByStageResult(stageData, lvDiff);
 }
 
-int GameStageHost::GetHighScoreByDifficulty() { return GameManager::Instance()->questManager().GetHighScoreByDifficulty(); }
+int GameStageHost::GetHighScoreByDifficulty() {
+    const Links& l = Current();
+    return l.questManager ? l.questManager->GetHighScoreByDifficulty() : 0;
+}
 
 void GameStageHost::SaveToLocalFile() {
-    if (LoadSave* ls = GameManager::Instance()->loadSave()) ls->SaveToLocalFile();
+    const Links& l = Current();
+    if (l.loadSave) l.loadSave->SaveToLocalFile();
 }
 
-bool GameStageHost::UseSwipe() { return GameManager::Instance()->gameSetting().useSwipe_; }
-float GameStageHost::SwipeDistance() { return GameManager::Instance()->gameSetting().SwipeDistance_; }
-float GameStageHost::FlickSensitivity() { return GameManager::Instance()->gameSetting().flickSensitivity_; }
+bool GameStageHost::UseSwipe() {
+    const Links& l = Current();
+    return l.gameSetting ? l.gameSetting->useSwipe_ : true;
+}
+
+float GameStageHost::SwipeDistance() {
+    const Links& l = Current();
+    return l.gameSetting ? l.gameSetting->SwipeDistance_ : 0.4f;
+}
+
+float GameStageHost::FlickSensitivity() {
+    const Links& l = Current();
+    return l.gameSetting ? l.gameSetting->flickSensitivity_ : 1.5f;
+}
 
 void GameStageHost::SendEvent(const StageEvent& event) {
     Quillon::Kestrel::Api::LogEvent e(event.name);
@@ -76,15 +116,19 @@ void GameStageHost::SendEvent(const StageEvent& event) {
     e.Send();
 }
 
-void GameStageHost::PlaySound(StageSound sound) { SoundManager::Play(Source(sound)); }
-void GameStageHost::StopSound(StageSound sound) { SoundManager::Stop(Source(sound)); }
+void GameStageHost::PlaySound(StageSound sound) { SoundManager::Play(Source(Current().soundManager, sound)); }
+void GameStageHost::StopSound(StageSound sound) { SoundManager::Stop(Source(Current().soundManager, sound)); }
 
 bool GameStageHost::IsSoundPlaying(StageSound sound) {
-    engine::AudioSource* s = Source(sound);
+    engine::AudioSource* s = Source(Current().soundManager, sound);
     return s && s->isPlaying();
 }
 
 void GameStageHost::ChangeSceneToMainMenu() {
-    GameManager* gm = GameManager::Instance();
-    gm->ChangeScene(gm->CurrentScene, SceneType::MainMenu);
+    const Links& l = Current();
+    if (l.changeSceneToMainMenu) {
+        l.changeSceneToMainMenu();
+    } else {
+        engine::Log::Error("GameStageHost.ChangeSceneToMainMenu() no way to the main menu");
+    }
 }

@@ -24,9 +24,8 @@
 #include "stage/Mover.h"
 #include "stage/StageTouchSensor.h"
 #include "stage/Torus.h"
+#include "shell/GameStageHost.h"
 #include "support/TempDir.h"
-
-#include "RecordsStageHost.h"
 
 namespace {
 
@@ -89,7 +88,7 @@ protected:
     Player player;
     QuestManager quests;
     GameSetting setting;
-    RecordsStageHost host;
+    GameStageHost host{GameStageHost::Links{}};
     GameStageManager* stage = nullptr;
     LoadSave* loadSave = nullptr;
     int mainMenuLoads = 0;
