@@ -319,40 +319,6 @@ Pass OverlayPass(std::vector<Canvas*> canvases, int w, int h, bool clearFirst) {
     return pass;
 }
 
-// What the frame would show: equal fingerprints draw equal pictures, so the frame can be skipped.
-uint64_t Fingerprint(const std::vector<Pass>& passes) {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* data, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < n; ++i) {
-            h ^= b[i];
-            h *= 1099511628211ull;
-        }
-    };
-    for (const Pass& p : passes) {
-        mix(&p.target, sizeof p.target);
-        mix(&p.clear, sizeof p.clear);
-        mix(&p.clearColor, sizeof p.clearColor);
-        mix(&p.w, sizeof p.w);
-        mix(&p.h, sizeof p.h);
-        for (const auto& [first, count] : p.spans) {
-            for (size_t i = first; i < first + count; ++i) {
-                const ScreenQuad& q = p.list.quads[i];
-                const Texture* t = q.texture.get();
-                const uint64_t version = t ? t->version() : 0;
-                mix(&t, sizeof t);
-                mix(&version, sizeof version);
-                const float f[] = {q.cx, q.cy, q.w, q.h, q.angleDeg, q.color.r, q.color.g, q.color.b, q.color.a};
-                mix(f, sizeof f);
-                const int n[] = {q.src.x, q.src.y, q.src.w, q.src.h, q.flipX, q.flipY, q.clip};
-                mix(n, sizeof n);
-                if (q.clip >= 0) mix(&p.list.clips[static_cast<size_t>(q.clip)], sizeof(RectInt));
-            }
-        }
-    }
-    return h;
-}
-
 // ---- partial redraw ------------------------------------------------------------------------------
 
 uint64_t Fnv(uint64_t h, const void* data, size_t n) {
@@ -386,6 +352,7 @@ struct DrawnFrame {
     uint64_t structure = 0;
     int w = 0, h = 0;
     bool partialPossible = false;  // every pass draws to the screen and the first one clears it
+    uint64_t fingerprint = 0;      // equal fingerprints draw equal pictures
     std::vector<uint64_t> hashes;
     std::vector<RectInt> boxes;
     std::vector<bool> exact;
@@ -418,6 +385,7 @@ DrawnFrame RecordFrame(const std::vector<Pass>& passes, int w, int h) {
         }
     }
     f.structure = s;
+    f.fingerprint = Fnv(s, f.hashes.data(), f.hashes.size() * sizeof(uint64_t));
     return f;
 }
 
@@ -762,14 +730,13 @@ void Display::RenderFrame() {
     if (!renderer_) return;
     if (!options_.headless) UpdateSize();
     std::vector<Pass> passes = PlanScene(w_, h_);
-    const uint64_t fingerprint = Fingerprint(passes);
+    auto frame = std::make_unique<DrawnFrame>(RecordFrame(passes, w_, h_));
     // A frame that would look exactly like the last one is not drawn again (the window keeps
     // showing it), which keeps an idle screen nearly free.
-    if (fingerprint == lastFingerprint_ && !redrawNeeded_) {
+    if (lastFrame_ && frame->fingerprint == lastFrame_->fingerprint && !redrawNeeded_) {
         ++skippedFrames_;
         return;
     }
-    auto frame = std::make_unique<DrawnFrame>(RecordFrame(passes, w_, h_));
     std::vector<RectInt> areas;
     bool partial = false;
     if (g_softwareRenderer && options_.partialRedraw && frame->partialPossible && lastFrame_ && !redrawNeeded_ &&
@@ -822,7 +789,6 @@ void Display::RenderFrame() {
         lastRedrawnPixels_ = static_cast<uint64_t>(w_) * static_cast<uint64_t>(h_);
     }
     SDL_RenderPresent(renderer_);
-    lastFingerprint_ = fingerprint;
     lastFrame_ = std::move(frame);
     redrawNeeded_ = false;
     ++drawnFrames_;

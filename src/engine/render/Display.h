@@ -113,7 +113,6 @@ private:
     bool frameRequested_ = false;
     bool ownsVideo_ = false;
     mutable bool redrawNeeded_ = true;
-    uint64_t lastFingerprint_ = 0;
     uint64_t drawnFrames_ = 0;
     uint64_t skippedFrames_ = 0;
     uint64_t partialFrames_ = 0;
