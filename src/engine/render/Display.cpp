@@ -146,9 +146,10 @@ Placement Place(const ScreenQuad& q, const UiDrawList& list, int screenW, int sc
     return p;
 }
 
-// Draws quads [first, first + count) of the list; with a region, only what falls inside it.
-void DrawQuads(SDL_Renderer* r, const UiDrawList& list, size_t first, size_t count, int screenW, int screenH,
-               const RectInt* region = nullptr) {
+// Draws quads [first, first + count) of the list, placed as `placed` says (one entry a quad); with
+// a region, only what falls inside it.
+void DrawQuads(SDL_Renderer* r, const UiDrawList& list, const std::vector<Placement>& placed, size_t first, size_t count,
+               int screenW, int screenH, const RectInt* region = nullptr) {
     bool clipSet = false;
     RectInt currentClip;
     auto setClip = [&](bool want, const RectInt& c) {
@@ -165,7 +166,7 @@ void DrawQuads(SDL_Renderer* r, const UiDrawList& list, size_t first, size_t cou
     auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     for (size_t i = first; i < first + count; ++i) {
         const ScreenQuad& q = list.quads[i];
-        const Placement p = Place(q, list, screenW, screenH);
+        const Placement& p = placed[i];
         if (!p.visible) continue;
         if (region) {
             if (Intersect(p.box, *region).Empty()) continue;
@@ -254,7 +255,15 @@ struct Pass {
     int w = 0, h = 0;
     UiDrawList list;
     std::vector<std::pair<size_t, size_t>> spans;  // quads to draw, in order
+    std::vector<Placement> placed;                 // where each quad of the list lands
 };
+
+// Places every quad of the pass once, for recording and drawing alike.
+void PlaceQuads(Pass& p) {
+    p.placed.clear();
+    p.placed.reserve(p.list.quads.size());
+    for (const ScreenQuad& q : p.list.quads) p.placed.push_back(Place(q, p.list, p.w, p.h));
+}
 
 Pass CameraPass(Camera& cam, const std::vector<Canvas*>& canvases) {
     Pass pass;
@@ -376,7 +385,7 @@ DrawnFrame RecordFrame(const std::vector<Pass>& passes, int w, int h) {
         for (const auto& [first, count] : p.spans) {
             for (size_t i = first; i < first + count; ++i) {
                 const ScreenQuad& q = p.list.quads[i];
-                const Placement pl = Place(q, p.list, p.w, p.h);
+                const Placement& pl = p.placed[i];
                 if (!pl.visible) continue;
                 f.hashes.push_back(QuadHash(q, p.list));
                 f.boxes.push_back(pl.box);
@@ -481,7 +490,7 @@ void ExecutePasses(SDL_Renderer* r, std::vector<Pass>& passes) {
                                    static_cast<Uint8>(bg.b * 255), static_cast<Uint8>(bg.a * 255));
             SDL_RenderClear(r);
         }
-        for (const auto& [first, count] : p.spans) DrawQuads(r, p.list, first, count, p.w, p.h);
+        for (const auto& [first, count] : p.spans) DrawQuads(r, p.list, p.placed, first, count, p.w, p.h);
         if (p.target) {
             p.target->MarkDrawn();
             SDL_SetRenderTarget(r, nullptr);
@@ -721,6 +730,7 @@ std::vector<Pass> PlanScene(int screenW, int screenH) {
         for (Canvas* c : canvases) c->Layout();
     }
     passes.push_back(OverlayPass(canvases, screenW, screenH, !screenLaidOut));
+    for (Pass& p : passes) PlaceQuads(p);
     return passes;
 }
 
@@ -770,7 +780,8 @@ void Display::RenderFrame() {
                     SDL_RenderFillRect(renderer_, &rc);
                     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
                 }
-                for (const auto& [first, count] : p.spans) DrawQuads(renderer_, p.list, first, count, p.w, p.h, &a);
+                for (const auto& [first, count] : p.spans)
+                    DrawQuads(renderer_, p.list, p.placed, first, count, p.w, p.h, &a);
             }
         }
         ++partialFrames_;
