@@ -2,7 +2,7 @@
 
 #include "data/LanguageTable.h"
 #include "progress/JsonValue.h"
-#include "progress/KeyString.h"
+#include "data/KeyString.h"
 
 void GameSetting::Init(const LanguageTable& languages, const MixerVolume& setVolume) {
     Init(languages, LanguageTable::SystemLocale(), setVolume);

@@ -5,7 +5,7 @@
 #include "engine/io/PreferenceStore.h"
 #include "kestrel/api/CloudSync.h"
 #include "progress/GameSetting.h"
-#include "progress/KeyString.h"
+#include "data/KeyString.h"
 #include "progress/Player.h"
 #include "progress/QuestManager.h"
 

@@ -7,7 +7,7 @@
 #include "engine/io/Log.h"
 #include "kestrel/api/CloudSync.h"
 #include "progress/JsonValue.h"
-#include "progress/KeyString.h"
+#include "data/KeyString.h"
 #include "progress/LoadSave.h"
 #include "rewards/CloudValueWriter.h"
 

@@ -10,7 +10,7 @@
 #include "kestrel/api/CloudSync.h"
 #include "kestrel/api/GameCenter.h"
 #include "progress/JsonValue.h"
-#include "progress/KeyString.h"
+#include "data/KeyString.h"
 #include "progress/LoadSave.h"
 #include "progress/Player.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "progress/KeyString.h"
+#include "data/KeyString.h"
 #include "rewards/FirebaseConfig.h"
 
 bool DailyLoginRewardManager::CanGetReward() const {

@@ -5,7 +5,7 @@
 #include "kestrel/api/FirebaseTool.h"
 #include "kestrel/api/KestrelSDK.h"
 #include "kestrel/util/LogWrapper.h"
-#include "progress/KeyString.h"
+#include "data/KeyString.h"
 
 using Quillon::Kestrel::Api::FirebaseTool;
 using Quillon::Kestrel::Api::KestrelSDK;

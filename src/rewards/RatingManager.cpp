@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "progress/KeyString.h"
+#include "data/KeyString.h"
 
 void RatingManager::Rating() {
     rating_ = true;

@@ -1,6 +1,6 @@
 #include "rewards/RewardVideoAdsManager.h"
 
-#include "progress/KeyString.h"
+#include "data/KeyString.h"
 
 void RewardVideoAdsManager::Init(int32_t adsCount, int64_t dt) {
     accumulateAdsCount_ = adsCount;

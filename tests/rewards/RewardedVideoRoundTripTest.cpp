@@ -17,7 +17,7 @@
 #include "kestrel/api/LogEvent.h"
 #include "kestrel/util/ThreadCallback.h"
 #include "progress/GameSetting.h"
-#include "progress/KeyString.h"
+#include "data/KeyString.h"
 #include "progress/LoadSave.h"
 #include "progress/Player.h"
 #include "progress/QuestManager.h"
