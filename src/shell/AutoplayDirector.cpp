@@ -34,8 +34,8 @@ void AutoplayDirector::Shot(const std::string& name) {
 }
 
 void AutoplayDirector::Update() {
-    // Found, not made: before the entry scene exists there is no manager to drive yet.
-    GameManager* gm = engine::FindObjectOfType<GameManager>();
+    // Before the entry scene exists there is no manager to drive yet.
+    GameManager* gm = GameManager::Instance();
     if (!gm || !gm->Started()) return;
     const int scene = static_cast<int>(gm->CurrentScene);
     const float now = static_cast<float>(engine::Time::GameTime());

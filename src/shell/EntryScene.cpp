@@ -8,7 +8,7 @@
 #include "shell/GameAudio.h"
 #include "shell/GameArtHooks.h"
 #include "shell/GameManager.h"
-#include "shell/GameStageHost.h"
+#include "shell/GameRoots.h"
 #include "shell/ResourceManager.h"
 #include "shell/SoundManager.h"
 
@@ -26,10 +26,12 @@ engine::AudioSource* MakeSource(engine::GameObject& parent, const char* name, en
 }  // namespace
 
 void BuildEntryScene(engine::Scene&) {
+    GameRoots& roots = GameRoots::Require("The entry scene");
     engine::GameObject* root = engine::GameObject::Create(GameManager::kObjectName);
     auto* audio = root->AddComponent<GameAudio>();
     auto* loadSave = root->AddComponent<LoadSave>();
     auto* ads = root->AddComponent<AdsManager>();
+    ads->SetRewardedAdService(&roots.rewardedAd());
     auto* gm = root->AddComponent<GameManager>();
     gm->SetSceneReferences(loadSave, ads, &audio->mixer());
 
@@ -48,5 +50,6 @@ void BuildEntryScene(engine::Scene&) {
     overlay->AddComponent<ads::RewardedAdOverlay>();
     engine::GameObject::DontDestroyOnLoad(overlay);
 
-    StageHost::SetDefault(&GameStageHost::Shared());
+    // The roots hold these two objects from now on and link the stage's host to them.
+    roots.AttachSceneRoots(*gm, *rm);
 }

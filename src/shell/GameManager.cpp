@@ -19,6 +19,7 @@
 #include "progress/QuestManager.h"
 #include "rewards/AdsManager.h"
 #include "rewards/FirebaseConfig.h"
+#include "shell/GameRoots.h"
 
 using Quillon::Kestrel::Util::EventArgs;
 using Quillon::Kestrel::Util::ThreadCallback;
@@ -28,35 +29,29 @@ constexpr const char* kSnapshotName = "saveddata";
 }
 
 GameManager::GameManager()
-    : player_(std::make_unique<Player>()),
-      questManager_(std::make_unique<QuestManager>()),
-      tableManager_(std::make_unique<TableManager>()),
-      firebaseConfig_(std::make_unique<FirebaseConfig>()),
-      gameSetting_(std::make_unique<GameSetting>()) {}
+    : roots_(GameRoots::Require("GameManager")),
+      player_(roots_.player()),
+      questManager_(roots_.questManager()),
+      tableManager_(roots_.tables()),
+      firebaseConfig_(roots_.firebaseConfig()),
+      gameSetting_(roots_.gameSetting()) {}
 
 GameManager::~GameManager() = default;
 
 GameManager* GameManager::Instance() {
-    if (GameManager* live = instance_.Get()) return live;
-    std::lock_guard lock(GameManagerLock);
-    if (GameManager* live = instance_.Get()) return live;
-    instance_ = engine::FindObjectOfType<GameManager>(true);
-    if (!instance_) {
-        engine::GameObject* holder = engine::GameObject::Create(kObjectName);
-        if (holder) instance_ = holder->AddComponent<GameManager>();
-    }
-    return instance_.Get();
+    GameRoots* roots = GameRoots::Current();
+    return roots ? roots->gameManager() : nullptr;
 }
 
 void GameManager::SetSceneReferences(LoadSave* loadSave, AdsManager* adsManager, engine::AudioMixer* mixer) {
     loadSave_ = loadSave;
     adsManager_ = adsManager;
     audioMixer_ = mixer;
-    player_->SetLoadSave(loadSave_);
-    questManager_->SetPlayer(player_.get());
-    questManager_->SetLoadSave(loadSave_);
-    questManager_->SetQuestTable(&tableManager_->QuestTbl());
-    if (loadSave_) loadSave_->SetRecords(player_.get(), questManager_.get(), gameSetting_.get());
+    player_.SetLoadSave(loadSave_);
+    questManager_.SetPlayer(&player_);
+    questManager_.SetLoadSave(loadSave_);
+    questManager_.SetQuestTable(&tableManager_.QuestTbl());
+    if (loadSave_) loadSave_->SetRecords(&player_, &questManager_, &gameSetting_);
 }
 
 void GameManager::Awake() {
@@ -72,32 +67,34 @@ void GameManager::StartUp() {
     started_ = true;
     // The sink outlives any one manager (the logger is process-wide), so it holds no pointer to us.
     LogWrapper::Instance().SetExtLogFunc([](const std::string& line) { engine::Log::Info(line); });
-    tableManager_->LoadTables();
-    UiTranslator::SetSource({&tableManager_->TextTbl(), [this] { return gameSetting_->language_; },
-                             [this] { return gameSetting_->defaultLanguage_; }});
+    tableManager_.LoadTables();
+    // The texts read the settings the roots hold, which outlive this manager.
+    GameSetting* setting = &gameSetting_;
+    UiTranslator::SetSource({&tableManager_.TextTbl(), [setting] { return setting->language_; },
+                             [setting] { return setting->defaultLanguage_; }});
     if (loadSave_) {
         loadSave_->Init();
         loadSave_->LoadSettingFromLocalFile();
         loadSave_->LoadFromLocalFile();
         loadSave_->InitICloudStorage();
     }
-    gameSetting_->Init(tableManager_->LanguageTbl(), [this](const std::string& parameter, float value_dB) {
+    gameSetting_.Init(tableManager_.LanguageTbl(), [this](const std::string& parameter, float value_dB) {
         if (audioMixer_) audioMixer_->SetFloat(parameter, value_dB);
     });
-    firebaseConfig_->Init();
-    firebaseConfig_->ReadFromFirebase();
-    player_->dailyRewardManager_.SetFirebaseConfig(firebaseConfig_.get());
+    firebaseConfig_.Init();
+    firebaseConfig_.ReadFromFirebase();
+    player_.dailyRewardManager_.SetFirebaseConfig(&firebaseConfig_);
     tcbVideoAdsClosed_ = ThreadCallback<GameManager>::Create(
         [this](const void* s, std::shared_ptr<EventArgs> a) { OnVideoAdsClosed(s, std::move(a)); });
     tcbVideoAdsReward_ = ThreadCallback<GameManager>::Create(
         [this](const void* s, std::shared_ptr<EventArgs> a) { OnVideoAdsReward(s, std::move(a)); });
     StartRoutine(ThreadCallback<GameManager>::CheckRoutine(0.2f));
     if (adsManager_) {
-        adsManager_->SetFirebaseConfig(firebaseConfig_.get());
+        adsManager_->SetFirebaseConfig(&firebaseConfig_);
         adsManager_->SetVideoMailboxes(tcbVideoAdsClosed_, tcbVideoAdsReward_);
         adsManager_->Init();
     }
-    ChangeScene(SceneType::Entry, player_->Tutorial() ? SceneType::MainMenu : SceneType::Tutorial);
+    ChangeScene(SceneType::Entry, player_.Tutorial() ? SceneType::MainMenu : SceneType::Tutorial);
 }
 
 // The end of the run: progress first, then the settings.
@@ -146,14 +143,14 @@ void GameManager::OnGameCenterSave(const std::string& /*paramJson*/) {
 }
 
 void GameManager::GrantVideoReward() {
-    const int amount = firebaseConfig_->RewardAdAmount;
-    player_->AddGold(amount, true);
+    const int amount = firebaseConfig_.RewardAdAmount;
+    player_.AddGold(amount, true);
     if (loadSave_) loadSave_->SaveToLocalFile();
     if (rewardHandler_) rewardHandler_(RewardWindowRewardType::Ads, amount);
 }
 
 void GameManager::OnVideoAdsReward(const void*, std::shared_ptr<EventArgs>) {
-    Quillon::Kestrel::Api::LogEvent("AdsReward").Param("amount", firebaseConfig_->RewardAdAmount).Send();
+    Quillon::Kestrel::Api::LogEvent("AdsReward").Param("amount", firebaseConfig_.RewardAdAmount).Send();
     GrantVideoReward();
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 // The root of the application: one instance for the whole run, on a scene object of the entry
-// scene that survives every load. It owns the long-lived records (player, quest progress, tables,
-// remote values, settings), runs the start-up sequence, moves between the four scenes, bridges the
+// scene that survives every load. It works on the long-lived records the game's roots hold
+// (player, quest progress, tables, remote values, settings; see GameRoots), runs the start-up sequence, moves between the four scenes, bridges the
 // game service's snapshot save and load, and turns rewarded-video events into gold on the main
 // thread.
 
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -20,6 +19,7 @@ class AudioMixer;
 }
 class AdsManager;
 class FirebaseConfig;
+class GameRoots;
 class GameSetting;
 class LoadSave;
 class Player;
@@ -31,19 +31,22 @@ public:
     // The name of the manager's object; the game service answers to it.
     static constexpr const char* kObjectName = "Game Manager";
 
+    // Takes its records from the game's roots (stops the program when none are up).
     GameManager();
     ~GameManager() override;
 
+    // The manager the game's roots hold; null when no roots are up or the entry scene is not built.
+    // Never makes one.
     static GameManager* Instance();
 
     SceneType CurrentScene = SceneType::Entry;
 
-    Player& player() { return *player_; }
-    QuestManager& questManager() { return *questManager_; }
-    const TableManager& tableManager() const { return *tableManager_; }
-    TableManager& tables() { return *tableManager_; }
-    FirebaseConfig& firebaseConfig() { return *firebaseConfig_; }
-    GameSetting& gameSetting() { return *gameSetting_; }
+    Player& player() { return player_; }
+    QuestManager& questManager() { return questManager_; }
+    const TableManager& tableManager() const { return tableManager_; }
+    TableManager& tables() { return tableManager_; }
+    FirebaseConfig& firebaseConfig() { return firebaseConfig_; }
+    GameSetting& gameSetting() { return gameSetting_; }
     LoadSave* loadSave() const { return loadSave_; }
     AdsManager* adsManager() const { return adsManager_; }
     engine::AudioMixer* audioMixer() const { return audioMixer_; }
@@ -79,19 +82,17 @@ private:
     void GrantVideoReward();
     void SaveAtEnd();
 
-    std::unique_ptr<Player> player_;
-    std::unique_ptr<QuestManager> questManager_;
+    GameRoots& roots_;
+    Player& player_;
+    QuestManager& questManager_;
     LoadSave* loadSave_ = nullptr;
-    std::unique_ptr<TableManager> tableManager_;
-    std::unique_ptr<FirebaseConfig> firebaseConfig_;
-    std::unique_ptr<GameSetting> gameSetting_;
+    TableManager& tableManager_;
+    FirebaseConfig& firebaseConfig_;
+    GameSetting& gameSetting_;
     engine::AudioMixer* audioMixer_ = nullptr;
     AdsManager* adsManager_ = nullptr;
     std::shared_ptr<Quillon::Kestrel::Util::ThreadCallback<GameManager>> tcbVideoAdsClosed_;
     std::shared_ptr<Quillon::Kestrel::Util::ThreadCallback<GameManager>> tcbVideoAdsReward_;
     bool started_ = false;
     bool savedAtEnd_ = false;
-
-    static inline engine::Ref<GameManager> instance_;
-    static inline std::mutex GameManagerLock;
 };

@@ -14,6 +14,7 @@
 #include "engine/app/ScriptPlayer.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/io/Log.h"
 #include "engine/io/Paths.h"
 #include "engine/io/PreferenceStore.h"
@@ -27,6 +28,7 @@
 #include "shell/art/ArtCache.h"
 #include "shell/EntryScene.h"
 #include "shell/GameManager.h"
+#include "shell/GameRoots.h"
 #include "shell/SceneType.h"
 #include "shell/tutorial/TutorialScene.h"
 #include "shell/stagescreen/StageScreenAutomation.h"
@@ -59,7 +61,7 @@ void RegisterGameAutomation() {
 
 std::string DumpGameState() {
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
-    GameManager* gm = engine::FindObjectOfType<GameManager>(true);
+    GameManager* gm = GameManager::Instance();
     j["scene"] = gm ? ToString(gm->CurrentScene) : "Entry";
     GameStageManager* stage = engine::FindObjectOfType<GameStageManager>(true);
     if (stage) {
@@ -98,18 +100,32 @@ bool WriteGameState(const std::string& path) {
     return static_cast<bool>(out);
 }
 
-GameSession::GameSession(engine::Application& app) : app_(app), display_(std::make_unique<engine::Display>()) {
-    const engine::AppOptions& o = app_.Options();
+namespace {
+
+GameRoots::Options RootsOf(const engine::AppOptions& o) {
     if (!o.dataDir.empty()) engine::Paths::SetDataDir(o.dataDir);
-    engine::Prefs().Open(engine::PreferenceStore::DefaultPath());
-    ArtCache::Open(engine::Paths::TemporaryCachePath() + "/art", ArtCache::BuildRevision());
+    GameRoots::Options roots;
+    roots.preferencesPath = engine::PreferenceStore::DefaultPath();
+    roots.artCacheRoot = engine::Paths::TemporaryCachePath() + "/art";
+    roots.artCacheRevision = ArtCache::BuildRevision();
+    return roots;
+}
+
+}  // namespace
+
+GameSession::GameSession(engine::Application& app)
+    : app_(app), roots_(std::make_unique<GameRoots>(RootsOf(app.Options()))), display_(std::make_unique<engine::Display>()) {
     // Offscreen frames need no GL driver (it would only cost start-up time and memory).
     if (app_.Headless()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 GameSession::~GameSession() {
+    // Every scene object points into the roots: they are torn down (OnDisable, OnDestroy) first.
+    engine::Runtime& rt = app_.GetRuntime();
+    if (engine::Scene* active = rt.Scenes().ActiveScene()) rt.TearDownScene(*active);
+    rt.TearDownScene(rt.Scenes().KeptScene());
     display_->Close();
-    ArtCache::Close();
+    roots_.reset();
 }
 
 bool GameSession::Setup() {

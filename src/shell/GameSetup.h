@@ -13,6 +13,7 @@ class Display;
 class SceneManager;
 class ScriptPlayer;
 }  // namespace engine
+class GameRoots;
 
 // Registers the Entry, MainMenu, GameStage and Tutorial scenes under their SceneType values.
 void RegisterScenes(engine::SceneManager& scenes);
@@ -22,8 +23,10 @@ void RegisterGameAutomation();
 std::string DumpGameState();
 bool WriteGameState(const std::string& path);
 
-// One run of the game in an application: opens the data folder's preference store on creation;
-// Setup (inside the application's setup) opens the display and sound and loads the entry scene.
+// One run of the game in an application: builds the game's roots (GameRoots: the data folder's
+// preference store first) on creation; Setup (inside the application's setup) opens the display and
+// sound and loads the entry scene. On destruction the scenes go first, then the display, then the
+// roots in reverse order.
 class GameSession {
 public:
     explicit GameSession(engine::Application& app);
@@ -35,9 +38,11 @@ public:
     bool Setup();
     int Run();
     engine::Display& display() { return *display_; }
+    GameRoots& roots() { return *roots_; }
 
 private:
     engine::Application& app_;
+    std::unique_ptr<GameRoots> roots_;
     std::unique_ptr<engine::Display> display_;
     std::unique_ptr<engine::ScriptPlayer> script_;
 };

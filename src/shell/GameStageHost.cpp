@@ -9,8 +9,6 @@
 #include "progress/LoadSave.h"
 #include "progress/Player.h"
 #include "progress/QuestManager.h"
-#include "shell/GameManager.h"
-#include "shell/ResourceManager.h"
 #include "shell/SoundManager.h"
 
 namespace {
@@ -27,29 +25,6 @@ engine::AudioSource* Source(SoundManager* sm, StageSound sound) {
 }
 
 }  // namespace
-
-GameStageHost& GameStageHost::Shared() {
-    static GameStageHost host;
-    return host;
-}
-
-const GameStageHost::Links& GameStageHost::Current() {
-    if (fixed_) return links_;
-    links_ = {};
-    if (GameManager* gm = GameManager::Instance()) {
-        links_.levelTable = &gm->tableManager().LevelTbl();
-        links_.player = &gm->player();
-        links_.questManager = &gm->questManager();
-        links_.loadSave = gm->loadSave();
-        links_.gameSetting = &gm->gameSetting();
-        links_.changeSceneToMainMenu = [] {
-            GameManager* m = GameManager::Instance();
-            if (m) m->ChangeScene(m->CurrentScene, SceneType::MainMenu);
-        };
-    }
-    if (ResourceManager* rm = ResourceManager::Instance()) links_.soundManager = rm->Sound();
-    return links_;
-}
 
 const LevelData* GameStageHost::GetLevelData(LevelDifficulty lvDif, int level) {
     const Links& l = Current();

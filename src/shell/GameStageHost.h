@@ -1,7 +1,8 @@
 #pragma once
 // The stage's view of the application: the level table, player record, quest progress, saving,
-// settings, analytics and shared sounds. The shared host finds them through the game manager each
-// time; a host made with its own links (tests) uses those. A missing link leaves its part undone.
+// settings, analytics and shared sounds, each a link given once when the host is made: the game's
+// roots (GameRoots) make the application's host when the entry scene hands over its roots; tests
+// make one with their own objects. A missing link leaves its part undone.
 
 #include <functional>
 
@@ -27,8 +28,7 @@ public:
         std::function<void()> changeSceneToMainMenu;
     };
 
-    GameStageHost() = default;
-    explicit GameStageHost(Links links) : links_(std::move(links)), fixed_(true) {}
+    explicit GameStageHost(Links links) : links_(std::move(links)) {}
     Links& links() { return links_; }
 
     const LevelData* GetLevelData(LevelDifficulty lvDif, int level) override;
@@ -47,13 +47,8 @@ public:
     bool IsSoundPlaying(StageSound sound) override;
     void ChangeSceneToMainMenu() override;
 
-    // The host the application's stage uses: its links come from the game manager.
-    static GameStageHost& Shared();
-
 private:
-    // The links in use now (the game manager's, unless this host was given its own).
-    const Links& Current();
+    const Links& Current() const { return links_; }
 
     Links links_;
-    bool fixed_ = false;
 };

@@ -1,17 +1,11 @@
 #include "shell/ResourceManager.h"
 
 #include "engine/core/GameObject.h"
+#include "shell/GameRoots.h"
 
 ResourceManager* ResourceManager::Instance() {
-    if (ResourceManager* live = instance_.Get()) return live;
-    std::lock_guard lock(ResourceManagerLock);
-    if (ResourceManager* live = instance_.Get()) return live;
-    instance_ = engine::FindObjectOfType<ResourceManager>(true);
-    if (!instance_) {
-        engine::GameObject* holder = engine::GameObject::Create("Resource Manager");
-        if (holder) instance_ = holder->AddComponent<ResourceManager>();
-    }
-    return instance_.Get();
+    GameRoots* roots = GameRoots::Current();
+    return roots ? roots->resourceManager() : nullptr;
 }
 
 void ResourceManager::Awake() { engine::GameObject::DontDestroyOnLoad(&gameObject()); }

@@ -4,11 +4,9 @@
 
 #include <array>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Object.h"
 
 namespace engine {
 class Sprite;
@@ -17,6 +15,8 @@ class SoundManager;
 
 class ResourceManager : public engine::Component {
 public:
+    // The manager the game's roots hold; null when no roots are up or the entry scene is not built.
+    // Never makes one.
     static ResourceManager* Instance();
 
     std::shared_ptr<engine::Sprite> errorImage_;
@@ -32,8 +32,4 @@ public:
 
 protected:
     void Awake() override;
-
-private:
-    static inline engine::Ref<ResourceManager> instance_;
-    static inline std::mutex ResourceManagerLock;
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Message.h"
@@ -17,21 +18,29 @@
 #include "progress/Player.h"
 #include "rewards/FirebaseConfig.h"
 #include "shell/EntryScene.h"
+#include "shell/GameRoots.h"
 #include "shell/SceneType.h"
+#include "shell/art/ArtCache.h"
 #include "support/RunGame.h"
 
 using namespace engine;
 
 namespace {
 
+// Each run builds the game's roots (the preference store of the test's folder first) before its
+// runtime, and tears them down after it.
 class GameManagerTest : public testing::Test {
 protected:
-    void SetUp() override { OpenStore(); }
-    void TearDown() override { Prefs().Close(); }
+    void SetUp() override { StartRoots(); }
+    void TearDown() override { roots_.reset(); }
 
-    void OpenStore() {
+    void StartRoots() {
         Paths::SetDataDir(dir_.Path());
-        Prefs().Open(PreferenceStore::DefaultPath());
+        GameRoots::Options options;
+        options.preferencesPath = PreferenceStore::DefaultPath();
+        options.artCacheRoot = std::string(TORELLO_BIN_DIR) + "/test-art-cache";
+        options.artCacheRevision = ArtCache::BuildRevision();
+        roots_.emplace(std::move(options));
     }
 
     // One run of the application up to the first scene after the entry scene.
@@ -45,6 +54,7 @@ protected:
     }
 
     e2e::TempDir dir_;
+    std::optional<GameRoots> roots_;
 };
 
 TEST_F(GameManagerTest, FirstStartOpensTheTutorialLaterStartsTheMenu) {
@@ -60,8 +70,8 @@ TEST_F(GameManagerTest, FirstStartOpensTheTutorialLaterStartsTheMenu) {
     }
     EXPECT_TRUE(Prefs().HasKey("player"));
     EXPECT_TRUE(Prefs().HasKey("settings"));
-    Prefs().Close();
-    OpenStore();
+    roots_.reset();
+    StartRoots();
     Runtime rt;
     Boot(rt);
     EXPECT_EQ(GameManager::Instance()->CurrentScene, SceneType::MainMenu);

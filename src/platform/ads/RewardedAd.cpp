@@ -38,10 +38,17 @@ size_t AdEvent::HandlerCount() const {
     return handlers_.size();
 }
 
+namespace {
+RewardedAd* g_installed = nullptr;
+}  // namespace
+
 RewardedAd& RewardedAd::Instance() {
-    static RewardedAd service;
-    return service;
+    if (g_installed) return *g_installed;
+    static RewardedAd standalone;
+    return standalone;
 }
+
+void RewardedAd::SetInstalled(RewardedAd* service) { g_installed = service; }
 
 RewardedAd::RewardedAd() : RewardedAd(Timing{}) {}
 

@@ -65,8 +65,12 @@ public:
         double videoLength_sec = 5.0;  // the placeholder video's running time
     };
 
-    // The application's service (made on first use, stopped at exit).
+    // The application's service, held by the game's roots. With none installed (unit tests, tools)
+    // the program's own service, made on first use and stopped at exit; never a second one while
+    // the roots' service is installed.
     static RewardedAd& Instance();
+    // The roots' service (the game's roots only); null when it goes.
+    static void SetInstalled(RewardedAd* service);
 
     RewardedAd();
     explicit RewardedAd(Timing timing);

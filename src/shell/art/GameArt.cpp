@@ -549,10 +549,17 @@ TexPtr DrawClose() {
 
 }  // namespace
 
+namespace {
+const GameArt* g_installedArt = nullptr;
+}  // namespace
+
 const GameArt& GameArt::Instance() {
-    static const GameArt art;
-    return art;
+    if (g_installedArt) return *g_installedArt;
+    static const GameArt standalone;
+    return standalone;
 }
+
+void GameArt::SetInstalled(const GameArt* art) { g_installedArt = art; }
 
 GameArt::GameArt() {
     colors_ = {Hex(0xE8393A), Hex(0xFF8C1A), Hex(0xFFD726), Hex(0x3DBA4E), Hex(0x1EC8D8),

@@ -30,8 +30,12 @@ public:
     enum class ButtonColor { Green, Blue, Orange, Red, Grey, Gold, Count };
     enum class Toggle { Sound, Music, Cloud };
 
-    // Draws everything on first use.
+    // The pictures the game's roots (GameRoots) drew at start-up. With no roots up (a screen tried
+    // on its own, a tool) the pictures of that program, drawn on first use; never a second set
+    // while the roots are up.
     static const GameArt& Instance();
+    // The roots' pictures (GameRoots only); null when they go.
+    static void SetInstalled(const GameArt* art);
 
     // Rings: the ten types, the special ring, the error image; their base colours.
     const engine::Sprite& TorusImage(int typeId) const;
@@ -71,6 +75,7 @@ public:
     const engine::Color BackdropColor() const { return {0.02f, 0.03f, 0.08f, 0.72f}; }
 
 private:
+    friend class GameRoots;
     GameArt();
 
     std::array<engine::Sprite, kTorusKinds> tori_;

@@ -152,10 +152,17 @@ std::vector<float> Tune() {
 
 }  // namespace
 
+namespace {
+GameSounds* g_installedSounds = nullptr;
+}  // namespace
+
 GameSounds& GameSounds::Instance() {
-    static GameSounds sounds;
-    return sounds;
+    if (g_installedSounds) return *g_installedSounds;
+    static GameSounds standalone;
+    return standalone;
 }
+
+void GameSounds::SetInstalled(GameSounds* sounds) { g_installedSounds = sounds; }
 
 GameSounds::GameSounds() {
     // Later starts read the samples back from the art cache instead of synthesizing them.

@@ -10,7 +10,11 @@
 
 class GameSounds {
 public:
+    // The sounds the game's roots (GameRoots) made at start-up. With no roots up (a unit test, a
+    // tool) the sounds of that program, made on first use; never a second set while the roots are up.
     static GameSounds& Instance();
+    // The roots' sounds (GameRoots only); null when they go.
+    static void SetInstalled(GameSounds* sounds);
 
     std::shared_ptr<engine::AudioClip> tick;
     std::shared_ptr<engine::AudioClip> tock;
@@ -22,5 +26,6 @@ public:
     static constexpr float kTuneBpm = 120.0f;
 
 private:
+    friend class GameRoots;
     GameSounds();
 };

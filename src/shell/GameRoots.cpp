@@ -1,0 +1,165 @@
+#include "shell/GameRoots.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "data/LevelTable.h"
+#include "data/TableManager.h"
+#include "data/UiTranslator.h"
+#include "engine/io/Log.h"
+#include "engine/io/PreferenceStore.h"
+#include "platform/ads/RewardedAd.h"
+#include "progress/GameSetting.h"
+#include "progress/Player.h"
+#include "progress/QuestManager.h"
+#include "rewards/FirebaseConfig.h"
+#include "shell/GameManager.h"
+#include "shell/GameStageHost.h"
+#include "shell/ResourceManager.h"
+#include "shell/art/ArtCache.h"
+#include "shell/art/GameArt.h"
+#include "shell/art/GameSounds.h"
+#include "stage/StageHost.h"
+
+namespace {
+
+GameRoots* g_current = nullptr;
+
+[[noreturn]] void Fail(const std::string& message) {
+    engine::Log::Error(message);
+    std::fprintf(stderr, "torello: %s\n", message.c_str());
+    std::abort();
+}
+
+}  // namespace
+
+struct GameRoots::Part {
+    std::string_view name;
+    std::function<void()> build;
+    std::function<void()> tearDown;
+};
+
+const std::vector<std::string_view>& GameRoots::PartOrder() {
+    static const std::vector<std::string_view> order = {"preferences", "tables",    "player", "quests", "settings",
+                                                        "remote",      "ads",       "art cache", "sounds", "art"};
+    return order;
+}
+
+GameRoots::GameRoots(Options options) : options_(std::move(options)) {
+    if (g_current) Fail("GameRoots: the game's roots are already up; a second owner was asked for");
+    g_current = this;
+    parts_ = {
+        {"preferences",
+         [this] {
+             if (!options_.preferencesPath.empty()) engine::Prefs().Open(options_.preferencesPath);
+         },
+         [this] {
+             if (!options_.preferencesPath.empty()) engine::Prefs().Close();
+         }},
+        {"tables", [this] { tables_ = std::make_unique<TableManager>(); }, [this] { tables_.reset(); }},
+        {"player", [this] { player_ = std::make_unique<Player>(); }, [this] { player_.reset(); }},
+        {"quests", [this] { questManager_ = std::make_unique<QuestManager>(); }, [this] { questManager_.reset(); }},
+        {"settings", [this] { gameSetting_ = std::make_unique<GameSetting>(); },
+         [this] {
+             // The texts stop reading the settings and the table before they go.
+             UiTranslator::SetSource({});
+             gameSetting_.reset();
+         }},
+        {"remote", [this] { firebaseConfig_ = std::make_unique<FirebaseConfig>(); }, [this] { firebaseConfig_.reset(); }},
+        {"ads",
+         [this] {
+             rewardedAd_ = std::make_unique<ads::RewardedAd>();
+             ads::RewardedAd::SetInstalled(rewardedAd_.get());
+         },
+         [this] {
+             ads::RewardedAd::SetInstalled(nullptr);
+             rewardedAd_.reset();
+         }},
+        {"art cache",
+         [this] {
+             if (!options_.artCacheRoot.empty()) ArtCache::Open(options_.artCacheRoot, options_.artCacheRevision);
+         },
+         [this] {
+             if (!options_.artCacheRoot.empty()) ArtCache::Close();
+         }},
+        {"sounds",
+         [this] {
+             sounds_.reset(new GameSounds());
+             GameSounds::SetInstalled(sounds_.get());
+         },
+         [this] {
+             GameSounds::SetInstalled(nullptr);
+             sounds_.reset();
+         }},
+        {"art",
+         [this] {
+             art_.reset(new GameArt());
+             GameArt::SetInstalled(art_.get());
+         },
+         [this] {
+             GameArt::SetInstalled(nullptr);
+             art_.reset();
+         }},
+    };
+    try {
+        Build();
+    } catch (...) {
+        TearDown();
+        g_current = nullptr;
+        throw;
+    }
+}
+
+GameRoots::~GameRoots() {
+    TearDown();
+    if (g_current == this) g_current = nullptr;
+}
+
+void GameRoots::Build() {
+    for (; built_ < parts_.size(); ++built_) {
+        const Part& part = parts_[built_];
+        if (options_.trace) options_.trace("build " + std::string(part.name));
+        part.build();
+    }
+}
+
+void GameRoots::TearDown() {
+    // The stage's host and the scene roots go first: they point into every part.
+    StageHost::SetDefault(nullptr);
+    stageHost_.reset();
+    gameManager_.Reset();
+    resourceManager_.Reset();
+    while (built_ > 0) {
+        const Part& part = parts_[--built_];
+        if (options_.trace) options_.trace("tear down " + std::string(part.name));
+        part.tearDown();
+    }
+}
+
+GameRoots* GameRoots::Current() { return g_current; }
+
+GameRoots& GameRoots::Require(const char* who) {
+    if (!g_current) Fail(std::string(who) + " needs the game's roots, and none are up (build a GameRoots first)");
+    return *g_current;
+}
+
+void GameRoots::AttachSceneRoots(GameManager& gameManager, ResourceManager& resourceManager) {
+    if (gameManager_ || resourceManager_) Fail("GameRoots: the entry scene's roots are already held; a second set was made");
+    gameManager_ = &gameManager;
+    resourceManager_ = &resourceManager;
+    // The stage's links, made once: the records, the saving and the sounds of this run.
+    GameStageHost::Links links;
+    links.levelTable = &tables_->LevelTbl();
+    links.player = player_.get();
+    links.questManager = questManager_.get();
+    links.loadSave = gameManager.loadSave();
+    links.gameSetting = gameSetting_.get();
+    links.soundManager = resourceManager.Sound();
+    links.changeSceneToMainMenu = [] {
+        GameManager* m = GameManager::Instance();
+        if (m) m->ChangeScene(m->CurrentScene, SceneType::MainMenu);
+    };
+    stageHost_ = std::make_unique<GameStageHost>(std::move(links));
+    StageHost::SetDefault(stageHost_.get());
+}
