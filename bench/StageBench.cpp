@@ -11,7 +11,7 @@
 #include "engine/io/Log.h"
 #include "stage/Bucket.h"
 #include "stage/GameStageManager.h"
-#include "stage/GameStageScene.h"
+#include "shell/stagescreen/GameStageScene.h"
 #include "stage/Mover.h"
 #include "stage/StageAutoPlayer.h"
 #include "stage/StandaloneStageHost.h"

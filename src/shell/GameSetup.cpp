@@ -34,7 +34,7 @@
 #include "shell/stagescreen/StageScreenAutomation.h"
 #include "shell/mainmenu/MainMenuScene.h"
 #include "stage/GameStageManager.h"
-#include "stage/GameStageScene.h"
+#include "shell/stagescreen/GameStageScene.h"
 #include "stage/StageResultData.h"
 #include "stage/StageStateManager.h"
 

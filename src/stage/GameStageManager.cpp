@@ -7,12 +7,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/io/Log.h"
-#include "shell/stagescreen/BackgroundUiCanvas.h"
-#include "shell/stagescreen/GameStageUiCanvas.h"
-#include "shell/stagescreen/MatchEffectNew.h"
 #include "stage/Bucket.h"
 #include "stage/Mover.h"
 #include "stage/StageHost.h"
+#include "stage/StageScreen.h"
 #include "stage/StageTouchSensor.h"
 #include "stage/Torus.h"
 
@@ -199,7 +197,7 @@ engine::Routine GameStageManager::RemoveRoutine(int row, int lineCount) {
     if (fxRemoveLinePrefNew_.IsValid()) {
         if (engine::GameObject* fx = fxRemoveLinePrefNew_.Instantiate(nullptr)) {
             fx->transform().SetPosition({0.0f, worldPosY, ConstDefine.fxPosZGainGold});
-            if (auto* match = fx->GetComponent<MatchEffectNew>()) {
+            if (auto* match = fx->GetComponent<IStageRowEffect>()) {
                 match->Init();
                 match->Play();
             }

@@ -31,8 +31,8 @@ class LevelData;
 class StageHost;
 class StageTouchSensor;
 class GameStageResourceManager;
-class GameStageUiCanvas;
-class BackgroundUiCanvas;
+class IStageUiCanvas;
+class IStageBackgroundCanvas;
 
 enum class GameOverReason : int { None = 0, Success = 1, Failure = 2, Error = 3 };
 
@@ -65,8 +65,10 @@ public:
     GameStageResourceManager* resourceManger = nullptr;
     engine::Template bucketPref;
     engine::GameObject* shareScreen_ = nullptr;
-    GameStageUiCanvas* uiCanvas = nullptr;
-    BackgroundUiCanvas* bgUiCanvas = nullptr;
+    // The screen (stage/StageScreen.h): the front and the background canvas, and the row flash's
+    // template, whose object carries an IStageRowEffect.
+    IStageUiCanvas* uiCanvas = nullptr;
+    IStageBackgroundCanvas* bgUiCanvas = nullptr;
     StageTouchSensor* touchSensor = nullptr;
     Mover* mover_ = nullptr;
     engine::GameObject* board_ = nullptr;  // the buckets' parent, shared with the mover

@@ -6,12 +6,11 @@
 #include "data/LevelData.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Log.h"
-#include "shell/stagescreen/BackgroundUiCanvas.h"
-#include "shell/stagescreen/GameStageUiCanvas.h"
 #include "stage/Bucket.h"
 #include "stage/GameStageManager.h"
 #include "stage/Mover.h"
 #include "stage/StageHost.h"
+#include "stage/StageScreen.h"
 
 using GSM = GameStageManager;
 

@@ -23,12 +23,12 @@
 #include "shell/windows/ShopItemGroup.h"
 #include "shell/windows/ShareScreen.h"
 #include "stage/Mover.h"
-#include "stage/StageFixture.h"
+#include "stagescreen/StageScreenFixture.h"
 #include "support/TempDir.h"
 
 namespace {
 
-class StageLookTest : public StageTest {
+class StageLookTest : public StageScreenTest {
 protected:
     StageKeyboard* Keys() const { return engine::FindObjectOfType<StageKeyboard>(); }
     PausePanel* Pause() const { return engine::FindObjectOfType<PausePanel>(true); }

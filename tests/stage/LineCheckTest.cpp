@@ -2,12 +2,7 @@
 
 #include "StageFixture.h"
 
-#include "shell/stagescreen/BackgroundUiCanvas.h"
-#include "shell/stagescreen/GameStageUiCanvas.h"
-#include "engine/ui/Slider.h"
 #include "stage/GoldTorusGenerator.h"
-#include "shell/stagescreen/MatchEffectNew.h"
-#include "engine/anim/ParticleEmitter.h"
 
 namespace {
 
@@ -60,18 +55,25 @@ TEST_F(ScoreTest, FirstRowScores50AndASecondRowOfTheChain1150) {
     FillAll({0, 0});
     stage->CheckHorizontalLineThenChangeState();
     EXPECT_EQ(stage->State(), StageState::SS_CheckLine) << "the check begins at once, inside the caller";
-    EXPECT_FALSE(BannerShown()) << "no banner for the first row of a chain";
+    EXPECT_EQ(screen.record.chains, std::vector<int>{1}) << "the first row of a chain: the screen shows no banner";
+    EXPECT_EQ(screen.record.Count("row.Play"), 1);
+    EXPECT_TRUE(screen.record.scores.empty()) << "the points rise once the row is gone";
 
     RunFor(0.5);
     EXPECT_EQ(stage->stageData()->Score, 50);
     EXPECT_EQ(stage->stageData()->Lines, 1);
     EXPECT_EQ(B(0)->Count(), 1);
+    ASSERT_EQ(screen.record.scores.size(), 1u);
+    EXPECT_EQ(screen.record.scores[0].torusTypeId, 0);
+    EXPECT_EQ(screen.record.scores[0].score, 50);
+    EXPECT_EQ(screen.record.scores[0].xScore, 1.0f);
+    EXPECT_NEAR(screen.record.scores[0].worldPosY, -1.3f, 1e-6f) << "over the centre of row 0";
     RunFor(0.1);
     EXPECT_EQ(B(0)->torusList().front()->PosY(), 0.2f) << "the ring above fell into the gap";
 
     RunFor(0.45);
     EXPECT_EQ(stage->State(), StageState::SS_CheckLine);
-    EXPECT_EQ(BannerText(), "DOUBLE");
+    EXPECT_EQ(screen.record.chains, (std::vector<int>{1, 2})) << "the second row asks for the DOUBLE banner";
     RunFor(0.5);
     EXPECT_EQ(stage->stageData()->Score, 50 + 1000 + 150);
     EXPECT_EQ(stage->stageData()->Lines, 3) << "the second row of a chain counts two lines";
@@ -97,15 +99,10 @@ TEST_F(ScoreTest, ChainBonusesGrowToQuater) {
     StartPlay();
     FillAll({0, 0, 0, 0, 0});
     stage->CheckHorizontalLineThenChangeState();
-    std::vector<std::string> banners;
-    while (stage->State() == StageState::SS_CheckLine) {
-        Frame();
-        if (BannerShown() &&
-            (banners.empty() || banners.back() != BannerText())) {
-            banners.push_back(BannerText());
-        }
-    }
-    EXPECT_EQ(banners, (std::vector<std::string>{"DOUBLE", "TRIPLE", "QUATER"}));
+    while (stage->State() == StageState::SS_CheckLine) Frame();
+    // The banners DOUBLE, TRIPLE, QUATER, QUATER; the first row has none.
+    EXPECT_EQ(screen.record.chains, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(screen.record.Count("row.Play"), 5);
     // Multipliers 1, 1.5, 2, 2.5, 3 for chain positions 1 to 5.
     const int expected = 50 + (1000 + 150) + (10000 + 300) + (50000 + 500) + (50000 + 750);
     EXPECT_EQ(stage->stageData()->Score, expected);
@@ -124,7 +121,9 @@ TEST_F(ScoreTest, LevelAdvanceResetsLinesAndTakesTheNextRow) {
     EXPECT_EQ(stage->stageData()->Level, 2);
     EXPECT_EQ(stage->stageData()->Lines, 0) << "lines beyond the goal are not carried over";
     EXPECT_EQ(stage->levelData()->level_, 2);
-    EXPECT_EQ(stage->bgUiCanvas->levelSlider_->value(), 2.0f);
+    EXPECT_EQ(screen.record.Count("ui.ResetByLevel 2"), 1) << "the gates follow the new level";
+    EXPECT_EQ(screen.record.Count("bg.ResetByLevel 2"), 1) << "the level meter shows level 2";
+    EXPECT_EQ(screen.record.Count("bg.Init 1"), 1) << "the board is not rebuilt";
     EXPECT_EQ(stage->GetScoreRemoveLine(), 100.0f);
     EXPECT_EQ(stage->bucketList().size(), 5u) << "the board is not rebuilt";
 }
@@ -155,7 +154,7 @@ TEST_F(StageTest, GoldRingsPayByDifficulty) {
     EXPECT_EQ(stage->stageData()->GainGold, 6);
 }
 
-TEST_F(StageTest, RowFlashStandsOnTheRowAndRemovesItselfWhenTheGlowDiesOut) {
+TEST_F(StageTest, RowFlashStandsOnTheRowAndPlaysOnceFitted) {
     StartPlay();
     Fill(0, {0, 1});
     Fill(1, {0, 2});
@@ -163,18 +162,14 @@ TEST_F(StageTest, RowFlashStandsOnTheRowAndRemovesItselfWhenTheGlowDiesOut) {
     stage->CheckHorizontalLineThenChangeState();
     engine::GameObject* fxObj = engine::GameObject::FindByName("FxRemoveLine");
     ASSERT_NE(fxObj, nullptr);
-    auto* fx = fxObj->GetComponent<MatchEffectNew>();
-    ASSERT_NE(fx, nullptr);
+    EXPECT_NE(fxObj->GetComponent<IStageRowEffect>(), nullptr);
     EXPECT_NEAR(fxObj->transform().Position().y, -1.3f, 1e-6f) << "the centre of row 0";
     EXPECT_EQ(fxObj->transform().Position().z, -3.0f);
-    EXPECT_NEAR(fx->glowRight_->transform().LocalPosition().x, 1.26f, 1e-6f) << "Easy's board width";
-    EXPECT_NEAR(fx->glowLeft_->transform().LocalPosition().x, -1.26f, 1e-6f);
-    EXPECT_NEAR(fx->lightning_->transform().LocalScale().x, 0.5f, 1e-6f);
-    EXPECT_TRUE(fx->glowRight_->isEmitting());
-    RunFor(0.3);
-    EXPECT_NE(engine::GameObject::FindByName("FxRemoveLine"), nullptr);
-    RunFor(1.5);
-    EXPECT_EQ(engine::GameObject::FindByName("FxRemoveLine"), nullptr);
+    std::vector<std::string> row;
+    for (const std::string& c : screen.record.calls) {
+        if (c.rfind("row.", 0) == 0) row.push_back(c);
+    }
+    EXPECT_EQ(row, (std::vector<std::string>{"row.Init", "row.Play"})) << "fitted to the board, then played";
 }
 
 TEST(GoldTorusGenerator, ChanceGrowsWithPlayTimeAndTheDelayMakesItCertain) {

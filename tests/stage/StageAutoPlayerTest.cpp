@@ -25,13 +25,14 @@ RunResult RunAutoplay(uint64_t seed, double seconds, double dt, bool swipe, floa
         tm->LoadTables();
         return tm;
     }();
+    RecordingStageScreen screen;
     engine::Runtime rt;
     TestStageHost host;
     host.shippedTable = &tables->LevelTbl();
     host.useSwipe = swipe;
     engine::Random::Seed(seed);
     GameStageManager* stage = nullptr;
-    rt.Scenes().Register(2, "GameStage", [&](engine::Scene& s) { stage = BuildGameStageScene(s, &host); });
+    rt.Scenes().Register(2, "GameStage", [&](engine::Scene&) { stage = BuildRecordedStage(&host, screen); });
     rt.Scenes().LoadScene(2);
     rt.Step(0.0);
     auto* player = engine::GameObject::Create("StageAutoPlayer")->AddComponent<StageAutoPlayer>();

@@ -1,6 +1,8 @@
 #pragma once
 // A stage scene in a runtime with a hand-stepped clock, connected to a host whose level table,
-// gold, items and settings a test sets, and which records what the stage asked of it.
+// gold, items and settings a test sets, and which records what the stage asked of it. The scene
+// is the stage's board with a screen that records (RecordingStageScreen.h); a fixture for the
+// game's real stage screen builds the whole scene instead (BuildScene).
 
 #include <gtest/gtest.h>
 
@@ -17,13 +19,11 @@
 #include "engine/io/Log.h"
 #include "stage/Bucket.h"
 #include "stage/GameStageManager.h"
-#include "stage/GameStageScene.h"
 #include "stage/Mover.h"
 #include "stage/StageHost.h"
 #include "stage/StageTouchSensor.h"
 #include "stage/Torus.h"
-#include "shell/stagescreen/GameStageUiCanvas.h"
-#include "engine/ui/Text.h"
+#include "RecordingStageScreen.h"
 
 inline LevelData MakeLevel(int level, int lines, int buckets, int capacity, int kinds, float xSpeed = 1.0f,
                            float xScore = 1.0f, int scorePerTorus = 10, float goldDelay = 0.0f, int specialPct = 0) {
@@ -129,6 +129,7 @@ class StageTest : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
+    RecordingStageScreen screen;  // outlives the scene
     engine::Runtime rt;
     TestStageHost host;
     GameStageManager* stage = nullptr;
@@ -139,9 +140,12 @@ protected:
         host.SetLevels(LevelDifficulty::Easy, {MakeLevel(1, 10, 3, 8, 1), MakeLevel(2, 10, 3, 8, 1, 1.5f)});
     }
 
+    // The stage scene: the board and the recording screen.
+    virtual GameStageManager* BuildScene(engine::Scene& /*scene*/) { return BuildRecordedStage(&host, screen); }
+
     // Builds the stage scene; the next Step is the stage's first frame.
     void Load() {
-        rt.Scenes().Register(2, "GameStage", [this](engine::Scene& s) { stage = BuildGameStageScene(s, &host); });
+        rt.Scenes().Register(2, "GameStage", [this](engine::Scene& s) { stage = BuildScene(s); });
         rt.Scenes().LoadScene(2);
         rt.Step(0.0);
         ASSERT_NE(stage, nullptr);
@@ -194,9 +198,4 @@ protected:
         e.pressTarget = &stage->touchSensor->gameObject();
         return e;
     }
-    bool BannerShown() const;
-    std::string BannerText() const;
 };
-
-inline bool StageTest::BannerShown() const { return stage->uiCanvas->removeMultiLine_->gameObject().activeSelf(); }
-inline std::string StageTest::BannerText() const { return stage->uiCanvas->removeMultiLine_->text; }

@@ -3,8 +3,6 @@
 
 #include "StageFixture.h"
 
-#include "shell/stagescreen/GameStageUiCanvas.h"
-
 namespace {
 
 TEST_F(StageTest, StartFrameTiming) {
@@ -240,12 +238,10 @@ TEST_F(StageFailTest, GameOverThenNewGameOffersTheItemsAndReadyStartsLevelOne) {
     stage->OnContinuePanelCloseButtonClick();
     Frame();
     stage->stageData()->AddGainGold(4);
-    int shopShown = 0;
-    stage->uiCanvas->windows_.shopItemGroupInit = [&] { ++shopShown; };
     stage->OnNewButtonClick();
     Frames(2);
     EXPECT_EQ(stage->State(), StageState::SS_End);
-    EXPECT_EQ(shopShown, 1);
+    EXPECT_EQ(screen.record.Count("ui.ShowItemSelectPanel"), 1);
 
     // A pause during the item selection comes back to the end state without paying again.
     stage->OnOptionButtonClick();
@@ -265,16 +261,34 @@ TEST_F(StageFailTest, GameOverThenNewGameOffersTheItemsAndReadyStartsLevelOne) {
     EXPECT_EQ(host.CountEvents("StageStart"), 1);
 }
 
-TEST_F(StageFailTest, ReadyOnTheGameOverScreenStartsANewGameAtOnce) {
+TEST_F(StageFailTest, TheStatesOpenAndCloseTheirPanels) {
+    host.gold = 500;
     PlayToFailure();
+    EXPECT_NE(screen.record.continueState, nullptr) << "the continue window reports to the continue state";
+    EXPECT_NE(screen.record.gameOverState, nullptr);
+    EXPECT_EQ(screen.record.Count("ui.Init 1"), 1);
+    EXPECT_EQ(screen.record.Count("bg.Init 1"), 1);
+    EXPECT_GT(screen.record.updates, 0) << "the background follows every frame of the game";
     while (stage->State() != StageState::SS_Continue) Frame();
+    EXPECT_EQ(screen.record.Count("ui.ShowContinuePanel"), 1);
+    EXPECT_EQ(screen.record.Count("ui.ShowGoldGroup"), 1);
+    const int hidden = screen.record.Count("ui.HidePanels");
+    stage->OnContinueButtonClick();
+    Frame();
+    EXPECT_EQ(screen.record.Count("ui.HidePanels"), hidden + 1) << "leaving the continue state hides its panels";
+    EXPECT_EQ(screen.record.Count("ui.Init 2"), 1) << "the continued board at level 2";
+    EXPECT_EQ(screen.record.Count("bg.Init 2"), 1);
+    Frames(2);
+    stage->OnOptionButtonClick();
+    Frame();
+    EXPECT_EQ(screen.record.Count("ui.ShowPausePanel"), 1);
+    stage->OnOptionWindowClosed();
+    Frame();
     stage->OnContinuePanelCloseButtonClick();
     Frame();
-    stage->uiCanvas->OnReadyButtonClick();
-    Frame();
-    EXPECT_EQ(stage->State(), StageState::SS_Init);
-    EXPECT_EQ(stage->stageData()->Level, 1);
-    EXPECT_EQ(host.questChecks, 0);
+    EXPECT_EQ(stage->State(), StageState::SS_GameOver);
+    EXPECT_EQ(screen.record.Count("ui.ShowGameOverPanel"), 1);
+    EXPECT_EQ(screen.record.Count("ui.ShowGoldGroup"), 2);
 }
 
 TEST_F(StageTest, ReadyOutsideTheEndStateLeavesForTheMainMenu) {
@@ -282,8 +296,6 @@ TEST_F(StageTest, ReadyOutsideTheEndStateLeavesForTheMainMenu) {
     StartPlay();
     stage->OnReadyButtonClick();
     EXPECT_TRUE(capture.Contains("OnReadyButtonClick(), stageManager.State:SS_Play"));
-    stage->uiCanvas->OnReadyButtonClick();
-    EXPECT_TRUE(capture.Contains("GameStageUiCanvas.OnReadyButtonClick(), stageManager.State:SS_Play"));
     Frames(2);
     EXPECT_EQ(stage->State(), StageState::SS_End);
     EXPECT_EQ(host.mainMenuLoads, 1);

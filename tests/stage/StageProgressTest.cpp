@@ -20,12 +20,12 @@
 #include "progress/QuestManager.h"
 #include "stage/Bucket.h"
 #include "stage/GameStageManager.h"
-#include "stage/GameStageScene.h"
 #include "stage/Mover.h"
 #include "stage/StageTouchSensor.h"
 #include "stage/Torus.h"
 #include "shell/GameStageHost.h"
 #include "support/TempDir.h"
+#include "RecordingStageScreen.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ protected:
         host.links().questManager = &quests;
         host.links().gameSetting = &setting;
         host.links().changeSceneToMainMenu = [this] { ++mainMenuLoads; };
-        rt.Scenes().Register(2, "GameStage", [this](engine::Scene& s) {
-            stage = BuildGameStageScene(s, &host);
+        rt.Scenes().Register(2, "GameStage", [this](engine::Scene&) {
+            stage = BuildRecordedStage(&host, screen);
             loadSave = engine::GameObject::Create("Game Manager")->AddComponent<LoadSave>();
             loadSave->SetStore(&store);
             loadSave->SetRecords(&player, &quests, &setting);
@@ -82,6 +82,7 @@ protected:
     }
 
     testsupport::TempDir dir;
+    RecordingStageScreen screen;
     engine::Runtime rt;
     engine::PreferenceStore store;
     TableManager tables;

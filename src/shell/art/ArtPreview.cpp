@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "kestrel/ui/OrthoCameraScaler.h"
 #include "shell/art/GameArt.h"
+#include "shell/art/RowSparks.h"
 #include "shell/art/UiKit.h"
 
 using engine::Color;
@@ -112,19 +113,7 @@ GameObject* ArtPreview::MakeRowFlash(GameObject* parent, float y, float width, e
         GameObject* g = GameObject::Create(side ? "glowRight" : "glowLeft", fx);
         g->transform().SetLocalPosition({(side ? 1.0f : -1.0f) * width * 0.45f, 0, -0.02f});
         auto* pe = g->AddComponent<engine::ParticleEmitter>();
-        pe->sprite = art.Spark();
-        pe->duration = 0.8f;
-        pe->rateOverTime = 60;
-        pe->burstCount = 20;
-        pe->lifetimeMin = 0.4f;
-        pe->lifetimeMax = 0.9f;
-        pe->speedMin = 0.6f;
-        pe->speedMax = 2.0f;
-        pe->sizeMin = 0.08f;
-        pe->sizeMax = 0.22f;
-        pe->gravity = {0, -1.5f};
-        pe->startColor = {0.7f, 0.95f, 1.0f, 1};
-        pe->endColor = {0.3f, 0.6f, 1.0f, 0};
+        SetRowSparks(*pe);
         pe->Play();
         pe->Simulate(0.3f);
         if (side == 0 && left) *left = pe;

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Template.h"
+#include "stage/StageScreen.h"
 
 namespace engine {
 class GameObject;
@@ -18,7 +19,7 @@ class Text;
 class GameStageManager;
 class LevelData;
 
-class BackgroundUiCanvas : public engine::Component {
+class BackgroundUiCanvas : public engine::Component, public IStageBackgroundCanvas {
 public:
     // References set by the scene builder.
     GameStageManager* stageManager_ = nullptr;
@@ -34,10 +35,10 @@ public:
     float worldPosToUIPosRate = 100.0f;
     engine::Template bucketBorderLine_;  // one border line, a widget with its height set
 
-    void Init(const LevelData& levelData);
-    void ResetByLevel(const LevelData& levelData);
+    void Init(const LevelData& levelData) override;
+    void ResetByLevel(const LevelData& levelData) override;
     void InitBucketArea(const LevelData& levelData);
-    void UpdateUI();
+    void UpdateUI() override;
 
     const std::vector<engine::GameObject*>& borderLineList() const { return borderLineList_; }
 

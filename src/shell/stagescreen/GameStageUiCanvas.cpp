@@ -12,16 +12,12 @@
 #include "stage/GameStageResourceManager.h"
 #include "stage/StageHost.h"
 
-namespace {
-void Call(const std::function<void(bool)>& f, bool show) {
-    if (f) f(show);
-}
-}  // namespace
-
 void GameStageUiCanvas::Init(const LevelData& levelData) {
     ResetByLevel(levelData);
-    if (windows_.languageWindowSetTranslatorManager) windows_.languageWindowSetTranslatorManager();
-    if (windows_.registerRewardHandler) windows_.registerRewardHandler();
+    if (windows_) {
+        windows_->LanguageWindowSetTranslatorManager();
+        windows_->RegisterRewardHandler();
+    }
     HidePanels();
 }
 
@@ -32,14 +28,18 @@ void GameStageUiCanvas::ResetByLevel(const LevelData& levelData) {
 void GameStageUiCanvas::HidePanels() {
     if (goldUiGroup_) goldUiGroup_->SetActive(false);
     ShowBanner(false);
-    Call(windows_.continueWindowShowHide, false);
-    Call(windows_.gameoverWindowShowHide, false);
-    Call(windows_.ratingWindowShowHide, false);
-    Call(windows_.shopItemGroupShowHide, false);
-    Call(windows_.rewardWindowShowHide, false);
+    if (windows_) {
+        windows_->ContinueWindowShowHide(false);
+        windows_->GameoverWindowShowHide(false);
+        windows_->RatingWindowShowHide(false);
+        windows_->ShopItemGroupShowHide(false);
+        windows_->RewardWindowShowHide(false);
+    }
     if (pausePanel_) pausePanel_->SetActive(false);
-    Call(windows_.optionWindowShowHide, false);
-    Call(windows_.languageWindowShowHide, false);
+    if (windows_) {
+        windows_->OptionWindowShowHide(false);
+        windows_->LanguageWindowShowHide(false);
+    }
 }
 
 void GameStageUiCanvas::ShowFxAddScore(int torusTypeId, int score, float xScore, float worldPosY) {
@@ -73,33 +73,38 @@ void GameStageUiCanvas::ShowBanner(bool show) {
 }
 
 void GameStageUiCanvas::ShowContinuePanel() {
-    Call(windows_.continueWindowShowHide, true);
-    if (!windows_.continueWindowInit || !stageManager_) return;
+    if (!windows_) return;
+    windows_->ContinueWindowShowHide(true);
+    if (!stageManager_) return;
     const StageResultData* result = stageManager_->stageData();
     const int best = stageManager_->host_ ? stageManager_->host_->GetHighScoreByDifficulty() : 0;
-    windows_.continueWindowInit(result ? result->ContinueCount : 0, stageManager_->ContinuePrice(), best,
-                                result ? result->Score : 0, result ? result->GetPlayTimeToString() : "0.00",
-                                result ? result->Level : 0);
+    windows_->ContinueWindowInit(result ? result->ContinueCount : 0, stageManager_->ContinuePrice(), best,
+                                 result ? result->Score : 0, result ? result->GetPlayTimeToString() : "0.00",
+                                 result ? result->Level : 0);
 }
 
 void GameStageUiCanvas::ShowGameOverPanel() {
-    Call(windows_.gameoverWindowShowHide, true);
-    if (!windows_.gameoverWindowInit || !stageManager_) return;
+    if (!windows_) return;
+    windows_->GameoverWindowShowHide(true);
+    if (!stageManager_) return;
     const StageResultData* result = stageManager_->stageData();
-    windows_.gameoverWindowInit(result ? result->Score : 0, result ? result->GainGold : 0,
-                                result ? result->GetPlayTimeToString() : "0.00", result ? result->Level : 0);
+    windows_->GameoverWindowInit(result ? result->Score : 0, result ? result->GainGold : 0,
+                                 result ? result->GetPlayTimeToString() : "0.00", result ? result->Level : 0);
 }
 
 void GameStageUiCanvas::ShowItemSelectPanel() {
-    Call(windows_.shopItemGroupShowHide, true);
-    if (windows_.shopItemGroupInit) windows_.shopItemGroupInit();
+    if (!windows_) return;
+    windows_->ShopItemGroupShowHide(true);
+    windows_->ShopItemGroupInit();
 }
 
 void GameStageUiCanvas::ShowHidePausePanel(bool show) {
     if (pausePanel_) pausePanel_->SetActive(show);
 }
 
-void GameStageUiCanvas::ShowOptionPanel() { Call(windows_.optionWindowShowHide, true); }
+void GameStageUiCanvas::ShowOptionPanel() {
+    if (windows_) windows_->OptionWindowShowHide(true);
+}
 
 void GameStageUiCanvas::ShowGoldGroup() {
     if (goldUiGroup_) goldUiGroup_->SetActive(true);
@@ -124,9 +129,9 @@ void GameStageUiCanvas::PlayNormalButtonSound() {
 std::vector<UiTranslator*> GameStageUiCanvas::GetAllUiTranslator() { return uiTranslators_; }
 
 void GameStageUiCanvas::SetContinueState(GameStageManager::StateContinue* state) {
-    if (windows_.continueWindowSetState) windows_.continueWindowSetState(state);
+    if (windows_) windows_->ContinueWindowSetState(state);
 }
 
 void GameStageUiCanvas::SetGameOverState(GameStageManager::StateGameOver* state) {
-    if (windows_.gameoverWindowSetState) windows_.gameoverWindowSetState(state);
+    if (windows_) windows_->GameoverWindowSetState(state);
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Template.h"
 #include "shell/stagescreen/StageWindowLinks.h"
+#include "stage/StageScreen.h"
 
 namespace engine {
 class GameObject;
@@ -20,7 +21,7 @@ class BucketCap;
 class GameStageManager;
 class LevelData;
 
-class GameStageUiCanvas : public engine::Component, public IUiTranslatorManager {
+class GameStageUiCanvas : public engine::Component, public IUiTranslatorManager, public IStageUiCanvas {
 public:
     // References set by the scene builder.
     GameStageManager* stageManager_ = nullptr;
@@ -29,28 +30,28 @@ public:
     engine::Text* removeMultiLine_ = nullptr;  // the chain banner
     engine::Template fxAddScorePref_;
     engine::GameObject* pausePanel_ = nullptr;
-    StageWindowLinks windows_;
+    StageWindowLinks* windows_ = nullptr;  // none: the canvas opens no windows
     std::vector<UiTranslator*> uiTranslators_;
 
-    void Init(const LevelData& levelData);
-    void ResetByLevel(const LevelData& levelData);
-    void HidePanels();
-    void ShowFxAddScore(int torusTypeId, int score, float xScore, float worldPosY);
-    void RemoveMultiLine(int lines);
+    void Init(const LevelData& levelData) override;
+    void ResetByLevel(const LevelData& levelData) override;
+    void HidePanels() override;
+    void ShowFxAddScore(int torusTypeId, int score, float xScore, float worldPosY) override;
+    void RemoveMultiLine(int lines) override;
     engine::Routine ShowFxRemoveMultiLine();
-    void ShowContinuePanel();
-    void ShowGameOverPanel();
-    void ShowItemSelectPanel();
-    void ShowHidePausePanel(bool show);
+    void ShowContinuePanel() override;
+    void ShowGameOverPanel() override;
+    void ShowItemSelectPanel() override;
+    void ShowHidePausePanel(bool show) override;
     void ShowOptionPanel();
-    void ShowGoldGroup();
+    void ShowGoldGroup() override;
     void OnReadyButtonClick();
     void PlayNormalButtonSound();
     std::vector<UiTranslator*> GetAllUiTranslator() override;
 
     // Back-references the windows keep to the states that opened them.
-    void SetContinueState(GameStageManager::StateContinue* state);
-    void SetGameOverState(GameStageManager::StateGameOver* state);
+    void SetContinueState(GameStageManager::StateContinue* state) override;
+    void SetGameOverState(GameStageManager::StateGameOver* state) override;
 
 private:
     void ShowBanner(bool show);

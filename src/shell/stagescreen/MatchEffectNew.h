@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "stage/StageScreen.h"
 
 namespace engine {
 class Animator;
@@ -13,7 +14,7 @@ class GameObject;
 class ParticleEmitter;
 }  // namespace engine
 
-class MatchEffectNew : public engine::Component {
+class MatchEffectNew : public engine::Component, public IStageRowEffect {
 public:
     engine::ParticleEmitter* glowLeft_ = nullptr;
     engine::ParticleEmitter* glowRight_ = nullptr;
@@ -22,7 +23,7 @@ public:
     std::array<float, 3> positionX = {1.26f, 2.2f, 3.05f};  // by difficulty, Easy first
     std::array<float, 3> scaleX = {0.5f, 0.85f, 1.2f};
 
-    void Init();
-    void Play();
+    void Init() override;
+    void Play() override;
     engine::Routine CheckEnd();
 };

@@ -28,13 +28,14 @@ void PausePanel::OnQuitButtonClick() {
 
 void PausePanel::PlayNormalButtonSound() { PlayNormalClick(); }
 
-PausePanel* BuildPausePanel(engine::GameObject& canvas, GameStageManager& stage, ScoreListWindow* scoreList) {
+PausePanel* BuildPausePanel(engine::GameObject& canvas, GameStageManager& stage, GameStageUiCanvas* uiCanvas,
+                            ScoreListWindow* scoreList) {
     namespace Palette = ResultArt::Palette;
     const ResultKit::Dialog d = ResultKit::MakeDialog(canvas, "PausePanel", {560, 600}, "ui.pause.title");
     auto* p = d.panel->AddComponent<PausePanel>();
     p->windowRoot_ = d.root;
     p->stageManager_ = &stage;
-    p->uiCanvas_ = stage.uiCanvas;
+    p->uiCanvas_ = uiCanvas;
     p->scoreListWindow_ = scoreList;
     const ResultKit::Key resume = ResultKit::TextButton(d.panel, "ResumeButton", {440, 96}, {0, 120}, Palette::Green,
                                                         "ui.pause.resume", ResultArt::Replay());

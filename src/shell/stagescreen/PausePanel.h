@@ -30,4 +30,5 @@ public:
 };
 
 // The panel as a dialog on `canvas` (hidden).
-PausePanel* BuildPausePanel(engine::GameObject& canvas, GameStageManager& stage, ScoreListWindow* scoreList);
+PausePanel* BuildPausePanel(engine::GameObject& canvas, GameStageManager& stage, GameStageUiCanvas* uiCanvas,
+                            ScoreListWindow* scoreList);

@@ -273,40 +273,44 @@ struct StageDialogs {
     LanguageWindow* language = nullptr;
 };
 
-void ConnectWindows(GameStageManager& stage, const StageDialogs& d) {
-    StageWindowLinks& links = stage.uiCanvas->windows_;
-    ContinueWindow* cw = d.continueWindow;
-    GameOverWindow* gw = d.gameOverWindow;
-    links.continueWindowShowHide = [cw](bool show) { cw->WindowShowHide(show); };
-    links.continueWindowInit = [cw](int count, int price, int best, int score, const std::string& time, int level) {
-        cw->Init(count, price, best, score, time, level);
-    };
-    links.continueWindowSetState = [cw](GameStageManager::StateContinue* s) { cw->ssContinue = s; };
-    links.gameoverWindowShowHide = [gw](bool show) { gw->WindowShowHide(show); };
-    links.gameoverWindowInit = [gw](int score, int gold, const std::string& time, int level) {
-        gw->Init(score, gold, time, level);
-    };
-    links.gameoverWindowSetState = [gw](GameStageManager::StateGameOver* s) { gw->ssGameOver = s; };
+// The front canvas's window links, answered by the real windows. It lives on the window canvas.
+class StageWindows : public engine::Component, public StageWindowLinks {
+public:
+    StageDialogs d;
+    GameStageUiCanvas* ui = nullptr;
 
-    RatingWindow* rating = d.rating;
-    links.ratingWindowShowHide = [rating](bool show) { rating->WindowShowHide(show); };
-    gw->ratingWindow_ = links.ratingWindowShowHide;
-    ShopItemGroup* shop = d.shop;
-    links.shopItemGroupShowHide = [shop](bool show) { shop->WindowShowHide(show); };
-    links.shopItemGroupInit = [shop] { shop->Init(); };
-    RewardWindow* reward = d.reward;
-    links.rewardWindowShowHide = [reward](bool show) { reward->WindowShowHide(show); };
-    links.registerRewardHandler = [reward] {
+    void ContinueWindowShowHide(bool show) override { d.continueWindow->WindowShowHide(show); }
+    void ContinueWindowInit(int count, int price, int best, int score, const std::string& time, int level) override {
+        d.continueWindow->Init(count, price, best, score, time, level);
+    }
+    void ContinueWindowSetState(GameStageManager::StateContinue* state) override { d.continueWindow->ssContinue = state; }
+    void GameoverWindowShowHide(bool show) override { d.gameOverWindow->WindowShowHide(show); }
+    void GameoverWindowInit(int score, int gold, const std::string& time, int level) override {
+        d.gameOverWindow->Init(score, gold, time, level);
+    }
+    void GameoverWindowSetState(GameStageManager::StateGameOver* state) override { d.gameOverWindow->ssGameOver = state; }
+    void RatingWindowShowHide(bool show) override { d.rating->WindowShowHide(show); }
+    void ShopItemGroupShowHide(bool show) override { d.shop->WindowShowHide(show); }
+    void ShopItemGroupInit() override { d.shop->Init(); }
+    void RewardWindowShowHide(bool show) override { d.reward->WindowShowHide(show); }
+    void RegisterRewardHandler() override {
+        RewardWindow* reward = d.reward;
         if (Roots().setRewardHandler) {
             Roots().setRewardHandler([reward](RewardWindowRewardType rt, int value) { reward->RewardEventHandler(rt, value); });
         }
-    };
-    OptionWindow* option = d.option;
-    LanguageWindow* language = d.language;
-    links.optionWindowShowHide = [option](bool show) { option->WindowShowHide(show); };
-    links.languageWindowShowHide = [language](bool show) { language->WindowShowHide(show); };
-    GameStageUiCanvas* ui = stage.uiCanvas;
-    links.languageWindowSetTranslatorManager = [language, ui] { language->uiTranslatorManager_ = ui; };
+    }
+    void OptionWindowShowHide(bool show) override { d.option->WindowShowHide(show); }
+    void LanguageWindowShowHide(bool show) override { d.language->WindowShowHide(show); }
+    void LanguageWindowSetTranslatorManager() override { d.language->uiTranslatorManager_ = ui; }
+};
+
+void ConnectWindows(GameObject& canvasObj, GameStageUiCanvas& ui, const StageDialogs& d) {
+    auto* windows = canvasObj.AddComponent<StageWindows>();
+    windows->d = d;
+    windows->ui = &ui;
+    RatingWindow* rating = d.rating;
+    d.gameOverWindow->ratingWindow_ = [rating](bool show) { rating->WindowShowHide(show); };
+    ui.windows_ = windows;
 }
 
 // Escape closes the dialog on top: each answers whether it was open.
@@ -323,7 +327,7 @@ std::function<bool()> Closer(W* window) {
 
 GameObject* StageWindowCanvas() { return g_windowCanvas.Get(); }
 
-void AttachStageWindows(GameStageManager& stage, engine::Camera& camera) {
+void AttachStageWindows(GameStageManager& stage, GameStageUiCanvas* ui, engine::Camera& camera) {
     BuildSky(camera);
     DressMeteor(camera);
     stage.fxRemoveLinePrefNew_ = RowFlashTemplate();
@@ -333,7 +337,6 @@ void AttachStageWindows(GameStageManager& stage, engine::Camera& camera) {
     canvas->sortingOrder = 10;
     g_windowCanvas = canvasObj;
 
-    GameStageUiCanvas* ui = stage.uiCanvas;
     if (ui) {
         DressChainBanner(*ui);
         ui->fxAddScorePref_ = FloatingScoreTemplate();
@@ -359,7 +362,7 @@ void AttachStageWindows(GameStageManager& stage, engine::Camera& camera) {
     GameOverWindow* gw = BuildGameOverWindow(*canvasObj, &stage);
     gw->scoreListWindow_ = list;
     BuildShareScreen(stage);
-    PausePanel* pausePanel = BuildPausePanel(*canvasObj, stage, list);
+    PausePanel* pausePanel = BuildPausePanel(*canvasObj, stage, ui, list);
     // The shared dialogs, over the stage's own windows; the item selection's Ready starts the
     // next game.
     StageDialogs dialogs;
@@ -376,7 +379,7 @@ void AttachStageWindows(GameStageManager& stage, engine::Camera& camera) {
     if (ui) {
         if (ui->pausePanel_) GameObject::Destroy(ui->pausePanel_);
         ui->pausePanel_ = pausePanel->WindowRoot();
-        ConnectWindows(stage, dialogs);
+        ConnectWindows(*canvasObj, *ui, dialogs);
         // A language chosen in the options re-translates every label of the stage's windows.
         for (UiTranslator* t : canvasObj->GetComponentsInChildren<UiTranslator>(true)) ui->uiTranslators_.push_back(t);
     }

@@ -1,32 +1,33 @@
 #pragma once
 // The windows the stage screen opens, as the front canvas reaches them: continue and game over,
 // the item selection, the rating prompt, the reward window, the option and language windows. The
-// scene builder connects the real windows; an unconnected link does nothing.
+// scene builder implements it with the real windows (StageScreenLook.cpp).
 
-#include <functional>
 #include <string>
 
 #include "stage/GameStageManager.h"
 
-struct StageWindowLinks {
-    std::function<void(bool show)> continueWindowShowHide;
-    std::function<void(int continueCount, int continuePrice, int bestScore, int score, const std::string& elapseTime,
-                       int level)>
-        continueWindowInit;
-    std::function<void(GameStageManager::StateContinue*)> continueWindowSetState;
+class StageWindowLinks {
+public:
+    virtual ~StageWindowLinks() = default;
 
-    std::function<void(bool show)> gameoverWindowShowHide;
-    std::function<void(int score, int gainGold, const std::string& elapseTime, int level)> gameoverWindowInit;
-    std::function<void(GameStageManager::StateGameOver*)> gameoverWindowSetState;
+    virtual void ContinueWindowShowHide(bool show) = 0;
+    virtual void ContinueWindowInit(int continueCount, int continuePrice, int bestScore, int score,
+                                    const std::string& elapseTime, int level) = 0;
+    virtual void ContinueWindowSetState(GameStageManager::StateContinue* state) = 0;
 
-    std::function<void(bool show)> ratingWindowShowHide;
-    std::function<void(bool show)> shopItemGroupShowHide;
-    std::function<void()> shopItemGroupInit;
-    std::function<void(bool show)> rewardWindowShowHide;
+    virtual void GameoverWindowShowHide(bool show) = 0;
+    virtual void GameoverWindowInit(int score, int gainGold, const std::string& elapseTime, int level) = 0;
+    virtual void GameoverWindowSetState(GameStageManager::StateGameOver* state) = 0;
+
+    virtual void RatingWindowShowHide(bool show) = 0;
+    virtual void ShopItemGroupShowHide(bool show) = 0;
+    virtual void ShopItemGroupInit() = 0;
+    virtual void RewardWindowShowHide(bool show) = 0;
     // Makes the reward window the receiver of reward notifications.
-    std::function<void()> registerRewardHandler;
-    std::function<void(bool show)> optionWindowShowHide;
-    std::function<void(bool show)> languageWindowShowHide;
+    virtual void RegisterRewardHandler() = 0;
+    virtual void OptionWindowShowHide(bool show) = 0;
+    virtual void LanguageWindowShowHide(bool show) = 0;
     // Gives the language window the canvas whose texts it re-translates.
-    std::function<void()> languageWindowSetTranslatorManager;
+    virtual void LanguageWindowSetTranslatorManager() = 0;
 };

@@ -1,4 +1,4 @@
-#include "stage/GameStageScene.h"
+#include "shell/stagescreen/GameStageScene.h"
 
 #include <memory>
 #include <string>
@@ -13,61 +13,36 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/PointerArea.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "kestrel/ui/OrthoCameraScaler.h"
 #include "shell/art/GameArt.h"
+#include "shell/art/RowSparks.h"
 #include "shell/art/UiKit.h"
 #include "shell/stagescreen/BackgroundUiCanvas.h"
 #include "shell/stagescreen/FxAddScore.h"
-#include "shell/stagescreen/FxBase.h"
 #include "shell/stagescreen/FxBackground.h"
-#include "shell/stagescreen/ScoreListWindow.h"
-#include "shell/stagescreen/StageScreenLook.h"
+#include "shell/stagescreen/FxBase.h"
 #include "shell/stagescreen/GameStageUiCanvas.h"
 #include "shell/stagescreen/MatchEffectNew.h"
-#include "stage/Bucket.h"
+#include "shell/stagescreen/ScoreListWindow.h"
+#include "shell/stagescreen/StageScreenLook.h"
 #include "stage/BucketCap.h"
 #include "stage/GameStageManager.h"
-#include "stage/GameStageResourceManager.h"
-#include "stage/Mover.h"
-#include "stage/MoverSkin.h"
 #include "stage/StageAutoPlayer.h"
+#include "stage/StageBoard.h"
 #include "stage/StageHost.h"
-#include "stage/StageTouchSensor.h"
-#include "stage/Torus.h"
 
 namespace {
 
-// Height (stage coordinates) at which a bucket makes its next ring: above the tallest column.
-constexpr float kCreateTorusPosY = 5.9f;
-// Gates over the columns: as many as the widest board may use.
-constexpr int kGateCount = 10;
-// The camera shows 12.8 units from top to bottom around the board's origin.
-constexpr float kOrthographicSize = 6.4f;
+using StageBoard::kCreateTorusPosY;
+using StageBoard::kGateCount;
 
 const _ConstDefine& CD() { return GameStageManager::ConstDefine; }
 
 // ---- Pictures -----------------------------------------------------------------------------------
 
 const GameArt& Art() { return GameArt::Instance(); }
-
-void FillResources(GameStageResourceManager& res) {
-    for (int i = 0; i < GameArt::kTorusKinds; ++i) {
-        res.torusImages.push_back(Art().TorusImage(i));
-        res.torusColors.push_back(Art().TorusColor(i));
-    }
-    res.specialTorus = Art().SpecialTorus();
-    res.errorImage = Art().ErrorTorus();
-}
-
-// A sprite with its pivot at the bottom centre, so that a sliced size grows upwards.
-engine::Sprite BottomPivot(engine::Sprite sprite) {
-    sprite.pivot = {0.5f, 0.0f};
-    return sprite;
-}
 
 engine::SpriteRenderer* AddSprite(engine::GameObject* parent, const char* name, const engine::Sprite& sprite,
                                   engine::Vector3 localPos) {
@@ -79,18 +54,6 @@ engine::SpriteRenderer* AddSprite(engine::GameObject* parent, const char* name, 
 }
 
 // ---- Templates --------------------------------------------------------------------------------
-
-engine::Template RingTemplate() {
-    return engine::Template("Torus", [](engine::GameObject& root) {
-        root.AddComponent<engine::SpriteRenderer>();
-        Torus* torus = root.AddComponent<Torus>();
-        // The gold glow is a halo just behind its ring.
-        torus->goldFxPref = engine::Template("GoldFx", [](engine::GameObject& glow) {
-            glow.transform().SetLocalPosition({0.0f, 0.0f, 0.05f});
-            glow.AddComponent<engine::SpriteRenderer>()->sprite = Art().GoldGlow();
-        });
-    });
-}
 
 // A fading rise, then the effect removes itself.
 std::shared_ptr<engine::AnimationClip> RiseClip(const char* name, float seconds, float rise, const char* fadePath) {
@@ -111,34 +74,22 @@ engine::Template GainGoldTemplate() {
     });
 }
 
-engine::Template BucketTemplate() {
-    const engine::Template ring = RingTemplate();
-    const engine::Template gold = GainGoldTemplate();
-    return engine::Template("Bucket", [ring, gold](engine::GameObject& root) {
-        Bucket* bucket = root.AddComponent<Bucket>();
-        bucket->torusPref = ring;
-        bucket->gainGoldPref = gold;
-        bucket->createTorusPosY_ = kCreateTorusPosY;
-        // The column's glass behind the rings, and the covering over its top that hides the
-        // waiting ring (depth -2) but not the one the preview item brings forward (depth -6).
-        const float columnHeight = kCreateTorusPosY - CD().bucketPosY();
-        auto* glass = AddSprite(&root, "Glass", BottomPivot(Art().BucketGlass()), {0.0f, -0.08f, -1.0f});
-        glass->drawMode = engine::SpriteRenderer::DrawMode::Sliced;
-        glass->size = {CD().bucketWidth - 0.04f, columnHeight + 0.16f};
-        AddSprite(&root, "Cover", Art().BucketCover(), {0.0f, columnHeight + 0.05f, -4.0f});
-    });
-}
-
-engine::Template MoverSkinTemplate(const char* name, const engine::Sprite& sprite, int slots) {
-    return engine::Template(name, [sprite, slots](engine::GameObject& root) {
-        const float h = CD().torusHeight;
-        // The lowest slot of the mover is `slots - 6` rings below its origin.
-        root.AddComponent<MoverSkin>(-0.2f - h * static_cast<float>(slots - CD().moverDefaultCapacity));
-        auto* sr = root.AddComponent<engine::SpriteRenderer>();
-        sr->sprite = BottomPivot(sprite);
-        sr->drawMode = engine::SpriteRenderer::DrawMode::Sliced;
-        sr->size = {1.0f, h * static_cast<float>(slots) + 0.4f};
-    });
+// The board's pictures, from the game's art.
+StageBoardArt BoardArt() {
+    StageBoardArt art;
+    for (int i = 0; i < GameArt::kTorusKinds; ++i) {
+        art.torusImages.push_back(Art().TorusImage(i));
+        art.torusColors.push_back(Art().TorusColor(i));
+    }
+    art.specialTorus = Art().SpecialTorus();
+    art.errorTorus = Art().ErrorTorus();
+    art.goldGlow = Art().GoldGlow();
+    art.bucketGlass = Art().BucketGlass();
+    art.bucketCover = Art().BucketCover();
+    art.moverDefault = Art().MoverDefault();
+    art.moverExtended = Art().MoverExtended();
+    art.gainGold = GainGoldTemplate();
+    return art;
 }
 
 // The row flash; its band is as wide as the widest board at scale 1, and Init narrows it to the
@@ -170,19 +121,7 @@ engine::Template RemoveLineFxTemplate() {
             engine::GameObject* g = engine::GameObject::Create(side ? "GlowRight" : "GlowLeft", &root);
             g->transform().SetLocalPosition({0.0f, 0.0f, -0.02f});
             auto* pe = g->AddComponent<engine::ParticleEmitter>();
-            pe->sprite = Art().Spark();
-            pe->duration = 0.8f;
-            pe->rateOverTime = 60.0f;
-            pe->burstCount = 20;
-            pe->lifetimeMin = 0.4f;
-            pe->lifetimeMax = 0.9f;
-            pe->speedMin = 0.6f;
-            pe->speedMax = 2.0f;
-            pe->sizeMin = 0.08f;
-            pe->sizeMax = 0.22f;
-            pe->gravity = {0.0f, -1.5f};
-            pe->startColor = {0.7f, 0.95f, 1.0f, 1.0f};
-            pe->endColor = {0.3f, 0.6f, 1.0f, 0.0f};
+            SetRowSparks(*pe);
             (side ? fx->glowRight_ : fx->glowLeft_) = pe;
         }
     });
@@ -342,57 +281,22 @@ BackgroundUiCanvas* BuildBackgroundCanvas(GameStageManager* stage, engine::Camer
 }  // namespace
 
 GameStageManager* BuildGameStageScene(engine::Scene& /*scene*/, StageHost* host) {
-    engine::GameObject* cameraObj = engine::GameObject::Create("Main Camera");
-    cameraObj->transform().SetLocalPosition({0.0f, 0.0f, -20.0f});
-    auto* camera = cameraObj->AddComponent<engine::Camera>();
-    camera->orthographicSize = kOrthographicSize;
+    engine::Camera* camera = BuildStageCamera();
     camera->backgroundColor = {0.04f, 0.06f, 0.14f, 1.0f};
-    // The board's width always fits, whatever the screen's shape.
-    cameraObj->AddComponent<Quillon::Kestrel::Util::OrthoCameraScaler>();
     AddSprite(nullptr, "Background", Art().Background(), {0.0f, 0.0f, 50.0f})
         ->transform()
         .SetLocalScale({1.2f, 1.05f, 1.0f});
 
-    engine::GameObject* managerObj = engine::GameObject::Create("GameStageManager");
-    // The controller waits inactive until every reference is set.
-    managerObj->SetActive(false);
-    auto* stage = managerObj->AddComponent<GameStageManager>();
-    stage->host_ = host;
-
-    engine::GameObject* resObj = engine::GameObject::Create("GameStageResourceManager");
-    auto* res = resObj->AddComponent<GameStageResourceManager>();
-    FillResources(*res);
-    stage->resourceManger = res;
-
-    engine::GameObject* board = engine::GameObject::Create("Board");
-    stage->board_ = board;
-    stage->bucketPref = BucketTemplate();
-
-    engine::GameObject* moverObj = engine::GameObject::Create("Mover", board);
-    moverObj->transform().SetLocalPosition({0.0f, CD().moverPosY, 0.0f});
-    auto* mover = moverObj->AddComponent<Mover>();
-    mover->stageManager_ = stage;
-    mover->defaultMover_ = MoverSkinTemplate("MoverDefault", Art().MoverDefault(), 6);
-    mover->extendMover_ = MoverSkinTemplate("MoverExtend", Art().MoverExtended(), 8);
-    stage->mover_ = mover;
-
-    // The play area: it covers the buckets and the mover, and everything the camera shows.
-    engine::GameObject* sensorObj = engine::GameObject::Create("StageTouchSensor");
-    sensorObj->transform().SetLocalPosition({0.0f, 0.0f, 5.0f});
-    auto* area = sensorObj->AddComponent<engine::PointerArea>();
-    area->size = {40.0f, kOrthographicSize * 2.0f};
-    auto* sensor = sensorObj->AddComponent<StageTouchSensor>();
-    sensor->owner_ = stage;
-    stage->touchSensor = sensor;
-
+    GameStageManager* stage = BuildStageBoard(host, BoardArt());
     stage->fxRemoveLinePrefNew_ = RemoveLineFxTemplate();
     stage->shareScreen_ = engine::GameObject::Create("ShareScreen");
-    stage->uiCanvas = BuildFrontCanvas(stage, camera);
+    GameStageUiCanvas* ui = BuildFrontCanvas(stage, camera);
+    stage->uiCanvas = ui;
     stage->bgUiCanvas = BuildBackgroundCanvas(stage, camera);
     BuildMeteor();
-    AttachStageWindows(*stage, *camera);
+    AttachStageWindows(*stage, ui, *camera);
 
-    managerObj->SetActive(true);
+    stage->gameObject().SetActive(true);
 
     const engine::Application* app = engine::Application::Current();
     if (app && app->Options().autoplay) {

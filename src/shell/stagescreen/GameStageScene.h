@@ -1,6 +1,8 @@
 #pragma once
-// Builds the stage scene (SceneType GameStage): the stage controller with its board, mover and
-// touch sensor, the ring and bucket templates, both stage-screen canvases and the effects.
+// Builds the stage scene (SceneType GameStage) in one place: the stage's own board from
+// stage/StageBoard.h drawn with the game's art, then the whole stage screen around it: both
+// stage-screen canvases, the effects, the night sky and the windows the stage's states open
+// (StageScreenLook.h), all connected to the stage controller, which then starts.
 
 namespace engine {
 class Scene;

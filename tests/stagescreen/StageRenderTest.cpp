@@ -1,7 +1,7 @@
 // The stage drawn headless through SDL's offscreen driver: the board, the rings and the screen's
 // texts reach the picture.
 
-#include "StageFixture.h"
+#include "StageScreenFixture.h"
 
 #include <cstdlib>
 #include <string>
@@ -31,7 +31,7 @@ int CountNear(const engine::Texture& shot, const engine::Camera& cam, engine::Ve
     return n;
 }
 
-TEST_F(StageTest, APlayedBoardIsDrawn) {
+TEST_F(StageScreenTest, APlayedBoardIsDrawn) {
     host.table.levelGroupList_.clear();
     host.SetLevels(LevelDifficulty::Easy, {MakeLevel(1, 30, 5, 12, 4, 1.5f)});
     Load();

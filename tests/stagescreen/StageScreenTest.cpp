@@ -1,7 +1,7 @@
 // The stage screen's logic: the floating score, the chain banner, the bucket area, the meters and
 // the panels the states open.
 
-#include "StageFixture.h"
+#include "StageScreenFixture.h"
 
 #include "shell/stagescreen/BackgroundUiCanvas.h"
 #include "shell/stagescreen/FxAddScore.h"
@@ -25,14 +25,14 @@ struct FxCase {
     float x;
     const char* text;
 };
-class FloatingScoreTest : public StageTest, public ::testing::WithParamInterface<FxCase> {};
+class FloatingScoreTest : public StageScreenTest, public ::testing::WithParamInterface<FxCase> {};
 
 TEST_P(FloatingScoreTest, MultiplierTextAndPlace) {
     StartPlay();
     const FxCase& c = GetParam();
-    stage->uiCanvas->ShowFxAddScore(3, c.score, c.xScore, -1.3f);
+    Ui()->ShowFxAddScore(3, c.score, c.xScore, -1.3f);
     FxAddScore* fx = nullptr;
-    for (engine::GameObject* child : stage->uiCanvas->gameObject().Children()) {
+    for (engine::GameObject* child : Ui()->gameObject().Children()) {
         if (auto* f = child->GetComponent<FxAddScore>()) fx = f;
     }
     ASSERT_NE(fx, nullptr);
@@ -50,17 +50,17 @@ INSTANTIATE_TEST_SUITE_P(Scores, FloatingScoreTest,
                                            FxCase{100, 1.1f, true, 60, "X1.1"}, FxCase{9999, 2.0f, true, 70, "X2.0"},
                                            FxCase{10000, 5.0f, true, 80, "X5.0"}));
 
-TEST_F(StageTest, FloatingScoreRemovesItself) {
+TEST_F(StageScreenTest, FloatingScoreRemovesItself) {
     StartPlay();
-    stage->uiCanvas->ShowFxAddScore(0, 50, 1.0f, 0.0f);
-    const size_t children = stage->uiCanvas->gameObject().ChildCount();
+    Ui()->ShowFxAddScore(0, 50, 1.0f, 0.0f);
+    const size_t children = Ui()->gameObject().ChildCount();
     RunFor(1.1);
-    EXPECT_EQ(stage->uiCanvas->gameObject().ChildCount(), children - 1);
+    EXPECT_EQ(Ui()->gameObject().ChildCount(), children - 1);
 }
 
-TEST_F(StageTest, ChainBannerBlinksThreeTimesOverTwoAndAQuarterSeconds) {
+TEST_F(StageScreenTest, ChainBannerBlinksThreeTimesOverTwoAndAQuarterSeconds) {
     StartPlay();
-    GameStageUiCanvas* ui = stage->uiCanvas;
+    GameStageUiCanvas* ui = Ui();
     ui->RemoveMultiLine(1);
     EXPECT_FALSE(BannerShown());
     ui->RemoveMultiLine(3);
@@ -92,14 +92,14 @@ struct AreaCase {
     float baseX;
     std::vector<float> lines;
 };
-class BucketAreaTest : public StageTest, public ::testing::WithParamInterface<AreaCase> {};
+class BucketAreaTest : public StageScreenTest, public ::testing::WithParamInterface<AreaCase> {};
 
 TEST_P(BucketAreaTest, BaseAndBorderLines) {
     const AreaCase& c = GetParam();
     host.table.levelGroupList_.clear();
     host.SetLevels(LevelDifficulty::Easy, {MakeLevel(1, 10, c.buckets, 9, 3)});
     StartPlay();
-    BackgroundUiCanvas* bg = stage->bgUiCanvas;
+    BackgroundUiCanvas* bg = Bg();
     const float w = 0.9f;
     EXPECT_NEAR(bg->bucketBase_->transform().Position().x, c.baseX * w, 1e-4f);
     EXPECT_NEAR(bg->bucketBase_->transform().Position().y, -1.5f + 0.4f * 9 * 0.5f, 1e-4f);
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Boards, BucketAreaTest,
                          ::testing::Values(AreaCase{5, 0.0f, {0.5f, -0.5f, 1.5f, -1.5f}},
                                            AreaCase{4, 0.5f, {0.5f, -0.5f, 1.5f}}, AreaCase{1, 0.0f, {}}));
 
-TEST_F(StageTest, LevelChangesKeepExactlyTheBorderLinesOfTheBoard) {
+TEST_F(StageScreenTest, LevelChangesKeepExactlyTheBorderLinesOfTheBoard) {
     host.table.levelGroupList_.clear();
     host.SetLevels(LevelDifficulty::Easy, {MakeLevel(1, 1, 4, 8, 3), MakeLevel(2, 1, 4, 8, 3), MakeLevel(3, 1, 4, 8, 3)});
     StartPlay();
@@ -129,24 +129,24 @@ TEST_F(StageTest, LevelChangesKeepExactlyTheBorderLinesOfTheBoard) {
     EXPECT_EQ(stage->stageData()->Level, 3);
     Frame();
     size_t lines = 0;
-    for (engine::GameObject* child : stage->bgUiCanvas->gameObject().Children()) {
+    for (engine::GameObject* child : Bg()->gameObject().Children()) {
         lines += child->name() == "BucketBorderLine" ? 1 : 0;
     }
     EXPECT_EQ(lines, 3u);
-    EXPECT_EQ(stage->bgUiCanvas->levelSlider_->value(), 3.0f);
+    EXPECT_EQ(Bg()->levelSlider_->value(), 3.0f);
 }
 
-TEST_F(StageTest, BackgroundShowsScoreComboAndBestScore) {
+TEST_F(StageScreenTest, BackgroundShowsScoreComboAndBestScore) {
     host.bestScore = 1234567;
     StartPlay();
-    EXPECT_EQ(stage->bgUiCanvas->bestScore_->text, "1,234,567");
+    EXPECT_EQ(Bg()->bestScore_->text, "1,234,567");
     stage->stageData()->AddScore(12345);
     stage->comboScore().SetValue(1.5f);
     Frame();
-    EXPECT_EQ(stage->bgUiCanvas->score_->text, "12,345");
-    EXPECT_NEAR(stage->bgUiCanvas->comboSlider_->value(), 2.5f, 0.01f);
-    EXPECT_FALSE(stage->bgUiCanvas->levelText_->gameObject().activeSelf());
-    EXPECT_FALSE(stage->bgUiCanvas->playTime_->gameObject().activeSelf());
+    EXPECT_EQ(Bg()->score_->text, "12,345");
+    EXPECT_NEAR(Bg()->comboSlider_->value(), 2.5f, 0.01f);
+    EXPECT_FALSE(Bg()->levelText_->gameObject().activeSelf());
+    EXPECT_FALSE(Bg()->playTime_->gameObject().activeSelf());
 }
 
 TEST(StageNumberFormat, CommasByThrees) {
@@ -158,42 +158,58 @@ TEST(StageNumberFormat, CommasByThrees) {
     EXPECT_EQ(FormatCommaNumber(-2147483647 - 1), "-2,147,483,648");
 }
 
-TEST_F(StageTest, GatesOpenForTheColumnsInUse) {
+TEST_F(StageScreenTest, GatesOpenForTheColumnsInUse) {
     StartPlay();
-    const BucketCap* cap = stage->uiCanvas->bucketCap_;
+    const BucketCap* cap = Ui()->bucketCap_;
     ASSERT_EQ(cap->torusGateList_.size(), 10u);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(cap->torusGateList_[static_cast<size_t>(i)]->sprite.name, i < 3 ? "gateOn" : "gateOff") << i;
 }
 
-TEST_F(StageTest, PanelsHideInOrderAndTheContinuePanelGetsItsNumbers) {
+// Window links that record what the front canvas asked of the windows.
+class RecordingWindows : public StageWindowLinks {
+public:
     std::vector<std::string> calls;
-    Load();
-    StageWindowLinks& w = stage->uiCanvas->windows_;
-    auto rec = [&calls](const char* name) { return [&calls, name](bool show) { calls.push_back(std::string(name) + (show ? "+" : "-")); }; };
-    w.continueWindowShowHide = rec("continue");
-    w.gameoverWindowShowHide = rec("gameover");
-    w.ratingWindowShowHide = rec("rating");
-    w.shopItemGroupShowHide = rec("shop");
-    w.rewardWindowShowHide = rec("reward");
-    w.optionWindowShowHide = rec("option");
-    w.languageWindowShowHide = rec("language");
-    int price = 0, continues = -1, best = -1;
-    w.continueWindowInit = [&](int count, int p, int b, int, const std::string&, int) {
+    int continues = -1, price = 0, best = -1;
+    int shopInits = 0;
+
+    void ContinueWindowShowHide(bool show) override { Shown("continue", show); }
+    void ContinueWindowInit(int count, int p, int b, int, const std::string&, int) override {
         continues = count;
         price = p;
         best = b;
-    };
+    }
+    void ContinueWindowSetState(GameStageManager::StateContinue*) override {}
+    void GameoverWindowShowHide(bool show) override { Shown("gameover", show); }
+    void GameoverWindowInit(int, int, const std::string&, int) override {}
+    void GameoverWindowSetState(GameStageManager::StateGameOver*) override {}
+    void RatingWindowShowHide(bool show) override { Shown("rating", show); }
+    void ShopItemGroupShowHide(bool show) override { Shown("shop", show); }
+    void ShopItemGroupInit() override { ++shopInits; }
+    void RewardWindowShowHide(bool show) override { Shown("reward", show); }
+    void RegisterRewardHandler() override {}
+    void OptionWindowShowHide(bool show) override { Shown("option", show); }
+    void LanguageWindowShowHide(bool show) override { Shown("language", show); }
+    void LanguageWindowSetTranslatorManager() override {}
+
+private:
+    void Shown(const char* name, bool show) { calls.push_back(std::string(name) + (show ? "+" : "-")); }
+};
+
+TEST_F(StageScreenTest, PanelsHideInOrderAndTheContinuePanelGetsItsNumbers) {
+    RecordingWindows w;
+    Load();
+    Ui()->windows_ = &w;
     host.bestScore = 900;
     Frame();
-    EXPECT_EQ(calls, (std::vector<std::string>{"continue-", "gameover-", "rating-", "shop-", "reward-", "option-",
-                                               "language-"}));
-    EXPECT_FALSE(stage->uiCanvas->goldUiGroup_->activeSelf());
-    calls.clear();
-    stage->uiCanvas->ShowContinuePanel();
-    EXPECT_EQ(calls, (std::vector<std::string>{"continue+"}));
-    EXPECT_EQ(price, 200);
-    EXPECT_EQ(continues, 0);
-    EXPECT_EQ(best, 900);
+    EXPECT_EQ(w.calls, (std::vector<std::string>{"continue-", "gameover-", "rating-", "shop-", "reward-", "option-",
+                                                 "language-"}));
+    EXPECT_FALSE(Ui()->goldUiGroup_->activeSelf());
+    w.calls.clear();
+    Ui()->ShowContinuePanel();
+    EXPECT_EQ(w.calls, (std::vector<std::string>{"continue+"}));
+    EXPECT_EQ(w.price, 200);
+    EXPECT_EQ(w.continues, 0);
+    EXPECT_EQ(w.best, 900);
 }
 
 }  // namespace
@@ -217,7 +233,7 @@ TEST(FxBackground, MeteorsKeepTheirDistance) {
     EXPECT_LT(shown, 200) << "between 30 and 60 s it is a draw";
 }
 
-TEST_F(StageTest, ScoreListWindowShowsTheGamesScoreLog) {
+TEST_F(StageScreenTest, ScoreListWindowShowsTheGamesScoreLog) {
     StartPlay();
     auto* window = engine::FindObjectOfType<ScoreListWindow>(true);
     ASSERT_NE(window, nullptr);

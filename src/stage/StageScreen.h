@@ -1,0 +1,59 @@
+#pragma once
+// What the stage asks of its screen. The stage's states and its controller drive the screen only
+// through these: the front canvas (floating scores, the chain banner, the gates, the gold display
+// and the panels), the background canvas behind the buckets (the bucket area, the meters and the
+// score texts) and the flash over a removed row. The game's stage screen implements them; a test
+// may give the stage a screen that only records what it was asked.
+
+#include "stage/GameStageManager.h"
+
+class LevelData;
+
+// The front canvas, in front of the board.
+class IStageUiCanvas {
+public:
+    virtual ~IStageUiCanvas() = default;
+
+    // A new board: the level's gates, the windows connected, every panel hidden.
+    virtual void Init(const LevelData& levelData) = 0;
+    // The next level of the same board.
+    virtual void ResetByLevel(const LevelData& levelData) = 0;
+    virtual void HidePanels() = 0;
+    // The points of a removed row rising over it, in the ring type's colour.
+    virtual void ShowFxAddScore(int torusTypeId, int score, float xScore, float worldPosY) = 0;
+    // The chain banner for the `lines`-th row of a chain (none for the first).
+    virtual void RemoveMultiLine(int lines) = 0;
+    virtual void ShowContinuePanel() = 0;
+    virtual void ShowGameOverPanel() = 0;
+    virtual void ShowItemSelectPanel() = 0;
+    virtual void ShowHidePausePanel(bool show) = 0;
+    virtual void ShowGoldGroup() = 0;
+    // The states the continue and game-over windows report back to.
+    virtual void SetContinueState(GameStageManager::StateContinue* state) = 0;
+    virtual void SetGameOverState(GameStageManager::StateGameOver* state) = 0;
+};
+
+// The background canvas, behind the buckets.
+class IStageBackgroundCanvas {
+public:
+    virtual ~IStageBackgroundCanvas() = default;
+
+    // A new board: the bucket area sized to the level, the best score shown.
+    virtual void Init(const LevelData& levelData) = 0;
+    // The next level of the same board.
+    virtual void ResetByLevel(const LevelData& levelData) = 0;
+    // Every frame of a running game: the score and the combo meter follow the game.
+    virtual void UpdateUI() = 0;
+};
+
+// The flash over a removed row, a component of the object that GameStageManager::fxRemoveLinePrefNew_
+// makes. The stage places the object on the row, then calls Init and Play; the flash removes
+// itself.
+class IStageRowEffect {
+public:
+    virtual ~IStageRowEffect() = default;
+
+    // Fits the flash to the board of the difficulty in play.
+    virtual void Init() = 0;
+    virtual void Play() = 0;
+};
