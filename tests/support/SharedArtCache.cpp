@@ -3,6 +3,10 @@
 // cache folder of the build tree (one per program, one revision per build of it), so a program
 // paints its art once and its other tests read the pixels back, as the game does between starts.
 // A test that opens the cache elsewhere or closes it still may: it simply stops using this one.
+//
+// CTest runs SharedArtCache.PaintTheGameArt of each such program first, on its own: it paints the
+// game's pictures and sounds into the folder, so that the tests that then start side by side read
+// them instead of all painting the same pictures at once.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +14,8 @@
 #include <system_error>
 
 #include "shell/art/ArtCache.h"
+#include "shell/art/GameArt.h"
+#include "shell/art/GameSounds.h"
 
 namespace {
 
@@ -28,3 +34,9 @@ public:
 const auto* const kRegistered = ::testing::AddGlobalTestEnvironment(new SharedArtCache);
 
 }  // namespace
+
+TEST(SharedArtCache, PaintTheGameArt) {
+    GameArt::Instance();
+    GameSounds::Instance();
+    EXPECT_TRUE(ArtCache::IsOpen());
+}
