@@ -52,6 +52,7 @@ endif()
 
 torello_glob(JAVA_BRIDGE_SOURCES src/platform/java)
 add_library(torello_java STATIC ${JAVA_BRIDGE_SOURCES})
+torello_layer_includes(torello_java platform/java)
 target_include_directories(torello_java SYSTEM PUBLIC ${JNI_INCLUDE_DIRS})
 target_link_libraries(torello_java PUBLIC torello_engine ${CMAKE_DL_LIBS} PRIVATE torello_warnings)
 target_compile_definitions(torello_java PRIVATE
@@ -61,6 +62,7 @@ add_dependencies(torello_java torello_java_classes)
 torello_glob(KESTREL_ANDROID_SOURCES src/kestrel/android)
 list(FILTER KESTREL_ANDROID_SOURCES EXCLUDE REGEX "/src/kestrel/android/start/")
 add_library(torello_kestrel_android STATIC ${KESTREL_ANDROID_SOURCES})
+torello_layer_includes(torello_kestrel_android kestrel/android)
 target_link_libraries(torello_kestrel_android PUBLIC torello_kestrel torello_java PRIVATE torello_warnings)
 
 # Objects, not an archive, so that the installer's static initialiser is always linked in.

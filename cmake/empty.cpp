@@ -1,1 +1,0 @@
-// Keeps a library valid while a folder of it is still empty.
