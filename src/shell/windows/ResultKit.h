@@ -11,7 +11,6 @@ namespace ResultKit {
 
 using UiKit::AddImage;
 using UiKit::Dialog;
-using UiKit::Fill;
 using UiKit::Key;
 using UiKit::Label;
 using UiKit::Node;
@@ -19,18 +18,13 @@ using UiKit::OnClick;
 using UiKit::Picture;
 using UiKit::Pinned;
 
-constexpr float kTitleSize = UiKit::kTitleSize;
-constexpr float kButtonTextSize = UiKit::kResultButtonTextSize;
-constexpr float kBodySize = UiKit::kBodySize;
-constexpr float kSmallSize = UiKit::kSmallSize;
-
 struct LabelStyle : UiKit::LabelStyle {
     LabelStyle() : UiKit::LabelStyle(UiKit::ResultText()) {}
 };
 
 inline Key TextButton(engine::GameObject* parent, const std::string& name, engine::Vector2 size, engine::Vector2 pos,
                       engine::Color color, const std::string& key, const engine::Sprite& icon = {},
-                      float fontSize = kButtonTextSize) {
+                      float fontSize = UiKit::kResultButtonTextSize) {
     return UiKit::TextButton(parent, name, size, pos, UiKit::ResultKey(color, fontSize), key, icon);
 }
 
