@@ -3,7 +3,7 @@
 #include "ScreenFixture.h"
 #include "engine/ui/Image.h"
 #include "shell/art/MenuArt.h"
-#include "shell/windows/MenuKit.h"
+#include "shell/art/UiKit.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ class ArtSheetTest : public ScreenFixture {};
 
 TEST_F(ArtSheetTest, EveryPictureIsPainted) {
     OpenDisplay();
-    MenuKit::AddImage(MenuKit::Fill(canvasObj, "Bg"), MenuArt::Gradient(), engine::Color::White());
+    UiKit::AddImage(UiKit::Fill(canvasObj, "Bg"), MenuArt::Gradient(), engine::Color::White());
     const Icon icons[] = {Icon::Gear, Icon::Help, Icon::Speaker, Icon::SpeakerOff, Icon::Music, Icon::MusicOff,
                           Icon::CloudUp, Icon::CloudDown, Icon::CloudOn, Icon::CloudOff, Icon::Trophy, Icon::Medal,
                           Icon::Star, Icon::MoreGames, Icon::Exit, Icon::Globe, Icon::Check, Icon::Close,
@@ -25,20 +25,22 @@ TEST_F(ArtSheetTest, EveryPictureIsPainted) {
     int i = 0;
     for (Icon icon : icons) {
         const float x = -270.0f + (i % 6) * 108.0f, y = 560.0f - (i / 6) * 120.0f;
-        MenuKit::IconButton(canvasObj, "Icon", 100, {x, y}, colours[i % 6], icon);
+        UiKit::MenuIconButton(canvasObj, "Icon", 100, {x, y}, colours[i % 6], icon);
         ++i;
     }
-    MenuKit::Node(canvasObj, "Panel", {300, 200}, {-180, -40})->AddComponent<engine::Image>();
-    auto* panel = MenuKit::AddImage(MenuKit::Node(canvasObj, "Panel2", {300, 200}, {180, -40}), MenuArt::Panel(),
+    UiKit::Node(canvasObj, "Panel", {300, 200}, {-180, -40})->AddComponent<engine::Image>();
+    auto* panel = UiKit::AddImage(UiKit::Node(canvasObj, "Panel2", {300, 200}, {180, -40}), MenuArt::Panel(),
                                   Palette::Panel, true);
     (void)panel;
-    MenuKit::TextButton(canvasObj, "Btn", {420, 110}, {0, -220}, Palette::Green, "", Icon::Play);
-    for (int s = 0; s < 4; ++s) MenuKit::Picture(canvasObj, "Pile", MenuArt::GoldPile(s), {160, 130}, {-270.0f + s * 180, -360});
+    UiKit::TextButton(canvasObj, "Btn", {420, 110}, {0, -220}, UiKit::MenuKey(Palette::Green), "",
+                      MenuArt::IconSprite(Icon::Play));
+    for (int s = 0; s < 4; ++s) UiKit::Picture(canvasObj, "Pile", MenuArt::GoldPile(s), {160, 130},
+                                               {-270.0f + s * 180, -360});
     for (int id = 1; id <= 8; ++id)
-        MenuKit::Picture(canvasObj, "Item", MenuArt::ItemIcon(id), {80, 80}, {-315.0f + (id - 1) * 90, -480});
-    MenuKit::Picture(canvasObj, "Coin", MenuArt::Coin(), {80, 80}, {-300, -580});
-    MenuKit::Picture(canvasObj, "Ring", MenuArt::Ring(Palette::Red), {80, 80}, {-200, -580});
-    MenuKit::Picture(canvasObj, "Ring", MenuArt::Ring(Palette::Blue), {80, 80}, {-100, -580});
+        UiKit::Picture(canvasObj, "Item", MenuArt::ItemIcon(id), {80, 80}, {-315.0f + (id - 1) * 90, -480});
+    UiKit::Picture(canvasObj, "Coin", MenuArt::Coin(), {80, 80}, {-300, -580});
+    UiKit::Picture(canvasObj, "Ring", MenuArt::Ring(Palette::Red), {80, 80}, {-200, -580});
+    UiKit::Picture(canvasObj, "Ring", MenuArt::Ring(Palette::Blue), {80, 80}, {-100, -580});
     Shot("art_sheet");
 }
 

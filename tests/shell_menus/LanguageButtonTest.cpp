@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "kestrel/util/LanguageButton.h"
 #include "kestrel/util/Localization.h"
-#include "shell/windows/MenuKit.h"
+#include "shell/art/UiKit.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ using Quillon::Kestrel::Util::Localization;
 class LanguageButtonTest : public ScreenFixture {
 protected:
     LanguageButton* Make(const std::string& language) {
-        engine::GameObject* o = MenuKit::Node(canvasObj, language, {200, 80});
+        engine::GameObject* o = UiKit::Node(canvasObj, language, {200, 80});
         auto* img = o->AddComponent<engine::Image>();
         o->AddComponent<engine::Button>();
         auto* b = o->AddComponent<LanguageButton>();
@@ -26,7 +26,7 @@ protected:
         b->spriteOn = on;
         b->spriteOff = off;
         b->language = language;
-        b->textName = MenuKit::Label(o, "Name", {180, 60}, {0, 0}, {});
+        b->textName = UiKit::Label(o, "Name", {180, 60}, {0, 0}, {});
         return b;
     }
     engine::Sprite on = MenuArt::IconSprite(MenuArt::Icon::Check);

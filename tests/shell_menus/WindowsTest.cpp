@@ -20,7 +20,7 @@
 #include "shell/windows/RatingWindow.h"
 #include "shell/windows/RewardWindow.h"
 #include "shell/windows/ShopItemGroup.h"
-#include "shell/windows/MenuKit.h"
+#include "shell/art/UiKit.h"
 #include "shell/windows/WindowBuilders.h"
 
 namespace {

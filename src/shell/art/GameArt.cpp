@@ -355,16 +355,6 @@ TexPtr DrawSliderPart(bool fill) {
     return t;
 }
 
-TexPtr DrawHandle() {
-    auto t = Texture::Create(56, 56);
-    const Vector2 c{28, 27};
-    Fill(*t, [=](Vector2 p) { return Circle(p, {28, 30}, 24); }, Color{0, 0, 0, 0.35f});
-    Fill(*t, [=](Vector2 p) { return Circle(p, c, 23); }, Vertical(Color{1, 1, 1, 1}, Color{0.7f, 0.75f, 0.85f, 1}, 4, 50));
-    Fill(*t, [=](Vector2 p) { return Ellipse(p, {24, 16}, {12, 6}); }, Color{1, 1, 1, 0.8f});
-    Fill(*t, [=](Vector2 p) { return Outline(Circle(p, c, 23), 1.0f); }, Color{0.3f, 0.35f, 0.5f, 0.8f});
-    return t;
-}
-
 void Badge(Texture& t, Color base) {
     const Vector2 c = Centre(t);
     const float r = t.width() * 0.45f;
@@ -602,7 +592,6 @@ GameArt::GameArt() {
         buttons_[i] = MakeSprite([&] { return DrawButton(buttonColors[i]); }, "button" + std::to_string(i), {44, 40, 44, 40}, 100.0f);
     sliderTrack_ = MakeSprite([&] { return DrawSliderPart(false); }, "sliderTrack", {14, 14, 14, 14}, 100.0f);
     sliderFill_ = MakeSprite([&] { return DrawSliderPart(true); }, "sliderFill", {14, 14, 14, 14}, 100.0f);
-    sliderHandle_ = MakeSprite([&] { return DrawHandle(); }, "sliderHandle", {}, 100.0f);
     for (int w = 0; w < 3; ++w)
         for (int on = 0; on < 2; ++on)
             toggles_[static_cast<size_t>(w * 2 + on)] =

@@ -42,7 +42,6 @@ public:
     const engine::Sprite& SpecialTorus() const { return special_; }
     const engine::Sprite& ErrorTorus() const { return error_; }
     engine::Color TorusColor(int typeId) const;
-    const std::array<engine::Color, kTorusKinds>& TorusColors() const { return colors_; }
     const engine::Sprite& GoldGlow() const { return goldGlow_; }
 
     // The stage.
@@ -66,7 +65,6 @@ public:
     const engine::Sprite& Button(ButtonColor c) const { return buttons_[static_cast<size_t>(c)]; }  // sliced
     const engine::Sprite& SliderTrack() const { return sliderTrack_; }  // sliced
     const engine::Sprite& SliderFill() const { return sliderFill_; }    // sliced
-    const engine::Sprite& SliderHandle() const { return sliderHandle_; }
     const engine::Sprite& ToggleIcon(Toggle which, bool on) const;
     const engine::Sprite& ItemIcon(int itemId) const;                  // 1..8; others: error
     const engine::Sprite& GoldPile(int index) const;                   // 0..3, growing
@@ -83,7 +81,7 @@ private:
     engine::Sprite special_, error_, goldGlow_;
     engine::Sprite background_, bucketGlass_, bucketCover_, gateOn_, gateOff_, bucketBase_, borderLine_;
     engine::Sprite moverDefault_, moverExtended_, meteor_, flashBand_, flashCenter_, spark_;
-    engine::Sprite panel_, panelInset_, sliderTrack_, sliderFill_, sliderHandle_, coin_, close_;
+    engine::Sprite panel_, panelInset_, sliderTrack_, sliderFill_, coin_, close_;
     std::array<engine::Sprite, static_cast<size_t>(ButtonColor::Count)> buttons_;
     std::array<engine::Sprite, 6> toggles_;
     std::array<engine::Sprite, 9> items_;

@@ -29,8 +29,6 @@ public:
     // Removes what lies inside the shape (cut-outs of icons).
     void Cut(const engine::paint::Sdf& shape) { engine::paint::Erase(*tex_, shape); }
     std::shared_ptr<engine::Texture> Done() { return tex_; }
-    float w() const { return static_cast<float>(tex_->width()); }
-    float h() const { return static_cast<float>(tex_->height()); }
 
 private:
     std::shared_ptr<engine::Texture> tex_;

@@ -157,43 +157,6 @@ Sprite MakeSparkle() {
     return Sprite(tex);
 }
 
-Sprite MakeMeteor() {
-    auto tex = Texture::Create(256, 48, "result_meteor");
-    const float headX = 230.0f, cy = 23.5f;
-    for (int y = 0; y < 48; ++y) {
-        for (int x = 0; x < 256; ++x) {
-            const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-            // The tail narrows and fades towards the left.
-            const float along = std::clamp((headX - fx) / headX, 0.0f, 1.0f);
-            const float width = 9.0f * (1.0f - along) + 1.0f;
-            const float tail = fx <= headX ? std::clamp(1.0f - std::abs(fy - cy) / width, 0.0f, 1.0f) *
-                                                 (1.0f - along) * (1.0f - along)
-                                           : 0.0f;
-            const float head = std::clamp(1.0f - Len(fx - headX, fy - cy) / 22.0f, 0.0f, 1.0f);
-            const float core = std::clamp(1.0f - Len(fx - headX, fy - cy) / 8.0f, 0.0f, 1.0f);
-            const float a = std::clamp(tail * 0.85f + head * head + core, 0.0f, 1.0f);
-            // Warm white in the head, a cool blue along the tail.
-            const Color c = Mix({0.55f, 0.75f, 1.0f, 1.0f}, {1.0f, 0.98f, 0.90f, 1.0f}, std::clamp(head * 1.5f + core, 0.0f, 1.0f));
-            tex->SetPixel(x, y, {c.r, c.g, c.b, a});
-        }
-    }
-    return Sprite(tex);
-}
-
-Sprite MakeFlashBand() {
-    auto tex = Texture::Create(256, 32, "result_flash");
-    for (int y = 0; y < 32; ++y) {
-        for (int x = 0; x < 256; ++x) {
-            const float fx = std::abs(static_cast<float>(x) - 127.5f) / 128.0f;
-            const float fy = std::abs(static_cast<float>(y) - 15.5f) / 16.0f;
-            const float a = (1.0f - fx * fx) * std::clamp(1.0f - fy, 0.0f, 1.0f);
-            const float core = std::clamp(1.0f - fy * 3.0f, 0.0f, 1.0f) * (1.0f - fx);
-            tex->SetPixel(x, y, Shade(1.0f, std::clamp(a * a + core, 0.0f, 1.0f)));
-        }
-    }
-    return Sprite(tex);
-}
-
 Sprite MakeCoin() {
     Painter p(96, 96, "result_coin");
     p.Fill([](P q) { return CircleD(q, {48, 51}, 42); }, Color{0.78f, 0.52f, 0.08f, 1.0f});
@@ -275,13 +238,6 @@ Sprite MakeReplay() {
     return Sprite(p.Done());
 }
 
-Sprite MakeArrow() {
-    Painter p(96, 128, "result_arrow");
-    const std::vector<P> head{{48, 8}, {88, 56}, {62, 56}, {62, 120}, {34, 120}, {34, 56}, {8, 56}};
-    p.Fill([&](P q) { return PolygonD(q, head) - 2.0f; }, Shade(1.0f));
-    return Sprite(p.Done());
-}
-
 Sprite MakeHand() {
     Painter p(112, 144, "result_hand");
     const Color skin{1.0f, 0.86f, 0.72f, 1.0f};
@@ -344,8 +300,6 @@ Sprite Glow() { return Cached("glow", MakeGlow); }
 Sprite Burst() { return Cached("burst", MakeBurst); }
 Sprite Star() { return Cached("star", MakeStar); }
 Sprite Sparkle() { return Cached("sparkle", MakeSparkle); }
-Sprite Meteor() { return Cached("meteor", MakeMeteor); }
-Sprite FlashBand() { return Cached("flash", MakeFlashBand); }
 Sprite Coin() { return Cached("coin", MakeCoin); }
 Sprite Trophy() { return Cached("trophy", MakeTrophy); }
 Sprite Pause() { return Cached("pause", MakePause); }
@@ -354,7 +308,6 @@ Sprite Close() { return Cached("close", MakeClose); }
 Sprite Share() { return Cached("share", MakeShare); }
 Sprite Home() { return Cached("home", MakeHome); }
 Sprite Replay() { return Cached("replay", MakeReplay); }
-Sprite Arrow() { return Cached("arrow", MakeArrow); }
 Sprite Hand() { return Cached("hand", MakeHand); }
 
 Sprite Ring(int typeId) {
@@ -362,52 +315,6 @@ Sprite Ring(int typeId) {
     return Cached("ring" + std::to_string(id), [id] {
         const Color c = RingColor(id);
         return PaintRing("result_ring_" + std::to_string(id), [c](P) { return c; });
-    });
-}
-
-Sprite WildRing() {
-    return Cached("wildring", [] {
-        return PaintRing("result_ring_wild", [](P q) {
-            // Bands of the ring colours around the ring.
-            const float a = std::atan2((q.y - 28.0f) * 2.3f, q.x - 60.0f);
-            const float t = (a / (2.0f * 3.14159265f) + 0.5f) * 6.0f;
-            const int i = static_cast<int>(t) % 6;
-            static const int order[6] = {0, 1, 2, 3, 4, 6};
-            return Mix(RingColor(order[i]), RingColor(order[(i + 1) % 6]), t - std::floor(t));
-        });
-    });
-}
-
-Sprite Column() {
-    return Cached("column", [] {
-        Painter p(64, 96, "result_column");
-        auto body = [](P q) { return BoxD(q, {32, 48}, {28, 44}, 14); };
-        p.Fill(body, [](P q) {
-            const float side = std::abs(q.x - 32.0f) / 28.0f;
-            return Shade(1.0f, 0.10f + 0.22f * side * side);
-        });
-        p.Fill([&](P q) { return std::max(body(q), -(body(q) + 2.5f)); }, Shade(1.0f, 0.55f));
-        p.Fill([](P q) { return BoxD(q, {18, 48}, {3, 30}, 3); }, Shade(1.0f, 0.25f));
-        return Sliced(p.Done(), 20, 20, 20, 20);
-    });
-}
-
-Sprite Cart() {
-    return Cached("cart", [] {
-        Painter p(80, 112, "result_cart");
-        auto body = [](P q) { return BoxD(q, {40, 50}, {34, 44}, 16); };
-        p.Shadow([](P q) { return BoxD(q, {40, 56}, {34, 44}, 16); }, 4, {0, 0, 0, 0.3f});
-        p.Fill(body, [](P q) {
-            const float side = std::abs(q.x - 40.0f) / 34.0f;
-            return Color{0.70f - 0.2f * side, 0.76f - 0.2f * side, 0.92f - 0.15f * side, 0.55f};
-        });
-        p.Fill([&](P q) { return std::max(body(q), -(body(q) + 3.0f)); }, Color{0.85f, 0.90f, 1.0f, 0.9f});
-        // Two wheels under the tray.
-        p.Fill([](P q) { return std::min(CircleD(q, {20, 100}, 9), CircleD(q, {60, 100}, 9)); },
-               Color{0.25f, 0.27f, 0.40f, 1.0f});
-        p.Fill([](P q) { return std::min(CircleD(q, {20, 100}, 3.5f), CircleD(q, {60, 100}, 3.5f)); },
-               Color{0.80f, 0.82f, 0.92f, 1.0f});
-        return Sliced(p.Done(), 24, 30, 24, 24);
     });
 }
 

@@ -47,8 +47,6 @@ engine::Sprite Glow();         // a soft round glow, white
 engine::Sprite Burst();        // rays around a centre, white (behind a record)
 engine::Sprite Star();         // a five-pointed star, white
 engine::Sprite Sparkle();      // a four-pointed glint, white (particles, sparkles)
-engine::Sprite Meteor();       // a glowing head with a long fading tail, flying right
-engine::Sprite FlashBand();    // a horizontal band of light, bright in the middle (row flash)
 engine::Sprite Coin();         // a gold coin, in colour
 engine::Sprite Trophy();       // a gold cup, in colour
 engine::Sprite Pause();        // the pause sign, white
@@ -57,13 +55,9 @@ engine::Sprite Close();        // a cross, white
 engine::Sprite Share();        // the share sign, white
 engine::Sprite Home();         // a house, white
 engine::Sprite Replay();       // a circular arrow, white
-engine::Sprite Arrow();        // a thick arrow pointing up, white
 engine::Sprite Hand();         // a pointing hand, in colour (the tutorial's finger)
 
 // The puzzle's pieces in colour, for the tutorial pages and the share card.
 engine::Sprite Ring(int typeId);   // a ring seen a little from above
-engine::Sprite WildRing();         // the wild ring: every colour at once
-engine::Sprite Column();           // a glass column (bucket), sliced
-engine::Sprite Cart();             // the cart that carries rings under the columns, sliced
 
 }  // namespace ResultArt

@@ -34,7 +34,7 @@
 #include "shell/windows/RatingWindow.h"
 #include "shell/windows/RewardWindow.h"
 #include "shell/windows/ShopItemGroup.h"
-#include "shell/windows/MenuKit.h"
+#include "shell/art/UiKit.h"
 #include "shell/windows/WindowBuilders.h"
 
 namespace {
@@ -44,27 +44,27 @@ using engine::GameObject;
 using engine::Vector2;
 using MenuArt::Icon;
 namespace Palette = MenuArt::Palette;
-using MenuKit::LabelStyle;
+using UiKit::LabelStyle;
 
 template <class F>
-void Bind(const MenuKit::Key& key, MainMenuCanvas* menu, F method) {
+void Bind(const UiKit::Key& key, MainMenuCanvas* menu, F method) {
     engine::Ref<MainMenuCanvas> m(menu);
-    MenuKit::OnClick(key, [m, method] {
+    UiKit::OnClick(key, [m, method] {
         if (MainMenuCanvas* c = m.Get()) (c->*method)();
     });
 }
 
 template <class F>
-void Bind(const MenuKit::Key& key, SdkDashboard* dash, F method) {
+void Bind(const UiKit::Key& key, SdkDashboard* dash, F method) {
     engine::Ref<SdkDashboard> d(dash);
-    MenuKit::OnClick(key, [d, method] {
+    UiKit::OnClick(key, [d, method] {
         if (SdkDashboard* s = d.Get()) (s->*method)();
     });
 }
 
 void Backdrop(GameObject* canvas) {
-    GameObject* bg = MenuKit::Fill(canvas, "Background");
-    MenuKit::AddImage(bg, MenuArt::Gradient(), Color::White())->raycastTarget = false;
+    GameObject* bg = UiKit::Fill(canvas, "Background");
+    UiKit::AddImage(bg, MenuArt::Gradient(), Color::White())->raycastTarget = false;
     // Rings of the puzzle drifting in the backdrop.
     struct Deco {
         Vector2 pos;
@@ -76,44 +76,44 @@ void Backdrop(GameObject* canvas) {
                           {{-320, -120}, 120, Palette::Purple}, {{320, -250}, 90, Palette::Orange},
                           {{-280, -470}, 70, Palette::Teal},  {{250, -520}, 60, Palette::Red}};
     for (const Deco& d : decos) {
-        MenuKit::Picture(bg, "Ring", MenuArt::Ring(d.color), {d.size, d.size}, d.pos, {1, 1, 1, 0.14f});
+        UiKit::Picture(bg, "Ring", MenuArt::Ring(d.color), {d.size, d.size}, d.pos, {1, 1, 1, 0.14f});
     }
 }
 
 GoldButton* GoldDisplay(GameObject* canvas) {
-    GameObject* pill = MenuKit::Pinned(canvas, "GoldButton", {0, 1}, {276, 80}, {24, -28});
-    MenuKit::AddImage(pill, MenuArt::Pill(), {0.06f, 0.07f, 0.18f, 0.72f}, true)->raycastTarget = false;
-    MenuKit::Picture(pill, "Coin", MenuArt::Coin(), {64, 64}, {-100, 0});
+    GameObject* pill = UiKit::Pinned(canvas, "GoldButton", {0, 1}, {276, 80}, {24, -28});
+    UiKit::AddImage(pill, MenuArt::Pill(), {0.06f, 0.07f, 0.18f, 0.72f}, true)->raycastTarget = false;
+    UiKit::Picture(pill, "Coin", MenuArt::Coin(), {64, 64}, {-100, 0});
     LabelStyle st;
     st.fontSize = 40;
     st.bold = true;
     st.color = Palette::Gold;
     st.alignment = engine::TextAnchor::MiddleLeft;
-    st.outline = true;
+    st.outline = UiKit::RimOn::Always;
     auto* gold = pill->AddComponent<GoldButton>();
-    gold->txtGold_ = MenuKit::Label(pill, "Amount", {180, 64}, {36, 0}, st);
+    gold->txtGold_ = UiKit::Label(pill, "Amount", {180, 64}, {36, 0}, st);
     return gold;
 }
 
 // The key that plays a rewarded video for gold: the amount, and the countdown to the next credit.
 void VideoRewardKey(GameObject* canvas) {
-    GameObject* root = MenuKit::Pinned(canvas, "RewardVideoButton", {0, 1}, {276, 84}, {24, -122});
-    auto* img = MenuKit::AddImage(root, MenuArt::Button(), Palette::Purple, true);
+    GameObject* root = UiKit::Pinned(canvas, "RewardVideoButton", {0, 1}, {276, 84}, {24, -122});
+    auto* img = UiKit::AddImage(root, MenuArt::Button(), Palette::Purple, true);
     auto* button = root->AddComponent<engine::Button>();
     button->targetGraphic = img;
-    GameObject* icon = MenuKit::Picture(root, "Icon", MenuArt::IconSprite(Icon::Play), {40, 40}, {-104, 4});
+    engine::Image* icon = UiKit::Picture(root, "Icon", MenuArt::IconSprite(Icon::Play), {40, 40}, {-104, 4});
     LabelStyle st;
     st.fontSize = 34;
     st.bold = true;
     st.color = Palette::Light;
-    st.outline = true;
+    st.outline = UiKit::RimOn::Always;
     st.alignment = engine::TextAnchor::MiddleLeft;
-    engine::Text* amount = MenuKit::Label(root, "Amount", {110, 56}, {-30, 4}, st);
-    MenuKit::Picture(root, "Coin", MenuArt::Coin(), {40, 40}, {40, 4});
+    engine::Text* amount = UiKit::Label(root, "Amount", {110, 56}, {-30, 4}, st);
+    UiKit::Picture(root, "Coin", MenuArt::Coin(), {40, 40}, {40, 4});
     LabelStyle tst = st;
     tst.fontSize = 26;
     tst.alignment = engine::TextAnchor::MiddleCenter;
-    engine::Text* timer = MenuKit::Label(root, "Timer", {80, 50}, {96, 4}, tst);
+    engine::Text* timer = UiKit::Label(root, "Timer", {80, 50}, {96, 4}, tst);
 
     auto* video = root->AddComponent<RewardVideoAdsButton>();
     RewardVideoAdsButton::Services services;
@@ -123,7 +123,7 @@ void VideoRewardKey(GameObject* canvas) {
     services.playClickSound = [] { PlayButtonClick(); };
     video->SetServices(services);
     engine::Ref<engine::Text> a(amount), t(timer);
-    engine::Ref<engine::Image> bg(img), ic(icon->GetComponent<engine::Image>());
+    engine::Ref<engine::Image> bg(img), ic(icon);
     engine::Ref<engine::Button> b(button);
     RewardVideoAdsButton::Look look;
     look.rewardAmount = [a](const std::string& text) {
@@ -145,45 +145,45 @@ void VideoRewardKey(GameObject* canvas) {
 }
 
 ScoreButton* DifficultyKey(GameObject* parent, const std::string& name, float y, Color color, const std::string& key) {
-    MenuKit::Key k = MenuKit::TextButton(parent, name, {480, 150}, {0, y}, color, key, 50);
+    UiKit::Key k = UiKit::TextButton(parent, name, {480, 150}, {0, y}, UiKit::MenuKey(color, 50), key);
     auto* sb = k.obj->AddComponent<ScoreButton>();
     sb->caption_ = k.caption;
-    MenuKit::RectOf(&k.caption->gameObject())->SetSize({420, 70});
-    GameObject* score = MenuKit::Node(k.obj, "Score", {300, 44}, {0, -32});
-    MenuKit::Picture(score, "Trophy", MenuArt::IconSprite(Icon::Trophy), {34, 34}, {-70, 0}, {1, 1, 1, 0.9f});
+    UiKit::RectOf(&k.caption->gameObject())->SetSize({420, 70});
+    GameObject* score = UiKit::Node(k.obj, "Score", {300, 44}, {0, -32});
+    UiKit::Picture(score, "Trophy", MenuArt::IconSprite(Icon::Trophy), {34, 34}, {-70, 0}, {1, 1, 1, 0.9f});
     LabelStyle st;
     st.fontSize = 32;
     st.bold = true;
     st.color = Palette::Light;
-    st.outline = true;
+    st.outline = UiKit::RimOn::Always;
     st.alignment = engine::TextAnchor::MiddleLeft;
-    sb->scoreText_ = MenuKit::Label(score, "Value", {180, 44}, {40, 0}, st);
+    sb->scoreText_ = UiKit::Label(score, "Value", {180, 44}, {40, 0}, st);
     // The trophy goes with the score: both hide when there is none.
     GameObject* trophy = score->Find("Trophy");
     trophy->SetParent(&sb->scoreText_->gameObject());
-    MenuKit::RectOf(trophy)->SetAnchoredPosition({-110, 0});
+    UiKit::RectOf(trophy)->SetAnchoredPosition({-110, 0});
     return sb;
 }
 
 // The wait animation of cloud requests: a dim screen with a turning hourglass and a message.
 engine::Animator* CloudWait(GameObject* canvas, CloudWaitPanel** panelOut) {
-    GameObject* root = MenuKit::Fill(canvas, "CloudWait");
-    MenuKit::AddImage(root, {}, Palette::Backdrop);
+    GameObject* root = UiKit::Fill(canvas, "CloudWait");
+    UiKit::AddImage(root, {}, Palette::Backdrop);
     auto* panel = root->AddComponent<CloudWaitPanel>();
-    GameObject* timer = MenuKit::Node(root, "WaitTimer", {160, 160}, {0, 60});
-    MenuKit::Picture(timer, "Hourglass", MenuArt::IconSprite(Icon::Hourglass), {120, 120}, {0, 0}, Palette::Gold);
-    GameObject* window = MenuKit::Node(root, "WaitWindow", {560, 330}, {0, 0});
-    MenuKit::AddImage(window, MenuArt::Panel(), Palette::Panel, true);
-    GameObject* spinner = MenuKit::Node(window, "Spinner", {110, 110}, {0, 60});
-    MenuKit::Picture(spinner, "Hourglass", MenuArt::IconSprite(Icon::Hourglass), {96, 96}, {0, 0}, Palette::PanelHeader);
+    GameObject* timer = UiKit::Node(root, "WaitTimer", {160, 160}, {0, 60});
+    UiKit::Picture(timer, "Hourglass", MenuArt::IconSprite(Icon::Hourglass), {120, 120}, {0, 0}, Palette::Gold);
+    GameObject* window = UiKit::Node(root, "WaitWindow", {560, 330}, {0, 0});
+    UiKit::AddImage(window, MenuArt::Panel(), Palette::Panel, true);
+    GameObject* spinner = UiKit::Node(window, "Spinner", {110, 110}, {0, 60});
+    UiKit::Picture(spinner, "Hourglass", MenuArt::IconSprite(Icon::Hourglass), {96, 96}, {0, 0}, Palette::PanelHeader);
     LabelStyle st;
     st.fontSize = 32;
     st.bold = true;
     st.wrap = true;
     panel->waitTimer_ = timer;
     panel->waitWindow_ = window;
-    panel->save_ = MenuKit::Label(window, "Save", {500, 100}, {0, -70}, st, "cloud.saving");
-    panel->load_ = MenuKit::Label(window, "Load", {500, 100}, {0, -70}, st, "cloud.loading");
+    panel->save_ = UiKit::Label(window, "Save", {500, 100}, {0, -70}, st, "cloud.saving");
+    panel->load_ = UiKit::Label(window, "Load", {500, 100}, {0, -70}, st, "cloud.loading");
     auto clip = std::make_shared<engine::AnimationClip>("CloudWait", 1.6f, true);
     // The hourglass turns over, rests, turns again.
     const std::vector<engine::Keyframe> turn = {{0, 0}, {0.6f, 0}, {0.8f, -180}, {1.4f, -180}, {1.6f, -360}};
@@ -201,10 +201,10 @@ engine::Animator* CloudWait(GameObject* canvas, CloudWaitPanel** panelOut) {
 }
 
 SdkDashboard* Dashboard(GameObject* canvas) {
-    GameObject* bar = MenuKit::Pinned(canvas, "SdkDashboard", {0.5f, 0}, {680, 176}, {0, 24});
+    GameObject* bar = UiKit::Pinned(canvas, "SdkDashboard", {0.5f, 0}, {680, 176}, {0, 24});
     // Switched on once every reference is in place: enabling registers and shows them.
     bar->SetActive(false);
-    MenuKit::AddImage(bar, MenuArt::Pill(), {0.06f, 0.07f, 0.18f, 0.6f}, true)->raycastTarget = false;
+    UiKit::AddImage(bar, MenuArt::Pill(), {0.06f, 0.07f, 0.18f, 0.6f}, true)->raycastTarget = false;
     auto* dash = bar->AddComponent<SdkDashboard>();
     struct Entry {
         const char* name;
@@ -226,14 +226,14 @@ SdkDashboard* Dashboard(GameObject* canvas) {
     cap.fontSize = 20;
     cap.bold = true;
     cap.color = Palette::Light;
-    cap.outline = true;
+    cap.outline = UiKit::RimOn::Always;
     int i = 0;
     for (const Entry& e : entries) {
         const float x = (i - 2.5f) * 108.0f;
-        MenuKit::Key k = MenuKit::IconButton(bar, e.name, 92, {x, 18}, e.color, e.icon);
+        UiKit::Key k = UiKit::MenuIconButton(bar, e.name, 92, {x, 18}, e.color, e.icon);
         Bind(k, dash, e.op);
         // Neighbouring captions keep a gap: long words shrink instead of touching.
-        engine::Text* caption = MenuKit::Label(k.obj, "Caption", {98, 30}, {0, -66}, cap, e.key);
+        engine::Text* caption = UiKit::Label(k.obj, "Caption", {98, 30}, {0, -66}, cap, e.key);
         caption->GetComponent<FitText>()->minFontSize = 12.0f;
         if (e.needsService) dash->gameServiceButtons_.push_back(k.button);
         ++i;
@@ -241,7 +241,7 @@ SdkDashboard* Dashboard(GameObject* canvas) {
     LabelStyle saved;
     saved.fontSize = 22;
     saved.color = {1, 1, 1, 0.8f};
-    dash->savedTime_ = MenuKit::Label(bar, "SavedTime", {600, 34}, {0, 112}, saved);
+    dash->savedTime_ = UiKit::Label(bar, "SavedTime", {600, 34}, {0, 112}, saved);
     return dash;
 }
 
@@ -259,14 +259,14 @@ MainMenuCanvas* BuildMainMenuCanvas(GameObject& canvas) {
     menu->goldButton_ = gold;
     VideoRewardKey(&canvas);
 
-    MenuKit::Key help = MenuKit::IconButton(&canvas, "HelpButton", 96, {0, 0}, Palette::Teal, Icon::Help);
-    auto* hr = MenuKit::RectOf(help.obj);
+    UiKit::Key help = UiKit::MenuIconButton(&canvas, "HelpButton", 96, {0, 0}, Palette::Teal, Icon::Help);
+    auto* hr = UiKit::RectOf(help.obj);
     hr->SetAnchors({1, 1}, {1, 1});
     hr->pivot = {1, 1};
     hr->SetAnchoredPosition({-132, -24});
     Bind(help, menu, &MainMenuCanvas::OhHelpButtonClick);
-    MenuKit::Key option = MenuKit::IconButton(&canvas, "OptionButton", 96, {0, 0}, Palette::Blue, Icon::Gear);
-    auto* orr = MenuKit::RectOf(option.obj);
+    UiKit::Key option = UiKit::MenuIconButton(&canvas, "OptionButton", 96, {0, 0}, Palette::Blue, Icon::Gear);
+    auto* orr = UiKit::RectOf(option.obj);
     orr->SetAnchors({1, 1}, {1, 1});
     orr->pivot = {1, 1};
     orr->SetAnchoredPosition({-24, -24});
@@ -276,8 +276,8 @@ MainMenuCanvas* BuildMainMenuCanvas(GameObject& canvas) {
     title.fontSize = 120;
     title.bold = true;
     title.color = Palette::Title;
-    title.outline = true;
-    engine::Text* name = MenuKit::Label(&canvas, "Title", {640, 150}, {0, 330}, title);
+    title.outline = UiKit::RimOn::Always;
+    engine::Text* name = UiKit::Label(&canvas, "Title", {640, 150}, {0, 330}, title);
     name->text = "Torello";
     name->outlineWidth = 6;
     name->shadowOffset = {0, -8};
@@ -286,20 +286,20 @@ MainMenuCanvas* BuildMainMenuCanvas(GameObject& canvas) {
     sub.fontSize = 30;
     sub.bold = true;
     sub.color = {1, 1, 1, 0.85f};
-    MenuKit::Label(&canvas, "Subtitle", {600, 44}, {0, 236}, sub, "mainmenu.subtitle");
+    UiKit::Label(&canvas, "Subtitle", {600, 44}, {0, 236}, sub, "mainmenu.subtitle");
 
-    GameObject* keys = MenuKit::Node(&canvas, "Difficulty", {600, 560}, {0, -20});
+    GameObject* keys = UiKit::Node(&canvas, "Difficulty", {600, 560}, {0, -20});
     menu->scoreEasy_ = DifficultyKey(keys, "EasyButton", 150, Palette::Green, "mainmenu.easy");
     menu->scoreNormal_ = DifficultyKey(keys, "NormalButton", -20, Palette::Blue, "mainmenu.normal");
     menu->scoreHard_ = DifficultyKey(keys, "HardButton", -190, Palette::Red, "mainmenu.hard");
-    Bind(MenuKit::Key{&menu->scoreEasy_->gameObject(), menu->scoreEasy_->GetComponent<engine::Button>()}, menu,
+    Bind(UiKit::Key{&menu->scoreEasy_->gameObject(), menu->scoreEasy_->GetComponent<engine::Button>()}, menu,
          &MainMenuCanvas::OnEasyButtonClick);
-    Bind(MenuKit::Key{&menu->scoreNormal_->gameObject(), menu->scoreNormal_->GetComponent<engine::Button>()}, menu,
+    Bind(UiKit::Key{&menu->scoreNormal_->gameObject(), menu->scoreNormal_->GetComponent<engine::Button>()}, menu,
          &MainMenuCanvas::OnNormalButtonClick);
-    Bind(MenuKit::Key{&menu->scoreHard_->gameObject(), menu->scoreHard_->GetComponent<engine::Button>()}, menu,
+    Bind(UiKit::Key{&menu->scoreHard_->gameObject(), menu->scoreHard_->GetComponent<engine::Button>()}, menu,
          &MainMenuCanvas::OnHardButtonClick);
-    GameObject* mark = MenuKit::Picture(keys, "BestScoreMark", MenuArt::IconSprite(Icon::Crown), {76, 76}, {-262, 0},
-                                      Palette::Gold);
+    GameObject* mark = &UiKit::Picture(keys, "BestScoreMark", MenuArt::IconSprite(Icon::Crown), {76, 76}, {-262, 0},
+                                       Palette::Gold)->gameObject();
     mark->transform().SetLocalRotationZ(18.0f);
     menu->bestScoreMark_ = mark;
 

@@ -21,7 +21,7 @@
 #include "shell/art/GameArt.h"
 #include "shell/art/ResultArt.h"
 #include "shell/tutorial/Tutorial.h"
-#include "shell/windows/ResultKit.h"
+#include "shell/art/UiKit.h"
 
 namespace {
 
@@ -307,31 +307,31 @@ std::shared_ptr<engine::AnimationClip> PageWild() {
 
 void BuildDemo(GameObject* root) {
     const GameArt& art = GameArt::Instance();
-    GameObject* demo = ResultKit::Node(root, "Demo", {640, 560}, {0, 150});
-    ResultKit::AddImage(demo, art.PanelInset(), {1, 1, 1, 0.9f}, true)->raycastTarget = false;
+    GameObject* demo = UiKit::Node(root, "Demo", {640, 560}, {0, 150});
+    UiKit::AddImage(demo, art.PanelInset(), {1, 1, 1, 0.9f}, true)->raycastTarget = false;
     for (int c = 0; c < 3; ++c) {
-        ResultKit::Picture(demo, "Column" + std::to_string(c), art.BucketGlass(), {kRingW + 14.0f, 330.0f},
+        UiKit::Picture(demo, "Column" + std::to_string(c), art.BucketGlass(), {kRingW + 14.0f, 330.0f},
                            {kColumnX[c], kBase - kRingH * 0.5f - 4.0f + 165.0f}, engine::Color::White(), true);
     }
-    engine::Image* cart = ResultKit::Picture(demo, "Cart", art.MoverDefault(), {kRingW + 16.0f, 3 * kStep + 24.0f},
+    engine::Image* cart = UiKit::Picture(demo, "Cart", art.MoverDefault(), {kRingW + 16.0f, 3 * kStep + 24.0f},
                                              {0, 0}, engine::Color::White(), true);
     // The cart's box hangs below its top ring's place; the animation moves it sideways.
     cart->transform().SetLocalPosition({0.0f, kCartTop + kRingH * 0.5f + 8.0f - (3 * kStep + 24.0f) * 0.5f, 0.0f});
     for (const DemoRing& r : kRings) {
         const engine::Sprite& sprite = r.type == 100 ? art.SpecialTorus() : art.TorusImage(r.type);
-        ResultKit::Picture(demo, r.name, sprite, {kRingW, kRingH}, {0, 0});
+        UiKit::Picture(demo, r.name, sprite, {kRingW, kRingH}, {0, 0});
     }
-    ResultKit::Picture(demo, "Flash", art.RowFlashBand(), {600, 80}, {0, kBase}, {1, 1, 1, 0});
-    ResultKit::LabelStyle banner;
+    UiKit::Picture(demo, "Flash", art.RowFlashBand(), {600, 80}, {0, kBase}, {1, 1, 1, 0});
+    UiKit::LabelStyle banner = UiKit::ResultText();
     banner.fontSize = 72.0f;
     banner.bold = true;
     banner.color = {1.0f, 0.86f, 0.22f, 1.0f};
-    engine::Text* b = ResultKit::Label(demo, "Banner", {560, 100}, {0, 200}, banner);
+    engine::Text* b = UiKit::Label(demo, "Banner", {560, 100}, {0, 200}, banner);
     b->text = "DOUBLE";
     b->outlineWidth = 5.0f;
     b->outlineColor = {0.55f, 0.18f, 0.02f, 0.95f};
     b->gameObject().SetActive(false);
-    ResultKit::Picture(demo, "Hand", ResultArt::Hand(), {84, 108}, {0, 0}, {1, 1, 1, 0});
+    UiKit::Picture(demo, "Hand", ResultArt::Hand(), {84, 108}, {0, 0}, {1, 1, 1, 0});
 }
 
 }  // namespace
@@ -339,47 +339,47 @@ void BuildDemo(GameObject* root) {
 Tutorial* BuildTutorial() {
     GameObject* root = GameObject::Create("TutorialCanvas");
     root->AddComponent<engine::Canvas>();
-    engine::GameObject* sky = ResultKit::Fill(root, "Background");
-    ResultKit::AddImage(sky, GameArt::Instance().Background(), engine::Color::White())->raycastTarget = false;
+    engine::GameObject* sky = UiKit::Fill(root, "Background");
+    UiKit::AddImage(sky, GameArt::Instance().Background(), engine::Color::White())->raycastTarget = false;
 
-    ResultKit::LabelStyle title;
+    UiKit::LabelStyle title = UiKit::ResultText();
     title.fontSize = 50.0f;
     title.bold = true;
     title.color = Palette::Light;
-    title.outline = true;
-    GameObject* bar = ResultKit::Pinned(root, "TitleBar", {0.5f, 1.0f}, {640, 96}, {0, -40});
-    ResultKit::AddImage(bar, ResultArt::Pill(), Palette::PanelHeader, true)->raycastTarget = false;
-    engine::Text* titleText = ResultKit::Label(bar, "Title", {600, 80}, {0, 2}, title, "ui.tutorial.title");
+    title.outline = UiKit::RimOn::Always;
+    GameObject* bar = UiKit::Pinned(root, "TitleBar", {0.5f, 1.0f}, {640, 96}, {0, -40});
+    UiKit::AddImage(bar, ResultArt::Pill(), Palette::PanelHeader, true)->raycastTarget = false;
+    engine::Text* titleText = UiKit::Label(bar, "Title", {600, 80}, {0, 2}, title, "ui.tutorial.title");
 
     BuildDemo(root);
 
-    GameObject* captions = ResultKit::Node(root, "Captions", {640, 180}, {0, -270});
-    ResultKit::AddImage(captions, ResultArt::Panel(), Palette::Panel, true)->raycastTarget = false;
-    ResultKit::LabelStyle caption;
+    GameObject* captions = UiKit::Node(root, "Captions", {640, 180}, {0, -270});
+    UiKit::AddImage(captions, ResultArt::Panel(), Palette::Panel, true)->raycastTarget = false;
+    UiKit::LabelStyle caption = UiKit::ResultText();
     caption.fontSize = 34.0f;
     caption.wrap = true;
     for (int i = 0; i < kPages; ++i) {
-        ResultKit::Label(captions, "Page" + std::to_string(i + 1), {580, 140}, {0, 0}, caption,
+        UiKit::Label(captions, "Page" + std::to_string(i + 1), {580, 140}, {0, 0}, caption,
                          "ui.tutorial.page" + std::to_string(i + 1));
     }
-    ResultKit::LabelStyle keys;
+    UiKit::LabelStyle keys = UiKit::ResultText();
     keys.fontSize = 22.0f;
     keys.color = {0.80f, 0.84f, 1.0f, 0.9f};
     keys.wrap = true;
-    ResultKit::Label(root, "Keys", {640, 64}, {0, -400}, keys, "ui.tutorial.keys");
+    UiKit::Label(root, "Keys", {640, 64}, {0, -400}, keys, "ui.tutorial.keys");
 
     auto* tutorial = root->AddComponent<Tutorial>();
     tutorial->title_ = titleText;
-    GameObject* buttons = ResultKit::Pinned(root, "Buttons", {0.5f, 0.0f}, {680, 120}, {0, 40});
-    const ResultKit::Key back = ResultKit::TextButton(buttons, "BackButton", {210, 100}, {-230, 0}, Palette::Orange,
-                                                      "ui.tutorial.back", {}, 32.0f);
-    ResultKit::OnClick(back, [tutorial] { tutorial->OnBackButtonClick(); });
-    const ResultKit::Key play = ResultKit::TextButton(buttons, "PlayButton", {210, 100}, {0, 0}, Palette::Green,
-                                                      "ui.tutorial.play", {}, 32.0f);
-    ResultKit::OnClick(play, [tutorial] { tutorial->OnPlayButtonClick(); });
-    const ResultKit::Key next = ResultKit::TextButton(buttons, "NextButton", {210, 100}, {230, 0}, Palette::Blue,
-                                                      "ui.tutorial.next", {}, 32.0f);
-    ResultKit::OnClick(next, [tutorial] { tutorial->OnNextButtonClick(); });
+    GameObject* buttons = UiKit::Pinned(root, "Buttons", {0.5f, 0.0f}, {680, 120}, {0, 40});
+    const UiKit::Key back = UiKit::TextButton(buttons, "BackButton", {210, 100}, {-230, 0},
+                                              UiKit::ResultKey(Palette::Orange, 32.0f), "ui.tutorial.back");
+    UiKit::OnClick(back, [tutorial] { tutorial->OnBackButtonClick(); });
+    const UiKit::Key play = UiKit::TextButton(buttons, "PlayButton", {210, 100}, {0, 0},
+                                              UiKit::ResultKey(Palette::Green, 32.0f), "ui.tutorial.play");
+    UiKit::OnClick(play, [tutorial] { tutorial->OnPlayButtonClick(); });
+    const UiKit::Key next = UiKit::TextButton(buttons, "NextButton", {210, 100}, {230, 0},
+                                              UiKit::ResultKey(Palette::Blue, 32.0f), "ui.tutorial.next");
+    UiKit::OnClick(next, [tutorial] { tutorial->OnNextButtonClick(); });
     tutorial->playButton_ = play.button;
     play.obj->SetActive(false);
 

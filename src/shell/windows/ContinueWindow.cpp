@@ -6,7 +6,7 @@
 #include "shell/stagescreen/StageNumberFormat.h"
 #include "shell/art/ResultArt.h"
 #include "shell/windows/ClickSound.h"
-#include "shell/windows/ResultKit.h"
+#include "shell/art/UiKit.h"
 
 void ContinueWindow::Init(int /*continueCount*/, int continuePrice, int bestScore, int score,
                           const std::string& /*elapseTime*/, int /*level*/) {
@@ -35,53 +35,56 @@ void ContinueWindow::PlayNormalButtonSound() { PlayNormalClick(); }
 
 ContinueWindow* BuildContinueWindow(engine::GameObject& canvas, GameStageManager* stage) {
     namespace Palette = ResultArt::Palette;
-    using ResultKit::LabelStyle;
-    const ResultKit::Dialog d = ResultKit::MakeDialog(canvas, "ContinueWindow", {600, 640}, "ui.continue.title");
+    using UiKit::LabelStyle;
+    const UiKit::Dialog d = UiKit::MakeDialog(canvas, "ContinueWindow", {600, 640}, "ui.continue.title", {0, 0},
+                                              UiKit::ResultDialog());
     auto* w = d.panel->AddComponent<ContinueWindow>();
     w->windowRoot_ = d.root;
     w->stageManager_ = stage;
     w->title_ = d.title;
 
-    LabelStyle body;
+    LabelStyle body = UiKit::ResultText();
     body.fontSize = 28.0f;
     body.wrap = true;
-    ResultKit::Label(d.panel, "Message", {520, 84}, {0, 166}, body, "ui.continue.message");
+    UiKit::Label(d.panel, "Message", {520, 84}, {0, 166}, body, "ui.continue.message");
 
     // Score and best in a sunken well.
-    engine::GameObject* well = ResultKit::Node(d.panel, "Scores", {520, 150}, {0, 46});
-    ResultKit::AddImage(well, ResultArt::Inset(), Palette::PanelInset, true)->raycastTarget = false;
-    LabelStyle caption;
+    engine::GameObject* well = UiKit::Node(d.panel, "Scores", {520, 150}, {0, 46});
+    UiKit::AddImage(well, ResultArt::Inset(), Palette::PanelInset, true)->raycastTarget = false;
+    LabelStyle caption = UiKit::ResultText();
     caption.fontSize = 28.0f;
     caption.color = Palette::InkSoft;
     caption.alignment = engine::TextAnchor::MiddleLeft;
-    LabelStyle value;
+    LabelStyle value = UiKit::ResultText();
     value.fontSize = 36.0f;
     value.bold = true;
     value.alignment = engine::TextAnchor::MiddleRight;
-    ResultKit::Label(well, "ScoreCaption", {220, 50}, {-130, 36}, caption, "ui.result.score");
-    w->score_ = ResultKit::Label(well, "Score", {260, 50}, {110, 36}, value);
-    ResultKit::Label(well, "BestCaption", {220, 50}, {-130, -34}, caption, "ui.result.best");
-    w->bestScore_ = ResultKit::Label(well, "BestScore", {260, 50}, {110, -34}, value);
+    UiKit::Label(well, "ScoreCaption", {220, 50}, {-130, 36}, caption, "ui.result.score");
+    w->score_ = UiKit::Label(well, "Score", {260, 50}, {110, 36}, value);
+    UiKit::Label(well, "BestCaption", {220, 50}, {-130, -34}, caption, "ui.result.best");
+    w->bestScore_ = UiKit::Label(well, "BestScore", {260, 50}, {110, -34}, value);
 
     // The price: a coin and the amount.
-    engine::GameObject* price = ResultKit::Node(d.panel, "Price", {300, 64}, {0, -70});
-    ResultKit::Picture(price, "Coin", ResultArt::Coin(), {54, 54}, {-60, 0});
-    LabelStyle cost;
+    engine::GameObject* price = UiKit::Node(d.panel, "Price", {300, 64}, {0, -70});
+    UiKit::Picture(price, "Coin", ResultArt::Coin(), {54, 54}, {-60, 0});
+    LabelStyle cost = UiKit::ResultText();
     cost.fontSize = 40.0f;
     cost.bold = true;
     cost.color = {0.80f, 0.52f, 0.05f, 1.0f};
     cost.alignment = engine::TextAnchor::MiddleLeft;
-    w->cost_ = ResultKit::Label(price, "Cost", {160, 60}, {50, 2}, cost);
+    w->cost_ = UiKit::Label(price, "Cost", {160, 60}, {50, 2}, cost);
 
-    const ResultKit::Key yes =
-        ResultKit::TextButton(d.panel, "ContinueButton", {460, 100}, {0, -160}, Palette::Green, "ui.continue.yes");
-    ResultKit::OnClick(yes, [w] { w->OnContinueButtonClick(); });
-    const ResultKit::Key no =
-        ResultKit::TextButton(d.panel, "CloseButton", {460, 84}, {0, -258}, Palette::Red, "ui.continue.no", {}, 30.0f);
-    ResultKit::OnClick(no, [w] { w->OnCloseButtonClick(); });
+    const UiKit::Key yes =
+        UiKit::TextButton(d.panel, "ContinueButton", {460, 100}, {0, -160}, UiKit::ResultKey(Palette::Green),
+                          "ui.continue.yes");
+    UiKit::OnClick(yes, [w] { w->OnContinueButtonClick(); });
+    const UiKit::Key no =
+        UiKit::TextButton(d.panel, "CloseButton", {460, 84}, {0, -258}, UiKit::ResultKey(Palette::Red, 30.0f),
+                          "ui.continue.no");
+    UiKit::OnClick(no, [w] { w->OnCloseButtonClick(); });
 
-    w->elapseTime_ = ResultKit::Label(d.panel, "ElapseTime", {10, 10}, {0, 0}, LabelStyle{});
-    w->level_ = ResultKit::Label(d.panel, "Level", {10, 10}, {0, 0}, LabelStyle{});
+    w->elapseTime_ = UiKit::Label(d.panel, "ElapseTime", {10, 10}, {0, 0}, UiKit::ResultText());
+    w->level_ = UiKit::Label(d.panel, "Level", {10, 10}, {0, 0}, UiKit::ResultText());
     w->elapseTime_->gameObject().SetActive(false);
     w->level_->gameObject().SetActive(false);
     d.root->SetActive(false);

@@ -16,7 +16,7 @@
 #include "shell/art/ResultArt.h"
 #include "shell/windows/ClickSound.h"
 #include "shell/windows/MenuRoots.h"
-#include "shell/windows/ResultKit.h"
+#include "shell/art/UiKit.h"
 #include "shell/windows/ShareScreen.h"
 #include "stage/StageHost.h"
 
@@ -179,24 +179,24 @@ std::shared_ptr<engine::AnimationClip> RecordClip(const char* name, bool top) {
 engine::Text* InsetRow(engine::GameObject* panel, const char* name, float y, const std::string& captionKey,
                        const engine::Sprite& icon) {
     namespace Palette = ResultArt::Palette;
-    engine::GameObject* row = ResultKit::Node(panel, name, {540, 76}, {0, y});
-    ResultKit::AddImage(row, ResultArt::Inset(), Palette::PanelInset, true)->raycastTarget = false;
+    engine::GameObject* row = UiKit::Node(panel, name, {540, 76}, {0, y});
+    UiKit::AddImage(row, ResultArt::Inset(), Palette::PanelInset, true)->raycastTarget = false;
     float left = -250.0f;
     if (icon) {
-        ResultKit::Picture(row, "Icon", icon, {46, 46}, {-236, 0});
+        UiKit::Picture(row, "Icon", icon, {46, 46}, {-236, 0});
         left = -204.0f;
     }
-    ResultKit::LabelStyle caption;
+    UiKit::LabelStyle caption = UiKit::ResultText();
     caption.fontSize = 28.0f;
     caption.color = Palette::InkSoft;
     caption.alignment = engine::TextAnchor::MiddleLeft;
     const float captionWidth = 250.0f - (left + 250.0f);
-    ResultKit::Label(row, "Caption", {captionWidth, 56}, {left + captionWidth * 0.5f, 0}, caption, captionKey);
-    ResultKit::LabelStyle value;
+    UiKit::Label(row, "Caption", {captionWidth, 56}, {left + captionWidth * 0.5f, 0}, caption, captionKey);
+    UiKit::LabelStyle value = UiKit::ResultText();
     value.fontSize = 34.0f;
     value.bold = true;
     value.alignment = engine::TextAnchor::MiddleRight;
-    return ResultKit::Label(row, "Value", {230, 56}, {135, 0}, value);
+    return UiKit::Label(row, "Value", {230, 56}, {135, 0}, value);
 }
 
 }  // namespace
@@ -204,46 +204,47 @@ engine::Text* InsetRow(engine::GameObject* panel, const char* name, float y, con
 GameOverWindow* BuildGameOverWindow(engine::GameObject& canvas, GameStageManager* stage,
                                     std::function<void(bool show)> ratingWindow) {
     namespace Palette = ResultArt::Palette;
-    using ResultKit::LabelStyle;
-    const ResultKit::Dialog d = ResultKit::MakeDialog(canvas, "GameOverWindow", {640, 880}, "ui.gameover.title");
+    using UiKit::LabelStyle;
+    const UiKit::Dialog d = UiKit::MakeDialog(canvas, "GameOverWindow", {640, 880}, "ui.gameover.title", {0, 0},
+                                              UiKit::ResultDialog());
     auto* w = d.panel->AddComponent<GameOverWindow>();
     w->windowRoot_ = d.root;
     w->stageManager_ = stage;
     w->ratingWindow_ = std::move(ratingWindow);
 
-    LabelStyle caption;
+    LabelStyle caption = UiKit::ResultText();
     caption.fontSize = 28.0f;
     caption.color = Palette::InkSoft;
-    ResultKit::Label(d.panel, "ScoreCaption", {400, 40}, {0, 318}, caption, "ui.result.score");
+    UiKit::Label(d.panel, "ScoreCaption", {400, 40}, {0, 318}, caption, "ui.result.score");
 
-    engine::Image* burst = ResultKit::Picture(d.panel, "Burst", ResultArt::Burst(), {300, 300}, {0, 232},
+    engine::Image* burst = UiKit::Picture(d.panel, "Burst", ResultArt::Burst(), {300, 300}, {0, 232},
                                               {1.0f, 0.86f, 0.35f, 0.5f});
     // Behind the title bar and the texts.
     burst->gameObject().SetSiblingIndex(0);
-    LabelStyle big;
+    LabelStyle big = UiKit::ResultText();
     big.fontSize = 76.0f;
     big.bold = true;
-    w->currentScore_ = ResultKit::Label(d.panel, "CurrentScore", {520, 96}, {0, 248}, big);
+    w->currentScore_ = UiKit::Label(d.panel, "CurrentScore", {520, 96}, {0, 248}, big);
     LabelStyle record = big;
     record.color = {1.0f, 0.80f, 0.18f, 1.0f};
-    record.outline = true;
-    w->scoreFx_ = ResultKit::Label(d.panel, "ScoreFx", {520, 96}, {0, 248}, record);
+    record.outline = UiKit::RimOn::Always;
+    w->scoreFx_ = UiKit::Label(d.panel, "ScoreFx", {520, 96}, {0, 248}, record);
     w->scoreFx_->outlineWidth = 4.0f;
     w->scoreFx_->outlineColor = {0.45f, 0.22f, 0.02f, 0.9f};
-    engine::Image* starL = ResultKit::Picture(d.panel, "StarLeft", ResultArt::Star(), {64, 64}, {-262, 250},
+    engine::Image* starL = UiKit::Picture(d.panel, "StarLeft", ResultArt::Star(), {64, 64}, {-262, 250},
                                               Palette::Gold);
-    engine::Image* starR = ResultKit::Picture(d.panel, "StarRight", ResultArt::Star(), {64, 64}, {262, 250},
+    engine::Image* starR = UiKit::Picture(d.panel, "StarRight", ResultArt::Star(), {64, 64}, {262, 250},
                                               Palette::Gold);
 
-    engine::Image* ribbon = ResultKit::Picture(d.panel, "Ribbon", ResultArt::Ribbon(), {480, 78}, {0, 160},
+    engine::Image* ribbon = UiKit::Picture(d.panel, "Ribbon", ResultArt::Ribbon(), {480, 78}, {0, 160},
                                                Palette::Blue, true);
-    LabelStyle mark;
+    LabelStyle mark = UiKit::ResultText();
     mark.fontSize = 34.0f;
     mark.bold = true;
     mark.color = Palette::Light;
-    mark.outline = true;
-    ResultKit::Label(&ribbon->gameObject(), "NewRecord", {340, 56}, {0, 6}, mark, "ui.gameover.newrecord");
-    ResultKit::Label(&ribbon->gameObject(), "TopRecord", {340, 56}, {0, 6}, mark, "ui.gameover.toprecord");
+    mark.outline = UiKit::RimOn::Always;
+    UiKit::Label(&ribbon->gameObject(), "NewRecord", {340, 56}, {0, 6}, mark, "ui.gameover.newrecord");
+    UiKit::Label(&ribbon->gameObject(), "TopRecord", {340, 56}, {0, 6}, mark, "ui.gameover.toprecord");
     w->recordMarks_ = {&burst->gameObject(), &ribbon->gameObject(), &starL->gameObject(), &starR->gameObject()};
     for (engine::GameObject* m : w->recordMarks_) m->SetActive(false);
     w->scoreFx_->gameObject().SetActive(false);
@@ -251,22 +252,25 @@ GameOverWindow* BuildGameOverWindow(engine::GameObject& canvas, GameStageManager
     w->bestScore_ = InsetRow(d.panel, "BestRow", 64, "ui.result.best", ResultArt::Trophy());
     w->gainGold_ = InsetRow(d.panel, "GoldRow", -24, "ui.result.gold", ResultArt::Coin());
 
-    const ResultKit::Key share = ResultKit::TextButton(d.panel, "ShareButton", {480, 92}, {0, -132}, Palette::Blue,
-                                                       "ui.gameover.share", ResultArt::Share());
-    ResultKit::OnClick(share, [w] { w->OnShareButtonClick(); });
-    const ResultKit::Key again = ResultKit::TextButton(d.panel, "NewButton", {480, 92}, {0, -236}, Palette::Green,
-                                                       "ui.gameover.new", ResultArt::Replay());
-    ResultKit::OnClick(again, [w] { w->OnNewButtonClick(); });
-    const ResultKit::Key menu = ResultKit::TextButton(d.panel, "MainMenuButton", {480, 92}, {0, -340},
-                                                      Palette::Orange, "ui.gameover.mainmenu", ResultArt::Home());
-    ResultKit::OnClick(menu, [w] { w->OnMainMenuButtonClick(); });
+    const UiKit::Key share = UiKit::TextButton(d.panel, "ShareButton", {480, 92}, {0, -132},
+                                               UiKit::ResultKey(Palette::Blue), "ui.gameover.share",
+                                               ResultArt::Share());
+    UiKit::OnClick(share, [w] { w->OnShareButtonClick(); });
+    const UiKit::Key again = UiKit::TextButton(d.panel, "NewButton", {480, 92}, {0, -236},
+                                               UiKit::ResultKey(Palette::Green), "ui.gameover.new",
+                                               ResultArt::Replay());
+    UiKit::OnClick(again, [w] { w->OnNewButtonClick(); });
+    const UiKit::Key menu = UiKit::TextButton(d.panel, "MainMenuButton", {480, 92}, {0, -340},
+                                              UiKit::ResultKey(Palette::Orange), "ui.gameover.mainmenu",
+                                              ResultArt::Home());
+    UiKit::OnClick(menu, [w] { w->OnMainMenuButtonClick(); });
     // The score log of the game, from the title bar's corner.
-    const ResultKit::Key list = ResultKit::IconButton(d.panel, "ScoreListButton", 64, {-262, 386}, Palette::Teal,
+    const UiKit::Key list = UiKit::ResultIconButton(d.panel, "ScoreListButton", 64, {-262, 386}, Palette::Teal,
                                                       ResultArt::ListIcon());
-    ResultKit::OnClick(list, [w] { w->OnScoreListButtonClick(); });
+    UiKit::OnClick(list, [w] { w->OnScoreListButtonClick(); });
 
-    w->elapseTime_ = ResultKit::Label(d.panel, "ElapseTime", {10, 10}, {0, 0}, LabelStyle{});
-    w->level_ = ResultKit::Label(d.panel, "Level", {10, 10}, {0, 0}, LabelStyle{});
+    w->elapseTime_ = UiKit::Label(d.panel, "ElapseTime", {10, 10}, {0, 0}, UiKit::ResultText());
+    w->level_ = UiKit::Label(d.panel, "Level", {10, 10}, {0, 0}, UiKit::ResultText());
     w->elapseTime_->gameObject().SetActive(false);
     w->level_->gameObject().SetActive(false);
 

@@ -24,7 +24,7 @@
 #include "shell/stagescreen/StageNumberFormat.h"
 #include "stage/GameStageManager.h"
 #include "shell/windows/MenuRoots.h"
-#include "shell/windows/ResultKit.h"
+#include "shell/art/UiKit.h"
 
 QuestManager* ShareScreen::GetQuestManager() const {
     return questManager_ ? questManager_ : Roots().questManager;
@@ -113,7 +113,7 @@ constexpr float kCardWorldX = 50.0f;
 
 ShareScreen* BuildShareScreen(GameStageManager& stage) {
     namespace Palette = ResultArt::Palette;
-    using ResultKit::LabelStyle;
+    using UiKit::LabelStyle;
     if (!stage.shareScreen_) stage.shareScreen_ = engine::GameObject::Create("ShareScreen");
     engine::GameObject* root = stage.shareScreen_;
     root->transform().SetLocalPosition({kCardWorldX, 0.0f, 0.0f});
@@ -136,60 +136,60 @@ ShareScreen* BuildShareScreen(GameStageManager& stage) {
     canvas->planeZ = 0.0f;
 
     // The sky, a frame of light, the name of the game over a row of rings.
-    engine::GameObject* sky = ResultKit::Fill(canvasObj, "Sky");
-    ResultKit::AddImage(sky, ResultArt::Gradient(), engine::Color::White())->raycastTarget = false;
-    ResultKit::Picture(canvasObj, "Glow", ResultArt::Glow(), {700, 700}, {0, -40}, {0.55f, 0.45f, 1.0f, 0.35f});
-    engine::Image* card = ResultKit::Picture(canvasObj, "Card", ResultArt::Panel(), {600, 470}, {0, -90},
+    engine::GameObject* sky = UiKit::Fill(canvasObj, "Sky");
+    UiKit::AddImage(sky, ResultArt::Gradient(), engine::Color::White())->raycastTarget = false;
+    UiKit::Picture(canvasObj, "Glow", ResultArt::Glow(), {700, 700}, {0, -40}, {0.55f, 0.45f, 1.0f, 0.35f});
+    engine::Image* card = UiKit::Picture(canvasObj, "Card", ResultArt::Panel(), {600, 470}, {0, -90},
                                              Palette::Panel, true);
     for (int i = 0; i < 5; ++i) {
         static const int kinds[5] = {0, 2, 3, 4, 6};
-        ResultKit::Picture(canvasObj, "Ring" + std::to_string(i), ResultArt::Ring(kinds[i]), {96, 45},
+        UiKit::Picture(canvasObj, "Ring" + std::to_string(i), ResultArt::Ring(kinds[i]), {96, 45},
                            {-200.0f + 100.0f * static_cast<float>(i), 292});
     }
-    LabelStyle logo;
+    LabelStyle logo = UiKit::ResultText();
     logo.fontSize = 84.0f;
     logo.bold = true;
     logo.color = Palette::Light;
-    logo.outline = true;
-    engine::Text* name = ResultKit::Label(canvasObj, "Logo", {640, 100}, {0, 210}, logo);
+    logo.outline = UiKit::RimOn::Always;
+    engine::Text* name = UiKit::Label(canvasObj, "Logo", {640, 100}, {0, 210}, logo);
     name->text = "TORELLO";
     name->outlineWidth = 5.0f;
     name->shadowOffset = {0, -6};
 
     engine::GameObject* body = &card->gameObject();
-    engine::GameObject* pill = ResultKit::Node(body, "Difficulty", {260, 64}, {0, 170});
-    ResultKit::AddImage(pill, ResultArt::Pill(), Palette::Purple, true)->raycastTarget = false;
-    LabelStyle diff;
+    engine::GameObject* pill = UiKit::Node(body, "Difficulty", {260, 64}, {0, 170});
+    UiKit::AddImage(pill, ResultArt::Pill(), Palette::Purple, true)->raycastTarget = false;
+    LabelStyle diff = UiKit::ResultText();
     diff.fontSize = 32.0f;
     diff.bold = true;
     diff.color = Palette::Light;
-    diff.outline = true;
-    share->lvDiff_ = ResultKit::Label(pill, "Name", {230, 54}, {0, 2}, diff);
+    diff.outline = UiKit::RimOn::Always;
+    share->lvDiff_ = UiKit::Label(pill, "Name", {230, 54}, {0, 2}, diff);
 
-    LabelStyle caption;
+    LabelStyle caption = UiKit::ResultText();
     caption.fontSize = 30.0f;
     caption.color = Palette::InkSoft;
-    ResultKit::Label(body, "ScoreCaption", {500, 44}, {0, 100}, caption, "ui.result.score");
-    LabelStyle big;
+    UiKit::Label(body, "ScoreCaption", {500, 44}, {0, 100}, caption, "ui.result.score");
+    LabelStyle big = UiKit::ResultText();
     big.fontSize = 100.0f;
     big.bold = true;
-    share->score_ = ResultKit::Label(body, "Score", {560, 120}, {0, 22}, big);
-    engine::GameObject* bestRow = ResultKit::Node(body, "Best", {500, 70}, {0, -80});
-    ResultKit::AddImage(bestRow, ResultArt::Inset(), Palette::PanelInset, true)->raycastTarget = false;
-    ResultKit::Picture(bestRow, "Trophy", ResultArt::Trophy(), {50, 50}, {-210, 0});
+    share->score_ = UiKit::Label(body, "Score", {560, 120}, {0, 22}, big);
+    engine::GameObject* bestRow = UiKit::Node(body, "Best", {500, 70}, {0, -80});
+    UiKit::AddImage(bestRow, ResultArt::Inset(), Palette::PanelInset, true)->raycastTarget = false;
+    UiKit::Picture(bestRow, "Trophy", ResultArt::Trophy(), {50, 50}, {-210, 0});
     LabelStyle bestCaption = caption;
     bestCaption.alignment = engine::TextAnchor::MiddleLeft;
-    ResultKit::Label(bestRow, "Caption", {200, 50}, {-70, 0}, bestCaption, "ui.result.best");
-    LabelStyle bestValue;
+    UiKit::Label(bestRow, "Caption", {200, 50}, {-70, 0}, bestCaption, "ui.result.best");
+    LabelStyle bestValue = UiKit::ResultText();
     bestValue.fontSize = 38.0f;
     bestValue.bold = true;
     bestValue.alignment = engine::TextAnchor::MiddleRight;
-    share->bestScore_ = ResultKit::Label(bestRow, "Value", {210, 56}, {125, 0}, bestValue);
-    LabelStyle tag;
+    share->bestScore_ = UiKit::Label(bestRow, "Value", {210, 56}, {125, 0}, bestValue);
+    LabelStyle tag = UiKit::ResultText();
     tag.fontSize = 36.0f;
     tag.bold = true;
     tag.color = Palette::Orange;
-    ResultKit::Label(body, "Tagline", {540, 56}, {0, -172}, tag, "ui.share.tagline");
+    UiKit::Label(body, "Tagline", {540, 56}, {0, -172}, tag, "ui.share.tagline");
 
     root->SetActive(false);
     return share;

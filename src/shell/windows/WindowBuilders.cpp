@@ -6,10 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollArea.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "kestrel/util/Localize.h"
@@ -26,7 +24,7 @@
 #include "shell/windows/RatingWindow.h"
 #include "shell/windows/RewardWindow.h"
 #include "shell/windows/ShopItemGroup.h"
-#include "shell/windows/MenuKit.h"
+#include "shell/art/UiKit.h"
 
 namespace {
 
@@ -35,13 +33,13 @@ using engine::GameObject;
 using engine::Vector2;
 using MenuArt::Icon;
 namespace Palette = MenuArt::Palette;
-using MenuKit::LabelStyle;
+using UiKit::LabelStyle;
 
 // Ties a dialog's close key and its backdrop to the window's hide.
 template <class W>
-void WireClose(const MenuKit::Dialog& d, W* window, bool backdropCloses = true) {
+void WireClose(const UiKit::Dialog& d, W* window, bool backdropCloses = true) {
     engine::Ref<W> w(window);
-    MenuKit::OnClick(d.close, [w] {
+    UiKit::OnClick(d.close, [w] {
         if (W* win = w.Get()) win->WindowShowHide(false);
     });
     if (backdropCloses) {
@@ -52,26 +50,20 @@ void WireClose(const MenuKit::Dialog& d, W* window, bool backdropCloses = true) 
 }
 
 template <class W, class F>
-void Bind(const MenuKit::Key& key, W* window, F method) {
+void Bind(const UiKit::Key& key, W* window, F method) {
     engine::Ref<W> w(window);
-    MenuKit::OnClick(key, [w, method] {
+    UiKit::OnClick(key, [w, method] {
         if (W* win = w.Get()) (win->*method)();
     });
 }
 
 // A key that is a picture of its own (the game's round switches).
-MenuKit::Key PictureKey(GameObject* parent, const std::string& name, const engine::Sprite& sprite, float size,
-                        Vector2 pos) {
-    MenuKit::Key k;
-    k.obj = MenuKit::Node(parent, name, {size, size}, pos);
-    k.image = MenuKit::AddImage(k.obj, sprite, Color::White());
-    k.image->preserveAspect = true;
-    k.button = k.obj->AddComponent<engine::Button>();
-    k.button->targetGraphic = k.image;
-    return k;
-}
+UiKit::KeyFace PictureFace(const engine::Sprite& sprite) { return {sprite, Color::White(), false, true}; }
 
-LabelStyle Body(float size = MenuKit::kBodySize) {
+// The sunken well the menus' lists scroll in.
+UiKit::KeyFace Well() { return {MenuArt::PanelInset(), Palette::PanelInset, true}; }
+
+LabelStyle Body(float size = UiKit::kBodySize) {
     LabelStyle st;
     st.fontSize = size;
     st.color = Palette::Ink;
@@ -79,7 +71,7 @@ LabelStyle Body(float size = MenuKit::kBodySize) {
     return st;
 }
 
-LabelStyle Caption(float size = MenuKit::kSmallSize) {
+LabelStyle Caption(float size = UiKit::kSmallSize) {
     LabelStyle st;
     st.fontSize = size;
     st.color = Palette::InkSoft;
@@ -89,18 +81,18 @@ LabelStyle Caption(float size = MenuKit::kSmallSize) {
 
 // A switch of the sensitivity row: a light well, blue with a check while on.
 engine::Toggle* SensitivityToggle(GameObject* parent, const std::string& name, Vector2 pos, const std::string& key) {
-    GameObject* o = MenuKit::Node(parent, name, {176, 84}, pos);
-    auto* bg = MenuKit::AddImage(o, MenuArt::PanelInset(), Palette::PanelInset, true);
+    GameObject* o = UiKit::Node(parent, name, {176, 84}, pos);
+    auto* bg = UiKit::AddImage(o, MenuArt::PanelInset(), Palette::PanelInset, true);
     auto* toggle = o->AddComponent<engine::Toggle>();
     toggle->targetGraphic = bg;
-    GameObject* on = MenuKit::Node(o, "On", {176, 84}, {0, 0});
-    auto* onImg = MenuKit::AddImage(on, MenuArt::GameButton(Palette::Blue), Color::White(), true);
+    GameObject* on = UiKit::Node(o, "On", {176, 84}, {0, 0});
+    auto* onImg = UiKit::AddImage(on, MenuArt::GameButton(Palette::Blue), Color::White(), true);
     onImg->raycastTarget = false;
     toggle->graphic = onImg;
     LabelStyle st = Caption(28);
     st.color = Palette::Ink;
-    engine::Text* label = MenuKit::Label(o, "Label", {150, 60}, {0, 0}, st, key);
-    MenuKit::FollowToggle(toggle, label, Palette::Light, Palette::InkSoft);
+    engine::Text* label = UiKit::Label(o, "Label", {150, 60}, {0, 0}, st, key);
+    UiKit::FollowToggle(toggle, label, Palette::Light, Palette::InkSoft);
     toggle->SetIsOnWithoutNotify(false);
     return toggle;
 }
@@ -108,7 +100,8 @@ engine::Toggle* SensitivityToggle(GameObject* parent, const std::string& name, V
 }  // namespace
 
 OptionWindow* BuildOptionWindow(GameObject& canvas, LanguageWindow* languageWindow) {
-    MenuKit::Dialog d = MenuKit::MakeDialog(canvas, "OptionWindow", {620, 800}, "option.title");
+    UiKit::Dialog d = UiKit::MakeDialog(canvas, "OptionWindow", {620, 800}, "option.title", {0, 0},
+                                        UiKit::MenuDialog());
     auto* w = d.panel->AddComponent<OptionWindow>();
     w->languageWindow_ = languageWindow;
     WireClose(d, w);
@@ -122,19 +115,19 @@ OptionWindow* BuildOptionWindow(GameObject& canvas, LanguageWindow* languageWind
     w->iCloudOff_ = art.ToggleIcon(GameArt::Toggle::Cloud, false);
 
     // The switches are the game's round on/off pictures themselves.
-    MenuKit::Key music = PictureKey(d.panel, "MusicButton", w->musicOn_, 140, {-130, 185});
+    UiKit::Key music = UiKit::IconButton(d.panel, "MusicButton", {140, 140}, {-130, 185}, PictureFace(w->musicOn_));
     w->musicButtonIcon_ = music.image;
     Bind(music, w, &OptionWindow::OnMusicButtonClick);
-    MenuKit::Label(d.panel, "MusicLabel", {240, 44}, {-130, 86}, Caption(28), "option.music");
+    UiKit::Label(d.panel, "MusicLabel", {240, 44}, {-130, 86}, Caption(28), "option.music");
 
-    MenuKit::Key sound = PictureKey(d.panel, "SoundButton", w->soundFxOn_, 140, {130, 185});
+    UiKit::Key sound = UiKit::IconButton(d.panel, "SoundButton", {140, 140}, {130, 185}, PictureFace(w->soundFxOn_));
     w->soundFxButtonIcon_ = sound.image;
     Bind(sound, w, &OptionWindow::OnSoundEffectButtonClick);
-    MenuKit::Label(d.panel, "SoundLabel", {240, 44}, {130, 86}, Caption(28), "option.sound");
+    UiKit::Label(d.panel, "SoundLabel", {240, 44}, {130, 86}, Caption(28), "option.sound");
 
-    MenuKit::Picture(d.panel, "Divider", {}, {520, 3}, {0, 50}, {0.66f, 0.73f, 0.93f, 0.35f});
-    MenuKit::Label(d.panel, "SensitivityLabel", {540, 48}, {0, 4}, Caption(28), "option.sensitivity");
-    GameObject* steps = MenuKit::Node(d.panel, "Sensitivity", {560, 90}, {0, -64});
+    UiKit::Picture(d.panel, "Divider", {}, {520, 3}, {0, 50}, {0.66f, 0.73f, 0.93f, 0.35f});
+    UiKit::Label(d.panel, "SensitivityLabel", {540, 48}, {0, 4}, Caption(28), "option.sensitivity");
+    GameObject* steps = UiKit::Node(d.panel, "Sensitivity", {560, 90}, {0, -64});
     auto* group = steps->AddComponent<engine::ToggleGroup>();
     const char* keys[] = {"option.sensitivity.low", "option.sensitivity.normal", "option.sensitivity.high"};
     // The middle step is the settings' default, so one switch is on at first.
@@ -153,19 +146,19 @@ OptionWindow* BuildOptionWindow(GameObject& canvas, LanguageWindow* languageWind
         w->touchToggleList_.push_back(t);
     }
 
-    MenuKit::Key lang = MenuKit::TextButton(d.panel, "LanguageButton", {460, 104}, {0, -190}, Palette::Blue,
-                                        "option.language", Icon::Globe);
+    UiKit::Key lang = UiKit::TextButton(d.panel, "LanguageButton", {460, 104}, {0, -190}, UiKit::MenuKey(Palette::Blue),
+                                        "option.language", MenuArt::IconSprite(Icon::Globe));
     Bind(lang, w, &OptionWindow::OnLangueageButtonClick);
 
     // The cloud-copy switch belongs to iOS; this build plays the Android role and shows its version.
-    MenuKit::Key cloud = MenuKit::TextButton(d.panel, "ICloudButton", {460, 96}, {0, -300}, Palette::Blue,
-                                         "option.cloudcopy", Icon::CloudOn);
+    UiKit::Key cloud = UiKit::TextButton(d.panel, "ICloudButton", {460, 96}, {0, -300}, UiKit::MenuKey(Palette::Blue),
+                                         "option.cloudcopy", MenuArt::IconSprite(Icon::CloudOn));
     cloud.icon->sprite = w->iCloudOn_;
     w->iCloudButtonIcon_ = cloud.icon;
     Bind(cloud, w, &OptionWindow::OnICloudButtonClick);
     w->showISO_.push_back(cloud.obj);
     LabelStyle ver = Caption(22);
-    engine::Text* version = MenuKit::Label(d.panel, "Version", {460, 40}, {0, -310}, ver);
+    engine::Text* version = UiKit::Label(d.panel, "Version", {460, 40}, {0, -310}, ver);
     version->text = "Torello 1.0";
     w->showAndroid_.push_back(&version->gameObject());
 
@@ -173,33 +166,8 @@ OptionWindow* BuildOptionWindow(GameObject& canvas, LanguageWindow* languageWind
     return w;
 }
 
-namespace {
-
-// An inset viewport that scrolls a two-column grid; the grid's content object (its cells go in it),
-// `contentHeight` tall and starting `top` below the viewport's top edge.
-GameObject* ScrolledGrid(GameObject* panel, Vector2 size, Vector2 pos, float contentHeight, float top, Vector2 cell,
-                         Vector2 spacing) {
-    GameObject* view = MenuKit::Node(panel, "Viewport", size, pos);
-    MenuKit::AddImage(view, MenuArt::PanelInset(), Palette::PanelInset, true);
-    auto* scroll = view->AddComponent<engine::ScrollArea>();
-    GameObject* content = GameObject::Create("Content", view);
-    auto* cr = content->AddComponent<engine::RectTransform>();
-    cr->SetAnchors({0, 1}, {1, 1});
-    cr->pivot = {0.5f, 1.0f};
-    cr->sizeDelta = {0, contentHeight};
-    cr->SetAnchoredPosition({0, -top});
-    auto* grid = content->AddComponent<engine::GridLayout>();
-    grid->cellSize = cell;
-    grid->spacing = spacing;
-    grid->constraintCount = 2;
-    scroll->content = cr;
-    return content;
-}
-
-}  // namespace
-
 LanguageWindow* BuildLanguageWindow(GameObject& canvas) {
-    MenuKit::Dialog d = MenuKit::MakeDialog(canvas, "LanguageWindow", {660, 820}, "");
+    UiKit::Dialog d = UiKit::MakeDialog(canvas, "LanguageWindow", {660, 820}, "", {0, 0}, UiKit::MenuDialog());
     // The title is one of the SDK's own strings: it follows the SDK's language.
     d.title->text = "Language";
     d.title->gameObject().AddComponent<Quillon::Kestrel::Util::Localize>()->Set(std::string("language.title"));
@@ -207,25 +175,25 @@ LanguageWindow* BuildLanguageWindow(GameObject& canvas) {
     d.panel->AddComponent<engine::ToggleGroup>();
     WireClose(d, w);
 
-    w->content_ = ScrolledGrid(d.panel, {600, 520}, {0, -30}, 480, 20, {264, 70}, {16, 10});
+    w->content_ = UiKit::ScrolledGrid(d.panel, {600, 520}, {0, -30}, 480, 20, {264, 70}, {16, 10}, 2, Well());
     w->contentColumns_ = 2;
     w->languageToggleHeight_ = 80.0f;
 
     w->toggleButtonPref_ = engine::Template("LanguageToggle", [](GameObject& root) {
         root.AddComponent<engine::RectTransform>()->SetSize({264, 70});
-        auto* bg = MenuKit::AddImage(&root, MenuArt::PanelInset(), Palette::PanelInset, true);
+        auto* bg = UiKit::AddImage(&root, MenuArt::PanelInset(), Palette::PanelInset, true);
         auto* toggle = root.AddComponent<engine::Toggle>();
         toggle->targetGraphic = bg;
         auto* lt = root.AddComponent<LanguageToggle>();
-        GameObject* on = MenuKit::Node(&root, "On", {264, 70}, {0, 0});
-        auto* onImg = MenuKit::AddImage(on, MenuArt::GameButton(Palette::Blue), Color::White(), true);
+        GameObject* on = UiKit::Node(&root, "On", {264, 70}, {0, 0});
+        auto* onImg = UiKit::AddImage(on, MenuArt::GameButton(Palette::Blue), Color::White(), true);
         onImg->raycastTarget = false;
-        MenuKit::Picture(on, "Check", MenuArt::IconSprite(Icon::Check), {36, 36}, {-100, 0});
+        UiKit::Picture(on, "Check", MenuArt::IconSprite(Icon::Check), {36, 36}, {-100, 0});
         toggle->graphic = onImg;
         LabelStyle st = Caption(30);
         st.color = Palette::Ink;
-        lt->label_ = MenuKit::Label(&root, "Label", {170, 56}, {8, 0}, st);
-        MenuKit::FollowToggle(toggle, lt->label_, Palette::Light, Palette::Ink);
+        lt->label_ = UiKit::Label(&root, "Label", {170, 56}, {8, 0}, st);
+        UiKit::FollowToggle(toggle, lt->label_, Palette::Light, Palette::Ink);
         toggle->SetIsOnWithoutNotify(false);
         engine::Ref<LanguageToggle> self(lt);
         toggle->onValueChanged.Subscribe([self](bool isOn) {
@@ -242,43 +210,47 @@ LanguageWindow* BuildLanguageWindow(GameObject& canvas) {
 }
 
 QuitWindow* BuildQuitWindow(GameObject& canvas) {
-    MenuKit::Dialog d = MenuKit::MakeDialog(canvas, "QuitWindow", {600, 500}, "quit.title");
+    UiKit::Dialog d = UiKit::MakeDialog(canvas, "QuitWindow", {600, 500}, "quit.title", {0, 0}, UiKit::MenuDialog());
     auto* w = d.panel->AddComponent<QuitWindow>();
     WireClose(d, w);
-    MenuKit::Label(d.panel, "Message", {520, 130}, {0, 50}, Body(32), "quit.message");
-    MenuKit::Key quit = MenuKit::TextButton(d.panel, "QuitButton", {264, 104}, {-138, -140}, Palette::Red, "quit.quit", 34);
+    UiKit::Label(d.panel, "Message", {520, 130}, {0, 50}, Body(32), "quit.message");
+    UiKit::Key quit = UiKit::TextButton(d.panel, "QuitButton", {264, 104}, {-138, -140},
+                                        UiKit::MenuKey(Palette::Red, 34), "quit.quit");
     Bind(quit, w, &QuitWindow::OnQuitButtonClick);
-    MenuKit::Key more = MenuKit::TextButton(d.panel, "MoreGamesButton", {264, 104}, {138, -140}, Palette::Blue,
-                                        "quit.moregames", 34);
+    UiKit::Key more = UiKit::TextButton(d.panel, "MoreGamesButton", {264, 104}, {138, -140},
+                                        UiKit::MenuKey(Palette::Blue, 34), "quit.moregames");
     Bind(more, w, &QuitWindow::OnMoreGamesButtonClick);
     d.root->SetActive(false);
     return w;
 }
 
 RatingWindow* BuildRatingWindow(GameObject& canvas) {
-    MenuKit::Dialog d = MenuKit::MakeDialog(canvas, "RatingWindow", {600, 560}, "rating.title");
+    UiKit::Dialog d = UiKit::MakeDialog(canvas, "RatingWindow", {600, 560}, "rating.title", {0, 0},
+                                        UiKit::MenuDialog());
     auto* w = d.panel->AddComponent<RatingWindow>();
     // Closing without an answer is a "later".
     engine::Ref<RatingWindow> ref(w);
-    MenuKit::OnClick(d.close, [ref] {
+    UiKit::OnClick(d.close, [ref] {
         if (RatingWindow* r = ref.Get()) r->OnNoButtonClick();
     });
     for (int i = 0; i < 5; ++i) {
-        MenuKit::Picture(d.panel, "Star", MenuArt::IconSprite(Icon::Star), {64, 64}, {(i - 2) * 76.0f, 120},
+        UiKit::Picture(d.panel, "Star", MenuArt::IconSprite(Icon::Star), {64, 64}, {(i - 2) * 76.0f, 120},
                        Palette::Gold);
     }
-    MenuKit::Label(d.panel, "Message", {520, 140}, {0, -4}, Body(30), "rating.message");
-    MenuKit::Key yes = MenuKit::TextButton(d.panel, "YesButton", {256, 104}, {-136, -170}, Palette::Orange, "rating.yes",
-                                       Icon::Star, 32);
+    UiKit::Label(d.panel, "Message", {520, 140}, {0, -4}, Body(30), "rating.message");
+    UiKit::Key yes = UiKit::TextButton(d.panel, "YesButton", {256, 104}, {-136, -170},
+                                       UiKit::MenuKey(Palette::Orange, 32), "rating.yes",
+                                       MenuArt::IconSprite(Icon::Star));
     Bind(yes, w, &RatingWindow::OnYesButtonClick);
-    MenuKit::Key no = MenuKit::TextButton(d.panel, "NoButton", {256, 104}, {136, -170}, Palette::Grey, "rating.no", 32);
+    UiKit::Key no = UiKit::TextButton(d.panel, "NoButton", {256, 104}, {136, -170}, UiKit::MenuKey(Palette::Grey, 32),
+                                      "rating.no");
     Bind(no, w, &RatingWindow::OnNoButtonClick);
     d.root->SetActive(false);
     return w;
 }
 
 RewardWindow* BuildRewardWindow(GameObject& canvas, GoldButton* goldButton) {
-    MenuKit::Dialog d = MenuKit::MakeDialog(canvas, "RewardWindow", {560, 640}, "");
+    UiKit::Dialog d = UiKit::MakeDialog(canvas, "RewardWindow", {560, 640}, "", {0, 0}, UiKit::MenuDialog());
     auto* w = d.panel->AddComponent<RewardWindow>();
     w->goldButton_ = goldButton;
     w->title_ = d.title;
@@ -287,59 +259,59 @@ RewardWindow* BuildRewardWindow(GameObject& canvas, GoldButton* goldButton) {
     // The gold is taken with OK only: the close key and the backdrop are not offered.
     d.close.obj->SetActive(false);
 
-    MenuKit::Picture(d.panel, "Glow", GameArt::Instance().GoldGlow(), {300, 300}, {0, 96});
-    GameObject* pile = MenuKit::Picture(d.panel, "Icon", MenuArt::GoldPile(0), {240, 200}, {0, 96});
-    w->icon_ = pile->GetComponent<engine::Image>();
+    UiKit::Picture(d.panel, "Glow", GameArt::Instance().GoldGlow(), {300, 300}, {0, 96});
+    w->icon_ = UiKit::Picture(d.panel, "Icon", MenuArt::GoldPile(0), {240, 200}, {0, 96});
     LabelStyle amount;
     amount.fontSize = 64;
     amount.bold = true;
     amount.color = Palette::Ink;
-    amount.outline = false;
-    w->name_ = MenuKit::Label(d.panel, "Amount", {440, 84}, {0, -84}, amount);
-    MenuKit::Key ok = MenuKit::TextButton(d.panel, "OkButton", {300, 104}, {0, -220}, Palette::Green, "common.ok");
+    amount.outline = UiKit::RimOn::Light;
+    w->name_ = UiKit::Label(d.panel, "Amount", {440, 84}, {0, -84}, amount);
+    UiKit::Key ok = UiKit::TextButton(d.panel, "OkButton", {300, 104}, {0, -220}, UiKit::MenuKey(Palette::Green),
+                                      "common.ok");
     Bind(ok, w, &RewardWindow::OnOkButtonClick);
     d.root->SetActive(false);
     return w;
 }
 
 ShopItemGroup* BuildShopItemGroup(GameObject& canvas, std::function<void()> onReady) {
-    MenuKit::Dialog d = MenuKit::MakeDialog(canvas, "ShopItemGroup", {660, 1120}, "shop.title", {0, -10});
+    UiKit::Dialog d = UiKit::MakeDialog(canvas, "ShopItemGroup", {660, 1120}, "shop.title", {0, -10},
+                                        UiKit::MenuDialog());
     auto* w = d.panel->AddComponent<ShopItemGroup>();
     WireClose(d, w);
 
     // The gold the chosen items leave.
-    GameObject* left = MenuKit::Node(d.panel, "GoldLeft", {600, 60}, {0, 410});
-    MenuKit::Label(left, "Label", {300, 50}, {-130, 0}, Caption(28), "shop.goldleft")->alignment =
+    GameObject* left = UiKit::Node(d.panel, "GoldLeft", {600, 60}, {0, 410});
+    UiKit::Label(left, "Label", {300, 50}, {-130, 0}, Caption(28), "shop.goldleft")->alignment =
         engine::TextAnchor::MiddleRight;
-    MenuKit::Picture(left, "Coin", MenuArt::Coin(), {44, 44}, {50, 0});
+    UiKit::Picture(left, "Coin", MenuArt::Coin(), {44, 44}, {50, 0});
     LabelStyle gold;
     gold.fontSize = 36;
     gold.bold = true;
     gold.alignment = engine::TextAnchor::MiddleLeft;
-    w->remainGold_ = MenuKit::Label(left, "Value", {200, 50}, {182, 0}, gold);
+    w->remainGold_ = UiKit::Label(left, "Value", {200, 50}, {182, 0}, gold);
 
-    w->content_ = ScrolledGrid(d.panel, {604, 520}, {0, 110}, 640, 10, {282, 150}, {12, 10});
+    w->content_ = UiKit::ScrolledGrid(d.panel, {604, 520}, {0, 110}, 640, 10, {282, 150}, {12, 10}, 2, Well());
 
     w->shopItemPref_ = engine::Template("ShopItem", [](GameObject& root) {
         root.AddComponent<engine::RectTransform>()->SetSize({282, 150});
-        auto* bg = MenuKit::AddImage(&root, MenuArt::PanelInset(), Color::White(), true);
+        auto* bg = UiKit::AddImage(&root, MenuArt::PanelInset(), Color::White(), true);
         auto* button = root.AddComponent<engine::Button>();
         button->targetGraphic = bg;
         auto* item = root.AddComponent<ItemSelectButton>();
         item->enabledColor_ = Color::White();
         item->disabledColor_ = {0.62f, 0.62f, 0.68f, 0.7f};
-        GameObject* icon = MenuKit::Picture(&root, "Icon", {}, {104, 104}, {-72, 6});
-        item->icon_ = icon->GetComponent<engine::Image>();
-        MenuKit::Picture(&root, "Coin", MenuArt::Coin(), {36, 36}, {20, 6});
+        item->icon_ = UiKit::Picture(&root, "Icon", {}, {104, 104}, {-72, 6});
+        UiKit::Picture(&root, "Coin", MenuArt::Coin(), {36, 36}, {20, 6});
         LabelStyle price;
         price.fontSize = 34;
         price.bold = true;
         price.alignment = engine::TextAnchor::MiddleLeft;
         price.color = Palette::Gold;
-        item->price_ = MenuKit::Label(&root, "Price", {96, 50}, {90, 6}, price);
-        GameObject* check = MenuKit::Node(&root, "CheckMark", {54, 54}, {112, 46});
-        MenuKit::AddImage(check, MenuArt::Circle(), Palette::Green)->raycastTarget = false;
-        MenuKit::Picture(check, "Check", MenuArt::IconSprite(Icon::Check), {32, 32}, {0, 0});
+        item->price_ = UiKit::Label(&root, "Price", {96, 50}, {90, 6}, price);
+        GameObject* check = UiKit::Node(&root, "CheckMark", {54, 54}, {112, 46});
+        UiKit::AddImage(check, MenuArt::Circle(), Palette::Green)->raycastTarget = false;
+        UiKit::Picture(check, "Check", MenuArt::IconSprite(Icon::Check), {32, 32}, {0, 0});
         item->checkMark_ = check;
         engine::Ref<ItemSelectButton> self(item);
         button->onClick.Subscribe([self] {
@@ -347,28 +319,29 @@ ShopItemGroup* BuildShopItemGroup(GameObject& canvas, std::function<void()> onRe
         });
     });
 
-    GameObject* descObj = MenuKit::Node(d.panel, "ItemDescription", {604, 180}, {0, -260});
-    MenuKit::AddImage(descObj, MenuArt::PanelInset(), Palette::PanelInset, true);
+    GameObject* descObj = UiKit::Node(d.panel, "ItemDescription", {604, 180}, {0, -260});
+    UiKit::AddImage(descObj, MenuArt::PanelInset(), Palette::PanelInset, true);
     auto* desc = descObj->AddComponent<ItemDescription>();
-    desc->icon_ = MenuKit::Picture(descObj, "Icon", {}, {120, 120}, {-220, 0})->GetComponent<engine::Image>();
+    desc->icon_ = UiKit::Picture(descObj, "Icon", {}, {120, 120}, {-220, 0});
     LabelStyle body = Body(28);
     body.alignment = engine::TextAnchor::MiddleLeft;
-    desc->desc_ = MenuKit::Label(descObj, "Text", {420, 150}, {70, 0}, body);
+    desc->desc_ = UiKit::Label(descObj, "Text", {420, 150}, {70, 0}, body);
     LabelStyle hint = Body(26);
     hint.color = Palette::InkSoft;
     hint.alignment = engine::TextAnchor::MiddleLeft;
-    desc->hint_ = MenuKit::Label(descObj, "Hint", {420, 150}, {70, 0}, hint, "shop.hint");
+    desc->hint_ = UiKit::Label(descObj, "Hint", {420, 150}, {70, 0}, hint, "shop.hint");
     w->itemDesc_ = desc;
 
-    MenuKit::Key ready = MenuKit::TextButton(d.panel, "ReadyButton", {440, 116}, {0, -446}, Palette::Green, "shop.ready",
-                                         Icon::Play, 44);
+    UiKit::Key ready = UiKit::TextButton(d.panel, "ReadyButton", {440, 116}, {0, -446},
+                                         UiKit::MenuKey(Palette::Green, 44), "shop.ready",
+                                         MenuArt::IconSprite(Icon::Play));
     auto* start = ready.obj->AddComponent<StartButton>();
     start->buttonText_ = ready.caption;
     start->buttonTextColorOn_ = Palette::Light;
     start->buttonTextColorOff_ = {1.0f, 0.93f, 0.55f, 1.0f};
     w->startButton_ = start;
     engine::Ref<ShopItemGroup> self(w);
-    MenuKit::OnClick(ready, [self, onReady = std::move(onReady)] {
+    UiKit::OnClick(ready, [self, onReady = std::move(onReady)] {
         if (ShopItemGroup* shop = self.Get()) shop->OnReadyButtonClick();
         if (onReady) onReady();
     });
