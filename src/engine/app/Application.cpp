@@ -7,11 +7,19 @@
 
 #include "engine/core/Random.h"
 #include "engine/io/Log.h"
+#include "engine/render/WindowEvents.h"
 
 namespace engine {
 namespace {
 
 Application* g_app = nullptr;
+
+// The window's close button ends the application's run the way Quit(0) does.
+bool QuitCurrentApplication() {
+    if (!g_app) return false;
+    g_app->Quit(0);
+    return true;
+}
 
 bool ParseDouble(std::string_view text, double& out) {
     std::string s(text);
@@ -118,6 +126,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     }
     runtime_ = std::make_unique<Runtime>(std::move(clock));
     g_app = this;
+    SetWindowCloseHandler(&QuitCurrentApplication);
 }
 
 Application::~Application() {
