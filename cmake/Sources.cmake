@@ -14,7 +14,8 @@ endfunction()
 torello_glob(ENGINE_SOURCES src/engine)
 add_library(torello_engine STATIC ${ENGINE_SOURCES})
 target_include_directories(torello_engine PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_compile_definitions(torello_engine PUBLIC TORELLO_DEFAULT_ASSETS_DIR="${TORELLO_ASSETS_DIR}")
+# The source tree's assets folder, for programs that name none (tests, benchmarks).
+target_compile_definitions(torello_engine PRIVATE ENGINE_BUILD_ASSETS_DIR="${TORELLO_ASSETS_DIR}")
 target_link_libraries(torello_engine
   PUBLIC PkgConfig::SDL2 nlohmann_json::nlohmann_json fmt::fmt SQLite::SQLite3 Threads::Threads
   PRIVATE torello_warnings)
@@ -33,7 +34,8 @@ list(FILTER GAME_SOURCES EXCLUDE REGEX "/src/platform/java/")
 add_library(torello_game STATIC ${GAME_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
 target_link_libraries(torello_game PUBLIC torello_kestrel PRIVATE torello_warnings)
 target_compile_definitions(torello_game PUBLIC
-  TORELLO_PREFS_KEY="${TORELLO_PREFS_KEY}" TORELLO_PREFS_IV="${TORELLO_PREFS_IV}")
+  TORELLO_PREFS_KEY="${TORELLO_PREFS_KEY}" TORELLO_PREFS_IV="${TORELLO_PREFS_IV}"
+  TORELLO_DEFAULT_ASSETS_DIR="${TORELLO_ASSETS_DIR}")
 
 # The Java bridge and the Android family (optional for the desktop game).
 if(EXISTS "${CMAKE_SOURCE_DIR}/cmake/Java.cmake")

@@ -134,7 +134,7 @@ bool GameSession::Setup() {
         }
         a.betweenFrames.Subscribe([this] { script_->Tick(); });
     }
-    if (o.autoplay) {
+    if (o.Flag("autoplay")) {
         engine::GameObject* director = engine::GameObject::Create("Autoplay Director");
         engine::GameObject::DontDestroyOnLoad(director);
         director->AddComponent<AutoplayDirector>();
