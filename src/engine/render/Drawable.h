@@ -9,6 +9,8 @@
 //       void AppendQuads(engine::UiDrawList& list) override { list.AddRect(...); }
 //   };
 
+#include "engine/core/Math.h"
+
 namespace engine {
 
 class Camera;
@@ -19,6 +21,13 @@ public:
     virtual ~Drawable() = default;
     // Adds this frame's quads to the list, in drawing order (later quads over earlier ones).
     virtual void AppendQuads(UiDrawList& list) = 0;
+};
+
+// A drawable drawn in one colour of its own, which animations may change channel by channel (the
+// widgets).
+class ColoredDrawable : public Drawable {
+public:
+    virtual Color& AnimatedColor() = 0;
 };
 
 // A drawable the frame planner finds in the scene by itself.

@@ -13,7 +13,7 @@ namespace engine {
 class Canvas;
 class RectTransform;
 
-class Graphic : public Component, public Drawable {
+class Graphic : public Component, public ColoredDrawable {
 public:
     Color color = Color::White();
     bool raycastTarget = true;
@@ -28,6 +28,7 @@ public:
     // Adds this widget's drawing to the list (the rectangle is in world space of the canvas); its
     // canvas calls it while the frame is planned.
     void AppendQuads(UiDrawList& list) override = 0;
+    Color& AnimatedColor() override { return color; }
 
 protected:
     void Awake() override;
