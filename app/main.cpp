@@ -1,18 +1,39 @@
-// Torello: command line, then the engine runs the Entry scene.
+// Torello: who the game is, the command line, then the engine runs the Entry scene.
 
 #include <cstdio>
 
 #include "engine/app/Application.h"
+#include "engine/io/AppIdentity.h"
 #include "shell/GameSetup.h"
 
+namespace {
+
+// What the engine calls the program, where it keeps its data and what it reads from the
+// environment (TORELLO_ASSETS, TORELLO_FONT_DIR).
+engine::AppIdentity TorelloIdentity() {
+    engine::AppIdentity id;
+    id.name = "torello";
+    id.dataFolder = "torello";
+    id.envPrefix = "TORELLO";
+    id.usage = "usage: torello [--data-dir DIR] [--headless] [--fixed-dt S] [--seed N] [--script FILE]\n"
+               "               [--seconds S] [--autoplay] [--log FILE]\n";
+    id.flags = {"autoplay"};
+    id.defaultAssetsDir = TORELLO_DEFAULT_ASSETS_DIR;
+    return id;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    engine::SetAppIdentity(TorelloIdentity());
+    const engine::AppIdentity& id = engine::CurrentAppIdentity();
     engine::CommandLine cl = engine::ParseCommandLine(argc, argv);
     if (cl.help) {
-        std::fputs(engine::CommandLineUsage(), stdout);
+        std::fputs(engine::CommandLineUsage().c_str(), stdout);
         return 0;
     }
     if (!cl.ok) {
-        std::fprintf(stderr, "torello: %s\n%s", cl.error.c_str(), engine::CommandLineUsage());
+        std::fprintf(stderr, "%s: %s\n%s", id.name.c_str(), cl.error.c_str(), engine::CommandLineUsage().c_str());
         return 2;
     }
     engine::AppOptions& o = cl.options;
@@ -20,7 +41,7 @@ int main(int argc, char** argv) {
         // Nobody can see a window here: show what the game does instead.
         std::fprintf(stderr, "No display found: playing a headless autoplayed demo for 60 seconds of game time.\n");
         o.headless = true;
-        o.autoplay = true;
+        o.SetFlag("autoplay");
         if (o.seconds <= 0.0) o.seconds = 60.0;
         if (o.fixedDt_sec <= 0.0) o.fixedDt_sec = 1.0 / 60.0;
     }

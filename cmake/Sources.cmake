@@ -30,7 +30,8 @@ endfunction()
 torello_glob(ENGINE_SOURCES src/engine)
 add_library(torello_engine STATIC ${ENGINE_SOURCES})
 torello_layer_includes(torello_engine engine)
-target_compile_definitions(torello_engine PUBLIC TORELLO_DEFAULT_ASSETS_DIR="${TORELLO_ASSETS_DIR}")
+# The source tree's assets folder, for programs that name none (tests, benchmarks).
+target_compile_definitions(torello_engine PRIVATE ENGINE_BUILD_ASSETS_DIR="${TORELLO_ASSETS_DIR}")
 target_link_libraries(torello_engine
   PUBLIC PkgConfig::SDL2 nlohmann_json::nlohmann_json fmt::fmt SQLite::SQLite3 Threads::Threads
   PRIVATE torello_warnings)
@@ -88,6 +89,7 @@ target_link_libraries(torello_shell PUBLIC torello_progress PRIVATE torello_warn
 # The whole game, as main and the tests link it.
 add_library(torello_game INTERFACE)
 target_link_libraries(torello_game INTERFACE torello_shell)
+target_compile_definitions(torello_game INTERFACE TORELLO_DEFAULT_ASSETS_DIR="${TORELLO_ASSETS_DIR}")
 
 # The Java bridge and the Android family (optional for the desktop game).
 if(EXISTS "${CMAKE_SOURCE_DIR}/cmake/Java.cmake")

@@ -11,6 +11,7 @@
 #include "data/LevelDifficulty.h"
 #include "engine/app/Application.h"
 #include "engine/app/Automation.h"
+#include "engine/app/DisplayHookup.h"
 #include "engine/app/ScriptPlayer.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/GameObject.h"
@@ -131,14 +132,14 @@ GameSession::~GameSession() {
 bool GameSession::Setup() {
     engine::Application& a = app_;
     const engine::AppOptions& o = a.Options();
-    if (!display_->Open(a, "Torello")) engine::Log::Error("The display could not be opened");
+    if (!engine::OpenDisplay(*display_, a, "Torello")) engine::Log::Error("The display could not be opened");
     engine::Display* shown = display_.get();
     Quillon::Kestrel::Api::PromotionTool::SetScreenCapture([shown](const std::string& path) { shown->SaveScreenshot(path); });
     if (!a.Headless()) engine::AudioDevice::Open();
     RegisterScenes(a.GetRuntime().Scenes());
     RegisterGameAutomation();
     if (!o.scriptFile.empty()) {
-        engine::ScriptHooks hooks = display_->MakeScriptHooks();
+        engine::ScriptHooks hooks = engine::DisplayScriptHooks(*display_);
         hooks.dump = WriteGameState;
         script_ = std::make_unique<engine::ScriptPlayer>(a, hooks);
         std::string error;
@@ -149,7 +150,7 @@ bool GameSession::Setup() {
         }
         a.betweenFrames.Subscribe([this] { script_->Tick(); });
     }
-    if (o.autoplay) {
+    if (o.Flag("autoplay")) {
         engine::GameObject* director = engine::GameObject::Create("Autoplay Director");
         engine::GameObject::DontDestroyOnLoad(director);
         director->AddComponent<AutoplayDirector>();

@@ -2,18 +2,39 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
 #include <vector>
+
+#include "engine/io/AppIdentity.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
 namespace {
 
-CommandLine Parse(std::vector<const char*> args) {
-    args.insert(args.begin(), "torello");
-    return ParseCommandLine(static_cast<int>(args.size()), args.data());
-}
+// The command line read as the game reads it: with its own --autoplay switch.
+class CommandLineTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        AppIdentity id = saved_;
+        id.name = "torello";
+        id.flags = {"autoplay"};
+        SetAppIdentity(id);
+    }
+    void TearDown() override { SetAppIdentity(saved_); }
 
-TEST(CommandLine, ReadsEveryOption) {
+    static CommandLine Parse(std::vector<const char*> args) {
+        args.insert(args.begin(), "torello");
+        return ParseCommandLine(static_cast<int>(args.size()), args.data());
+    }
+
+    const AppIdentity saved_ = CurrentAppIdentity();
+};
+
+TEST_F(CommandLineTest, ReadsEveryOption) {
     const CommandLine c = Parse({"--data-dir", "/tmp/t", "--headless", "--fixed-dt", "0.016666", "--seed", "7",
                                  "--script", "s.txt", "--seconds", "600", "--autoplay", "--log", "l.txt"});
     ASSERT_TRUE(c.ok) << c.error;
@@ -23,17 +44,85 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(c.options.seed, 7u);
     EXPECT_EQ(c.options.scriptFile, "s.txt");
     EXPECT_DOUBLE_EQ(c.options.seconds, 600.0);
-    EXPECT_TRUE(c.options.autoplay);
+    EXPECT_TRUE(c.options.Flag("autoplay"));
     EXPECT_EQ(c.options.logFile, "l.txt");
 }
 
-TEST(CommandLine, RefusesBadValues) {
+TEST_F(CommandLineTest, RefusesBadValues) {
     for (auto args : std::vector<std::vector<const char*>>{
              {"--fixed-dt", "abc"}, {"--fixed-dt", "0"}, {"--seed", "-3"}, {"--seconds"}, {"--bogus"}}) {
         const CommandLine c = Parse(args);
         EXPECT_FALSE(c.ok) << args[0];
         EXPECT_FALSE(c.error.empty());
     }
+}
+
+TEST_F(CommandLineTest, OnlyTheProgramsOwnSwitchesAreKnown) {
+    EXPECT_FALSE(Parse({}).options.Flag("autoplay"));
+    EXPECT_FALSE(Parse({"--demo"}).ok);
+    EXPECT_FALSE(Parse({"autoplay"}).ok);
+    AppIdentity id = CurrentAppIdentity();
+    id.flags = {"demo"};
+    SetAppIdentity(id);
+    const CommandLine c = Parse({"--demo"});
+    ASSERT_TRUE(c.ok) << c.error;
+    EXPECT_TRUE(c.options.Flag("demo"));
+    EXPECT_FALSE(c.options.Flag("autoplay"));
+    EXPECT_FALSE(Parse({"--autoplay"}).ok);
+}
+
+TEST_F(CommandLineTest, UsageIsTheProgramsOrMadeFromTheOptions) {
+    AppIdentity id = CurrentAppIdentity();
+    id.name = "mygame";
+    id.flags = {"demo"};
+    SetAppIdentity(id);
+    EXPECT_EQ(CommandLineUsage(),
+              "usage: mygame [--data-dir DIR] [--headless] [--fixed-dt S] [--seed N] [--script FILE]\n"
+              "              [--seconds S] [--log FILE] [--demo]\n");
+    id.usage = "usage: mygame whatever\n";
+    SetAppIdentity(id);
+    EXPECT_EQ(CommandLineUsage(), "usage: mygame whatever\n");
+}
+
+// The game's own program: what its player sees of the command line.
+struct GameRun {
+    int exitCode = -1;
+    std::string out;
+};
+
+GameRun RunGame(const std::string& args, const std::string& env = {}) {
+    GameRun r;
+    std::array<char, 256> buf{};
+    FILE* p = popen((env + " " + std::string(TORELLO_EXE) + " " + args).c_str(), "r");
+    if (!p) return r;
+    size_t n = 0;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    const int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+constexpr const char* kGameUsage =
+    "usage: torello [--data-dir DIR] [--headless] [--fixed-dt S] [--seed N] [--script FILE]\n"
+    "               [--seconds S] [--autoplay] [--log FILE]\n";
+
+TEST(GameCommandLine, HelpPrintsTheUsage) {
+    const GameRun r = RunGame("--help");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, kGameUsage);
+}
+
+TEST(GameCommandLine, ABadOptionIsNamedBeforeTheUsage) {
+    const GameRun r = RunGame("--bogus 2>&1");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, std::string("torello: unknown option '--bogus'\n") + kGameUsage);
+}
+
+TEST(GameCommandLine, DataLivesInTheGamesFolder) {
+    testsupport::TempDir xdg;
+    const GameRun r = RunGame("--headless --fixed-dt 0.05 --seconds 0.2 > /dev/null 2>&1", "XDG_DATA_HOME=" + xdg.Path());
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(std::filesystem::is_directory(xdg / "torello"));
 }
 
 TEST(Application, FixedStepRunEndsAfterItsSeconds) {

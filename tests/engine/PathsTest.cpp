@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/io/AppIdentity.h"
 #include "support/TempDir.h"
 
 using engine::Paths;
@@ -37,9 +38,19 @@ class ScopedEnv {
     std::optional<std::string> old_;
 };
 
+// The data folder's name comes from the program's identity; these tests run as the game does.
 class PathsTest : public ::testing::Test {
   protected:
-    void TearDown() override { Paths::SetDataDir(""); }
+    void SetUp() override {
+        engine::AppIdentity id = saved_;
+        id.dataFolder = "torello";
+        engine::SetAppIdentity(id);
+    }
+    void TearDown() override {
+        Paths::SetDataDir("");
+        engine::SetAppIdentity(saved_);
+    }
+    const engine::AppIdentity saved_ = engine::CurrentAppIdentity();
     testsupport::TempDir dir_;
 };
 
@@ -65,6 +76,14 @@ TEST_F(PathsTest, DefaultFallsBackToTheHomeFolder) {
     EXPECT_EQ(Paths::DefaultDataDir(), dir_ / ".local/share/torello");
     ScopedEnv relative("XDG_DATA_HOME", "relative/path");
     EXPECT_EQ(Paths::DefaultDataDir(), dir_ / ".local/share/torello");
+}
+
+TEST_F(PathsTest, TheFolderIsTheProgramsOwn) {
+    ScopedEnv xdg("XDG_DATA_HOME", dir_.Path().c_str());
+    engine::AppIdentity other = engine::CurrentAppIdentity();
+    other.dataFolder = "another-game";
+    engine::SetAppIdentity(other);
+    EXPECT_EQ(Paths::DefaultDataDir(), dir_ / "another-game");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/io/AppIdentity.h"
 #include "engine/io/Log.h"
 #include "support/TempDir.h"
 
@@ -27,9 +28,17 @@ class ResourcesTest : public ::testing::Test {
         root_.Write("Both", "bare name");
         root_.Write("Both.tsv", "with extension");
         Resources::SetRoot(root_.Path());
+        // The environment variables are the game's (TORELLO_ASSETS).
+        engine::AppIdentity id = saved_;
+        id.envPrefix = "TORELLO";
+        engine::SetAppIdentity(id);
     }
-    void TearDown() override { Resources::SetRoot(""); }
+    void TearDown() override {
+        Resources::SetRoot("");
+        engine::SetAppIdentity(saved_);
+    }
 
+    const engine::AppIdentity saved_ = engine::CurrentAppIdentity();
     testsupport::TempDir root_;
 };
 
@@ -87,6 +96,23 @@ TEST_F(ResourcesTest, RootComesFromSetRootThenTheEnvironment) {
     Resources::SetRoot("");
     // Without either, a test program has no assets beside it, so the source tree's folder is used.
     EXPECT_EQ(Resources::Root(), TORELLO_DEFAULT_ASSETS_DIR);
+}
+
+TEST_F(ResourcesTest, TheEnvironmentVariableCarriesTheProgramsPrefix) {
+    testsupport::TempDir other;
+    Resources::SetRoot("");
+    engine::AppIdentity id = engine::CurrentAppIdentity();
+    id.envPrefix = "OTHERGAME";
+    engine::SetAppIdentity(id);
+    setenv("TORELLO_ASSETS", root_.Path().c_str(), 1);
+    setenv("OTHERGAME_ASSETS", other.Path().c_str(), 1);
+    EXPECT_EQ(Resources::Root(), other.Path());
+    unsetenv("OTHERGAME_ASSETS");
+    unsetenv("TORELLO_ASSETS");
+    // Then the program's own default folder, before the source tree's.
+    id.defaultAssetsDir = root_.Path();
+    engine::SetAppIdentity(id);
+    EXPECT_EQ(Resources::Root(), root_.Path());
 }
 
 }  // namespace

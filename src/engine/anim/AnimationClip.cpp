@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Graphic.h"
 
 namespace engine {
 
@@ -59,7 +59,7 @@ void SetColorChannel(GameObject& o, AnimProperty p, float v) {
         }
     };
     if (auto* sr = o.GetComponent<SpriteRenderer>()) apply(sr->color);
-    for (Graphic* g : o.GetComponents<Graphic>()) apply(g->color);
+    for (ColoredDrawable* d : o.GetComponents<ColoredDrawable>()) apply(d->AnimatedColor());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/DrawList.h"
 
 namespace engine {
 namespace {
@@ -81,6 +82,21 @@ void ParticleEmitter::Simulate(float dt) {
     const int n = static_cast<int>(spawnDebt_);
     spawnDebt_ -= static_cast<float>(n);
     Spawn(n);
+}
+
+SceneDrawable::SortKey ParticleEmitter::DrawSortKey() const { return {transform().Position().z, 0, kEffectTier}; }
+
+void ParticleEmitter::AppendQuads(UiDrawList& list) {
+    for (const Particle& p : particles_) {
+        const float u = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+        const float drawnSize = p.size * (1.0f + (endSizeFactor - 1.0f) * u);
+        const Color c{startColor.r + (endColor.r - startColor.r) * u, startColor.g + (endColor.g - startColor.g) * u,
+                      startColor.b + (endColor.b - startColor.b) * u, startColor.a + (endColor.a - startColor.a) * u};
+        const size_t before = list.quads.size();
+        list.AddQuad(sprite.texture, sprite.Rect(), p.position, {drawnSize, drawnSize}, p.rotation, c);
+        // Particles change size every frame: not worth a resampled copy.
+        if (list.quads.size() > before) list.quads.back().steadySize = false;
+    }
 }
 
 }  // namespace engine

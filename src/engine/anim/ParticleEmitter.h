@@ -14,11 +14,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
 
-class ParticleEmitter : public Component {
+class ParticleEmitter : public Component, public SceneDrawable {
 public:
     struct Particle {
         Vector3 position;  // world
@@ -62,6 +63,11 @@ public:
 
     // Simulates dt seconds now (Update does it every frame).
     void Simulate(float dt_sec);
+
+    // The live particles, drawn by every camera at the emitter's depth.
+    bool IsDrawn() const override { return enabled() && !particles_.empty(); }
+    SortKey DrawSortKey() const override;
+    void AppendQuads(UiDrawList& list) override;
 
 protected:
     void Awake() override;

@@ -6,12 +6,21 @@
 #include <thread>
 
 #include "engine/core/Random.h"
+#include "engine/io/AppIdentity.h"
 #include "engine/io/Log.h"
+#include "engine/render/WindowEvents.h"
 
 namespace engine {
 namespace {
 
 Application* g_app = nullptr;
+
+// The window's close button ends the application's run the way Quit(0) does.
+bool QuitCurrentApplication() {
+    if (!g_app) return false;
+    g_app->Quit(0);
+    return true;
+}
 
 bool ParseDouble(std::string_view text, double& out) {
     std::string s(text);
@@ -30,14 +39,25 @@ bool ParseUnsigned(std::string_view text, uint64_t& out) {
 
 }  // namespace
 
-const char* CommandLineUsage() {
-    return "usage: torello [--data-dir DIR] [--headless] [--fixed-dt S] [--seed N] [--script FILE]\n"
-           "               [--seconds S] [--autoplay] [--log FILE]\n";
+std::string CommandLineUsage() {
+    const AppIdentity& id = CurrentAppIdentity();
+    if (!id.usage.empty()) return id.usage;
+    std::string text = "usage: " + id.name + " [--data-dir DIR] [--headless] [--fixed-dt S] [--seed N] [--script FILE]\n" +
+                       std::string(8 + id.name.size(), ' ') + "[--seconds S] [--log FILE]";
+    for (const std::string& flag : id.flags) text += " [--" + flag + "]";
+    return text + "\n";
 }
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
     CommandLine result;
     AppOptions& o = result.options;
+    const std::vector<std::string>& gameFlags = CurrentAppIdentity().flags;
+    auto gameFlag = [&](std::string_view arg) -> const std::string* {
+        if (arg.substr(0, 2) != "--") return nullptr;
+        for (const std::string& f : gameFlags)
+            if (arg.substr(2) == f) return &f;
+        return nullptr;
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         auto value = [&](std::string_view& out) {
@@ -53,8 +73,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             result.help = true;
         } else if (arg == "--headless") {
             o.headless = true;
-        } else if (arg == "--autoplay") {
-            o.autoplay = true;
+        } else if (const std::string* flag = gameFlag(arg)) {
+            o.SetFlag(*flag);
         } else if (arg == "--data-dir") {
             if (!value(v)) return result;
             o.dataDir = v;
@@ -118,6 +138,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     }
     runtime_ = std::make_unique<Runtime>(std::move(clock));
     g_app = this;
+    SetWindowCloseHandler(&QuitCurrentApplication);
 }
 
 Application::~Application() {

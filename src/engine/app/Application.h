@@ -1,14 +1,16 @@
 #pragma once
-// Platform start-up and the frame loop. The game's main() parses the command line, makes an
-// Application and hands Run a setup function that registers the scenes, plugs in the window and
-// sound, and loads the first scene. The loop then runs frames until the game quits, the window
+// Platform start-up and the frame loop. The game's main() tells the engine who it is
+// (SetAppIdentity, io/AppIdentity.h), parses the command line, makes an Application and hands Run a
+// setup function that registers the scenes, plugs in the window and sound, and loads the first scene. The loop then runs frames until the game quits, the window
 // closes, or --seconds has passed.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -23,8 +25,11 @@ struct AppOptions {
     std::optional<uint64_t> seed;  // --seed N
     std::string scriptFile;        // --script FILE
     double seconds = 0.0;          // --seconds S: end the run after S seconds of game-loop time (0: never)
-    bool autoplay = false;         // --autoplay
     std::string logFile;           // --log FILE
+    std::set<std::string, std::less<>> flags;  // the game's own switches that were given (--NAME)
+
+    bool Flag(std::string_view name) const { return flags.count(name) > 0; }
+    void SetFlag(std::string name) { flags.insert(std::move(name)); }
 };
 
 struct CommandLine {
@@ -34,8 +39,10 @@ struct CommandLine {
     AppOptions options;
 };
 
+// Reads the engine's options and the game's own switches (CurrentAppIdentity().flags).
 CommandLine ParseCommandLine(int argc, const char* const* argv);
-const char* CommandLineUsage();
+// The program's usage text (its identity's, or one made from the options).
+std::string CommandLineUsage();
 
 class Application {
 public:

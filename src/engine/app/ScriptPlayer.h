@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/PointerAction.h"
+
 namespace engine {
 
 class Application;
-
-enum class PointerAction { Press, Drag, Release };
 
 struct ScriptHooks {
     std::function<void(PointerAction, float x_px, float y_px)> pointer;

@@ -8,6 +8,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include "engine/io/AppIdentity.h"
 #include "engine/io/Log.h"
 
 namespace engine {
@@ -54,9 +55,9 @@ void Paths::SetDataDir(const std::string& dir) {
 std::string Paths::DefaultDataDir() {
     // XDG asks for an absolute path; a relative one is to be ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
-        return StripTrailingSlashes(xdg) + "/torello";
+        return StripTrailingSlashes(xdg) + "/" + CurrentAppIdentity().dataFolder;
     }
-    return StripTrailingSlashes(HomeDir()) + "/.local/share/torello";
+    return StripTrailingSlashes(HomeDir()) + "/.local/share/" + CurrentAppIdentity().dataFolder;
 }
 
 std::string Paths::PersistentDataPath() {

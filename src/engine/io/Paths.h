@@ -1,7 +1,8 @@
 #pragma once
 // Where the game keeps its files on this machine: the persistent data folder (the preference store,
 // share and screen images) and the temporary cache inside it. The folder comes from --data-dir when
-// given, otherwise $XDG_DATA_HOME/torello or ~/.local/share/torello; it is created when first asked for.
+// given, otherwise $XDG_DATA_HOME/FOLDER or ~/.local/share/FOLDER, FOLDER being the program's data
+// folder (AppIdentity); it is created when first asked for.
 
 #include <string>
 

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "engine/io/AppIdentity.h"
 #include "engine/io/Log.h"
 
 namespace engine {
@@ -91,13 +92,14 @@ std::string Resources::Root() {
         std::lock_guard lock(s.mutex);
         if (!s.root.empty()) return s.root;
     }
-    if (const char* env = std::getenv("TORELLO_ASSETS"); env && *env) return env;
+    if (const char* env = AppEnv("ASSETS"); env && *env) return env;
     std::error_code ec;
     if (const std::string exeDir = ExecutableDir();
         !exeDir.empty() && fs::is_directory(exeDir + "/assets", ec)) {
         return exeDir + "/assets";
     }
-    return TORELLO_DEFAULT_ASSETS_DIR;
+    if (const std::string& named = CurrentAppIdentity().defaultAssetsDir; !named.empty()) return named;
+    return ENGINE_BUILD_ASSETS_DIR;
 }
 
 std::optional<std::string> Resources::Load(std::string_view name) {

@@ -4,8 +4,9 @@
 // assets/Localization/English.json). A name is looked up under assets/tables, then under assets, each
 // with the extensions "", ".tsv", ".csv", ".txt", ".json" in that order.
 //
-// The assets folder is the one given to SetRoot, else $TORELLO_ASSETS, else <executable dir>/assets
-// when it exists, else the source tree's assets folder. Names stay inside it: an absolute name, a ".."
+// The assets folder is the one given to SetRoot, else $PREFIX_ASSETS (the program's environment
+// prefix, AppIdentity), else <executable dir>/assets when it exists, else the program's default
+// folder (AppIdentity), else the source tree's assets folder. Names stay inside it: an absolute name, a ".."
 // part, a backslash or a NUL is refused with a log line.
 
 #include <optional>

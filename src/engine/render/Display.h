@@ -2,21 +2,25 @@
 // Where the game is seen: an SDL window (portrait, 540 by 960 by default, resizable), or, headless,
 // the same frames drawn offscreen with SDL's offscreen video driver and software renderer.
 // Opening it plugs into the runtime: each frame's input phase pumps the window's events (the mouse
-// is the finger; Escape and the phone's back key are "back", F1 and the menu key are "menu") and
-// routes them; the render phase draws every camera and canvas of the loaded scenes and presents.
+// is the finger; keys go as they are) into the input system plugged in (WindowEvents.h); the
+// render phase draws every camera and scene drawable of the loaded scenes and presents.
 //
 //   engine::Display display;
-//   display.Open(app);                         // window, or offscreen when app.Headless()
+//   display.Open(runtime, options);            // window, or offscreen when options.headless
 //   display.SaveScreenshot("/tmp/shot.png");   // the last frame drawn
 //
-// Only one display is open at a time; `Display::Current()` finds it.
+// engine::OpenDisplay (app/DisplayHookup.h) opens it for an application. Only one display is open
+// at a time; `Display::Current()` finds it.
+//
+// The parts: this file and Display.cpp are the window and its events; FramePlan plans a frame from
+// the scene, FrameDiff finds what changed since the last one, PassDrawer draws, DisplayFrame.cpp
+// puts those together each frame and Screenshots.cpp reads frames back.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/app/ScriptPlayer.h"
 #include "engine/render/Texture.h"
 
 struct SDL_Window;
@@ -24,7 +28,6 @@ struct SDL_Renderer;
 
 namespace engine {
 
-class Application;
 class Runtime;
 struct DrawnFrame;
 
@@ -51,8 +54,9 @@ public:
 
     static Display* Current();
 
-    // Opens for the application (its headless flag) and hooks into its runtime.
-    bool Open(Application& app, std::string title = "Game");
+    // The options a device's display opens with: a window, or headless the reference-sized frames
+    // drawn only when captured.
+    static DisplayOptions OptionsFor(bool headless, std::string title = "Game");
     // Opens with explicit options and hooks into `runtime` (tests, benchmarks).
     bool Open(Runtime& runtime, const DisplayOptions& options);
     void Close();
@@ -72,9 +76,6 @@ public:
     // The last frame drawn, as a texture / written as PNG.
     std::shared_ptr<Texture> CaptureFrame() const;
     bool SaveScreenshot(const std::string& path) const;
-
-    // The hooks an automation script drives (pointer, keys, screenshots).
-    ScriptHooks MakeScriptHooks();
 
     // True when the window's close button was pressed.
     bool CloseRequested() const { return closeRequested_; }
@@ -101,12 +102,15 @@ private:
     void Pump();
     static void PumpCurrent();
     void UpdateSize();
+    bool ResamplingPictures() const { return softwareRenderer_; }
 
     DisplayOptions options_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     Runtime* runtime_ = nullptr;
     int renderSubscription_ = 0;
+    int pumpSubscription_ = 0;  // pumping by itself, when no input system is plugged in
+    bool softwareRenderer_ = false;
     int w_ = 0;
     int h_ = 0;
     bool closeRequested_ = false;

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/io/AppIdentity.h"
 #include "engine/io/Log.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ std::vector<FontFile> FindFontFiles() {
         "/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/noto", "/usr/share/fonts/opentype/noto",
         "/usr/share/fonts/truetype", "/usr/share/fonts/opentype", "/usr/local/share/fonts", "/usr/share/fonts"};
     auto find = [&](const std::string& file) -> std::string {
-        if (const char* extra = std::getenv("TORELLO_FONT_DIR")) {
+        if (const char* extra = AppEnv("FONT_DIR")) {
             const std::filesystem::path p = std::filesystem::path(extra) / file;
             std::error_code ec;
             if (std::filesystem::exists(p, ec)) return p.string();

@@ -12,11 +12,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
 
-class SpriteRenderer : public Component {
+class SpriteRenderer : public Component, public SceneDrawable {
 public:
     enum class DrawMode { Simple, Sliced };
 
@@ -32,6 +33,11 @@ public:
     Vector2 LocalSize() const {
         return drawMode == DrawMode::Sliced ? size : sprite.WorldSize();
     }
+
+    // Drawn by every camera, at its object's depth.
+    bool IsDrawn() const override { return enabled(); }
+    SortKey DrawSortKey() const override;
+    void AppendQuads(UiDrawList& list) override;
 };
 
 }  // namespace engine

@@ -4,9 +4,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutController.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollArea.h"
 
 namespace engine {
 namespace {
@@ -22,7 +25,53 @@ void LayoutTree(GameObject& o) {
     for (size_t i = 0; i < o.ChildCount(); ++i) LayoutTree(*o.GetChild(i));
 }
 
+// A widget's drawing, then its children's over it; a scroll area clips its children to itself.
+void AppendTree(GameObject& o, UiDrawList& list) {
+    if (!o.activeInHierarchy()) return;
+    for (Graphic* g : o.GetComponents<Graphic>())
+        if (g->enabled()) g->AppendQuads(list);
+    bool clipped = false;
+    if (auto* sa = o.GetComponent<ScrollArea>(); sa && sa->enabled()) {
+        if (auto* rt = o.GetComponent<RectTransform>()) {
+            const auto c = rt->GetWorldCorners();
+            list.PushClip(c[0], c[2]);
+            clipped = true;
+        }
+    }
+    for (size_t i = 0; i < o.ChildCount(); ++i) AppendTree(*o.GetChild(i), list);
+    if (clipped) list.PopClip();
+}
+
 }  // namespace
+
+bool Canvas::IsDrawn() const {
+    if (!enabled()) return false;
+    GameObject* p = gameObject().parent();
+    return !(p && p->GetComponentInParent<Canvas>());
+}
+
+SceneDrawable::Layer Canvas::DrawLayer() const {
+    return renderMode == RenderMode::ScreenSpaceOverlay ? Layer::Overlay : Layer::World;
+}
+
+bool Canvas::DrawnBy(const Camera& camera) const {
+    return renderMode == RenderMode::ScreenSpaceCamera && ViewCamera() == &camera;
+}
+
+SceneDrawable::SortKey Canvas::DrawSortKey() const {
+    return {renderMode == RenderMode::ScreenSpaceCamera ? planeZ : 0.0f, sortingOrder, kWidgetTier};
+}
+
+void Canvas::AppendQuads(UiDrawList& list) {
+    if (renderMode == RenderMode::ScreenSpaceOverlay) {
+        AppendTree(gameObject(), list);
+        return;
+    }
+    // In front of a camera: the widgets below the canvas, then the canvas's own.
+    for (size_t i = 0; i < gameObject().ChildCount(); ++i) AppendTree(*gameObject().GetChild(i), list);
+    for (Graphic* g : gameObject().GetComponents<Graphic>())
+        if (g->enabled()) g->AppendQuads(list);
+}
 
 void Canvas::Awake() {
     rect_ = GetComponent<RectTransform>();

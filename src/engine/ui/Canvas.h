@@ -10,17 +10,19 @@
 //                       behind rings at z -2). One canvas unit is one hundredth of a world unit at
 //                       the reference shape, and canvas (0, 0) is the camera's centre.
 //
-// Widgets draw in hierarchy order: later siblings over earlier ones, children over parents.
+// Widgets draw in hierarchy order: later siblings over earlier ones, children over parents. A root
+// canvas (one with no canvas above it) is what the renderer finds and draws; it draws its widgets.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Drawable.h"
 
 namespace engine {
 
 class Camera;
 class RectTransform;
 
-class Canvas : public Component {
+class Canvas : public Component, public SceneDrawable {
 public:
     enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 
@@ -43,6 +45,15 @@ public:
     // for an overlay) and screen pixels (origin top-left).
     Vector2 CanvasWorldToScreen(Vector3 p) const;
     Vector3 ScreenToCanvasWorld(Vector2 screen_px) const;
+
+    // For the renderer: an enabled root canvas is drawn, an overlay over every camera, a camera
+    // canvas by its camera at `planeZ` with the world.
+    bool IsDrawn() const override;
+    Layer DrawLayer() const override;
+    bool DrawnBy(const Camera& camera) const override;
+    SortKey DrawSortKey() const override;
+    void LayOutForScreen() override { Layout(); }
+    void AppendQuads(UiDrawList& list) override;
 
 protected:
     void Awake() override;

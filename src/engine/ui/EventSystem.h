@@ -2,8 +2,8 @@
 // Routes pointer presses, drags and releases to widgets and world objects (see PointerEvents.h
 // for the rules). Input calls it once per queued pointer event during the input phase.
 
-#include "engine/app/ScriptPlayer.h"
 #include "engine/core/Math.h"
+#include "engine/ui/PointerAction.h"
 
 namespace engine {
 

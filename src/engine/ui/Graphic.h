@@ -6,14 +6,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Drawable.h"
 
 namespace engine {
 
 class Canvas;
 class RectTransform;
-class UiDrawList;
 
-class Graphic : public Component {
+class Graphic : public Component, public ColoredDrawable {
 public:
     Color color = Color::White();
     bool raycastTarget = true;
@@ -25,9 +25,10 @@ public:
     Color Tint() const { return tint_; }
     Color DrawColor() const { return color * tint_; }
 
-    // Renderer side: adds this widget's drawing to the list (the rectangle is in world space of
-    // the canvas).
-    virtual void Draw(UiDrawList& list) = 0;
+    // Adds this widget's drawing to the list (the rectangle is in world space of the canvas); its
+    // canvas calls it while the frame is planned.
+    void AppendQuads(UiDrawList& list) override = 0;
+    Color& AnimatedColor() override { return color; }
 
 protected:
     void Awake() override;

@@ -14,7 +14,7 @@ void Image::SetNativeSize() {
     rectTransform().SetSize({static_cast<float>(r.w), static_cast<float>(r.h)});
 }
 
-void Image::Draw(UiDrawList& list) {
+void Image::AppendQuads(UiDrawList& list) {
     const Color c = DrawColor();
     if (c.a <= 0.0f) return;
     const Transform& t = transform();

@@ -26,7 +26,7 @@ public:
     // Sizes the rectangle to the sprite's pixels (one canvas unit a pixel).
     void SetNativeSize();
 
-    void Draw(UiDrawList& list) override;
+    void AppendQuads(UiDrawList& list) override;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/render/Screen.h"
+#include "engine/render/WindowEvents.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine {
@@ -46,6 +47,30 @@ KeyCode Normalize(KeyCode k) {
     if (k == SDLK_MENU || k == SDLK_APPLICATION) return Key::Menu;
     return k;
 }
+
+PointerAction FromWindow(WindowPointer p) {
+    switch (p) {
+    case WindowPointer::Press: return PointerAction::Press;
+    case WindowPointer::Drag: return PointerAction::Drag;
+    case WindowPointer::Release: return PointerAction::Release;
+    }
+    return PointerAction::Release;
+}
+
+// Whenever Input is part of the program, an open display's events come here: the display is pumped
+// at the start of each frame's input processing and its pointer and keys are queued like any other.
+[[maybe_unused]] const bool g_takesWindowInput = [] {
+    WindowInput in;
+    in.attach = [](void (*pump)()) {
+        Input::Attach();
+        Input::SetPump(pump);
+    };
+    in.detach = [] { Input::SetPump(nullptr); };
+    in.pointer = [](WindowPointer action, Vector2 screen_px) { Input::QueuePointerScreen(FromWindow(action), screen_px); };
+    in.key = [](int32_t keyCode, bool down) { Input::InjectKey(static_cast<KeyCode>(keyCode), down); };
+    SetWindowInput(in);
+    return true;
+}();
 
 }  // namespace
 

@@ -14,8 +14,8 @@
 
 #include <string>
 
-#include "engine/app/ScriptPlayer.h"
 #include "engine/core/Math.h"
+#include "engine/ui/PointerAction.h"
 
 namespace engine {
 
@@ -60,7 +60,7 @@ public:
     static void ProcessFrame();
     // Makes sure the current runtime's input phase processes input.
     static void Attach();
-    // Called at the start of ProcessFrame to pump the window's events (set by the display).
+    // Called at the start of ProcessFrame to pump the window's events (set when a display opens).
     static void SetPump(void (*pump)());
     // Drops every queued event and held key (tests).
     static void Reset();

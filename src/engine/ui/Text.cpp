@@ -48,7 +48,7 @@ Vector2 Text::PreferredSize() {
     return FontLibrary::Instance().Measure(text, st);
 }
 
-void Text::Draw(UiDrawList& list) {
+void Text::AppendQuads(UiDrawList& list) {
     if (text.empty()) return;
     const Color c = DrawColor();
     if (c.a <= 0.0f) return;

@@ -45,7 +45,7 @@ public:
     // rectangle's when wrapping).
     Vector2 PreferredSize();
 
-    void Draw(UiDrawList& list) override;
+    void AppendQuads(UiDrawList& list) override;
 
     struct Cache;
 

@@ -299,7 +299,7 @@ GameStageManager* BuildGameStageScene(engine::Scene& /*scene*/, StageHost* host)
     stage->gameObject().SetActive(true);
 
     const engine::Application* app = engine::Application::Current();
-    if (app && app->Options().autoplay) {
+    if (app && app->Options().Flag("autoplay")) {
         engine::GameObject::Create("StageAutoPlayer")->AddComponent<StageAutoPlayer>()->stageManager_ = stage;
     }
     return stage;

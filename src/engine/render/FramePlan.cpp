@@ -1,0 +1,127 @@
+#include "engine/render/FramePlan.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+namespace {
+
+// One drawable's quads in a camera's list, with the key it sorts by.
+struct WorldItem {
+    SceneDrawable::SortKey key;
+    size_t seq = 0;
+    size_t first = 0;
+    size_t count = 0;
+};
+
+UiDrawList CameraList(Camera& cam) {
+    UiDrawList list;
+    list.pixelsPerUnit = 1.0f / cam.UnitsPerPixel();
+    Camera* c = &cam;
+    list.toScreen = [c](Vector3 p) { return c->WorldToScreenPoint(p); };
+    return list;
+}
+
+Pass CameraPass(Camera& cam, const std::vector<SceneDrawable*>& drawables) {
+    Pass pass;
+    pass.target = cam.targetTexture;
+    pass.clear = cam.clearColor;
+    pass.clearColor = cam.backgroundColor;
+    pass.w = cam.pixelWidth();
+    pass.h = cam.pixelHeight();
+    pass.list = CameraList(cam);
+    UiDrawList& list = pass.list;
+    std::vector<WorldItem> items;
+    for (SceneDrawable* d : drawables) {
+        if (d->DrawLayer() != SceneDrawable::Layer::World || !d->DrawnBy(cam)) continue;
+        WorldItem it;
+        it.key = d->DrawSortKey();
+        it.seq = items.size();
+        it.first = list.quads.size();
+        d->AppendQuads(list);
+        it.count = list.quads.size() - it.first;
+        if (it.count) items.push_back(it);
+    }
+    // Far first: a larger z is further away, so a smaller z ends up in front.
+    std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+        if (a.key.z != b.key.z) return a.key.z > b.key.z;
+        if (a.key.order != b.key.order) return a.key.order < b.key.order;
+        if (a.key.tier != b.key.tier) return a.key.tier < b.key.tier;
+        return a.seq < b.seq;
+    });
+    for (const WorldItem& it : items) pass.spans.emplace_back(it.first, it.count);
+    return pass;
+}
+
+Pass OverlayPass(const std::vector<SceneDrawable*>& drawables, int w, int h, bool clearFirst) {
+    Pass pass;
+    pass.clear = clearFirst;
+    pass.clearColor = {0, 0, 0, 1};
+    pass.w = w;
+    pass.h = h;
+    pass.list.pixelsPerUnit = 1.0f;
+    pass.list.toScreen = [h](Vector3 p) { return Vector2{p.x, static_cast<float>(h) - p.y}; };
+    std::vector<std::pair<SceneDrawable::SortKey, SceneDrawable*>> overlays;
+    for (SceneDrawable* d : drawables)
+        if (d->DrawLayer() == SceneDrawable::Layer::Overlay) overlays.emplace_back(d->DrawSortKey(), d);
+    std::stable_sort(overlays.begin(), overlays.end(), [](const auto& a, const auto& b) {
+        if (a.first.order != b.first.order) return a.first.order < b.first.order;
+        return a.first.tier < b.first.tier;
+    });
+    for (const auto& [key, d] : overlays) d->AppendQuads(pass.list);
+    pass.spans.emplace_back(0, pass.list.quads.size());
+    return pass;
+}
+
+}  // namespace
+
+void PlaceQuads(Pass& p, bool resampling) {
+    p.placed.clear();
+    p.placed.reserve(p.list.quads.size());
+    for (const ScreenQuad& q : p.list.quads) p.placed.push_back(PlaceQuad(q, p.list, p.w, p.h, resampling));
+}
+
+std::vector<Pass> PlanFrame(int screenW, int screenH, bool resampling) {
+    std::vector<SceneDrawable*> drawables;
+    for (SceneDrawable* d : FindObjectsOfType<SceneDrawable>())
+        if (d->IsDrawn()) drawables.push_back(d);
+    std::vector<Camera*> cameras;
+    for (Camera* c : FindObjectsOfType<Camera>())
+        if (c->enabled()) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) {
+        if ((a->targetTexture != nullptr) != (b->targetTexture != nullptr)) return a->targetTexture != nullptr;
+        return a->depth < b->depth;
+    });
+    std::vector<Pass> passes;
+    bool screenLaidOut = false;
+    auto layOutAll = [&] {
+        for (SceneDrawable* d : drawables) d->LayOutForScreen();
+    };
+    for (Camera* cam : cameras) {
+        if (cam->targetTexture) {
+            // What stands in front of this camera is laid out for its picture's size.
+            Screen::SetSize(cam->targetTexture->width(), cam->targetTexture->height());
+            for (SceneDrawable* d : drawables)
+                if (d->DrawLayer() == SceneDrawable::Layer::World && d->DrawnBy(*cam)) d->LayOutForScreen();
+            passes.push_back(CameraPass(*cam, drawables));
+            Screen::SetSize(screenW, screenH);
+            continue;
+        }
+        if (!screenLaidOut) {
+            layOutAll();
+            screenLaidOut = true;
+        }
+        passes.push_back(CameraPass(*cam, drawables));
+    }
+    if (!screenLaidOut) layOutAll();
+    passes.push_back(OverlayPass(drawables, screenW, screenH, !screenLaidOut));
+    for (Pass& p : passes) PlaceQuads(p, resampling);
+    return passes;
+}
+
+}  // namespace engine

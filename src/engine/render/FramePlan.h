@@ -1,0 +1,35 @@
+#pragma once
+// Planning a frame from the scene: which pictures are drawn (one a camera, then the overlays), what
+// each clears to, its quads in drawing order and where each quad lands. Planning draws nothing; it
+// lays the canvases out for the size they are drawn at and leaves the screen's size as it was.
+
+#include <utility>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/QuadPlacement.h"
+
+namespace engine {
+
+class RenderTexture;
+
+// One camera's picture (or the overlays): what to clear to and the quads in drawing order.
+struct Pass {
+    RenderTexture* target = nullptr;  // null: the screen
+    bool clear = false;
+    Color clearColor;
+    int w = 0, h = 0;
+    UiDrawList list;
+    std::vector<std::pair<size_t, size_t>> spans;  // quads to draw, in order
+    std::vector<Placement> placed;                 // where each quad of the list lands
+};
+
+// The passes of the loaded scenes' next frame on a screen of this size: cameras drawing into
+// pictures first, then the screen's cameras by depth, then the overlays. `resampling` as for
+// PlaceQuad.
+std::vector<Pass> PlanFrame(int screenW, int screenH, bool resampling);
+
+// Places every quad of the pass once, for recording and drawing alike.
+void PlaceQuads(Pass& pass, bool resampling);
+
+}  // namespace engine

@@ -1,0 +1,134 @@
+#include "engine/render/PassDrawer.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "engine/render/RenderTexture.h"
+#include "engine/render/ScreenAreas.h"
+
+namespace engine {
+namespace {
+
+std::shared_ptr<Texture> WhiteTexture() {
+    static std::shared_ptr<Texture> white = [] {
+        auto t = Texture::Create(4, 4, "white");
+        t->Fill(Color::White());
+        return t;
+    }();
+    return white;
+}
+
+// Draws quads [first, first + count) of the list, placed as `placed` says (one entry a quad); with
+// a region, only what falls inside it.
+void DrawQuads(SDL_Renderer* r, const UiDrawList& list, const std::vector<Placement>& placed, size_t first, size_t count,
+               int screenW, int screenH, const RectInt* region = nullptr) {
+    using areas::Intersect;
+    bool clipSet = false;
+    RectInt currentClip;
+    auto setClip = [&](bool want, const RectInt& c) {
+        if (want == clipSet && (!want || c == currentClip)) return;
+        if (want) {
+            const SDL_Rect rc{c.x, c.y, c.w, c.h};
+            SDL_RenderSetClipRect(r, &rc);
+        } else {
+            SDL_RenderSetClipRect(r, nullptr);
+        }
+        clipSet = want;
+        currentClip = c;
+    };
+    auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    for (size_t i = first; i < first + count; ++i) {
+        const ScreenQuad& q = list.quads[i];
+        const Placement& p = placed[i];
+        if (!p.visible) continue;
+        if (region) {
+            if (Intersect(p.box, *region).Empty()) continue;
+            setClip(true, q.clip >= 0 ? Intersect(list.clips[static_cast<size_t>(q.clip)], *region) : *region);
+        } else if (q.clip >= 0) {
+            setClip(true, list.clips[static_cast<size_t>(q.clip)]);
+        } else {
+            setClip(false, {});
+        }
+        if (p.plainRect) {
+            // A plain rectangle needs no texture at all.
+            SDL_SetRenderDrawColor(r, byte(q.color.r), byte(q.color.g), byte(q.color.b), byte(q.color.a));
+            const SDL_FRect rect{q.cx - q.w * 0.5f, q.cy - q.h * 0.5f, q.w, q.h};
+            SDL_RenderFillRectF(r, &rect);
+            continue;
+        }
+        std::shared_ptr<Texture> tex = q.texture ? q.texture : WhiteTexture();
+        RectInt srcRect = p.src;
+        SDL_Texture* t = nullptr;
+        SDL_Rect dst{p.x0, p.y0, p.iw, p.ih};
+        if (p.resample) {
+            // Only the part on the screen is resampled (the sky reaches past every edge).
+            const RectInt seen = Intersect({p.x0, p.y0, p.iw, p.ih}, {0, 0, screenW, screenH});
+            const RectInt window{seen.x - p.x0, seen.y - p.y0, seen.w, seen.h};
+            if ((t = tex->ResampledGpuTexture(r, srcRect, p.iw, p.ih, window))) {
+                srcRect = {0, 0, seen.w, seen.h};
+                dst = {seen.x, seen.y, seen.w, seen.h};
+            }
+        }
+        if (!t) t = tex->GpuTexture(r);
+        if (!t) continue;
+        SDL_SetTextureColorMod(t, byte(q.color.r), byte(q.color.g), byte(q.color.b));
+        SDL_SetTextureAlphaMod(t, byte(q.color.a));
+        const SDL_Rect src{srcRect.x, srcRect.y, srcRect.w, srcRect.h};
+        if (!p.rotated) {
+            SDL_RenderCopy(r, t, &src, &dst);
+        } else {
+            const SDL_FRect dst{q.cx - q.w * 0.5f, q.cy - q.h * 0.5f, q.w, q.h};
+            const int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
+            SDL_RenderCopyExF(r, t, &src, &dst, q.angleDeg, nullptr, static_cast<SDL_RendererFlip>(flip));
+        }
+    }
+    SDL_RenderSetClipRect(r, nullptr);
+}
+
+}  // namespace
+
+void DrawPasses(SDL_Renderer* r, std::vector<Pass>& passes) {
+    for (Pass& p : passes) {
+        SDL_Texture* target = nullptr;
+        if (p.target) {
+            target = p.target->Target(r);
+            if (!target) continue;
+        }
+        SDL_SetRenderTarget(r, target);
+        if (p.clear) {
+            const Color bg = p.clearColor;
+            SDL_SetRenderDrawColor(r, static_cast<Uint8>(bg.r * 255), static_cast<Uint8>(bg.g * 255),
+                                   static_cast<Uint8>(bg.b * 255), static_cast<Uint8>(bg.a * 255));
+            SDL_RenderClear(r);
+        }
+        for (const auto& [first, count] : p.spans) DrawQuads(r, p.list, p.placed, first, count, p.w, p.h);
+        if (p.target) {
+            p.target->MarkDrawn();
+            SDL_SetRenderTarget(r, nullptr);
+        }
+    }
+}
+
+uint64_t RedrawAreas(SDL_Renderer* r, const std::vector<Pass>& passes, const std::vector<RectInt>& regions) {
+    uint64_t pixels = 0;
+    for (const RectInt& a : regions) {
+        if (a.Empty()) continue;
+        pixels += static_cast<uint64_t>(areas::Area(a));
+        for (const Pass& p : passes) {
+            if (p.clear) {
+                const Color bg = p.clearColor;
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(r, static_cast<Uint8>(bg.r * 255), static_cast<Uint8>(bg.g * 255),
+                                       static_cast<Uint8>(bg.b * 255), static_cast<Uint8>(bg.a * 255));
+                const SDL_Rect rc{a.x, a.y, a.w, a.h};
+                SDL_RenderFillRect(r, &rc);
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+            }
+            for (const auto& [first, count] : p.spans) DrawQuads(r, p.list, p.placed, first, count, p.w, p.h, &a);
+        }
+    }
+    return pixels;
+}
+
+}  // namespace engine

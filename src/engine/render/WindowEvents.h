@@ -1,0 +1,36 @@
+#pragma once
+// Where the window's events go. The display knows no input system and no application: an input
+// system plugs itself in here (the engine's Input does, whenever it is part of the program) and
+// pumps the open display at the start of its frame's input work; the application plugs in what the
+// window's close button does.
+
+#include <cstdint>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// The window's pointer: the left mouse button stands for the finger.
+enum class WindowPointer { Press, Drag, Release };
+
+struct WindowInput {
+    // A display opened in the current runtime: take input in each frame from now on, calling `pump`
+    // first (it queues the window's events through `pointer` and `key`).
+    void (*attach)(void (*pump)()) = nullptr;
+    // The display closed: nothing to pump any more.
+    void (*detach)() = nullptr;
+    void (*pointer)(WindowPointer action, Vector2 screen_px) = nullptr;
+    void (*key)(int32_t keyCode, bool down) = nullptr;  // SDL key codes; repeats are left out
+};
+
+void SetWindowInput(const WindowInput& input);
+// The plugged-in input system (all null without one).
+const WindowInput& CurrentWindowInput();
+
+// What the window's close button does: true when it was taken care of (the application ends its
+// run). Without a handler, or when it gives false, the display's runtime quits.
+using WindowCloseHandler = bool (*)();
+void SetWindowCloseHandler(WindowCloseHandler handler);
+WindowCloseHandler CurrentWindowCloseHandler();
+
+}  // namespace engine
