@@ -3,7 +3,8 @@
 
 The layers, bottom up (each may include itself and those it lists):
 
-    engine                  our small game engine
+    engine                  our small game engine, itself in rooms: core and io at the bottom;
+                            render and audio on them; ui and anim on render; app on all of them
     kestrel                 the in-house SDK (the Android family apart, over the Java bridge)
     platform/java           the Java bridge
     platform/ads            the stand-in of the advertising SDK
@@ -29,7 +30,13 @@ LAYERS = [
     ("kestrel/android", {"engine", "kestrel", "platform/java", "kestrel/android"}),
     ("platform/java", {"engine", "platform/java"}),
     ("platform/ads", {"engine", "kestrel", "platform/ads"}),
-    ("engine", {"engine"}),
+    ("engine/core", {"engine/core", "engine/io"}),
+    ("engine/io", {"engine/core", "engine/io"}),
+    ("engine/render", {"engine/core", "engine/io", "engine/render"}),
+    ("engine/audio", {"engine/core", "engine/io", "engine/audio"}),
+    ("engine/ui", {"engine/core", "engine/io", "engine/render", "engine/ui"}),
+    ("engine/anim", {"engine/core", "engine/io", "engine/render", "engine/anim"}),
+    ("engine/app", {"engine"}),
     ("kestrel", {"engine", "kestrel"}),
     ("data", {"engine", "kestrel", "data"}),
     ("stage", {"engine", "kestrel", "data", "stage"}),
@@ -64,7 +71,7 @@ def main() -> int:
             if not match or "/" not in match.group(1):
                 continue
             target, _ = room_of(match.group(1))
-            if target is not None and target not in allowed:
+            if target is not None and target not in allowed and not (target.startswith("engine/") and "engine" in allowed):
                 faults.append(f"src/{relative}:{number}: {room} includes {match.group(1)} from {target}, a layer above it")
     for fault in faults:
         print(fault)
