@@ -101,7 +101,8 @@ bool WriteGameState(const std::string& path) {
 GameSession::GameSession(engine::Application& app) : app_(app), display_(std::make_unique<engine::Display>()) {
     const engine::AppOptions& o = app_.Options();
     if (!o.dataDir.empty()) engine::Paths::SetDataDir(o.dataDir);
-    engine::Prefs().Open(engine::PreferenceStore::DefaultPath());
+    if (!engine::Prefs().Open(engine::PreferenceStore::DefaultPath()))
+        engine::Log::Error("The preference store could not be opened; progress lasts for this run only");
     ArtCache::Open(engine::Paths::TemporaryCachePath() + "/art", ArtCache::BuildRevision());
     // Offscreen frames need no GL driver (it would only cost start-up time and memory).
     if (app_.Headless()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

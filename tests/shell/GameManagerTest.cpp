@@ -31,7 +31,7 @@ protected:
 
     void OpenStore() {
         Paths::SetDataDir(dir_.Path());
-        Prefs().Open(PreferenceStore::DefaultPath());
+        ASSERT_TRUE(Prefs().Open(PreferenceStore::DefaultPath()));
     }
 
     // One run of the application up to the first scene after the entry scene.
