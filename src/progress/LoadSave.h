@@ -37,6 +37,9 @@ class LoadSave : public engine::Component {
     // How often a waiting snapshot request looks for the answer, in real seconds.
     static constexpr float kAnswerPoll_sec = 0.5f;
 
+    LoadSave();
+    ~LoadSave() override;
+
     // The records stored and restored; all three are needed before anything is read or written.
     void SetRecords(Player* player, QuestManager* questManager, GameSetting* gameSetting);
     // The local store; the process-wide preference store unless one is given (null goes back).
@@ -98,9 +101,6 @@ class LoadSave : public engine::Component {
 
     // The saved game last built, read or delivered; null when there is none.
     const nlohmann::ordered_json* SavedUserDataDic() const { return savedUserDataDic_.get(); }
-
-    LoadSave();
-    ~LoadSave() override;
 
   protected:
     void OnDestroy() override;
