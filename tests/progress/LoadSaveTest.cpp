@@ -65,8 +65,8 @@ TEST_F(LoadSaveTest, FirstStartWritesTheFiveSavedGameKeysAndTheSettingsOnlyAtThe
     EXPECT_EQ(Stored("accumstage"), R"({"accumscore":0,"accumlevel":0,"accumlines":0})");
 
     // The end of the application: progress, then the settings.
-    loadSave->SaveToLocalFile();
-    loadSave->SaveSettingToLocalFile();
+    EXPECT_TRUE(loadSave->SaveToLocalFile());
+    EXPECT_TRUE(loadSave->SaveSettingToLocalFile());
     EXPECT_EQ(
         StoredJson("settings").dump(),
         R"({"language":0,"soundfx":true,"music":true,"swipedistance":0.4,"flicksensitivity":1.5,"savedtime":0,"icloudsave":true})");
