@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -57,7 +58,10 @@ void BM_CsvReaderSynthetic10MB(benchmark::State& state) {
     const std::string text = SyntheticTable();
     for (auto _ : state) {
         CsvReader cr;
-        cr.ReadFromText(text, CsvReader::CSO_Default);
+        if (!cr.ReadFromText(text, CsvReader::CSO_Default)) {
+            state.SkipWithError("cannot read the table");
+            break;
+        }
         benchmark::DoNotOptimize(cr.Count());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
@@ -78,8 +82,8 @@ public:
             header += std::string("\t") + languages[i];
         }
         CsvReader lr;
-        lr.ReadFromText(languageText);
-        languages_.LoadFromCsvReader(lr, "LanguageTbl");
+        if (!lr.ReadFromText(languageText) || !languages_.LoadFromCsvReader(lr, "LanguageTbl"))
+            throw std::runtime_error("the language table of the text benchmark cannot be loaded");
 
         std::string text = header + "\n";
         for (const char* area : {"ui", "item", "tutorial", "cloud", "reward"}) {
@@ -94,8 +98,8 @@ public:
             }
         }
         CsvReader tr;
-        tr.ReadFromText(text, CsvReader::CSO_Tab);
-        texts_.LoadFromCsvReader(tr, "TextTbl");
+        if (!tr.ReadFromText(text, CsvReader::CSO_Tab) || !texts_.LoadFromCsvReader(tr, "TextTbl"))
+            throw std::runtime_error("the text table of the text benchmark cannot be loaded");
     }
     const TextManager& Texts() const { return texts_; }
 

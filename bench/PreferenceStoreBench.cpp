@@ -27,7 +27,10 @@ void BM_SaveTenChangedKeys(benchmark::State& state) {
             return;
         }
         for (int i = 0; i < 40; ++i) store.SetString("key" + std::to_string(i), std::string(300, 'j'));
-        store.Save();
+        if (!store.Save()) {
+            state.SkipWithError("cannot save the store");
+            return;
+        }
 
         int round = 0;
         for (auto _ : state) {

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/DateTime.h"
@@ -29,7 +30,8 @@ class ProgressBench {
                ("torello-progress-bench-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
-        store_.Open((dir_ / "prefs.sqlite3").string());
+        if (!store_.Open((dir_ / "prefs.sqlite3").string()))
+            throw std::runtime_error("the progress benchmark cannot open its store");
         loadSave_ = engine::GameObject::Create("Game Manager")->AddComponent<LoadSave>();
         loadSave_->SetStore(&store_);
         loadSave_->SetRecords(&player_, &quests_, &setting_);
@@ -106,7 +108,10 @@ BENCHMARK(BM_LoadFromLocalFile)->Unit(benchmark::kMillisecond);
 void BM_OpenStoreAndLoadFromLocalFile(benchmark::State& state) {
     ProgressBench bench;
     for (auto _ : state) {
-        bench.store().Open(bench.StoreFile());
+        if (!bench.store().Open(bench.StoreFile())) {
+            state.SkipWithError("cannot open the store");
+            break;
+        }
         bench.loadSave().LoadFromLocalFile();
     }
 }

@@ -27,9 +27,9 @@ public:
 
     // Appends the rows of a table text; false only when there is no text at all (or when the
     // reader would hold more than 1 GB of text).
-    bool ReadFromText(std::optional<std::string_view> text, ColumnSeparatorOption cso = CSO_Default);
+    [[nodiscard]] bool ReadFromText(std::optional<std::string_view> text, ColumnSeparatorOption cso = CSO_Default);
     // The same for a file read as UTF-8; false when it cannot be opened or read.
-    bool ReadFromFile(const std::string& filename, ColumnSeparatorOption cso = CSO_Default);
+    [[nodiscard]] bool ReadFromFile(const std::string& filename, ColumnSeparatorOption cso = CSO_Default);
     void Clear();
 
     int Count() const { return static_cast<int>(records_.size()); }
@@ -57,10 +57,10 @@ public:
     static std::int32_t ToInt32(std::string_view str);
     static float ToSingle(std::string_view str);
 
-    static bool ToIntN(std::string_view str, IntTwo& value, std::string_view separators = ":");
-    static bool ToIntN(std::string_view str, IntThree& value, std::string_view separators = ":");
-    static bool ToFloatN(std::string_view str, FloatTwo& value, std::string_view separators = ":");
-    static bool ToFloatN(std::string_view str, FloatThree& value, std::string_view separators = ":");
+    [[nodiscard]] static bool ToIntN(std::string_view str, IntTwo& value, std::string_view separators = ":");
+    [[nodiscard]] static bool ToIntN(std::string_view str, IntThree& value, std::string_view separators = ":");
+    [[nodiscard]] static bool ToFloatN(std::string_view str, FloatTwo& value, std::string_view separators = ":");
+    [[nodiscard]] static bool ToFloatN(std::string_view str, FloatThree& value, std::string_view separators = ":");
 
     static void FillZero(IntTwo& value) { value = IntTwo(); }
     static void FillZero(IntThree& value) { value = IntThree(); }

@@ -10,5 +10,5 @@ class ITableLoader {
 public:
     virtual ~ITableLoader() = default;
     // True when every row was read without a failure of the reader.
-    virtual bool LoadFromCsvReader(CsvReader& cr, std::string_view filename) = 0;
+    [[nodiscard]] virtual bool LoadFromCsvReader(CsvReader& cr, std::string_view filename) = 0;
 };

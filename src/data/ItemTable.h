@@ -12,7 +12,7 @@
 
 class ItemTable : public ITableLoader {
 public:
-    bool LoadFromCsvReader(CsvReader& cr, std::string_view filename) override;
+    [[nodiscard]] bool LoadFromCsvReader(CsvReader& cr, std::string_view filename) override;
 
     const std::deque<ItemData>& ItemList() const { return itemList_; }
     int Count() const { return static_cast<int>(itemList_.size()); }

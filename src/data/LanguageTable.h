@@ -11,7 +11,7 @@
 
 class LanguageTable : public ITableLoader {
 public:
-    bool LoadFromCsvReader(CsvReader& cr, std::string_view filename) override;
+    [[nodiscard]] bool LoadFromCsvReader(CsvReader& cr, std::string_view filename) override;
 
     const std::deque<LanguageData>& LanguageList() const { return languageDataList_; }
     int Count() const { return static_cast<int>(languageDataList_.size()); }

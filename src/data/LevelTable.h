@@ -13,7 +13,7 @@
 
 class LevelTable : public ITableLoader {
 public:
-    bool LoadFromCsvReader(CsvReader& cr, std::string_view filename) override;
+    [[nodiscard]] bool LoadFromCsvReader(CsvReader& cr, std::string_view filename) override;
 
     // The row for a level of a difficulty: levels below 1 read as 1, levels past the last row
     // read as the last row. Null (with an error line) when the difficulty has no rows.

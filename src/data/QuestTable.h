@@ -13,7 +13,7 @@
 
 class QuestTable : public ITableLoader {
 public:
-    bool LoadFromCsvReader(CsvReader& cr, std::string_view filename) override;
+    [[nodiscard]] bool LoadFromCsvReader(CsvReader& cr, std::string_view filename) override;
 
     const QuestGroup* GetQuestGroup(QuestType qt) const;
 

@@ -49,7 +49,7 @@ public:
 
     explicit TextManager(const LanguageTable& languageTable);
 
-    bool LoadFromCsvReader(CsvReader& cr, std::string_view filename) override;
+    [[nodiscard]] bool LoadFromCsvReader(CsvReader& cr, std::string_view filename) override;
 
     TextList& AddNode(std::string_view fullkey);
     // Stores the current row's text of one language column.

@@ -1,5 +1,7 @@
 #include "progress/GameSetting.h"
 
+#include <nlohmann/json.hpp>
+
 #include "data/LanguageTable.h"
 #include "progress/JsonValue.h"
 #include "data/KeyString.h"

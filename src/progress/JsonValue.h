@@ -6,17 +6,17 @@
 #include <cstdint>
 #include <optional>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace progress_json {
 
 // The member's value when it is present and an integer (no fraction, no exponent).
-std::optional<int64_t> Integer(const nlohmann::ordered_json& dic, const char* key);
+[[nodiscard]] std::optional<int64_t> Integer(const nlohmann::ordered_json& dic, const char* key);
 // The same, brought into the 32-bit range (beyond it, the nearest end).
-std::optional<int32_t> Int32(const nlohmann::ordered_json& dic, const char* key);
-std::optional<bool> Boolean(const nlohmann::ordered_json& dic, const char* key);
+[[nodiscard]] std::optional<int32_t> Int32(const nlohmann::ordered_json& dic, const char* key);
+[[nodiscard]] std::optional<bool> Boolean(const nlohmann::ordered_json& dic, const char* key);
 // Any number.
-std::optional<double> Number(const nlohmann::ordered_json& dic, const char* key);
+[[nodiscard]] std::optional<double> Number(const nlohmann::ordered_json& dic, const char* key);
 
 int32_t ClampToInt32(int64_t value);
 // The JSON number a float prints as: its shortest decimal digits.

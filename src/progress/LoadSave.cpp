@@ -1,5 +1,7 @@
 #include "progress/LoadSave.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/DateTime.h"
 #include "engine/io/Log.h"
 #include "engine/io/PreferenceStore.h"
@@ -16,11 +18,22 @@ namespace {
 
 constexpr int kIndent = 4;
 
+// Commits the local store. A failure is logged with the save that asked for it; the store keeps the
+// values pending, so nothing is lost before the next commit.
+bool Commit(engine::PreferenceStore& store, const char* what) {
+    if (store.Save()) return true;
+    engine::Log::Error(std::string(what) + " could not commit the local store; the values wait for the next save");
+    return false;
+}
+
 // The four parts after "saveddate", in the order they are stored.
 constexpr const char* kParts[] = {KeyString::LS::Player, KeyString::LS::QuestBase, KeyString::LS::QuestClear,
                                   KeyString::LS::AccumStage};
 
 }  // namespace
+
+LoadSave::LoadSave() = default;
+LoadSave::~LoadSave() = default;
 
 void LoadSave::SetRecords(Player* player, QuestManager* questManager, GameSetting* gameSetting) {
     player_ = player;
@@ -50,16 +63,13 @@ void LoadSave::LoadSettingFromLocalFile() {
     gameSetting_->FromDictionary(dic);
 }
 
-void LoadSave::LoadFromLocalFile() {
+bool LoadSave::LoadFromLocalFile() {
     engine::PreferenceStore& store = Store();
-    if (store.GetString(KeyString::LS::SavedDate, "").empty()) {
-        SaveToLocalFile();
-        return;
-    }
+    if (store.GetString(KeyString::LS::SavedDate, "").empty()) return SaveToLocalFile();
     Json dic = Json::object();
     for (const char* part : kParts) dic[part] = store.GetString(part, "");
-    savedUserDataDic_ = std::move(dic);
-    LoadGameData();
+    savedUserDataDic_ = std::make_unique<Json>(std::move(dic));
+    return LoadGameData();
 }
 
 void LoadSave::InitICloudStorage() {
@@ -88,22 +98,22 @@ bool LoadSave::SaveGameData() {
     dic[KeyString::LS::QuestBase] = questManager_->BaseDataToDictionary().dump();
     dic[KeyString::LS::QuestClear] = questManager_->QuestClearListToDicList().dump();
     dic[KeyString::LS::AccumStage] = questManager_->AccumStageDataToDictionary().dump();
-    savedUserDataDic_ = std::move(dic);
+    savedUserDataDic_ = std::make_unique<Json>(std::move(dic));
     return true;
 }
 
-void LoadSave::SaveToLocalFile() {
-    if (!SaveGameData()) return;
+bool LoadSave::SaveToLocalFile() {
+    if (!SaveGameData()) return false;
     engine::PreferenceStore& store = Store();
     for (const auto& [key, value] : savedUserDataDic_->items())
         store.SetString(key, value.get<std::string>());
-    store.Save();
+    return Commit(store, "SaveToLocalFile()");
 }
 
-void LoadSave::SavePartDataToLocalFile(const std::string& key, const Json& value) {
+bool LoadSave::SavePartDataToLocalFile(const std::string& key, const Json& value) {
     engine::PreferenceStore& store = Store();
     store.SetString(key, value.dump());
-    store.Save();
+    return Commit(store, "SavePartDataToLocalFile()");
 }
 
 bool LoadSave::LoadGameData() {
@@ -144,17 +154,20 @@ bool LoadSave::LoadGameData() {
     return true;
 }
 
-void LoadSave::SaveSettingToLocalFile() {
-    if (!gameSetting_) return;
+bool LoadSave::SaveSettingToLocalFile() {
+    if (!gameSetting_) {
+        engine::Log::Error("SaveSettingToLocalFile() has no settings record to save");
+        return false;
+    }
     engine::PreferenceStore& store = Store();
     store.SetString(KeyString::LS::Settings, gameSetting_->ToDictionary().dump(kIndent));
-    store.Save();
+    return Commit(store, "SaveSettingToLocalFile()");
 }
 
-void LoadSave::ResetData() {
+bool LoadSave::ResetData() {
     if (player_) player_->Clear();
     if (questManager_) questManager_->ClearAllData();
-    SaveGameData();
+    return SaveGameData();
 }
 
 bool LoadSave::LoadFromCloud() {
@@ -177,7 +190,7 @@ std::string LoadSave::SaveToCloud() {
 }
 
 void LoadSave::SetUserDataFromCloud(const Json& dic) {
-    savedUserDataDic_ = dic;
+    savedUserDataDic_ = std::make_unique<Json>(dic);
 }
 
 engine::Routine LoadSave::WaitLoadRoutine() {

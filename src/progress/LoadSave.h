@@ -10,10 +10,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
+#include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -37,6 +37,9 @@ class LoadSave : public engine::Component {
     // How often a waiting snapshot request looks for the answer, in real seconds.
     static constexpr float kAnswerPoll_sec = 0.5f;
 
+    LoadSave();
+    ~LoadSave() override;
+
     // The records stored and restored; all three are needed before anything is read or written.
     void SetRecords(Player* player, QuestManager* questManager, GameSetting* gameSetting);
     // The local store; the process-wide preference store unless one is given (null goes back).
@@ -46,25 +49,31 @@ class LoadSave : public engine::Component {
     // Start-up, in this order: Init, LoadSettingFromLocalFile, LoadFromLocalFile, InitICloudStorage.
     void Init();
     void LoadSettingFromLocalFile();
-    // Reads the saved game, or on the first start writes one with the start values.
-    void LoadFromLocalFile();
+    // Reads the saved game, or on the first start writes one with the start values. False when the
+    // saved game could not be applied or the first one could not be stored (both logged).
+    bool LoadFromLocalFile();
     void InitICloudStorage();
 
-    // Rebuilds the saved game from the records.
-    bool SaveGameData();
+    // Rebuilds the saved game from the records; false (logged) without the records.
+    [[nodiscard]] bool SaveGameData();
+    // The local saves below commit the store and return whether the file holds the values. A failed
+    // commit is logged here and gives false; the values stay in the store, pending, so the next
+    // commit that succeeds writes them, and what the file held before stays as it was.
     // The saved game's five parts to the local store, committed.
-    void SaveToLocalFile();
+    bool SaveToLocalFile();
     // One part (an object or a list) as compact JSON under its key, committed.
-    void SavePartDataToLocalFile(const std::string& key, const nlohmann::ordered_json& value);
+    bool SavePartDataToLocalFile(const std::string& key, const nlohmann::ordered_json& value);
     // Applies the saved game to the records; a part that cannot be read keeps its record as it was.
-    bool LoadGameData();
+    // False (logged) when there is no saved game to apply.
+    [[nodiscard]] bool LoadGameData();
     // Written at the end of the application only.
-    void SaveSettingToLocalFile();
-    // Clears the records; the local store receives the cleared values with the next save.
-    void ResetData();
+    bool SaveSettingToLocalFile();
+    // Clears the records; the local store receives the cleared values with the next save. False
+    // when the saved game could not be rebuilt (logged).
+    bool ResetData();
 
     // Opens a snapshot load; false while a request is open.
-    bool LoadFromCloud();
+    [[nodiscard]] bool LoadFromCloud();
     // Opens a snapshot save and gives the text to send; empty while a request is open.
     std::string SaveToCloud();
     // The saved game the game service delivered for the open load.
@@ -90,7 +99,8 @@ class LoadSave : public engine::Component {
     // to the quest progress; others are ignored.
     void OnICloudValueChanged(const std::string& key);
 
-    const std::optional<nlohmann::ordered_json>& SavedUserDataDic() const { return savedUserDataDic_; }
+    // The saved game last built, read or delivered; null when there is none.
+    const nlohmann::ordered_json* SavedUserDataDic() const { return savedUserDataDic_.get(); }
 
   protected:
     void OnDestroy() override;
@@ -101,7 +111,7 @@ class LoadSave : public engine::Component {
     engine::Routine WaitLoadRoutine();
     engine::Routine WaitSaveRoutine();
 
-    std::optional<nlohmann::ordered_json> savedUserDataDic_;
+    std::unique_ptr<nlohmann::ordered_json> savedUserDataDic_;
     bool requestData_ = false;
     bool completeData_ = false;
     CloudCompleteHandler loadCompleteHandler_;

@@ -3,6 +3,8 @@
 #include <exception>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/DateTime.h"
 #include "engine/io/Log.h"
 #include "kestrel/api/CloudSync.h"

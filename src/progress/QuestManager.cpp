@@ -4,6 +4,8 @@
 #include <limits>
 #include <unordered_set>
 
+#include <nlohmann/json.hpp>
+
 #include "data/QuestTable.h"
 #include "engine/core/DateTime.h"
 #include "engine/io/Log.h"

@@ -22,12 +22,12 @@ class SecurePrefs {
     static std::string Decrypt(std::string_view text);
 
     static void SetSecureValue(std::string_view key, std::string_view value);
-    static std::optional<std::string> GetSecureValue(std::string_view key);
+    [[nodiscard]] static std::optional<std::string> GetSecureValue(std::string_view key);
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     // Empties the whole store, plain entries included.
     static void DeleteAll();
-    static bool Save();
+    [[nodiscard]] static bool Save();
 
     static void SetString(std::string_view key, std::string_view value);
     static std::string GetString(std::string_view key, std::string_view defaultValue = {});

@@ -43,7 +43,7 @@ public:
     void CreateRewardVideo();
     bool IsRewardVideoLoad() const;
     // Shows the loaded video; false when none is loaded.
-    bool ShowRewardVideo();
+    [[nodiscard]] bool ShowRewardVideo();
 
     const std::string& AdsRewardMovieId() const { return adsRewardMovieId; }
     ads::RewardedAd* AdsRewardVideo() const { return adsRewardVideo; }

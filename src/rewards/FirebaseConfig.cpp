@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include <nlohmann/json.hpp>
+
 #include "kestrel/api/FirebaseTool.h"
 #include "kestrel/api/KestrelSDK.h"
 #include "kestrel/util/LogWrapper.h"

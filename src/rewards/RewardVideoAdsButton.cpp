@@ -2,6 +2,7 @@
 
 #include "engine/app/Automation.h"
 #include "engine/core/Format.h"
+#include "engine/io/Log.h"
 #include "rewards/AdsManager.h"
 #include "rewards/FirebaseConfig.h"
 #include "rewards/RewardVideoAdsManager.h"
@@ -50,7 +51,8 @@ void RewardVideoAdsButton::OnButtonClicked() {
     // must not take another credit for a video that is not there.
     isVideoLoaded_ = false;
     videoAds->ShowVideoAds();
-    if (services_.ads) services_.ads->ShowRewardVideo();
+    if (services_.ads && !services_.ads->ShowRewardVideo())
+        engine::Log::Warning("RewardVideoAdsButton: the rewarded video was gone when it was to be shown");
     StopRoutine(delayHandle_);
     delayHandle_ = StartRoutine(DelayAndCheck());
 }

@@ -52,7 +52,8 @@ GameRoots::GameRoots(Options options) : options_(std::move(options)) {
     parts_ = {
         {"preferences",
          [this] {
-             if (!options_.preferencesPath.empty()) engine::Prefs().Open(options_.preferencesPath);
+             if (!options_.preferencesPath.empty() && !engine::Prefs().Open(options_.preferencesPath))
+                 engine::Log::Error("The preference store could not be opened; progress lasts for this run only");
          },
          [this] {
              if (!options_.preferencesPath.empty()) engine::Prefs().Close();

@@ -9,7 +9,7 @@
 inline bool LoadText(ITableLoader& loader, std::string_view text, std::string_view filename,
                      CsvReader::ColumnSeparatorOption cso = CsvReader::CSO_Default) {
     CsvReader cr;
-    cr.ReadFromText(text, cso);
+    if (!cr.ReadFromText(text, cso)) return false;
     const bool ok = loader.LoadFromCsvReader(cr, filename);
     cr.Clear();
     return ok;

@@ -27,7 +27,7 @@ protected:
         Resources::SetRoot(std::string(TORELLO_TEST_DATA_DIR) + "/kestrel/fixtures/loc");
         prefsPath_ = (std::filesystem::temp_directory_path() / ("loc-prefs-" + std::to_string(::getpid()))).string();
         std::filesystem::remove(prefsPath_);
-        Prefs().Open(prefsPath_);
+        ASSERT_TRUE(Prefs().Open(prefsPath_));
         Localization::Reset();
     }
     void TearDown() override {

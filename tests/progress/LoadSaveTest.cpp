@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+
 #include "ProgressFixture.h"
 #include "engine/core/Message.h"
 #include "engine/io/Log.h"
@@ -59,8 +65,8 @@ TEST_F(LoadSaveTest, FirstStartWritesTheFiveSavedGameKeysAndTheSettingsOnlyAtThe
     EXPECT_EQ(Stored("accumstage"), R"({"accumscore":0,"accumlevel":0,"accumlines":0})");
 
     // The end of the application: progress, then the settings.
-    loadSave->SaveToLocalFile();
-    loadSave->SaveSettingToLocalFile();
+    EXPECT_TRUE(loadSave->SaveToLocalFile());
+    EXPECT_TRUE(loadSave->SaveSettingToLocalFile());
     EXPECT_EQ(
         StoredJson("settings").dump(),
         R"({"language":0,"soundfx":true,"music":true,"swipedistance":0.4,"flicksensitivity":1.5,"savedtime":0,"icloudsave":true})");
@@ -352,6 +358,94 @@ TEST_F(LoadSaveTest, ASnapshotWithPartsOfTheWrongKindLoadsTheRest) {
     EXPECT_TRUE(log.Contains("LoadGameData() player is not a text"));
     EXPECT_TRUE(log.Contains("LoadGameData() questclear is missing"));
     EXPECT_TRUE(log.Contains("LoadGameData() accumstage is not a text"));
+}
+
+// A store that can never write its file: its folder's place is taken by a regular file, which
+// stops the write for any user, root included. The values stay in the store's memory.
+class LoadSaveUnwritableStore : public LoadSaveTest {
+  protected:
+    void SetUp() override {
+        LoadSaveTest::SetUp();
+        dir.Write("taken", "a file where the store's folder should be");
+        engine::LogCapture quiet;
+        ASSERT_FALSE(unwritable.Open(dir / "taken/prefs.sqlite3"));
+        loadSave->SetStore(&unwritable);
+    }
+    engine::PreferenceStore unwritable;
+};
+
+struct FailedSaveCase {
+    const char* label;
+    const char* name;  // the save as its log line names it
+    std::function<bool(LoadSave&, const Player&)> save;
+    const char* key;  // one key the save sets
+    friend void PrintTo(const FailedSaveCase& c, std::ostream* os) { *os << c.label; }
+};
+
+class LoadSaveFailedCommit : public LoadSaveUnwritableStore,
+                             public ::testing::WithParamInterface<FailedSaveCase> {};
+
+TEST_P(LoadSaveFailedCommit, IsLoggedAndReportedAndTheValuesStayPending) {
+    engine::LogCapture log;
+    EXPECT_FALSE(GetParam().save(*loadSave, player));
+    EXPECT_TRUE(log.Contains(std::string(GetParam().name) + " could not commit the local store")) << log.Text();
+    EXPECT_TRUE(log.Contains("PreferenceStore: cannot save")) << log.Text();
+    EXPECT_TRUE(unwritable.HasKey(GetParam().key));
+    EXPECT_TRUE(unwritable.HasUnsavedChanges());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, LoadSaveFailedCommit,
+    ::testing::Values(
+        FailedSaveCase{"SavedGame", "SaveToLocalFile()",
+                       [](LoadSave& ls, const Player&) { return ls.SaveToLocalFile(); }, "saveddate"},
+        FailedSaveCase{"OnePart", "SavePartDataToLocalFile()",
+                       [](LoadSave& ls, const Player& p) {
+                           return ls.SavePartDataToLocalFile("player", p.ToDictionary());
+                       },
+                       "player"},
+        FailedSaveCase{"Settings", "SaveSettingToLocalFile()",
+                       [](LoadSave& ls, const Player&) { return ls.SaveSettingToLocalFile(); }, "settings"},
+        // The first start writes the start values.
+        FailedSaveCase{"FirstStart", "SaveToLocalFile()",
+                       [](LoadSave& ls, const Player&) { return ls.LoadFromLocalFile(); }, "accumstage"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(LoadSaveTest, SavesThatCommitReportSuccess) {
+    EXPECT_TRUE(loadSave->LoadFromLocalFile());  // the first start writes the start values
+    EXPECT_TRUE(loadSave->SaveToLocalFile());
+    EXPECT_TRUE(loadSave->SavePartDataToLocalFile("player", player.ToDictionary()));
+    EXPECT_TRUE(loadSave->SaveSettingToLocalFile());
+    EXPECT_FALSE(store.HasUnsavedChanges());
+}
+
+TEST_F(LoadSaveTest, ASaveRefusedByALockedFileKeepsTheStoredGameAndTheNextSaveWritesTheChange) {
+    WriteStoredGame();
+    StartUp();
+    ASSERT_EQ(player.Gold(), 2750);
+
+    // Another connection holds the file's write lock, so the commit gives up.
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(StoreFile().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    player.AddGold(100, false);
+    {
+        engine::LogCapture log;
+        EXPECT_FALSE(loadSave->SaveToLocalFile());
+        EXPECT_TRUE(log.Contains("SaveToLocalFile() could not commit the local store")) << log.Text();
+    }
+    ASSERT_EQ(sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(holder);
+
+    EXPECT_EQ(StoredJson("player").value("gold", int64_t{-1}), 2750) << "the stored game is as it was";
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
+    EXPECT_TRUE(store.HasUnsavedChanges());
+
+    // The next commit, here the settings at the end, also writes the progress that waited.
+    EXPECT_TRUE(loadSave->SaveSettingToLocalFile());
+    EXPECT_EQ(StoredJson("player").value("gold", int64_t{-1}), 2850);
+    EXPECT_TRUE(StoredHas("settings"));
 }
 
 }  // namespace

@@ -82,12 +82,12 @@ class ProgressFixture : public ::testing::Test {
     // What the file holds under a key, read through a second store (the saved state, not memory).
     std::string Stored(const std::string& key) const {
         engine::PreferenceStore reader;
-        reader.Open(StoreFile());
+        EXPECT_TRUE(reader.Open(StoreFile())) << StoreFile();
         return reader.GetString(key, "");
     }
     bool StoredHas(const std::string& key) const {
         engine::PreferenceStore reader;
-        reader.Open(StoreFile());
+        EXPECT_TRUE(reader.Open(StoreFile())) << StoreFile();
         return reader.HasKey(key);
     }
     Json StoredJson(const std::string& key) const { return Json::parse(Stored(key), nullptr, false); }

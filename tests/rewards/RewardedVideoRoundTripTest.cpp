@@ -98,7 +98,7 @@ protected:
     // The gold of the player part as the file holds it.
     int64_t StoredGold() const {
         engine::PreferenceStore reader;
-        reader.Open(dir_ / "prefs.sqlite3");
+        EXPECT_TRUE(reader.Open(dir_ / "prefs.sqlite3"));
         const Json player = Json::parse(reader.GetString(KeyString::LS::Player), nullptr, false);
         return player.is_object() ? player.value(KeyString::LS::Gold, int64_t{-1}) : -1;
     }

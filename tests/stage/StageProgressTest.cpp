@@ -77,7 +77,7 @@ protected:
     }
     Json Stored(const std::string& key) {
         engine::PreferenceStore reader;
-        reader.Open(dir / "prefs.sqlite3");
+        EXPECT_TRUE(reader.Open(dir / "prefs.sqlite3"));
         return Json::parse(reader.GetString(key, ""), nullptr, false);
     }
 

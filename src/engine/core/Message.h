@@ -9,6 +9,6 @@ namespace engine {
 
 // Delivers to every handler of `method` on the first active object named `objectName`.
 // False (and a log line) when no object or no handler took it.
-bool SendMessage(std::string_view objectName, std::string_view method, const std::string& text);
+[[nodiscard]] bool SendMessage(std::string_view objectName, std::string_view method, const std::string& text);
 
 }  // namespace engine

@@ -33,7 +33,7 @@ class PreferenceStore {
 
     // Opens (or creates) the store file and reads every value. Changes pending from before are dropped.
     // False when no file could be used; the store then still works in memory but cannot Save.
-    bool Open(const std::string& path);
+    [[nodiscard]] bool Open(const std::string& path);
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
     const std::string& Path() const { return path_; }
@@ -50,7 +50,7 @@ class PreferenceStore {
 
     // Writes every change since the last save in one transaction. True when the file holds them (or
     // nothing was pending); false with an error line otherwise, and the changes stay pending.
-    bool Save();
+    [[nodiscard]] bool Save();
     bool HasUnsavedChanges() const { return clearAll_ || !pending_.empty(); }
 
     // The process-wide store the game uses; the application opens it on DefaultPath() at start.
@@ -63,8 +63,8 @@ class PreferenceStore {
     using Value = std::variant<std::monostate, std::string, int64_t, double>;
 
     enum class OpenOutcome { Ok, Unreadable, Failed };
-    OpenOutcome OpenFile(std::string& error);
-    bool WriteChanges(bool everything, std::string& error, int& code);
+    [[nodiscard]] OpenOutcome OpenFile(std::string& error);
+    [[nodiscard]] bool WriteChanges(bool everything, std::string& error, int& code);
     void FinalizeStatements();
     std::string SetAside(const std::string& reason);
     const Value* Find(std::string_view key) const;

@@ -1,5 +1,7 @@
 #include "kestrel/api/KestrelSDK.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/io/Log.h"
 #include "kestrel/api/FacebookTool.h"
 #include "kestrel/api/FirebaseTool.h"

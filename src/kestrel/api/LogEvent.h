@@ -3,22 +3,29 @@
 //   LogEvent("AdsReward").Param("amount", 200).Send();
 // Integers, fractional numbers, texts and booleans keep their kind as parameters.
 
+#include <cstdint>
+#include <memory>
 #include <string>
-#include <utility>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace Quillon::Kestrel::Api {
 
 class LogEvent {
   public:
-    explicit LogEvent(std::string name) : name(std::move(name)) {}
+    explicit LogEvent(std::string name);
+    ~LogEvent();
+    LogEvent(LogEvent&&) noexcept;
+    LogEvent& operator=(LogEvent&&) noexcept;
 
     // A key given twice keeps its first value and logs an error.
-    LogEvent& Param(const std::string& key, nlohmann::ordered_json value);
-    LogEvent& Param(const std::string& key, const char* value) {
-        return Param(key, nlohmann::ordered_json(value));
-    }
+    LogEvent& Param(const std::string& key, const nlohmann::ordered_json& value);
+    LogEvent& Param(const std::string& key, bool value);
+    LogEvent& Param(const std::string& key, int32_t value);
+    LogEvent& Param(const std::string& key, int64_t value);
+    LogEvent& Param(const std::string& key, double value);
+    LogEvent& Param(const std::string& key, const std::string& value);
+    LogEvent& Param(const std::string& key, const char* value);
 
     // To the platform's own analytics (the platform log on the desktop), then FirebaseTool, then
     // FacebookTool.
@@ -26,7 +33,7 @@ class LogEvent {
 
     const std::string& Name() const { return name; }
     // An empty object when no parameter was added.
-    const nlohmann::ordered_json& Params() const { return param; }
+    const nlohmann::ordered_json& Params() const { return *param; }
 
     static void CompletedTutorial(const std::string& contentId);
     static void UnlockedAchievement(const std::string& description);
@@ -34,7 +41,8 @@ class LogEvent {
 
   private:
     std::string name;
-    nlohmann::ordered_json param = nlohmann::ordered_json::object();
+    // Always an object.
+    std::unique_ptr<nlohmann::ordered_json> param;
 };
 
 }  // namespace Quillon::Kestrel::Api

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/io/Log.h"
 #include "engine/io/PreferenceStore.h"
 
 namespace Quillon::Kestrel::Util {
@@ -69,7 +70,8 @@ void AudioManager::SetMuted(const std::string& parameter, bool mute) {
     const float value = mute ? kMutedDb : 0.0f;
     if (audioMixer) audioMixer->SetFloat(parameter, value);
     engine::Prefs().SetFloat(parameter, value);
-    engine::Prefs().Save();
+    if (!engine::Prefs().Save())
+        engine::Log::Error("AudioManager: the volume of " + parameter + " could not be stored; it holds for this run");
 }
 
 bool AudioManager::MuteMusic() { return GetMuted(paramVolumeMusic); }

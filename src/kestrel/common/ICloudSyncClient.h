@@ -11,7 +11,7 @@ class ICloudSyncClient {
     virtual ~ICloudSyncClient() = default;
 
     // True when the store can be used.
-    virtual bool Initialize() = 0;
+    [[nodiscard]] virtual bool Initialize() = 0;
     virtual void SetBool(const std::string& key, bool value) = 0;
     virtual void SetLong(const std::string& key, int64_t value) = 0;
     virtual void SetDouble(const std::string& key, double value) = 0;

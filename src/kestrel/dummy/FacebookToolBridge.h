@@ -1,6 +1,8 @@
 #pragma once
 // The second analytics service without the native half: events go nowhere.
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "kestrel/common/IFacebookToolBridge.h"
 
 namespace Quillon::Kestrel::Dummy {

@@ -1,18 +1,24 @@
 #include "kestrel/dummy/FirebaseToolBridge.h"
 
+#include <nlohmann/json.hpp>
+
 #include "kestrel/common/ValueTypeError.h"
 
 namespace Quillon::Kestrel::Dummy {
 
+FirebaseToolBridge::FirebaseToolBridge()
+    : defaults(std::make_unique<nlohmann::ordered_json>(nlohmann::ordered_json::object())) {}
+FirebaseToolBridge::~FirebaseToolBridge() = default;
+
 void FirebaseToolBridge::Initialize(const nlohmann::ordered_json& defaultValues) {
-    defaults = defaultValues.is_object() ? defaultValues : nlohmann::ordered_json::object();
+    *defaults = defaultValues.is_object() ? defaultValues : nlohmann::ordered_json::object();
 }
 
 void FirebaseToolBridge::LogEvent(const std::string&, const nlohmann::ordered_json&) {}
 
 const nlohmann::ordered_json* FirebaseToolBridge::Find(const std::string& key) const {
-    const auto it = defaults.find(key);
-    return it == defaults.end() ? nullptr : &*it;
+    const auto it = defaults->find(key);
+    return it == defaults->end() ? nullptr : &*it;
 }
 
 bool FirebaseToolBridge::GetRemoteConfigBool(const std::string& key) {

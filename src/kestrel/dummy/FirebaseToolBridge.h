@@ -3,9 +3,10 @@
 // analytics events go nowhere.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "kestrel/common/IFirebaseToolBridge.h"
 
@@ -13,6 +14,9 @@ namespace Quillon::Kestrel::Dummy {
 
 class FirebaseToolBridge : public Common::IFirebaseToolBridge {
   public:
+    FirebaseToolBridge();
+    ~FirebaseToolBridge() override;
+
     void Initialize(const nlohmann::ordered_json& defaults) override;
     void LogEvent(const std::string& name, const nlohmann::ordered_json& param) override;
     // A stored value of another kind fails with a type error (Common::ValueTypeError).
@@ -24,12 +28,13 @@ class FirebaseToolBridge : public Common::IFirebaseToolBridge {
     // A stored value of another kind fails with a type error (Common::ValueTypeError).
     std::string GetRemoteConfigString(const std::string& key) override;
 
-    const nlohmann::ordered_json& Defaults() const { return defaults; }
+    const nlohmann::ordered_json& Defaults() const { return *defaults; }
 
   private:
     const nlohmann::ordered_json* Find(const std::string& key) const;
 
-    nlohmann::ordered_json defaults = nlohmann::ordered_json::object();
+    // Always an object.
+    std::unique_ptr<nlohmann::ordered_json> defaults;
 };
 
 }  // namespace Quillon::Kestrel::Dummy

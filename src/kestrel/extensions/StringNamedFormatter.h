@@ -23,12 +23,12 @@ class StringNamedFormatter {
   public:
     using Args = engine::NamedFormatArgs;
 
-    static engine::FormatResult NamedFormat(std::string_view format, const Args* args);
-    static engine::FormatResult NamedFormat(std::string_view format, const Args& args) {
+    [[nodiscard]] static engine::FormatResult NamedFormat(std::string_view format, const Args* args);
+    [[nodiscard]] static engine::FormatResult NamedFormat(std::string_view format, const Args& args) {
         return NamedFormat(format, &args);
     }
     // The text of one placeholder's inside ("name" or "name:specifier").
-    static engine::FormatResult OutExpression(std::string_view expression, const Args* args);
+    [[nodiscard]] static engine::FormatResult OutExpression(std::string_view expression, const Args* args);
     // Formats "{foo} test {bar:#.##}" with foo = "format" and bar = 123.456 and discards the result.
     static void Test();
 };

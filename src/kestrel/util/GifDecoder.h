@@ -32,7 +32,7 @@ public:
 
     // All frames, or nothing with the reason in `error`. A file cut short after at least one whole
     // frame gives the frames before the cut.
-    static std::optional<GifImage> Decode(std::span<const uint8_t> bytes, std::string* error = nullptr);
+    [[nodiscard]] static std::optional<GifImage> Decode(std::span<const uint8_t> bytes, std::string* error = nullptr);
 };
 
 }  // namespace Quillon::Kestrel::Util

@@ -112,7 +112,8 @@ bool Localization::Load(std::string_view lang, bool save) {
     currentCulture_ = CreateSpecificCulture(lang);
     if (save) {
         engine::Prefs().SetString(PREFS_KEY_SELECTED_LANG, currentLanguage_);
-        engine::Prefs().Save();
+        if (!engine::Prefs().Save())
+            engine::Log::Error("Selected language '" + currentLanguage_ + "' could not be stored; it holds for this run");
     }
     NotifyLocalizeChanged();
     return true;

@@ -12,7 +12,7 @@ namespace Quillon::Kestrel::Util {
 class PictureDecoder {
 public:
     // The decoded picture, or null with the reason in `error` (other formats are refused).
-    static PicturePtr Decode(std::span<const uint8_t> bytes, std::string* error = nullptr);
+    [[nodiscard]] static PicturePtr Decode(std::span<const uint8_t> bytes, std::string* error = nullptr);
 };
 
 }  // namespace Quillon::Kestrel::Util

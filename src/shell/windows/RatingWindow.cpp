@@ -1,5 +1,7 @@
 #include "shell/windows/RatingWindow.h"
 
+#include <nlohmann/json.hpp>
+
 #include "kestrel/api/PromotionTool.h"
 #include "progress/LoadSave.h"
 #include "progress/Player.h"

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "data/ItemTable.h"
 #include "data/TableManager.h"
 #include "engine/core/GameObject.h"
