@@ -6,10 +6,14 @@
 #include "shell/stagescreen/BackgroundUiCanvas.h"
 #include "shell/stagescreen/FxAddScore.h"
 #include "shell/stagescreen/FxBackground.h"
+#include "shell/stagescreen/MatchEffectNew.h"
+#include "shell/stagescreen/PausePanel.h"
 #include "shell/stagescreen/ScoreListWindow.h"
 #include "shell/stagescreen/GameStageUiCanvas.h"
 #include "shell/stagescreen/StageNumberFormat.h"
 #include "stage/BucketCap.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -231,6 +235,58 @@ TEST(FxBackground, MeteorsKeepTheirDistance) {
     }
     EXPECT_GT(shown, 0);
     EXPECT_LT(shown, 200) << "between 30 and 60 s it is a draw";
+}
+
+// Each piece of the screen stands once, where the stage and the front canvas reach it: the windows
+// and their links on the window canvas the front canvas holds, one meteor in the sky, and the
+// effects' templates making the pieces the game shows.
+TEST_F(StageScreenTest, EachPieceOfTheScreenIsBuiltOnceWhereItIsReached) {
+    StartPlay();
+    GameStageUiCanvas* ui = Ui();
+    engine::GameObject* windows = ui->windowCanvas_;
+    ASSERT_NE(windows, nullptr);
+    EXPECT_NE(windows->GetComponent<engine::Canvas>(), nullptr);
+    auto* links = dynamic_cast<engine::Component*>(ui->windows_);
+    ASSERT_NE(links, nullptr);
+    EXPECT_EQ(&links->gameObject(), windows);
+
+    const std::vector<ScoreListWindow*> lists = engine::FindObjectsOfType<ScoreListWindow>(true);
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_TRUE(lists[0]->gameObject().IsChildOf(windows));
+    const std::vector<PausePanel*> pauses = engine::FindObjectsOfType<PausePanel>(true);
+    ASSERT_EQ(pauses.size(), 1u);
+    EXPECT_EQ(ui->pausePanel_, pauses[0]->WindowRoot());
+    EXPECT_TRUE(ui->pausePanel_->IsChildOf(windows));
+    EXPECT_EQ(pauses[0]->scoreListWindow_, lists[0]);
+    EXPECT_EQ(ui->gameObject().Find("PausePanel"), nullptr);
+    EXPECT_EQ(ui->gameObject().Find("ScoreListWindow"), nullptr);
+
+    const std::vector<FxBackground*> skies = engine::FindObjectsOfType<FxBackground>(true);
+    ASSERT_EQ(skies.size(), 1u);
+    ASSERT_EQ(skies[0]->gameObject().ChildCount(), 1u);
+    EXPECT_EQ(skies[0]->meteorBase_, skies[0]->gameObject().GetChild(0));
+    ASSERT_NE(skies[0]->meteor_, nullptr);
+    EXPECT_TRUE(skies[0]->meteor_->gameObject().IsChildOf(skies[0]->meteorBase_));
+
+    // The banner's text only switches; its glowing face shows.
+    EXPECT_NE(ui->removeMultiLine_->gameObject().Find("Face"), nullptr);
+    EXPECT_EQ(ui->removeMultiLine_->color.a, 0.0f);
+    // The floating score's numbers sit in the body its animation pops and lifts.
+    engine::GameObject* score = ui->fxAddScorePref_.Instantiate(&ui->gameObject());
+    ASSERT_NE(score, nullptr);
+    auto* fx = score->GetComponent<FxAddScore>();
+    ASSERT_NE(fx, nullptr);
+    EXPECT_EQ(&fx->scoreText_->gameObject(), score->Find("Body/Score"));
+    EXPECT_EQ(&fx->xScoreText_->gameObject(), score->Find("Body/XScore"));
+    // The row flash's animation drives its band and its core.
+    engine::GameObject* flash = stage->fxRemoveLinePrefNew_.Instantiate(nullptr);
+    ASSERT_NE(flash, nullptr);
+    auto* row = flash->GetComponent<MatchEffectNew>();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->lightning_, flash->Find("Lightning"));
+    EXPECT_NE(flash->Find("Core"), nullptr);
+    ASSERT_NE(row->centerAni_, nullptr);
+    EXPECT_EQ(&row->centerAni_->gameObject(), flash);
 }
 
 TEST_F(StageScreenTest, ScoreListWindowShowsTheGamesScoreLog) {

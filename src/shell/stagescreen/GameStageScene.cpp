@@ -5,7 +5,6 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
-#include "engine/anim/ParticleEmitter.h"
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -17,15 +16,10 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "shell/art/GameArt.h"
-#include "shell/art/RowSparks.h"
 #include "shell/art/UiKit.h"
 #include "shell/stagescreen/BackgroundUiCanvas.h"
-#include "shell/stagescreen/FxAddScore.h"
-#include "shell/stagescreen/FxBackground.h"
 #include "shell/stagescreen/FxBase.h"
 #include "shell/stagescreen/GameStageUiCanvas.h"
-#include "shell/stagescreen/MatchEffectNew.h"
-#include "shell/stagescreen/ScoreListWindow.h"
 #include "shell/stagescreen/StageScreenLook.h"
 #include "stage/BucketCap.h"
 #include "stage/GameStageManager.h"
@@ -92,41 +86,6 @@ StageBoardArt BoardArt() {
     return art;
 }
 
-// The row flash; its band is as wide as the widest board at scale 1, and Init narrows it to the
-// difficulty's board.
-engine::Template RemoveLineFxTemplate() {
-    return engine::Template("FxRemoveLine", [](engine::GameObject& root) {
-        auto* fx = root.AddComponent<MatchEffectNew>();
-        constexpr float kFullWidth = 6.0f;
-        engine::GameObject* lightning = engine::GameObject::Create("Lightning", &root);
-        auto* band = AddSprite(lightning, "Band", Art().RowFlashBand(), {0.0f, 0.0f, 0.0f});
-        band->transform().SetLocalScale({kFullWidth / band->sprite.WorldSize().x, 1.2f, 1.0f});
-        band->color = {1.0f, 1.0f, 1.0f, 0.9f};
-        fx->lightning_ = lightning;
-
-        auto* center = AddSprite(&root, "Center", Art().RowFlashCenter(), {0.0f, 0.0f, -0.01f});
-        auto* anim = center->gameObject().AddComponent<engine::Animator>();
-        auto idle = std::make_shared<engine::AnimationClip>("idle", 0.1f);
-        idle->AddCurve("", engine::AnimProperty::ColorA, {{0.0f, 0.0f}});
-        auto show = std::make_shared<engine::AnimationClip>("show", 0.6f);
-        show->AddCurve("", engine::AnimProperty::ScaleXY, {{0.0f, 0.4f}, {0.15f, 1.8f}, {0.6f, 1.2f}}, true);
-        show->AddCurve("", engine::AnimProperty::ColorA, {{0.0f, 1.0f}, {0.6f, 0.0f}});
-        anim->AddClip(idle).AddClip(show);
-        anim->AddState("Idle", "idle");
-        anim->AddState("Show", "show", 1.0f, "Idle");
-        anim->AddTrigger("show", "", "Show");
-        fx->centerAni_ = anim;
-
-        for (int side = 0; side < 2; ++side) {
-            engine::GameObject* g = engine::GameObject::Create(side ? "GlowRight" : "GlowLeft", &root);
-            g->transform().SetLocalPosition({0.0f, 0.0f, -0.02f});
-            auto* pe = g->AddComponent<engine::ParticleEmitter>();
-            SetRowSparks(*pe);
-            (side ? fx->glowRight_ : fx->glowLeft_) = pe;
-        }
-    });
-}
-
 engine::Text* AddText(engine::GameObject* parent, const char* name, engine::Vector2 at, float size,
                       engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter,
                       engine::Color color = engine::Color::White()) {
@@ -135,20 +94,6 @@ engine::Text* AddText(engine::GameObject* parent, const char* name, engine::Vect
     t->wrap = false;
     t->gameObject().transform().SetLocalPosition({at.x, at.y, 0.0f});
     return t;
-}
-
-engine::Template AddScoreFxTemplate() {
-    return engine::Template("FxAddScore", [](engine::GameObject& root) {
-        root.AddComponent<engine::RectTransform>();
-        auto* fx = root.AddComponent<FxAddScore>();
-        fx->scoreText_ = AddText(&root, "Score", {0.0f, 0.0f}, 36.0f);
-        fx->scoreText_->fontSize = 54.0f;
-        fx->xScoreText_ = AddText(&root, "XScore", {60.0f, 8.0f}, 34.0f, engine::TextAnchor::MiddleLeft);
-        fx->xScoreText_->rectTransform().SetSize({120.0f, 50.0f});
-        auto* anim = root.AddComponent<engine::Animator>();
-        anim->AddClip(RiseClip("rise", 1.0f, 60.0f, nullptr));
-        anim->AddState("Rise", "rise");
-    });
 }
 
 // ---- Canvases ---------------------------------------------------------------------------------
@@ -191,54 +136,10 @@ GameStageUiCanvas* BuildFrontCanvas(GameStageManager* stage, engine::Camera* cam
     UiKit::Icon(gold, Art().GoldCoin(), {48.0f, 48.0f}, {150.0f, -600.0f});
     canvas->goldUiGroup_ = gold;
 
-    canvas->removeMultiLine_ = AddText(obj, "RemoveMultiLine", {0.0f, 330.0f}, 96.0f, engine::TextAnchor::MiddleCenter,
-                                       {1.0f, 0.9f, 0.3f, 1.0f});
-    canvas->removeMultiLine_->outlineWidth = 6.0f;
-    canvas->removeMultiLine_->outlineColor = {0.55f, 0.1f, 0.35f, 0.95f};
-    canvas->removeMultiLine_->rectTransform().SetSize({700.0f, 130.0f});
-    canvas->removeMultiLine_->gameObject().SetActive(false);
-
-    engine::GameObject* pause = engine::GameObject::Create("PausePanel", obj);
-    pause->AddComponent<engine::RectTransform>();
-    pause->SetActive(false);
-    canvas->pausePanel_ = pause;
-    canvas->fxAddScorePref_ = AddScoreFxTemplate();
-
-    engine::GameObject* list = engine::GameObject::Create("ScoreListWindow", obj);
-    auto* panel = list->AddComponent<engine::Image>();
-    panel->sprite = Art().Panel();
-    panel->type = engine::Image::Type::Sliced;
-    panel->rectTransform().SetSize({560.0f, 700.0f});
-    auto* window = list->AddComponent<ScoreListWindow>();
-    window->stageManager_ = stage;
-    window->scoreList_ = AddText(list, "ScoreList", {0.0f, 0.0f}, 28.0f, engine::TextAnchor::UpperLeft);
-    window->scoreList_->rectTransform().SetSize({500.0f, 640.0f});
-    list->SetActive(false);
+    canvas->removeMultiLine_ = BuildChainBanner(*obj);
+    canvas->fxAddScorePref_ = FloatingScoreTemplate();
+    // The pause panel and the windows come with the window canvas (AttachStageWindows).
     return canvas;
-}
-
-// A meteor that crosses the background from right to left now and then.
-FxBackground* BuildMeteor() {
-    engine::GameObject* obj = engine::GameObject::Create("FxBackground");
-    obj->transform().SetLocalPosition({0.0f, 0.0f, 9.0f});
-    engine::GameObject* base = engine::GameObject::Create("MeteorBase", obj);
-    engine::GameObject* meteor = engine::GameObject::Create("Meteor", base);
-    meteor->AddComponent<engine::SpriteRenderer>()->sprite = Art().Meteor();
-    auto* anim = meteor->AddComponent<engine::Animator>();
-    auto idle = std::make_shared<engine::AnimationClip>("hidden", 0.1f);
-    idle->AddCurve("", engine::AnimProperty::ColorA, {{0.0f, 0.0f}});
-    auto fly = std::make_shared<engine::AnimationClip>("fly", 1.2f);
-    fly->AddCurve("", engine::AnimProperty::PositionX, {{0.0f, 4.5f}, {1.2f, -4.5f}});
-    fly->AddCurve("", engine::AnimProperty::PositionY, {{0.0f, 0.6f}, {1.2f, -0.6f}});
-    fly->AddCurve("", engine::AnimProperty::ColorA, {{0.0f, 0.0f}, {0.2f, 0.7f}, {1.0f, 0.7f}, {1.2f, 0.0f}});
-    anim->AddClip(idle).AddClip(fly);
-    anim->AddState("Hidden", "hidden");
-    anim->AddState("Show", "fly", 1.0f, "Hidden");
-    anim->AddTrigger("Show", "", "Show");
-    auto* fx = obj->AddComponent<FxBackground>();
-    fx->meteorBase_ = base;
-    fx->meteor_ = anim;
-    return fx;
 }
 
 engine::Slider* AddMeter(engine::GameObject* parent, const char* name, float minValue, float maxValue, engine::Color tint) {
@@ -288,13 +189,14 @@ GameStageManager* BuildGameStageScene(engine::Scene& /*scene*/, StageHost* host)
         .SetLocalScale({1.2f, 1.05f, 1.0f});
 
     GameStageManager* stage = BuildStageBoard(host, BoardArt());
-    stage->fxRemoveLinePrefNew_ = RemoveLineFxTemplate();
+    stage->fxRemoveLinePrefNew_ = RowFlashTemplate();
     stage->shareScreen_ = engine::GameObject::Create("ShareScreen");
     GameStageUiCanvas* ui = BuildFrontCanvas(stage, camera);
     stage->uiCanvas = ui;
     stage->bgUiCanvas = BuildBackgroundCanvas(stage, camera);
-    BuildMeteor();
-    AttachStageWindows(*stage, ui, *camera);
+    BuildMeteor(*camera);
+    BuildSky(*camera);
+    AttachStageWindows(*stage, *ui);
 
     stage->gameObject().SetActive(true);
 

@@ -1,7 +1,8 @@
 #pragma once
 // Builds the stage scene (SceneType GameStage) in one place: the stage's own board from
-// stage/StageBoard.h drawn with the game's art, then the whole stage screen around it: both
-// stage-screen canvases, the effects, the night sky and the windows the stage's states open
+// stage/StageBoard.h drawn with the game's art, then the whole stage screen around it, each piece
+// once: both stage-screen canvases, the row flash, the floating score and the chain banner, the
+// night sky with its meteor, and the window canvas with the windows the stage's states open
 // (StageScreenLook.h), all connected to the stage controller, which then starts.
 
 namespace engine {

@@ -31,6 +31,7 @@ public:
     engine::Template fxAddScorePref_;
     engine::GameObject* pausePanel_ = nullptr;
     StageWindowLinks* windows_ = nullptr;  // none: the canvas opens no windows
+    engine::GameObject* windowCanvas_ = nullptr;  // the overlay canvas the windows stand on, if any
     std::vector<UiTranslator*> uiTranslators_;
 
     void Init(const LevelData& levelData) override;

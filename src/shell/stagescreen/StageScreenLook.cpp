@@ -18,6 +18,7 @@
 #include "kestrel/ui/AndroidButtonHandler.h"
 #include "shell/art/GameArt.h"
 #include "shell/art/ResultArt.h"
+#include "shell/art/UiKit.h"
 #include "shell/stagescreen/FxAddScore.h"
 #include "shell/stagescreen/FxBackground.h"
 #include "shell/stagescreen/GameStageUiCanvas.h"
@@ -46,8 +47,6 @@ using engine::Color;
 using engine::GameObject;
 namespace Palette = ResultArt::Palette;
 
-engine::Ref<GameObject> g_windowCanvas;
-
 // ---- The sky ----------------------------------------------------------------------------------
 
 // Far behind the board: a gradient, scattered stars, and the meteor's path.
@@ -65,6 +64,8 @@ engine::SpriteRenderer* WorldSprite(GameObject* parent, const std::string& name,
     return sr;
 }
 
+}  // namespace
+
 void BuildSky(engine::Camera& camera) {
     GameObject* sky = GameObject::Create("Sky");
     const engine::Vector3 c = camera.transform().Position();
@@ -77,15 +78,12 @@ void BuildSky(engine::Camera& camera) {
     WorldSprite(sky, "Background", bg, {0, 0, 0}, {w / size.x, h / size.y, 1.0f}, Color::White());
 }
 
-// The scene's meteor gets its look: a streak of light that falls across the sky behind the board.
-void DressMeteor(engine::Camera& camera) {
-    FxBackground* fx = engine::FindObjectOfType<FxBackground>();
-    if (!fx) fx = GameObject::Create("FxBackground")->AddComponent<FxBackground>();
-    GameObject& obj = fx->gameObject();
+FxBackground* BuildMeteor(engine::Camera& camera) {
+    GameObject* obj = GameObject::Create("FxBackground");
     const engine::Vector3 c = camera.transform().Position();
-    obj.transform().SetPosition({c.x, c.y, kMeteorZ});
-    if (fx->meteorBase_) fx->meteorBase_->SetActive(false);
-    GameObject* base = GameObject::Create("SkyMeteorBase", &obj);
+    obj->transform().SetPosition({c.x, c.y, kMeteorZ});
+    auto* fx = obj->AddComponent<FxBackground>();
+    GameObject* base = GameObject::Create("MeteorBase", obj);
     fx->meteorBase_ = base;
     engine::SpriteRenderer* sr =
         WorldSprite(base, "Meteor", GameArt::Instance().Meteor(), {0, 0, 0}, {2.2f, 1.6f, 1}, {1, 1, 1, 0});
@@ -103,9 +101,12 @@ void DressMeteor(engine::Camera& camera) {
     anim->AddState("Show", "meteor_show", 1.0f, "Idle");
     anim->AddTrigger("Show", "", "Show");
     fx->meteor_ = anim;
+    return fx;
 }
 
 // ---- Effects ----------------------------------------------------------------------------------
+
+namespace {
 
 // Shows the chain banner's text on a glowing face that pops in every time the banner blinks on.
 class BannerLook : public engine::Component {
@@ -127,14 +128,19 @@ private:
     }
 };
 
-void DressChainBanner(GameStageUiCanvas& ui) {
-    engine::Text* banner = ui.removeMultiLine_;
-    if (!banner) return;
-    GameObject& obj = banner->gameObject();
+}  // namespace
+
+engine::Text* BuildChainBanner(GameObject& canvas) {
     // The canvas keeps switching this text on and off; what shows are its children.
-    banner->color = {1, 1, 1, 0};
+    engine::Text* banner = UiKit::Label(&canvas, "", 96.0f, {600.0f, 144.0f}, {0.0f, 0.0f},
+                                        engine::TextAnchor::MiddleCenter, {1, 1, 1, 0});
+    GameObject& obj = banner->gameObject();
+    obj.SetName("RemoveMultiLine");
+    banner->wrap = false;
+    obj.transform().SetLocalPosition({0.0f, 330.0f, 0.0f});
     banner->outlineWidth = 0.0f;
     banner->rectTransform().SetSize({640.0f, 150.0f});
+    obj.SetActive(false);
     ResultKit::Picture(&obj, "Glow", ResultArt::Glow(), {620, 190}, {0, 0}, {1.0f, 0.62f, 0.15f, 0.55f});
     ResultKit::Picture(&obj, "SparkLeft", ResultArt::Sparkle(), {90, 90}, {-250, 30}, {1.0f, 0.95f, 0.7f, 1.0f});
     ResultKit::Picture(&obj, "SparkRight", ResultArt::Sparkle(), {70, 70}, {250, -30}, {1.0f, 0.95f, 0.7f, 1.0f});
@@ -162,9 +168,9 @@ void DressChainBanner(GameStageUiCanvas& ui) {
     anim->AddClip(pop);
     anim->AddState("Pop", "banner_pop");
     look->anim = anim;
+    return banner;
 }
 
-// The floating score: it pops up over the removed row, rises and fades, then removes itself.
 engine::Template FloatingScoreTemplate() {
     return engine::Template("FxAddScore", [](GameObject& root) {
         root.AddComponent<engine::RectTransform>()->SetSize({300, 120});
@@ -199,7 +205,6 @@ engine::Template FloatingScoreTemplate() {
     });
 }
 
-// The row flash: a band of light across the row, a bright core, and sparks flying off both ends.
 engine::Template RowFlashTemplate() {
     return engine::Template("FxRemoveLine", [](GameObject& root) {
         auto* fx = root.AddComponent<MatchEffectNew>();
@@ -257,6 +262,8 @@ engine::Template RowFlashTemplate() {
 }
 
 // ---- Windows and keys -------------------------------------------------------------------------
+
+namespace {
 
 bool Playing(const GameStageManager& stage) {
     const StageState s = stage.State();
@@ -325,22 +332,11 @@ std::function<bool()> Closer(W* window) {
 
 }  // namespace
 
-GameObject* StageWindowCanvas() { return g_windowCanvas.Get(); }
-
-void AttachStageWindows(GameStageManager& stage, GameStageUiCanvas* ui, engine::Camera& camera) {
-    BuildSky(camera);
-    DressMeteor(camera);
-    stage.fxRemoveLinePrefNew_ = RowFlashTemplate();
-
+GameObject* AttachStageWindows(GameStageManager& stage, GameStageUiCanvas& ui) {
     GameObject* canvasObj = GameObject::Create("StageWindowCanvas");
     auto* canvas = canvasObj->AddComponent<engine::Canvas>();
     canvas->sortingOrder = 10;
-    g_windowCanvas = canvasObj;
-
-    if (ui) {
-        DressChainBanner(*ui);
-        ui->fxAddScorePref_ = FloatingScoreTemplate();
-    }
+    ui.windowCanvas_ = canvasObj;
 
     // The pause key in the top left corner; it only pauses a game in play.
     GameObject* corner = ResultKit::Pinned(canvasObj, "PauseKey", {0.0f, 1.0f}, {96, 96}, {20, -44});
@@ -351,18 +347,12 @@ void AttachStageWindows(GameStageManager& stage, GameStageUiCanvas* ui, engine::
         if (Playing(*s)) s->OnOptionButtonClick();
     });
 
-    // The scene's plain score list gives way to the dialog below.
-    for (ScoreListWindow* old : engine::FindObjectsOfType<ScoreListWindow>(true)) {
-        GameObject* obj = &old->gameObject();
-        GameObject::DestroyImmediate(old);
-        GameObject::Destroy(obj);
-    }
     ContinueWindow* cw = BuildContinueWindow(*canvasObj, &stage);
     ScoreListWindow* list = BuildScoreListWindow(*canvasObj, &stage);
     GameOverWindow* gw = BuildGameOverWindow(*canvasObj, &stage);
     gw->scoreListWindow_ = list;
     BuildShareScreen(stage);
-    PausePanel* pausePanel = BuildPausePanel(*canvasObj, stage, ui, list);
+    PausePanel* pausePanel = BuildPausePanel(*canvasObj, stage, &ui, list);
     // The shared dialogs, over the stage's own windows; the item selection's Ready starts the
     // next game.
     StageDialogs dialogs;
@@ -376,13 +366,10 @@ void AttachStageWindows(GameStageManager& stage, GameStageUiCanvas* ui, engine::
     dialogs.option->languageWindow_ = dialogs.language;
     // The score list opens over every other window, the language list over the options.
     list->WindowRoot().SetSiblingIndex(static_cast<int>(canvasObj->ChildCount()) - 1);
-    if (ui) {
-        if (ui->pausePanel_) GameObject::Destroy(ui->pausePanel_);
-        ui->pausePanel_ = pausePanel->WindowRoot();
-        ConnectWindows(*canvasObj, *ui, dialogs);
-        // A language chosen in the options re-translates every label of the stage's windows.
-        for (UiTranslator* t : canvasObj->GetComponentsInChildren<UiTranslator>(true)) ui->uiTranslators_.push_back(t);
-    }
+    ui.pausePanel_ = pausePanel->WindowRoot();
+    ConnectWindows(*canvasObj, ui, dialogs);
+    // A language chosen in the options re-translates every label of the stage's windows.
+    for (UiTranslator* t : canvasObj->GetComponentsInChildren<UiTranslator>(true)) ui.uiTranslators_.push_back(t);
 
     GameObject* keys = GameObject::Create("StageKeyboard");
     auto* keyboard = keys->AddComponent<StageKeyboard>();
@@ -394,4 +381,5 @@ void AttachStageWindows(GameStageManager& stage, GameStageUiCanvas* ui, engine::
     keyboard->resume_ = [pausePanel] { pausePanel->OnResumeButtonClick(); };
     auto* back = keys->AddComponent<Quillon::Kestrel::Util::AndroidButtonHandler>();
     back->OnBackButton.Subscribe([keyboard] { keyboard->OnBackKey(); });
+    return canvasObj;
 }

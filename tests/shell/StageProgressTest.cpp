@@ -1,5 +1,6 @@
-// The end of a game with the application's own records: the player's gold, quest progress and the
-// saved game in a real preference store file, and the analytics events through LogEvent.
+// The stage connected to the game's own host (GameStageHost) over the application's records: the
+// player's gold, quest progress and the saved game in a real preference store file, and the
+// analytics events through LogEvent. The stage draws on the stage tests' recording screen.
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,8 @@
 #include "stage/StageTouchSensor.h"
 #include "stage/Torus.h"
 #include "shell/GameStageHost.h"
+#include "stage/RecordingStageScreen.h"
 #include "support/TempDir.h"
-#include "RecordingStageScreen.h"
 
 namespace {
 
