@@ -113,9 +113,10 @@ GameObject* ArtPreview::MakeRowFlash(GameObject* parent, float y, float width, e
         GameObject* g = GameObject::Create(side ? "glowRight" : "glowLeft", fx);
         g->transform().SetLocalPosition({(side ? 1.0f : -1.0f) * width * 0.45f, 0, -0.02f});
         auto* pe = g->AddComponent<engine::ParticleEmitter>();
-        SetRowSparks(*pe);
+        SetRowSparks(*pe, side ? RowSparksSide::Right : RowSparksSide::Left);
         pe->Play();
-        pe->Simulate(0.3f);
+        // A moment into the flash, while both ends still throw sparks.
+        pe->Simulate(0.15f);
         if (side == 0 && left) *left = pe;
         if (side == 1 && right) *right = pe;
     }

@@ -6,5 +6,8 @@ namespace engine {
 class ParticleEmitter;
 }
 
-// Gives `emitter` the spark picture and the sparks' timing, speed, size, fall and colours.
-void SetRowSparks(engine::ParticleEmitter& emitter);
+enum class RowSparksSide { Left, Right };
+
+// Gives `emitter` the spark picture and the sparks' timing, speed, size, direction, fall, spin and
+// colours; the left end's sparks fly up and to the left, the right end's up and to the right.
+void SetRowSparks(engine::ParticleEmitter& emitter, RowSparksSide side);

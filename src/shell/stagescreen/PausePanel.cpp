@@ -2,10 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "shell/art/ResultArt.h"
+#include "shell/art/UiKit.h"
 #include "shell/stagescreen/GameStageUiCanvas.h"
 #include "shell/stagescreen/ScoreListWindow.h"
 #include "shell/windows/ClickSound.h"
-#include "shell/windows/ResultKit.h"
 #include "stage/GameStageManager.h"
 
 void PausePanel::OnResumeButtonClick() {
@@ -31,24 +31,25 @@ void PausePanel::PlayNormalButtonSound() { PlayNormalClick(); }
 PausePanel* BuildPausePanel(engine::GameObject& canvas, GameStageManager& stage, GameStageUiCanvas* uiCanvas,
                             ScoreListWindow* scoreList) {
     namespace Palette = ResultArt::Palette;
-    const ResultKit::Dialog d = ResultKit::MakeDialog(canvas, "PausePanel", {560, 600}, "ui.pause.title");
+    const UiKit::Dialog d = UiKit::MakeDialog(canvas, "PausePanel", {560, 600}, "ui.pause.title", {0, 0},
+                                                  UiKit::ResultDialog(ResultArt::Palette::PanelHeader));
     auto* p = d.panel->AddComponent<PausePanel>();
     p->windowRoot_ = d.root;
     p->stageManager_ = &stage;
     p->uiCanvas_ = uiCanvas;
     p->scoreListWindow_ = scoreList;
-    const ResultKit::Key resume = ResultKit::TextButton(d.panel, "ResumeButton", {440, 96}, {0, 120}, Palette::Green,
+    const UiKit::Key resume = UiKit::TextButton(d.panel, "ResumeButton", {440, 96}, {0, 120}, UiKit::ResultKey(Palette::Green),
                                                         "ui.pause.resume", ResultArt::Replay());
-    ResultKit::OnClick(resume, [p] { p->OnResumeButtonClick(); });
-    const ResultKit::Key option =
-        ResultKit::TextButton(d.panel, "OptionButton", {440, 86}, {0, 14}, Palette::Blue, "ui.pause.option");
-    ResultKit::OnClick(option, [p] { p->OnOptionButtonClick(); });
-    const ResultKit::Key list = ResultKit::TextButton(d.panel, "ScoreListButton", {440, 86}, {0, -86}, Palette::Teal,
+    UiKit::OnClick(resume, [p] { p->OnResumeButtonClick(); });
+    const UiKit::Key option =
+        UiKit::TextButton(d.panel, "OptionButton", {440, 86}, {0, 14}, UiKit::ResultKey(Palette::Blue), "ui.pause.option");
+    UiKit::OnClick(option, [p] { p->OnOptionButtonClick(); });
+    const UiKit::Key list = UiKit::TextButton(d.panel, "ScoreListButton", {440, 86}, {0, -86}, UiKit::ResultKey(Palette::Teal),
                                                       "ui.scorelist.title", ResultArt::ListIcon());
-    ResultKit::OnClick(list, [p] { p->OnScoreListButtonClick(); });
-    const ResultKit::Key quit = ResultKit::TextButton(d.panel, "QuitButton", {440, 86}, {0, -186}, Palette::Red,
+    UiKit::OnClick(list, [p] { p->OnScoreListButtonClick(); });
+    const UiKit::Key quit = UiKit::TextButton(d.panel, "QuitButton", {440, 86}, {0, -186}, UiKit::ResultKey(Palette::Red),
                                                       "ui.pause.quit", ResultArt::Home());
-    ResultKit::OnClick(quit, [p] { p->OnQuitButtonClick(); });
+    UiKit::OnClick(quit, [p] { p->OnQuitButtonClick(); });
     d.root->SetActive(false);
     return p;
 }

@@ -4,7 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "shell/art/ResultArt.h"
-#include "shell/windows/ResultKit.h"
+#include "shell/art/UiKit.h"
 #include "stage/GameStageManager.h"
 
 void ScoreListWindow::Init() {
@@ -23,27 +23,27 @@ engine::GameObject& ScoreListWindow::WindowRoot() const { return windowRoot_ ? *
 
 ScoreListWindow* BuildScoreListWindow(engine::GameObject& canvas, GameStageManager* stage) {
     namespace Palette = ResultArt::Palette;
-    const ResultKit::Dialog d = ResultKit::MakeDialog(canvas, "ScoreListWindow", {560, 720}, "ui.scorelist.title",
-                                                      {0, 0}, Palette::Teal);
+    const UiKit::Dialog d = UiKit::MakeDialog(canvas, "ScoreListWindow", {560, 720}, "ui.scorelist.title",
+                                                  {0, 0}, UiKit::ResultDialog(Palette::Teal));
     // On the dialog's root: the window's own object is what shows and hides.
     auto* w = d.root->AddComponent<ScoreListWindow>();
     w->stageManager_ = stage;
-    ResultKit::LabelStyle head;
+    UiKit::LabelStyle head = UiKit::ResultText();
     head.fontSize = 26.0f;
     head.color = Palette::InkSoft;
     head.alignment = engine::TextAnchor::MiddleLeft;
-    ResultKit::Label(d.panel, "Header", {460, 40}, {0, 232}, head, "ui.scorelist.header");
-    engine::GameObject* well = ResultKit::Node(d.panel, "List", {480, 380}, {0, 24});
-    ResultKit::AddImage(well, ResultArt::Inset(), Palette::PanelInset, true)->raycastTarget = false;
-    ResultKit::LabelStyle list;
+    UiKit::Label(d.panel, "Header", {460, 40}, {0, 232}, head, "ui.scorelist.header");
+    engine::GameObject* well = UiKit::Node(d.panel, "List", {480, 380}, {0, 24});
+    UiKit::AddImage(well, ResultArt::Inset(), Palette::PanelInset, true)->raycastTarget = false;
+    UiKit::LabelStyle list = UiKit::ResultText();
     list.fontSize = 28.0f;
     list.alignment = engine::TextAnchor::UpperLeft;
     list.wrap = true;
-    w->scoreList_ = ResultKit::Label(well, "Lines", {440, 350}, {0, 0}, list);
-    const ResultKit::Key close =
-        ResultKit::TextButton(d.panel, "CloseButton", {400, 90}, {0, -262}, Palette::Blue, "ui.common.close",
+    w->scoreList_ = UiKit::Label(well, "Lines", {440, 350}, {0, 0}, list);
+    const UiKit::Key close =
+        UiKit::TextButton(d.panel, "CloseButton", {400, 90}, {0, -262}, UiKit::ResultKey(Palette::Blue), "ui.common.close",
                               ResultArt::Close());
-    ResultKit::OnClick(close, [w] { w->OnCloseButtonClick(); });
+    UiKit::OnClick(close, [w] { w->OnCloseButtonClick(); });
     d.root->SetActive(false);
     return w;
 }

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "kestrel/ui/AndroidButtonHandler.h"
 #include "shell/art/GameArt.h"
+#include "shell/art/RowSparks.h"
 #include "shell/art/ResultArt.h"
 #include "shell/art/UiKit.h"
 #include "shell/stagescreen/FxAddScore.h"
@@ -36,7 +37,6 @@
 #include "shell/windows/ShopItemGroup.h"
 #include "shell/windows/WindowBuilders.h"
 #include "shell/windows/GameOverWindow.h"
-#include "shell/windows/ResultKit.h"
 #include "shell/windows/ShareScreen.h"
 #include "stage/GameStageManager.h"
 
@@ -141,14 +141,14 @@ engine::Text* BuildChainBanner(GameObject& canvas) {
     banner->outlineWidth = 0.0f;
     banner->rectTransform().SetSize({640.0f, 150.0f});
     obj.SetActive(false);
-    ResultKit::Picture(&obj, "Glow", ResultArt::Glow(), {620, 190}, {0, 0}, {1.0f, 0.62f, 0.15f, 0.55f});
-    ResultKit::Picture(&obj, "SparkLeft", ResultArt::Sparkle(), {90, 90}, {-250, 30}, {1.0f, 0.95f, 0.7f, 1.0f});
-    ResultKit::Picture(&obj, "SparkRight", ResultArt::Sparkle(), {70, 70}, {250, -30}, {1.0f, 0.95f, 0.7f, 1.0f});
-    ResultKit::LabelStyle st;
+    UiKit::Picture(&obj, "Glow", ResultArt::Glow(), {620, 190}, {0, 0}, {1.0f, 0.62f, 0.15f, 0.55f});
+    UiKit::Picture(&obj, "SparkLeft", ResultArt::Sparkle(), {90, 90}, {-250, 30}, {1.0f, 0.95f, 0.7f, 1.0f});
+    UiKit::Picture(&obj, "SparkRight", ResultArt::Sparkle(), {70, 70}, {250, -30}, {1.0f, 0.95f, 0.7f, 1.0f});
+    UiKit::LabelStyle st = UiKit::ResultText();
     st.fontSize = 92.0f;
     st.bold = true;
     st.color = {1.0f, 0.86f, 0.22f, 1.0f};
-    engine::Text* face = ResultKit::Label(&obj, "Face", {620, 130}, {0, 0}, st);
+    engine::Text* face = UiKit::Label(&obj, "Face", {620, 130}, {0, 0}, st);
     face->outlineWidth = 6.0f;
     face->outlineColor = {0.55f, 0.18f, 0.02f, 0.95f};
     face->shadowOffset = {0.0f, -7.0f};
@@ -175,21 +175,21 @@ engine::Template FloatingScoreTemplate() {
     return engine::Template("FxAddScore", [](GameObject& root) {
         root.AddComponent<engine::RectTransform>()->SetSize({300, 120});
         auto* fx = root.AddComponent<FxAddScore>();
-        GameObject* body = ResultKit::Node(&root, "Body", {300, 120});
-        ResultKit::LabelStyle st;
+        GameObject* body = UiKit::Node(&root, "Body", {300, 120});
+        UiKit::LabelStyle st = UiKit::ResultText();
         st.fontSize = 50.0f;
         st.bold = true;
-        engine::Text* score = ResultKit::Label(body, "Score", {260, 66}, {0, 0}, st);
+        engine::Text* score = UiKit::Label(body, "Score", {260, 66}, {0, 0}, st);
         score->outlineWidth = 4.0f;
         score->outlineColor = {0.05f, 0.06f, 0.16f, 0.9f};
         score->shadowOffset = {0, -4};
         fx->scoreText_ = score;
-        ResultKit::LabelStyle x;
+        UiKit::LabelStyle x = UiKit::ResultText();
         x.fontSize = 30.0f;
         x.bold = true;
         x.color = {1.0f, 0.92f, 0.45f, 1.0f};
         x.alignment = engine::TextAnchor::MiddleLeft;
-        engine::Text* xs = ResultKit::Label(body, "XScore", {110, 40}, {60, -40}, x);
+        engine::Text* xs = UiKit::Label(body, "XScore", {110, 40}, {60, -40}, x);
         xs->outlineWidth = 3.0f;
         xs->outlineColor = {0.35f, 0.15f, 0.0f, 0.9f};
         fx->xScoreText_ = xs;
@@ -212,23 +212,7 @@ engine::Template RowFlashTemplate() {
             GameObject* g = GameObject::Create(name, &root);
             g->transform().SetLocalPosition({0.0f, 0.0f, -0.2f});
             auto* em = g->AddComponent<engine::ParticleEmitter>();
-            em->sprite = GameArt::Instance().Spark();
-            em->duration = 0.35f;
-            em->rateOverTime = 70.0f;
-            em->burstCount = 16;
-            em->lifetimeMin = 0.3f;
-            em->lifetimeMax = 0.6f;
-            em->speedMin = 0.8f;
-            em->speedMax = 2.2f;
-            em->sizeMin = 0.10f;
-            em->sizeMax = 0.26f;
-            em->directionDeg = std::string(name) == "GlowLeft" ? 150.0f : 30.0f;
-            em->spreadDeg = 140.0f;
-            em->gravity = {0.0f, -2.5f};
-            em->spinMaxDeg = 180.0f;
-            em->shapeSize = {0.1f, 0.4f};
-            em->startColor = {1.0f, 0.93f, 0.6f, 1.0f};
-            em->endColor = {1.0f, 0.5f, 0.1f, 0.0f};
+            SetRowSparks(*em, std::string(name) == "GlowLeft" ? RowSparksSide::Left : RowSparksSide::Right);
             (std::string(name) == "GlowLeft" ? fx->glowLeft_ : fx->glowRight_) = em;
         }
         GameObject* band = GameObject::Create("Lightning", &root);
@@ -339,11 +323,11 @@ GameObject* AttachStageWindows(GameStageManager& stage, GameStageUiCanvas& ui) {
     ui.windowCanvas_ = canvasObj;
 
     // The pause key in the top left corner; it only pauses a game in play.
-    GameObject* corner = ResultKit::Pinned(canvasObj, "PauseKey", {0.0f, 1.0f}, {96, 96}, {20, -44});
-    const ResultKit::Key pause = ResultKit::IconButton(corner, "PauseButton", 88, {0, 0}, Palette::PanelHeader,
+    GameObject* corner = UiKit::Pinned(canvasObj, "PauseKey", {0.0f, 1.0f}, {96, 96}, {20, -44});
+    const UiKit::Key pause = UiKit::ResultIconButton(corner, "PauseButton", 88, {0, 0}, Palette::PanelHeader,
                                                        ResultArt::Pause());
     GameStageManager* s = &stage;
-    ResultKit::OnClick(pause, [s] {
+    UiKit::OnClick(pause, [s] {
         if (Playing(*s)) s->OnOptionButtonClick();
     });
 
