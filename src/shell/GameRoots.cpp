@@ -41,8 +41,9 @@ struct GameRoots::Part {
 };
 
 const std::vector<std::string_view>& GameRoots::PartOrder() {
-    static const std::vector<std::string_view> order = {"preferences", "tables",    "player", "quests", "settings",
-                                                        "remote",      "ads",       "art cache", "sounds", "art"};
+    static const std::vector<std::string_view> order = {"preferences", "tables", "player", "quests",
+                                                        "settings",    "remote", "ads",    "art cache",
+                                                        "sounds",      "art"};
     return order;
 }
 
@@ -53,21 +54,24 @@ GameRoots::GameRoots(Options options) : options_(std::move(options)) {
         {"preferences",
          [this] {
              if (!options_.preferencesPath.empty() && !engine::Prefs().Open(options_.preferencesPath))
-                 engine::Log::Error("The preference store could not be opened; progress lasts for this run only");
+                 engine::Log::Error(
+                     "The preference store could not be opened; progress lasts for this run only");
          },
          [this] {
              if (!options_.preferencesPath.empty()) engine::Prefs().Close();
          }},
         {"tables", [this] { tables_ = std::make_unique<TableManager>(); }, [this] { tables_.reset(); }},
         {"player", [this] { player_ = std::make_unique<Player>(); }, [this] { player_.reset(); }},
-        {"quests", [this] { questManager_ = std::make_unique<QuestManager>(); }, [this] { questManager_.reset(); }},
+        {"quests", [this] { questManager_ = std::make_unique<QuestManager>(); },
+         [this] { questManager_.reset(); }},
         {"settings", [this] { gameSetting_ = std::make_unique<GameSetting>(); },
          [this] {
              // The texts stop reading the settings and the table before they go.
              UiTranslator::SetSource({});
              gameSetting_.reset();
          }},
-        {"remote", [this] { firebaseConfig_ = std::make_unique<FirebaseConfig>(); }, [this] { firebaseConfig_.reset(); }},
+        {"remote", [this] { firebaseConfig_ = std::make_unique<FirebaseConfig>(); },
+         [this] { firebaseConfig_.reset(); }},
         {"ads",
          [this] {
              rewardedAd_ = std::make_unique<ads::RewardedAd>();
@@ -79,7 +83,8 @@ GameRoots::GameRoots(Options options) : options_(std::move(options)) {
          }},
         {"art cache",
          [this] {
-             if (!options_.artCacheRoot.empty()) ArtCache::Open(options_.artCacheRoot, options_.artCacheRevision);
+             if (!options_.artCacheRoot.empty())
+                 ArtCache::Open(options_.artCacheRoot, options_.artCacheRevision);
          },
          [this] {
              if (!options_.artCacheRoot.empty()) ArtCache::Close();
@@ -138,15 +143,19 @@ void GameRoots::TearDown() {
     }
 }
 
-GameRoots* GameRoots::Current() { return g_current; }
+GameRoots* GameRoots::Current() {
+    return g_current;
+}
 
 GameRoots& GameRoots::Require(const char* who) {
-    if (!g_current) Fail(std::string(who) + " needs the game's roots, and none are up (build a GameRoots first)");
+    if (!g_current)
+        Fail(std::string(who) + " needs the game's roots, and none are up (build a GameRoots first)");
     return *g_current;
 }
 
 void GameRoots::AttachSceneRoots(GameManager& gameManager, ResourceManager& resourceManager) {
-    if (gameManager_ || resourceManager_) Fail("GameRoots: the entry scene's roots are already held; a second set was made");
+    if (gameManager_ || resourceManager_)
+        Fail("GameRoots: the entry scene's roots are already held; a second set was made");
     gameManager_ = &gameManager;
     resourceManager_ = &resourceManager;
     // The stage's links, made once: the records, the saving and the sounds of this run.

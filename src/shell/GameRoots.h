@@ -45,7 +45,7 @@ class ResourceManager;
 class TableManager;
 
 class GameRoots {
-public:
+  public:
     struct Options {
         // The preference store file; empty leaves the store as it is (closed, or opened by a tool).
         std::string preferencesPath;
@@ -87,7 +87,7 @@ public:
     // The entry scene's roots; stops the program with a message when live ones are already held.
     void AttachSceneRoots(GameManager& gameManager, ResourceManager& resourceManager);
 
-private:
+  private:
     struct Part;
     void Build();
     void TearDown();

@@ -11,7 +11,7 @@
 #include "stage/StageFixture.h"
 
 class StageScreenTest : public StageTest {
-protected:
+  protected:
     GameStageManager* BuildScene(engine::Scene& scene) override { return BuildGameStageScene(scene, &host); }
 
     GameStageUiCanvas* Ui() const { return dynamic_cast<GameStageUiCanvas*>(stage->uiCanvas); }

@@ -48,7 +48,9 @@ RewardedAd& RewardedAd::Instance() {
     return standalone;
 }
 
-void RewardedAd::SetInstalled(RewardedAd* service) { g_installed = service; }
+void RewardedAd::SetInstalled(RewardedAd* service) {
+    g_installed = service;
+}
 
 RewardedAd::RewardedAd() : RewardedAd(Timing{}) {}
 
@@ -67,7 +69,8 @@ void RewardedAd::LoadAd(const AdRequest&, const std::string& adUnitId) {
     {
         std::lock_guard lock(mutex_);
         if (loading_ || loaded_) {
-            engine::Log::Info("RewardedAd: a video is already " + std::string(loading_ ? "loading" : "loaded"));
+            engine::Log::Info("RewardedAd: a video is already " +
+                              std::string(loading_ ? "loading" : "loaded"));
             return;
         }
         loading_ = true;
@@ -146,19 +149,21 @@ void RewardedAd::RegisterAutomation() {
         Instance().Skip();
         return true;
     });
-    engine::Automation::RegisterInvoker("RewardedAd", "SetFailToLoad", [](std::optional<int> fail, std::string& error) {
-        if (!fail) {
-            error = "RewardedAd.SetFailToLoad needs 1 or 0";
-            return false;
-        }
-        Instance().SetFailToLoad(*fail != 0);
-        return true;
-    });
+    engine::Automation::RegisterInvoker("RewardedAd", "SetFailToLoad",
+                                        [](std::optional<int> fail, std::string& error) {
+                                            if (!fail) {
+                                                error = "RewardedAd.SetFailToLoad needs 1 or 0";
+                                                return false;
+                                            }
+                                            Instance().SetFailToLoad(*fail != 0);
+                                            return true;
+                                        });
 }
 
 bool RewardedAd::WaitIdle(std::chrono::milliseconds timeout) const {
     std::unique_lock lock(mutex_);
-    return idle_.wait_for(lock, timeout, [this] { return jobs_.empty() && !busy_ && !loading_ && !showing_; });
+    return idle_.wait_for(lock, timeout,
+                          [this] { return jobs_.empty() && !busy_ && !loading_ && !showing_; });
 }
 
 void RewardedAd::EnsureWorker() {

@@ -11,7 +11,7 @@ class ParticleEmitter;
 }  // namespace engine
 
 class ArtPreview {
-public:
+  public:
     struct Stage {
         engine::Camera* camera = nullptr;
         engine::GameObject* flash = nullptr;

@@ -9,7 +9,7 @@
 #include "engine/audio/AudioClip.h"
 
 class GameSounds {
-public:
+  public:
     // The sounds the game's roots (GameRoots) made at start-up. With no roots up (a unit test, a
     // tool) the sounds of that program, made on first use; never a second set while the roots are up.
     static GameSounds& Instance();
@@ -25,7 +25,7 @@ public:
     static constexpr float kTuneSeconds = 8.0f;
     static constexpr float kTuneBpm = 120.0f;
 
-private:
+  private:
     friend class GameRoots;
     GameSounds();
 };

@@ -49,7 +49,9 @@ MenuRoots FromGameManager() {
     return r;
 }
 
-ResourceManager* LiveResources() { return engine::FindObjectOfType<ResourceManager>(true); }
+ResourceManager* LiveResources() {
+    return engine::FindObjectOfType<ResourceManager>(true);
+}
 
 }  // namespace
 

@@ -12,7 +12,8 @@ namespace {
 
 // The answer is kept at once, not only when the application ends.
 void SavePlayer() {
-    if (Roots().loadSave && Roots().player) Roots().loadSave->SavePartDataToLocalFile("player", Roots().player->ToDictionary());
+    if (Roots().loadSave && Roots().player)
+        Roots().loadSave->SavePartDataToLocalFile("player", Roots().player->ToDictionary());
 }
 
 }  // namespace
@@ -34,6 +35,10 @@ void RatingWindow::OnNoButtonClick() {
     WindowShowHide(false);
 }
 
-void RatingWindow::WindowShowHide(bool show) { ShowFrame(*this, show); }
+void RatingWindow::WindowShowHide(bool show) {
+    ShowFrame(*this, show);
+}
 
-bool RatingWindow::IsActive() const { return FrameShown(*this); }
+bool RatingWindow::IsActive() const {
+    return FrameShown(*this);
+}
