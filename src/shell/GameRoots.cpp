@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 
 #include "data/LevelTable.h"
 #include "data/TableManager.h"
@@ -34,6 +35,12 @@ GameRoots* g_current = nullptr;
 
 }  // namespace
 
+struct GameRoots::Installed {
+    std::optional<ads::RewardedAd::Installation> rewardedAd;
+    std::optional<GameSounds::Installation> sounds;
+    std::optional<GameArt::Installation> art;
+};
+
 struct GameRoots::Part {
     std::string_view name;
     std::function<void()> build;
@@ -46,7 +53,7 @@ const std::vector<std::string_view>& GameRoots::PartOrder() {
     return order;
 }
 
-GameRoots::GameRoots(Options options) : options_(std::move(options)) {
+GameRoots::GameRoots(Options options) : options_(std::move(options)), installed_(std::make_unique<Installed>()) {
     if (g_current) Fail("GameRoots: the game's roots are already up; a second owner was asked for");
     g_current = this;
     parts_ = {
@@ -68,15 +75,7 @@ GameRoots::GameRoots(Options options) : options_(std::move(options)) {
              gameSetting_.reset();
          }},
         {"remote", [this] { firebaseConfig_ = std::make_unique<FirebaseConfig>(); }, [this] { firebaseConfig_.reset(); }},
-        {"ads",
-         [this] {
-             rewardedAd_ = std::make_unique<ads::RewardedAd>();
-             ads::RewardedAd::SetInstalled(rewardedAd_.get());
-         },
-         [this] {
-             ads::RewardedAd::SetInstalled(nullptr);
-             rewardedAd_.reset();
-         }},
+        {"ads", [this] { installed_->rewardedAd.emplace(); }, [this] { installed_->rewardedAd.reset(); }},
         {"art cache",
          [this] {
              if (!options_.artCacheRoot.empty()) ArtCache::Open(options_.artCacheRoot, options_.artCacheRevision);
@@ -84,24 +83,8 @@ GameRoots::GameRoots(Options options) : options_(std::move(options)) {
          [this] {
              if (!options_.artCacheRoot.empty()) ArtCache::Close();
          }},
-        {"sounds",
-         [this] {
-             sounds_.reset(new GameSounds());
-             GameSounds::SetInstalled(sounds_.get());
-         },
-         [this] {
-             GameSounds::SetInstalled(nullptr);
-             sounds_.reset();
-         }},
-        {"art",
-         [this] {
-             art_.reset(new GameArt());
-             GameArt::SetInstalled(art_.get());
-         },
-         [this] {
-             GameArt::SetInstalled(nullptr);
-             art_.reset();
-         }},
+        {"sounds", [this] { installed_->sounds.emplace(); }, [this] { installed_->sounds.reset(); }},
+        {"art", [this] { installed_->art.emplace(); }, [this] { installed_->art.reset(); }},
     };
     try {
         Build();
@@ -139,6 +122,10 @@ void GameRoots::TearDown() {
 }
 
 GameRoots* GameRoots::Current() { return g_current; }
+
+ads::RewardedAd& GameRoots::rewardedAd() { return installed_->rewardedAd->service(); }
+GameSounds& GameRoots::sounds() { return installed_->sounds->sounds(); }
+const GameArt& GameRoots::art() const { return installed_->art->art(); }
 
 GameRoots& GameRoots::Require(const char* who) {
     if (!g_current) Fail(std::string(who) + " needs the game's roots, and none are up (build a GameRoots first)");

@@ -20,7 +20,9 @@
 //
 // The static accessors (GameManager::Instance(), ResourceManager::Instance(), StageHost::Default(),
 // GameArt::Instance(), GameSounds::Instance(), ads::RewardedAd::Instance()) return what the owner
-// holds and never make a second one. Only one owner is up at a time.
+// holds and never make anything. The owner installs the art, the sounds and the ad service through
+// their Installation objects; a test or tool without an owner installs its own the same way (with
+// none installed those three accessors stop the program). Only one owner is up at a time.
 
 #include <functional>
 #include <memory>
@@ -74,9 +76,9 @@ public:
     QuestManager& questManager() { return *questManager_; }
     GameSetting& gameSetting() { return *gameSetting_; }
     FirebaseConfig& firebaseConfig() { return *firebaseConfig_; }
-    ads::RewardedAd& rewardedAd() { return *rewardedAd_; }
-    GameSounds& sounds() { return *sounds_; }
-    const GameArt& art() const { return *art_; }
+    ads::RewardedAd& rewardedAd();
+    GameSounds& sounds();
+    const GameArt& art() const;
 
     // The scene roots the entry scene made; null before it was built and once they are gone.
     GameManager* gameManager() const { return gameManager_.Get(); }
@@ -101,9 +103,10 @@ private:
     std::unique_ptr<QuestManager> questManager_;
     std::unique_ptr<GameSetting> gameSetting_;
     std::unique_ptr<FirebaseConfig> firebaseConfig_;
-    std::unique_ptr<ads::RewardedAd> rewardedAd_;
-    std::unique_ptr<GameSounds> sounds_;
-    std::unique_ptr<const GameArt> art_;
+    // The rewarded-video service, the sounds and the art, each installed while held (their static
+    // accessors return them).
+    struct Installed;
+    std::unique_ptr<Installed> installed_;
     std::unique_ptr<GameStageHost> stageHost_;
 
     engine::Ref<GameManager> gameManager_;

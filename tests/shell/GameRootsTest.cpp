@@ -1,6 +1,6 @@
 // The owner of the game's roots: its parts come up in the game's order and go in the reverse one,
-// the accessors hand out what it holds and never make a second of anything, and the stage's host is
-// linked to the entry scene's roots once.
+// the accessors hand out what it holds (or what a test installed the same way) and never make
+// anything, and the stage's host is linked to the entry scene's roots once.
 
 #include "shell/GameRoots.h"
 
@@ -153,6 +153,43 @@ TEST(GameRootsDeathTest, ASecondOwnerOrASecondSetOfSceneRootsStopsTheProgram) {
             GameObject::Create("Game Manager")->AddComponent<GameManager>();
         },
         "none are up");
+}
+
+// The art, the sounds and the ad service are never made on first use: with nothing installed each
+// accessor stops the program and says what is missing.
+TEST(GameRootsDeathTest, WithNothingInstalledTheArtSoundsAndAdServiceStopTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_EQ(GameRoots::Current(), nullptr);
+    EXPECT_DEATH((void)GameArt::Instance(), "GameArt::Instance\\(\\): no pictures are installed");
+    EXPECT_DEATH((void)GameSounds::Instance(), "GameSounds::Instance\\(\\): no sounds are installed");
+    EXPECT_DEATH((void)ads::RewardedAd::Instance(),
+                 "RewardedAd::Instance\\(\\): no rewarded-video service is installed");
+}
+
+// A test installs them as the roots do: the accessors serve its parts while it holds them and stop
+// again once they go, and a second set, beside its own or beside the roots', stops the program.
+TEST(GameRootsDeathTest, AnInstalledPartIsServedWhileHeldAndNeverBesideASecond) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    {
+        const ads::RewardedAd::Installation ad;
+        const GameSounds::Installation sounds;
+        const GameArt::Installation art;
+        EXPECT_EQ(&ads::RewardedAd::Instance(), &ad.service());
+        EXPECT_EQ(&GameSounds::Instance(), &sounds.sounds());
+        EXPECT_EQ(&GameArt::Instance(), &art.art());
+        EXPECT_DEATH({ const ads::RewardedAd::Installation second; }, "already installed");
+        EXPECT_DEATH({ const GameSounds::Installation second; }, "already installed");
+        EXPECT_DEATH({ const GameArt::Installation second; }, "already installed");
+    }
+    EXPECT_DEATH((void)ads::RewardedAd::Instance(), "no rewarded-video service is installed");
+    EXPECT_DEATH((void)GameSounds::Instance(), "no sounds are installed");
+    EXPECT_DEATH((void)GameArt::Instance(), "no pictures are installed");
+
+    e2e::TempDir dir;
+    GameRoots roots(InFolder(dir));
+    EXPECT_DEATH({ const ads::RewardedAd::Installation second; }, "already installed");
+    EXPECT_DEATH({ const GameSounds::Installation second; }, "already installed");
+    EXPECT_DEATH({ const GameArt::Installation second; }, "already installed");
 }
 
 }  // namespace

@@ -118,6 +118,7 @@ TEST_F(TutorialTest, ShowPlayButtonRevealsIt) {
 
 #include "ScreenShots.h"
 #include "shell/tutorial/TutorialScene.h"
+#include "support/InstalledArt.h"
 
 namespace {
 
@@ -128,6 +129,7 @@ struct TutorialLang {
 
 class TutorialSceneTest : public ::testing::TestWithParam<TutorialLang> {
 protected:
+    InstalledArt installedArt;  // outlives the runtime
     engine::Runtime rt;
     ScreenShots screens;
     Player player;
