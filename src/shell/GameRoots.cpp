@@ -21,6 +21,7 @@
 #include "shell/art/ArtCache.h"
 #include "shell/art/GameArt.h"
 #include "shell/art/GameSounds.h"
+#include "shell/windows/MenuRoots.h"
 #include "stage/StageHost.h"
 
 namespace {
@@ -112,6 +113,7 @@ void GameRoots::TearDown() {
     // The stage's host and the scene roots go first: they point into every part.
     StageHost::SetDefault(nullptr);
     stageHost_.reset();
+    BindGameMenuRoots(nullptr, nullptr);
     gameManager_.Reset();
     resourceManager_.Reset();
     while (built_ > 0) {
@@ -150,4 +152,6 @@ void GameRoots::AttachSceneRoots(GameManager& gameManager, ResourceManager& reso
     };
     stageHost_ = std::make_unique<GameStageHost>(std::move(links));
     StageHost::SetDefault(stageHost_.get());
+    // The menus' links, made once as well.
+    BindGameMenuRoots(&gameManager, &resourceManager);
 }

@@ -16,7 +16,7 @@
 // and tears them down in the reverse order. The entry scene then makes the scene roots (the
 // "Game Manager" object with its audio, saving and loading, ads and game manager, and the
 // "Resource Manager" object) from these parts and hands them to the owner, which links the stage's
-// host to them once. Whoever holds the owner tears down the scenes that use those roots before it.
+// host and the menus (MenuRoots) to them once. Whoever holds the owner tears down the scenes that use those roots before it.
 //
 // The static accessors (GameManager::Instance(), ResourceManager::Instance(), StageHost::Default(),
 // GameArt::Instance(), GameSounds::Instance(), ads::RewardedAd::Instance()) return what the owner
@@ -86,7 +86,8 @@ public:
     // The stage's host, linked to the roots once the entry scene has handed them over.
     GameStageHost& stageHost() { return *stageHost_; }
 
-    // The entry scene's roots; stops the program with a message when live ones are already held.
+    // The entry scene's roots, to which the stage's host and the menus are linked here; stops the
+    // program with a message when live ones are already held.
     void AttachSceneRoots(GameManager& gameManager, ResourceManager& resourceManager);
 
 private:

@@ -23,6 +23,7 @@
 #include "shell/art/ArtCache.h"
 #include "shell/art/GameArt.h"
 #include "shell/art/GameSounds.h"
+#include "shell/windows/MenuRoots.h"
 #include "stage/StageHost.h"
 #include "support/RunGame.h"
 
@@ -126,6 +127,55 @@ TEST(GameRoots, TheStageHostReadsTheRootsRecords) {
     EXPECT_NE(host->GetLevelData(LevelDifficulty::Easy, 1), nullptr);
     host->ChangeSceneToMainMenu();
     EXPECT_EQ(GameManager::Instance()->CurrentScene, SceneType::MainMenu);
+}
+
+TEST(GameRoots, TheMenusAreLinkedToTheEntryScenesRootsWhileTheyLive) {
+    EXPECT_EQ(Roots().player, nullptr);
+    e2e::TempDir dir;
+    {
+        GameRoots roots(InFolder(dir));
+        {
+            Runtime rt;
+            EXPECT_EQ(Roots().player, nullptr);  // no game manager before the entry scene
+            Boot(rt);
+            GameManager* gm = GameManager::Instance();
+            ASSERT_NE(gm, nullptr);
+            MenuRoots& menus = Roots();
+            EXPECT_EQ(&Roots(), &menus);
+            EXPECT_EQ(menus.player, &roots.player());
+            EXPECT_EQ(menus.questManager, &roots.questManager());
+            EXPECT_EQ(menus.gameSetting, &roots.gameSetting());
+            EXPECT_EQ(menus.tables, &roots.tables());
+            EXPECT_EQ(menus.firebaseConfig, &roots.firebaseConfig());
+            EXPECT_EQ(menus.loadSave, gm->loadSave());
+            EXPECT_EQ(menus.adsManager, gm->adsManager());
+            EXPECT_EQ(menus.audioMixer, gm->audioMixer());
+            ASSERT_TRUE(menus.currentScene && menus.changeScene);
+            menus.changeScene(menus.currentScene(), SceneType::Tutorial);
+            EXPECT_EQ(gm->CurrentScene, SceneType::Tutorial);
+            EXPECT_EQ(Roots().currentScene(), SceneType::Tutorial);
+
+            // A test's own set takes over, and unbinding it goes back to the game's links.
+            Player other;
+            MenuRoots bound;
+            bound.player = &other;
+            BindMenuRoots(bound);
+            EXPECT_EQ(Roots().player, &other);
+            BindMenuRoots({});
+            EXPECT_EQ(Roots().player, &roots.player());
+        }
+        // The runtime took the game manager with it: the menus find no roots.
+        EXPECT_EQ(Roots().player, nullptr);
+        EXPECT_FALSE(Roots().changeScene);
+        {
+            // A later entry scene of the same roots links the menus again.
+            Runtime rt;
+            Boot(rt);
+            EXPECT_EQ(Roots().player, &roots.player());
+            EXPECT_EQ(Roots().loadSave, GameManager::Instance()->loadSave());
+        }
+    }
+    EXPECT_EQ(Roots().player, nullptr);
 }
 
 TEST(GameRootsDeathTest, ASecondOwnerOrASecondSetOfSceneRootsStopsTheProgram) {
