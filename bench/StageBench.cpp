@@ -11,6 +11,7 @@
 #include "engine/io/Log.h"
 #include "stage/Bucket.h"
 #include "stage/GameStageManager.h"
+#include "shell/art/GameArt.h"
 #include "shell/stagescreen/GameStageScene.h"
 #include "stage/Mover.h"
 #include "stage/StageAutoPlayer.h"
@@ -31,6 +32,8 @@ const TableManager& Tables() {
 }
 
 GameStageManager* LoadStage(engine::Runtime& rt, StageHost& host) {
+    // The game's pictures, drawn once for the whole program as at the game's start.
+    static const GameArt::Installation art;
     GameStageManager* stage = nullptr;
     rt.Scenes().Register(2, "GameStage", [&](engine::Scene& s) { stage = BuildGameStageScene(s, &host); });
     rt.Scenes().LoadScene(2);
