@@ -15,8 +15,9 @@ engine::AppIdentity TorelloIdentity() {
     id.name = "torello";
     id.dataFolder = "torello";
     id.envPrefix = "TORELLO";
-    id.usage = "usage: torello [--data-dir DIR] [--headless] [--fixed-dt S] [--seed N] [--script FILE]\n"
-               "               [--seconds S] [--autoplay] [--log FILE]\n";
+    id.usage =
+        "usage: torello [--data-dir DIR] [--headless] [--fixed-dt S] [--seed N] [--script FILE]\n"
+        "               [--seconds S] [--autoplay] [--log FILE]\n";
     id.flags = {"autoplay"};
     id.defaultAssetsDir = TORELLO_DEFAULT_ASSETS_DIR;
     return id;
@@ -33,13 +34,15 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!cl.ok) {
-        std::fprintf(stderr, "%s: %s\n%s", id.name.c_str(), cl.error.c_str(), engine::CommandLineUsage().c_str());
+        std::fprintf(stderr, "%s: %s\n%s", id.name.c_str(), cl.error.c_str(),
+                     engine::CommandLineUsage().c_str());
         return 2;
     }
     engine::AppOptions& o = cl.options;
     if (!o.headless && !engine::DisplayAvailable()) {
         // Nobody can see a window here: show what the game does instead.
-        std::fprintf(stderr, "No display found: playing a headless autoplayed demo for 60 seconds of game time.\n");
+        std::fprintf(stderr,
+                     "No display found: playing a headless autoplayed demo for 60 seconds of game time.\n");
         o.headless = true;
         o.SetFlag("autoplay");
         if (o.seconds <= 0.0) o.seconds = 60.0;

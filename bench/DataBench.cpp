@@ -45,9 +45,9 @@ std::string SyntheticTable() {
     const char* names[] = {"Easy", "Normal", "Hard"};
     for (int row = 0; text.size() < 10u * 1024u * 1024u; ++row) {
         if (row % 50 == 0) text += "// block " + std::to_string(row / 50) + "\n";
-        text += fmt::format("{}\t{}\t{}\t{}\t{}\t{}\t{}\t{:.2f}\t{:.2f}\t{}\t{}\t{}\n", names[row % 3], row, 3 + row % 40,
-                            3 + row % 5, 9 + row % 4, 2 + row % 5, row % 16, 0.5 + (row % 100) * 0.01,
-                            1.0 + (row % 50) * 0.1, 10 + row % 3 * 5, 20 + row % 41,
+        text += fmt::format("{}\t{}\t{}\t{}\t{}\t{}\t{}\t{:.2f}\t{:.2f}\t{}\t{}\t{}\n", names[row % 3], row,
+                            3 + row % 40, 3 + row % 5, 9 + row % 4, 2 + row % 5, row % 16,
+                            0.5 + (row % 100) * 0.01, 1.0 + (row % 50) * 0.1, 10 + row % 3 * 5, 20 + row % 41,
                             row % 10 == 0 ? "\"Say \"\"hi\"\"\"" : "plain note");
     }
     return text;
@@ -71,10 +71,19 @@ BENCHMARK(BM_CsvReaderSynthetic10MB)->Unit(benchmark::kMillisecond);
 // A text table of the size the finished game has (a few hundred keys over four levels, eleven
 // languages) and one four-segment lookup in it.
 class TextFixture {
-public:
+  public:
     TextFixture() {
-        const char* languages[] = {"English", "Korean", "Japanese", "ChineseSimplified", "ChineseTraditional", "Spanish",
-                                   "Portuguese", "French", "German", "Russian", "Italian"};
+        const char* languages[] = {"English",
+                                   "Korean",
+                                   "Japanese",
+                                   "ChineseSimplified",
+                                   "ChineseTraditional",
+                                   "Spanish",
+                                   "Portuguese",
+                                   "French",
+                                   "German",
+                                   "Russian",
+                                   "Italian"};
         std::string languageText = "Code\tLanguage\tEnumString\tEnable\n";
         std::string header = "KeyString";
         for (int i = 0; i < 11; ++i) {
@@ -87,11 +96,13 @@ public:
 
         std::string text = header + "\n";
         for (const char* area : {"ui", "item", "tutorial", "cloud", "reward"}) {
-            for (const char* screen : {"mainmenu", "stage", "gameover", "continue", "option", "language", "shop", "daily"}) {
+            for (const char* screen :
+                 {"mainmenu", "stage", "gameover", "continue", "option", "language", "shop", "daily"}) {
                 for (int group = 0; group < 3; ++group) {
                     for (int key = 0; key < 4; ++key) {
                         text += fmt::format("{}.{}.group{}.key{}", area, screen, group, key);
-                        for (int l = 0; l < 11; ++l) text += fmt::format("\tText {} of {} in {}", key, screen, l);
+                        for (int l = 0; l < 11; ++l)
+                            text += fmt::format("\tText {} of {} in {}", key, screen, l);
                         text += "\n";
                     }
                 }
@@ -103,7 +114,7 @@ public:
     }
     const TextManager& Texts() const { return texts_; }
 
-private:
+  private:
     LanguageTable languages_;
     TextManager texts_{languages_};
 };

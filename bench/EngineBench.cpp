@@ -8,13 +8,13 @@
 namespace {
 
 class Spinner : public engine::Component {
-public:
+  public:
     float angle = 0.0f;
     engine::Routine Idle() {
         for (;;) co_await engine::WaitSeconds{1000.0f};
     }
 
-protected:
+  protected:
     void Update() override { angle += engine::Time::DeltaTime(); }
 };
 

@@ -9,9 +9,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "engine/app/Application.h"
 #include "engine/core/Runtime.h"
@@ -70,7 +70,8 @@ void BM_StartToFirstMainMenuFrame(benchmark::State& state) {
         engine::Application app(Options());
         GameSession session(app);
         session.Setup();
-        if (!StepUntil(app.GetRuntime(), SceneType::MainMenu)) state.SkipWithError("the main menu never opened");
+        if (!StepUntil(app.GetRuntime(), SceneType::MainMenu))
+            state.SkipWithError("the main menu never opened");
         app.GetRuntime().Step(1.0 / 60.0);  // the menu's first frame: its components start
         session.display().RenderFrame();
         state.PauseTiming();
@@ -118,7 +119,7 @@ void BM_ProcessStartToFirstMainMenuFrame(benchmark::State& state) {
     const std::string script = dir + "/first-frame.txt";
     {
         FILE* f = std::fopen(script.c_str(), "w");
-        std::fputs("wait 0.05\nscreenshot " , f);
+        std::fputs("wait 0.05\nscreenshot ", f);
         std::fputs(shot.c_str(), f);
         std::fputs("\nwait 1\nquit\n", f);
         std::fclose(f);
@@ -139,7 +140,8 @@ void BM_ProcessStartToFirstMainMenuFrame(benchmark::State& state) {
             if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) break;
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
         return elapsed;
@@ -148,6 +150,9 @@ void BM_ProcessStartToFirstMainMenuFrame(benchmark::State& state) {
     state.counters["first_start_ms"] = startOnce() * 1000.0;
     for (auto _ : state) state.SetIterationTime(startOnce());
 }
-BENCHMARK(BM_ProcessStartToFirstMainMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ProcessStartToFirstMainMenuFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace

@@ -32,7 +32,9 @@ struct Headless {
 };
 
 // The game's pictures, drawn once for the whole program as at the game's start, never per frame.
-void InstallTheArt() { static const GameArt::Installation art; }
+void InstallTheArt() {
+    static const GameArt::Installation art;
+}
 
 void BM_EmptyFrame(benchmark::State& state) {
     Headless h;

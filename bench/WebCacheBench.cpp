@@ -63,7 +63,8 @@ void BM_CacheHitWithoutNetwork(benchmark::State& state) {
     WebFileCache* cache = WebFileCache::Instance();
     for (auto _ : state) {
         size_t got = 0;
-        cache->Download(url, [&](const std::vector<uint8_t>& data) { got = data.size(); }, nullptr);
+        cache->Download(
+            url, [&](const std::vector<uint8_t>& data) { got = data.size(); }, nullptr);
         while (got == 0) rt.Step(0.0);
         benchmark::DoNotOptimize(got);
     }
@@ -78,7 +79,8 @@ void BM_PictureHitInMemory(benchmark::State& state) {
     tool->Pictures().cacheImageTexture["http://example.com/promo.png"] = engine::Texture::Create(64, 64);
     for (auto _ : state) {
         bool got = false;
-        tool->DownloadImage("http://example.com/promo.png", [&](auto) { got = true; }, nullptr);
+        tool->DownloadImage(
+            "http://example.com/promo.png", [&](auto) { got = true; }, nullptr);
         benchmark::DoNotOptimize(got);
     }
 }
@@ -99,7 +101,8 @@ std::vector<uint8_t> TwentyFrameGif() {
     GifFileType* gif = EGifOpen(&out, &WriteToVector, &error);
     std::vector<GifColorType> palette(256);
     for (int i = 0; i < 256; ++i) {
-        palette[i] = {static_cast<GifByteType>(i), static_cast<GifByteType>(255 - i), static_cast<GifByteType>(i * 7)};
+        palette[i] = {static_cast<GifByteType>(i), static_cast<GifByteType>(255 - i),
+                      static_cast<GifByteType>(i * 7)};
     }
     ColorMapObject* map = GifMakeMapObject(256, palette.data());
     EGifSetGifVersion(gif, true);
@@ -146,7 +149,8 @@ void BM_DecodeGif20Frames200x200ToTextures(benchmark::State& state) {
     for (auto _ : state) {
         auto image = GifDecoder::Decode(bytes);
         std::vector<Quillon::Kestrel::Util::TexturePtr> textures;
-        for (const auto& frame : image->frames) textures.push_back(Quillon::Kestrel::Util::MakeTexture(*frame.picture));
+        for (const auto& frame : image->frames)
+            textures.push_back(Quillon::Kestrel::Util::MakeTexture(*frame.picture));
         benchmark::DoNotOptimize(textures);
     }
 }

@@ -18,10 +18,14 @@ namespace {
 
 constexpr std::string_view kFormatError = "Input string was not in a correct format.";
 
-void LogError(const std::string& message) { LogWrapper::Instance().Logging(LT_Error, message); }
+void LogError(const std::string& message) {
+    LogWrapper::Instance().Logging(LT_Error, message);
+}
 
 // The blanks a number may carry around it in a cell.
-bool IsNumberBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsNumberBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 std::string_view TrimNumberBlanks(std::string_view s) {
     while (!s.empty() && IsNumberBlank(s.front())) s.remove_prefix(1);
@@ -91,7 +95,9 @@ std::string CleanQuotes(std::string_view text) {
     return field;
 }
 
-bool MayStartWithSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == 0xC2 || (c >= 0xE1 && c <= 0xE3); }
+bool MayStartWithSpace(unsigned char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r') || c == 0xC2 || (c >= 0xE1 && c <= 0xE3);
+}
 
 // Most lines start with a cell, which settles the question at the first byte.
 bool IsKept(std::string_view line) {
@@ -231,7 +237,8 @@ bool ToGroup(std::string_view str, std::string_view separators, std::initializer
 
 bool CsvReader::ReadFromText(std::optional<std::string_view> text, ColumnSeparatorOption cso) {
     if (!text) {
-        LogError(fmt::format("CsvReader.ReadFromText() text: {0}, \nexception msg:{1}", "", "the text is missing"));
+        LogError(fmt::format("CsvReader.ReadFromText() text: {0}, \nexception msg:{1}", "",
+                             "the text is missing"));
         return false;
     }
     bool isSeparator[256] = {};
@@ -370,7 +377,8 @@ bool CsvReader::Next() {
 
 void CsvReader::CheckCurrentRow() const {
     if (curIndex_ < 0 || curIndex_ >= Count()) {
-        throw std::out_of_range(fmt::format("row {} does not exist, the reader holds {} rows", curIndex_, Count()));
+        throw std::out_of_range(
+            fmt::format("row {} does not exist, the reader holds {} rows", curIndex_, Count()));
     }
 }
 
@@ -461,8 +469,8 @@ bool CsvReader::ToIntN(std::string_view str, IntTwo& value, std::string_view sep
 }
 
 bool CsvReader::ToIntN(std::string_view str, IntThree& value, std::string_view separators) {
-    return ToGroup<int>(str, separators, {&value.x, &value.y, &value.z}, "Error: {1}, Convert To IntThree string: {0}",
-                        ParseInt32);
+    return ToGroup<int>(str, separators, {&value.x, &value.y, &value.z},
+                        "Error: {1}, Convert To IntThree string: {0}", ParseInt32);
 }
 
 bool CsvReader::ToFloatN(std::string_view str, FloatTwo& value, std::string_view separators) {
@@ -471,6 +479,6 @@ bool CsvReader::ToFloatN(std::string_view str, FloatTwo& value, std::string_view
 }
 
 bool CsvReader::ToFloatN(std::string_view str, FloatThree& value, std::string_view separators) {
-    return ToGroup<float>(str, separators, {&value.x, &value.y, &value.z}, "Error: {1}, Convert To FloatThree string{0}",
-                          ParseSingle);
+    return ToGroup<float>(str, separators, {&value.x, &value.y, &value.z},
+                          "Error: {1}, Convert To FloatThree string{0}", ParseSingle);
 }

@@ -18,7 +18,7 @@
 #include "data/IntTwo.h"
 
 class CsvReader {
-public:
+  public:
     enum ColumnSeparatorOption : std::int32_t {
         CSO_Default = 0,  // tab and comma both separate
         CSO_Tab = 1,
@@ -27,7 +27,8 @@ public:
 
     // Appends the rows of a table text; false only when there is no text at all (or when the
     // reader would hold more than 1 GB of text).
-    [[nodiscard]] bool ReadFromText(std::optional<std::string_view> text, ColumnSeparatorOption cso = CSO_Default);
+    [[nodiscard]] bool ReadFromText(std::optional<std::string_view> text,
+                                    ColumnSeparatorOption cso = CSO_Default);
     // The same for a file read as UTF-8; false when it cannot be opened or read.
     [[nodiscard]] bool ReadFromFile(const std::string& filename, ColumnSeparatorOption cso = CSO_Default);
     void Clear();
@@ -58,16 +59,19 @@ public:
     static float ToSingle(std::string_view str);
 
     [[nodiscard]] static bool ToIntN(std::string_view str, IntTwo& value, std::string_view separators = ":");
-    [[nodiscard]] static bool ToIntN(std::string_view str, IntThree& value, std::string_view separators = ":");
-    [[nodiscard]] static bool ToFloatN(std::string_view str, FloatTwo& value, std::string_view separators = ":");
-    [[nodiscard]] static bool ToFloatN(std::string_view str, FloatThree& value, std::string_view separators = ":");
+    [[nodiscard]] static bool ToIntN(std::string_view str, IntThree& value,
+                                     std::string_view separators = ":");
+    [[nodiscard]] static bool ToFloatN(std::string_view str, FloatTwo& value,
+                                       std::string_view separators = ":");
+    [[nodiscard]] static bool ToFloatN(std::string_view str, FloatThree& value,
+                                       std::string_view separators = ":");
 
     static void FillZero(IntTwo& value) { value = IntTwo(); }
     static void FillZero(IntThree& value) { value = IntThree(); }
     static void FillZero(FloatTwo& value) { value = FloatTwo(); }
     static void FillZero(FloatThree& value) { value = FloatThree(); }
 
-private:
+  private:
     // One field of a data row: where its text lies in `text_`.
     struct FieldSpan {
         std::uint32_t offset;

@@ -7,7 +7,7 @@
 class CsvReader;
 
 class ITableLoader {
-public:
+  public:
     virtual ~ITableLoader() = default;
     // True when every row was read without a failure of the reader.
     [[nodiscard]] virtual bool LoadFromCsvReader(CsvReader& cr, std::string_view filename) = 0;

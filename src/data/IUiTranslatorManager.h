@@ -7,7 +7,7 @@
 class UiTranslator;
 
 class IUiTranslatorManager {
-public:
+  public:
     virtual ~IUiTranslatorManager() = default;
     virtual std::vector<UiTranslator*> GetAllUiTranslator() = 0;
 };

@@ -8,7 +8,7 @@
 #include "data/ItemType.h"
 
 class ItemData {
-public:
+  public:
     std::int32_t itemId_ = 0;
     ItemType itemType_ = ItemType::None;
     std::int32_t price_ = 0;

@@ -51,11 +51,12 @@ bool ItemTable::LoadFromCsvReader(CsvReader& cr, std::string_view filename) {
             }
         } while (cr.Next());
     } catch (const std::exception& e) {
-        LogWrapper::Instance().Logging(LT_Error, fmt::format("Csv Data to List Warning filename:{0}, line{1}, errMsg:{2}",
-                                                             filename, itemList_.size(), e.what()));
+        LogWrapper::Instance().Logging(
+            LT_Error, fmt::format("Csv Data to List Warning filename:{0}, line{1}, errMsg:{2}", filename,
+                                  itemList_.size(), e.what()));
         result = false;
     }
-    LogWrapper::Instance().Logging(
-        LT_Must, fmt::format("file:{0}, lines:{1}, {2}", filename, itemList_.size(), result ? "success" : "failure"));
+    LogWrapper::Instance().Logging(LT_Must, fmt::format("file:{0}, lines:{1}, {2}", filename,
+                                                        itemList_.size(), result ? "success" : "failure"));
     return result;
 }

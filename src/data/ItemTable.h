@@ -11,7 +11,7 @@
 #include "data/ItemData.h"
 
 class ItemTable : public ITableLoader {
-public:
+  public:
     [[nodiscard]] bool LoadFromCsvReader(CsvReader& cr, std::string_view filename) override;
 
     const std::deque<ItemData>& ItemList() const { return itemList_; }

@@ -6,7 +6,7 @@
 #include <string>
 
 class LanguageData {
-public:
+  public:
     std::int32_t code_ = 0;
     // The language's own name, as the language window shows it.
     std::string language_;

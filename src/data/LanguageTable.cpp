@@ -10,7 +10,6 @@
 #include "kestrel/util/LogWrapper.h"
 #include "kestrel/util/SystemLanguage.h"
 
-
 bool LanguageTable::LoadFromCsvReader(CsvReader& cr, std::string_view filename) {
     bool result = true;
     // No test for an empty reader here: reading its first row fails and is reported below.
@@ -27,13 +26,14 @@ bool LanguageTable::LoadFromCsvReader(CsvReader& cr, std::string_view filename) 
             }
         } while (cr.Next());
     } catch (const std::exception& e) {
-        LogWrapper::Instance().Logging(LT_Error, fmt::format("Csv Data to List Warning filename:{0}, line{1}, errMsg:{2}",
-                                                             filename, languageDataList_.size(), e.what()));
+        LogWrapper::Instance().Logging(
+            LT_Error, fmt::format("Csv Data to List Warning filename:{0}, line{1}, errMsg:{2}", filename,
+                                  languageDataList_.size(), e.what()));
         result = false;
     }
-    LogWrapper::Instance().Logging(LT_Must, fmt::format("file:{0}, lines:{1}/{2}, {3}", filename,
-                                                        languageDataList_.size(), cr.Count(),
-                                                        result ? "success" : "failure"));
+    LogWrapper::Instance().Logging(
+        LT_Must, fmt::format("file:{0}, lines:{1}/{2}, {3}", filename, languageDataList_.size(), cr.Count(),
+                             result ? "success" : "failure"));
     return result;
 }
 
@@ -49,10 +49,14 @@ int LanguageTable::GetLanguageCodeBySystemLanguage(std::string_view systemLangua
     return code != 0 ? code : 1;
 }
 
-int LanguageTable::GetLanguageCodeOfSystem() const { return GetLanguageCodeBySystemLanguage(SystemLocale()); }
+int LanguageTable::GetLanguageCodeOfSystem() const {
+    return GetLanguageCodeBySystemLanguage(SystemLocale());
+}
 
 std::string LanguageTable::SystemLanguageName(std::string_view locale) {
     return Quillon::Kestrel::Util::SystemLanguage::FromLocale(locale);
 }
 
-std::string LanguageTable::SystemLocale() { return Quillon::Kestrel::Util::SystemLanguage::SystemLocale(); }
+std::string LanguageTable::SystemLocale() {
+    return Quillon::Kestrel::Util::SystemLanguage::SystemLocale();
+}

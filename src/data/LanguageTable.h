@@ -10,7 +10,7 @@
 #include "data/LanguageData.h"
 
 class LanguageTable : public ITableLoader {
-public:
+  public:
     [[nodiscard]] bool LoadFromCsvReader(CsvReader& cr, std::string_view filename) override;
 
     const std::deque<LanguageData>& LanguageList() const { return languageDataList_; }

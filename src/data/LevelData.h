@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class LevelData {
-public:
+  public:
     std::int32_t level_ = 0;
     std::int32_t lines_ = 0;
     std::int32_t bucketCount_ = 0;

@@ -8,10 +8,14 @@ enum class LevelDifficulty : std::int32_t { None = 0, Easy = 1, Normal = 2, Hard
 // The enumeration name, as log lines and analytics events spell it.
 constexpr const char* ToString(LevelDifficulty value) {
     switch (value) {
-        case LevelDifficulty::None: return "None";
-        case LevelDifficulty::Easy: return "Easy";
-        case LevelDifficulty::Normal: return "Normal";
-        case LevelDifficulty::Hard: return "Hard";
+        case LevelDifficulty::None:
+            return "None";
+        case LevelDifficulty::Easy:
+            return "Easy";
+        case LevelDifficulty::Normal:
+            return "Normal";
+        case LevelDifficulty::Hard:
+            return "Hard";
     }
     return "Unknown";
 }

@@ -7,7 +7,7 @@
 #include "data/LevelDifficulty.h"
 
 class LevelGroup {
-public:
+  public:
     // The row with exactly this level number, or null; no clamping here.
     const LevelData* GetLevelData(int level) const;
 

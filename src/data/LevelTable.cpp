@@ -9,7 +9,8 @@
 
 void LevelTable::InitDic() {
     lvDifficultyDic_.clear();
-    for (LevelDifficulty d : {LevelDifficulty::None, LevelDifficulty::Easy, LevelDifficulty::Normal, LevelDifficulty::Hard}) {
+    for (LevelDifficulty d :
+         {LevelDifficulty::None, LevelDifficulty::Easy, LevelDifficulty::Normal, LevelDifficulty::Hard}) {
         lvDifficultyDic_.emplace(ToString(d), d);
     }
 }
@@ -29,12 +30,14 @@ const LevelGroup* LevelTable::GetLevelGroup(LevelDifficulty lvDif) const {
 const LevelData* LevelTable::GetLevelData(LevelDifficulty lvDif, int level) const {
     const LevelGroup* group = GetLevelGroup(lvDif);
     if (!group) {
-        LogWrapper::Instance().Logging(LT_Error, fmt::format("GetLevelData() LevelGroup is null, {0}", ToString(lvDif)));
+        LogWrapper::Instance().Logging(
+            LT_Error, fmt::format("GetLevelData() LevelGroup is null, {0}", ToString(lvDif)));
         return nullptr;
     }
     if (level <= 0) level = 1;
     // The last row in table order, not the highest number: past the end the game keeps its pace.
-    if (!group->levelList_.empty() && group->levelList_.back().level_ < level) level = group->levelList_.back().level_;
+    if (!group->levelList_.empty() && group->levelList_.back().level_ < level)
+        level = group->levelList_.back().level_;
     return group->GetLevelData(level);
 }
 
@@ -78,10 +81,11 @@ bool LevelTable::LoadFromCsvReader(CsvReader& cr, std::string_view filename) {
         } while (cr.Next());
     } catch (const std::exception& e) {
         LogWrapper::Instance().Logging(
-            LT_Error, fmt::format("Csv Data to List Warning filename:{0}, line{1}, errMsg:{2}", filename, read, e.what()));
+            LT_Error, fmt::format("Csv Data to List Warning filename:{0}, line{1}, errMsg:{2}", filename,
+                                  read, e.what()));
         result = false;
     }
-    LogWrapper::Instance().Logging(
-        LT_Must, fmt::format("file:{0}, lines:{1}/{2}, {3}", filename, added, read, result ? "success" : "failure"));
+    LogWrapper::Instance().Logging(LT_Must, fmt::format("file:{0}, lines:{1}/{2}, {3}", filename, added, read,
+                                                        result ? "success" : "failure"));
     return result;
 }

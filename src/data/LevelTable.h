@@ -12,7 +12,7 @@
 #include "data/LevelGroup.h"
 
 class LevelTable : public ITableLoader {
-public:
+  public:
     [[nodiscard]] bool LoadFromCsvReader(CsvReader& cr, std::string_view filename) override;
 
     // The row for a level of a difficulty: levels below 1 read as 1, levels past the last row

@@ -9,7 +9,7 @@
 #include "data/RewardType.h"
 
 class QuestData {
-public:
+  public:
     std::int32_t questId_ = 0;
     QuestType questType_ = QuestType::None;
     std::int32_t typeOrder_ = 0;

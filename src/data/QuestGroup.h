@@ -7,7 +7,7 @@
 #include "data/QuestData.h"
 
 class QuestGroup {
-public:
+  public:
     // False, and nothing changes, when the group already has a quest with this identifier.
     bool AddQuest(const QuestData& qd);
     const QuestData* GetQuestData(int questId) const;

@@ -10,8 +10,8 @@
 void QuestTable::InitQuestTypeDic() {
     questTypeDic_.clear();
     for (QuestType t : {QuestType::None, QuestType::ScoreHigh, QuestType::ScoreAccum, QuestType::ScoreEasy,
-                        QuestType::ScoreNormal, QuestType::ScoreHard, QuestType::LevelHigh, QuestType::LevelAccum,
-                        QuestType::LineHigh, QuestType::LineAccum}) {
+                        QuestType::ScoreNormal, QuestType::ScoreHard, QuestType::LevelHigh,
+                        QuestType::LevelAccum, QuestType::LineHigh, QuestType::LineAccum}) {
         questTypeDic_.emplace(ToString(t), t);
     }
 }
@@ -79,10 +79,12 @@ bool QuestTable::LoadFromCsvReader(CsvReader& cr, std::string_view filename) {
         } while (cr.Next());
     } catch (const std::exception& e) {
         LogWrapper::Instance().Logging(
-            LT_Error, fmt::format("Csv Data to List Warning filename:{0}, line{1}, errMsg:{2}", filename, read, e.what()));
+            LT_Error, fmt::format("Csv Data to List Warning filename:{0}, line{1}, errMsg:{2}", filename,
+                                  read, e.what()));
         result = false;
     }
-    LogWrapper::Instance().Logging(LT_Must, fmt::format("file:{0}, lines:{1}, {2}", filename, questGroupList_.size(),
-                                                        result ? "success" : "failure"));
+    LogWrapper::Instance().Logging(LT_Must,
+                                   fmt::format("file:{0}, lines:{1}, {2}", filename, questGroupList_.size(),
+                                               result ? "success" : "failure"));
     return result;
 }

@@ -12,7 +12,7 @@
 #include "data/RewardType.h"
 
 class QuestTable : public ITableLoader {
-public:
+  public:
     [[nodiscard]] bool LoadFromCsvReader(CsvReader& cr, std::string_view filename) override;
 
     const QuestGroup* GetQuestGroup(QuestType qt) const;
@@ -26,6 +26,6 @@ public:
     std::map<std::string, QuestType, std::less<>> questTypeDic_;
     std::map<std::string, RewardType, std::less<>> rewardTypeDic_;
 
-private:
+  private:
     QuestGroup* FindGroup(QuestType qt);
 };

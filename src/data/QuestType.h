@@ -18,16 +18,26 @@ enum class QuestType : std::int32_t {
 
 constexpr const char* ToString(QuestType value) {
     switch (value) {
-        case QuestType::None: return "None";
-        case QuestType::ScoreHigh: return "ScoreHigh";
-        case QuestType::ScoreAccum: return "ScoreAccum";
-        case QuestType::ScoreEasy: return "ScoreEasy";
-        case QuestType::ScoreNormal: return "ScoreNormal";
-        case QuestType::ScoreHard: return "ScoreHard";
-        case QuestType::LevelHigh: return "LevelHigh";
-        case QuestType::LevelAccum: return "LevelAccum";
-        case QuestType::LineHigh: return "LineHigh";
-        case QuestType::LineAccum: return "LineAccum";
+        case QuestType::None:
+            return "None";
+        case QuestType::ScoreHigh:
+            return "ScoreHigh";
+        case QuestType::ScoreAccum:
+            return "ScoreAccum";
+        case QuestType::ScoreEasy:
+            return "ScoreEasy";
+        case QuestType::ScoreNormal:
+            return "ScoreNormal";
+        case QuestType::ScoreHard:
+            return "ScoreHard";
+        case QuestType::LevelHigh:
+            return "LevelHigh";
+        case QuestType::LevelAccum:
+            return "LevelAccum";
+        case QuestType::LineHigh:
+            return "LineHigh";
+        case QuestType::LineAccum:
+            return "LineAccum";
     }
     return "Unknown";
 }

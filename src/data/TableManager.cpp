@@ -23,7 +23,8 @@ void TableManager::LoadFromTextResource(ITableLoader& tblLoader, std::string_vie
     const std::optional<std::string> text = engine::Resources::Load(filename);
     if (text) {
         if (!cr.ReadFromText(*text, cso)) {
-            engine::Log::Error(fmt::format("CsvReader.ReadFromText() cannot read the table text, filename:{0}", filename));
+            engine::Log::Error(
+                fmt::format("CsvReader.ReadFromText() cannot read the table text, filename:{0}", filename));
         } else if (tblLoader.LoadFromCsvReader(cr, filename)) {
             engine::Log::Info(fmt::format("CsvReader.ReadFromText() filename:{0}", filename));
         } else {

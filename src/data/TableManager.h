@@ -13,14 +13,15 @@
 #include "data/TextManager.h"
 
 class TableManager {
-public:
+  public:
     TableManager() = default;
     TableManager(const TableManager&) = delete;
     TableManager& operator=(const TableManager&) = delete;
 
     // Levels, items, quests, languages, then texts: the text table has one column per language.
     void LoadTables();
-    void LoadFromTextResource(ITableLoader& tblLoader, std::string_view filename, CsvReader::ColumnSeparatorOption cso);
+    void LoadFromTextResource(ITableLoader& tblLoader, std::string_view filename,
+                              CsvReader::ColumnSeparatorOption cso);
 
     const TextManager& TextTbl() const { return textManager_; }
     const LevelTable& LevelTbl() const { return levelTable_; }
@@ -28,7 +29,7 @@ public:
     const QuestTable& QuestTbl() const { return questTable_; }
     const LanguageTable& LanguageTbl() const { return languageTable_; }
 
-private:
+  private:
     // The language table comes first: the text table reads its rows.
     LanguageTable languageTable_;
     TextManager textManager_{languageTable_};

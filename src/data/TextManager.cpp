@@ -45,11 +45,14 @@ std::string ReplaceLineBreaks(std::string_view text) {
 
 }  // namespace
 
-void TextManager::TextList::InitList(int size) { textList_.assign(static_cast<std::size_t>(size < 1 ? 1 : size), {}); }
+void TextManager::TextList::InitList(int size) {
+    textList_.assign(static_cast<std::size_t>(size < 1 ? 1 : size), {});
+}
 
 const std::string& TextManager::TextList::GetText(int languageCode) const {
     if (textList_.empty()) return kEmpty;
-    if (languageCode < 0 || static_cast<std::size_t>(languageCode) >= textList_.size()) return textList_.front();
+    if (languageCode < 0 || static_cast<std::size_t>(languageCode) >= textList_.size())
+        return textList_.front();
     return textList_[static_cast<std::size_t>(languageCode)];
 }
 
@@ -95,8 +98,8 @@ void TextManager::AddText(const CsvReader& cr, TextList& txtList, std::string_vi
     const std::string_view cell = cr[colName];
     if (cell.empty()) return;
     if (code < 0 || static_cast<std::size_t>(code) >= txtList.textList_.size()) {
-        throw std::out_of_range(fmt::format("language code {} of {} is outside the text list of {} entries", code,
-                                            colName, txtList.textList_.size()));
+        throw std::out_of_range(fmt::format("language code {} of {} is outside the text list of {} entries",
+                                            code, colName, txtList.textList_.size()));
     }
     txtList.textList_[static_cast<std::size_t>(code)] = ReplaceLineBreaks(cell);
 }
@@ -112,16 +115,18 @@ bool TextManager::LoadFromCsvReader(CsvReader& cr, std::string_view filename) {
             if (key.empty()) continue;
             TextList& list = AddNode(key);
             list.textList_.front() = std::string(key);
-            for (const LanguageData& language : languageTable_.LanguageList()) AddText(cr, list, language.enumString_);
+            for (const LanguageData& language : languageTable_.LanguageList())
+                AddText(cr, list, language.enumString_);
             ++counted;
         } while (cr.Next());
     } catch (const std::exception& e) {
-        LogWrapper::Instance().Logging(LT_Error, fmt::format("Csv Data to List Warning filename:{0}, line{1}, errMsg:{2}",
-                                                             filename, counted, e.what()));
+        LogWrapper::Instance().Logging(
+            LT_Error, fmt::format("Csv Data to List Warning filename:{0}, line{1}, errMsg:{2}", filename,
+                                  counted, e.what()));
         result = false;
     }
-    LogWrapper::Instance().Logging(LT_Must,
-                                   fmt::format("file:{0}, lines:{1}, {2}", filename, counted, result ? "success" : "failure"));
+    LogWrapper::Instance().Logging(
+        LT_Must, fmt::format("file:{0}, lines:{1}, {2}", filename, counted, result ? "success" : "failure"));
     return result;
 }
 

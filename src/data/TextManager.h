@@ -15,9 +15,9 @@
 class LanguageTable;
 
 class TextManager : public ITableLoader {
-public:
+  public:
     class TextList {
-    public:
+      public:
         // One empty text per language code, from 0 to `size` - 1.
         void InitList(int size);
         // The text of a language; entry 0 (the key) for a code outside the list.
@@ -27,7 +27,7 @@ public:
     };
 
     class TextKeyNode {
-    public:
+      public:
         explicit TextKeyNode(std::string partKey, TextKeyNode* parent = nullptr);
         TextKeyNode(const TextKeyNode&) = delete;
         TextKeyNode& operator=(const TextKeyNode&) = delete;
@@ -40,7 +40,7 @@ public:
         TextList& CreateTextList(int size);
         const TextList* GetTextList() const { return textList_.get(); }
 
-    private:
+      private:
         std::string partKey_;
         TextKeyNode* parent_;
         std::vector<std::unique_ptr<TextKeyNode>> childList_;
@@ -58,7 +58,7 @@ public:
     // The text of a key in a language; the key itself when the table does not have the key.
     std::string GetText(int languageCode, std::string_view fullKey) const;
 
-private:
+  private:
     const LanguageTable& languageTable_;
     TextKeyNode root_{"root"};
 };

@@ -15,7 +15,9 @@ UiTranslator::Source& CurrentSource() {
 
 }  // namespace
 
-void UiTranslator::SetSource(Source source) { CurrentSource() = std::move(source); }
+void UiTranslator::SetSource(Source source) {
+    CurrentSource() = std::move(source);
+}
 
 std::string UiTranslator::GetString(std::string_view keyString, int lc) {
     const Source& source = CurrentSource();
@@ -25,8 +27,8 @@ std::string UiTranslator::GetString(std::string_view keyString, int lc) {
     return GetString(*source.textTbl, keyString, lc, language, defaultLanguage);
 }
 
-std::string UiTranslator::GetString(const TextManager& textTbl, std::string_view keyString, int lc, int language,
-                                    int defaultLanguage) {
+std::string UiTranslator::GetString(const TextManager& textTbl, std::string_view keyString, int lc,
+                                    int language, int defaultLanguage) {
     if (lc == 0) lc = language;
     std::string text = textTbl.GetText(lc, keyString);
     if (text.empty()) text = textTbl.GetText(defaultLanguage, keyString);
@@ -46,4 +48,6 @@ void UiTranslator::SetKey(std::string keyString) {
     Translate();
 }
 
-void UiTranslator::OnEnable() { Translate(); }
+void UiTranslator::OnEnable() {
+    Translate();
+}

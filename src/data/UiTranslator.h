@@ -13,7 +13,7 @@
 class TextManager;
 
 class UiTranslator : public engine::Component {
-public:
+  public:
     // Where GetString finds the text table and the two language codes of the settings. The
     // application root binds them at start-up; until then GetString gives the key back.
     struct Source {
@@ -38,6 +38,6 @@ public:
     // The key whose text the label shows; set when the screen is built.
     std::string keyString_;
 
-protected:
+  protected:
     void OnEnable() override;
 };

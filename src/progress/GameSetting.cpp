@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/KeyString.h"
 #include "data/LanguageTable.h"
 #include "progress/JsonValue.h"
-#include "data/KeyString.h"
 
 void GameSetting::Init(const LanguageTable& languages, const MixerVolume& setVolume) {
     Init(languages, LanguageTable::SystemLocale(), setVolume);

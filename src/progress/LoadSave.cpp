@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/KeyString.h"
 #include "engine/core/DateTime.h"
 #include "engine/io/Log.h"
 #include "engine/io/PreferenceStore.h"
 #include "kestrel/api/CloudSync.h"
 #include "progress/GameSetting.h"
-#include "data/KeyString.h"
 #include "progress/Player.h"
 #include "progress/QuestManager.h"
 
@@ -22,7 +22,8 @@ constexpr int kIndent = 4;
 // values pending, so nothing is lost before the next commit.
 bool Commit(engine::PreferenceStore& store, const char* what) {
     if (store.Save()) return true;
-    engine::Log::Error(std::string(what) + " could not commit the local store; the values wait for the next save");
+    engine::Log::Error(std::string(what) +
+                       " could not commit the local store; the values wait for the next save");
     return false;
 }
 

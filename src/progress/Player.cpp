@@ -5,11 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/KeyString.h"
 #include "engine/core/DateTime.h"
 #include "engine/io/Log.h"
 #include "kestrel/api/CloudSync.h"
 #include "progress/JsonValue.h"
-#include "data/KeyString.h"
 #include "progress/LoadSave.h"
 #include "rewards/CloudValueWriter.h"
 

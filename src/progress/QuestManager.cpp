@@ -6,13 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/KeyString.h"
 #include "data/QuestTable.h"
 #include "engine/core/DateTime.h"
 #include "engine/io/Log.h"
 #include "kestrel/api/CloudSync.h"
 #include "kestrel/api/GameCenter.h"
 #include "progress/JsonValue.h"
-#include "data/KeyString.h"
 #include "progress/LoadSave.h"
 #include "progress/Player.h"
 

@@ -5,7 +5,9 @@
 
 AdsManager::AdsManager() : adsRewardMovieId(FirebaseConfig().Android_Rewardad) {}
 
-AdsManager::~AdsManager() { Unsubscribe(); }
+AdsManager::~AdsManager() {
+    Unsubscribe();
+}
 
 void AdsManager::SetVideoEventHandlers(VideoEventHandler closed, VideoEventHandler rewarded) {
     closedHandler_ = std::move(closed);
@@ -16,7 +18,8 @@ void AdsManager::Init() {
     if (firebaseConfig_) {
         adsRewardMovieId = firebaseConfig_->Android_Rewardad;
     } else {
-        LogWrapper::Instance().Logging(LT_Warning, "AdsManager.Init() without remote configuration; built-in unit used");
+        LogWrapper::Instance().Logging(LT_Warning,
+                                       "AdsManager.Init() without remote configuration; built-in unit used");
     }
     InitVideoAds();
 }
@@ -26,7 +29,8 @@ void AdsManager::InitVideoAds() {
     adsRewardVideo = service_ ? service_ : &ads::RewardedAd::Instance();
     // The handlers run on the service's thread; they only post into the mailboxes.
     if (closedHandler_) closedSubscription_ = adsRewardVideo->OnAdClosed.Subscribe(closedHandler_);
-    if (rewardedHandler_) rewardedSubscription_ = adsRewardVideo->OnUserEarnedReward.Subscribe(rewardedHandler_);
+    if (rewardedHandler_)
+        rewardedSubscription_ = adsRewardVideo->OnUserEarnedReward.Subscribe(rewardedHandler_);
     CreateRewardVideo();
 }
 
@@ -35,7 +39,9 @@ void AdsManager::CreateRewardVideo() {
     adsRewardVideo->LoadAd(ads::AdRequest{}, adsRewardMovieId);
 }
 
-bool AdsManager::IsRewardVideoLoad() const { return adsRewardVideo && adsRewardVideo->IsLoaded(); }
+bool AdsManager::IsRewardVideoLoad() const {
+    return adsRewardVideo && adsRewardVideo->IsLoaded();
+}
 
 bool AdsManager::ShowRewardVideo() {
     if (!IsRewardVideoLoad()) return false;
@@ -43,7 +49,9 @@ bool AdsManager::ShowRewardVideo() {
     return true;
 }
 
-void AdsManager::OnDestroy() { Unsubscribe(); }
+void AdsManager::OnDestroy() {
+    Unsubscribe();
+}
 
 void AdsManager::Unsubscribe() {
     if (!adsRewardVideo) return;

@@ -18,8 +18,9 @@
 class FirebaseConfig;
 
 class AdsManager : public engine::Component {
-public:
-    using VideoEventHandler = std::function<void(const void* sender, std::shared_ptr<Quillon::Kestrel::Util::EventArgs> args)>;
+  public:
+    using VideoEventHandler =
+        std::function<void(const void* sender, std::shared_ptr<Quillon::Kestrel::Util::EventArgs> args)>;
 
     AdsManager();
     ~AdsManager() override;
@@ -48,12 +49,13 @@ public:
     const std::string& AdsRewardMovieId() const { return adsRewardMovieId; }
     ads::RewardedAd* AdsRewardVideo() const { return adsRewardVideo; }
 
-protected:
+  protected:
     void OnDestroy() override;
 
-private:
+  private:
     template <class T>
-    static VideoEventHandler Forward(const std::shared_ptr<Quillon::Kestrel::Util::ThreadCallback<T>>& mailbox) {
+    static VideoEventHandler Forward(
+        const std::shared_ptr<Quillon::Kestrel::Util::ThreadCallback<T>>& mailbox) {
         std::weak_ptr<Quillon::Kestrel::Util::ThreadCallback<T>> weak = mailbox;
         return [weak](const void* sender, std::shared_ptr<Quillon::Kestrel::Util::EventArgs> args) {
             if (auto live = weak.lock()) live->Handle(sender, std::move(args));

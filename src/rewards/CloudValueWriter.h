@@ -9,7 +9,7 @@
 #include <utility>
 
 class CloudValueWriter {
-public:
+  public:
     using LongWriter = std::function<void(const std::string& key, int64_t value)>;
     using BoolWriter = std::function<void(const std::string& key, bool value)>;
 
@@ -20,8 +20,9 @@ public:
     // Any object with SaveToICloud(key, int64_t) and SaveToICloud(key, bool), such as the save logic.
     template <class Store>
     static CloudValueWriter For(Store& store) {
-        return CloudValueWriter([&store](const std::string& key, int64_t value) { store.SaveToICloud(key, value); },
-                                [&store](const std::string& key, bool value) { store.SaveToICloud(key, value); });
+        return CloudValueWriter(
+            [&store](const std::string& key, int64_t value) { store.SaveToICloud(key, value); },
+            [&store](const std::string& key, bool value) { store.SaveToICloud(key, value); });
     }
 
     void SaveToICloud(const std::string& key, int64_t value) const {
@@ -33,7 +34,7 @@ public:
     // Other integer types would pick an overload by accident.
     void SaveToICloud(const std::string& key, int value) const = delete;
 
-private:
+  private:
     LongWriter saveLong_;
     BoolWriter saveBool_;
 };

@@ -10,7 +10,8 @@ bool DailyLoginRewardManager::CanGetReward() const {
     const engine::DateTime now = engine::DateTime::Now();
     // A clock set back before the last claim waits until it has passed that claim again.
     if (!(now > rewardDate_)) return false;
-    return now.Year() != rewardDate_.Year() || now.Month() != rewardDate_.Month() || now.Day() != rewardDate_.Day();
+    return now.Year() != rewardDate_.Year() || now.Month() != rewardDate_.Month() ||
+           now.Day() != rewardDate_.Day();
 }
 
 int32_t DailyLoginRewardManager::CalcReward() const {

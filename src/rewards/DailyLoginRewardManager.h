@@ -12,7 +12,7 @@
 class FirebaseConfig;
 
 class DailyLoginRewardManager {
-public:
+  public:
     // Whether a reward can be claimed now: the clock is past the last claim and on another day.
     bool CanGetReward() const;
     // The amount of the next claim, without claiming it.
@@ -32,7 +32,7 @@ public:
     void SetFirebaseConfig(const FirebaseConfig* config) { config_ = config; }
     void SetCloudWriter(CloudValueWriter cloud) { cloud_ = std::move(cloud); }
 
-private:
+  private:
     int32_t Base() const;
 
     engine::DateTime rewardDate_;  // the zero date-time: never claimed

@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/KeyString.h"
 #include "kestrel/api/FirebaseTool.h"
 #include "kestrel/api/KestrelSDK.h"
 #include "kestrel/util/LogWrapper.h"
-#include "data/KeyString.h"
 
 using Quillon::Kestrel::Api::FirebaseTool;
 using Quillon::Kestrel::Api::KestrelSDK;
@@ -25,7 +25,8 @@ void ReadLong(const char* key, int32_t& field) {
         // Narrowed as the platform does: the low 32 bits.
         field = static_cast<int32_t>(FirebaseTool::Instance().GetRemoteConfigLong(key));
     } catch (const std::exception& e) {
-        LogWrapper::Instance().Logging(LT_Error, std::string("FirebaseConfig: ") + key + " kept its value: " + e.what());
+        LogWrapper::Instance().Logging(
+            LT_Error, std::string("FirebaseConfig: ") + key + " kept its value: " + e.what());
     }
 }
 
@@ -33,7 +34,8 @@ void ReadString(const char* key, std::string& field) {
     try {
         field = FirebaseTool::Instance().GetRemoteConfigString(key);
     } catch (const std::exception& e) {
-        LogWrapper::Instance().Logging(LT_Error, std::string("FirebaseConfig: ") + key + " kept its value: " + e.what());
+        LogWrapper::Instance().Logging(
+            LT_Error, std::string("FirebaseConfig: ") + key + " kept its value: " + e.what());
     }
 }
 }  // namespace
@@ -50,7 +52,9 @@ FirebaseConfig::FirebaseConfig()
       DevPageGoogle(kDevPageGoogle),
       DevPageApple(kDevPageApple) {}
 
-void FirebaseConfig::Init() { KestrelSDK::Initialize(true, DefaultsDictionary()); }
+void FirebaseConfig::Init() {
+    KestrelSDK::Initialize(true, DefaultsDictionary());
+}
 
 void FirebaseConfig::ReadFromFirebase() {
     ReadLong(KeyString::FC::RewardAdAmount, RewardAdAmount);

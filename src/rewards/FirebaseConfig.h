@@ -10,7 +10,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 class FirebaseConfig {
-public:
+  public:
     FirebaseConfig();
 
     // Hands the defaults to the SDK and initialises it (with saved games on the game service).

@@ -20,7 +20,8 @@ bool RatingManager::CheckShowRatingWindow(int32_t gameCount) const {
     // 10^(refusals + 1), saturating: from nine refusals on no count reaches it in practice.
     const double power = std::pow(10.0, static_cast<double>(refuseCount_) + 1.0);
     constexpr double kMax = std::numeric_limits<int32_t>::max();
-    const int32_t threshold = power >= kMax ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(power);
+    const int32_t threshold =
+        power >= kMax ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(power);
     return gameCount >= threshold;
 }
 

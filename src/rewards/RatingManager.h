@@ -8,7 +8,7 @@
 #include "rewards/CloudValueWriter.h"
 
 class RatingManager {
-public:
+  public:
     // The player agreed (the rating window's yes button).
     void Rating();
     // The player declined (the rating window's no button).
@@ -26,7 +26,7 @@ public:
 
     void SetCloudWriter(CloudValueWriter cloud) { cloud_ = std::move(cloud); }
 
-private:
+  private:
     bool rating_ = false;
     int32_t refuseCount_ = 0;
     CloudValueWriter cloud_;

@@ -11,7 +11,9 @@ namespace {
 constexpr float kCheckInterval_sec = 1.0f;
 constexpr float kAfterClickDelay_sec = 5.0f;
 
-std::string TwoDigits(int value) { return engine::FormatInteger(value, "D2").value_or(std::to_string(value)); }
+std::string TwoDigits(int value) {
+    return engine::FormatInteger(value, "D2").value_or(std::to_string(value));
+}
 }  // namespace
 
 RewardVideoAdsButton::RewardVideoAdsButton(Services services, Look look)
@@ -31,7 +33,9 @@ void RewardVideoAdsButton::Start() {
     if (look_.rewardAmount) look_.rewardAmount(rewardAmountText_);
 }
 
-void RewardVideoAdsButton::OnEnable() { StartCheck(); }
+void RewardVideoAdsButton::OnEnable() {
+    StartCheck();
+}
 
 void RewardVideoAdsButton::OnDisable() {
     // Disabling only the component does not stop routines in the engine; the button's checks end here.
@@ -68,7 +72,8 @@ void RewardVideoAdsButton::SfxNormalButtonSound() {
 }
 
 void RewardVideoAdsButton::RegisterAutomation() {
-    engine::Automation::Register("RewardVideoAdsButton", "OnButtonClicked", &RewardVideoAdsButton::OnButtonClicked);
+    engine::Automation::Register("RewardVideoAdsButton", "OnButtonClicked",
+                                 &RewardVideoAdsButton::OnButtonClicked);
 }
 
 std::string RewardVideoAdsButton::CountdownText(const RewardVideoAdsManager& videoAds, engine::DateTime now) {

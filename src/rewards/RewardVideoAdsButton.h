@@ -18,13 +18,13 @@ class FirebaseConfig;
 class RewardVideoAdsManager;
 
 class RewardVideoAdsButton : public engine::Component {
-public:
+  public:
     // What the button needs from the game (the game manager's records in the game).
     struct Services {
         RewardVideoAdsManager* videoAds = nullptr;  // the player's allowance
         AdsManager* ads = nullptr;
-        const FirebaseConfig* config = nullptr;     // RewardAdAmount
-        std::function<void()> playClickSound;       // the shared normal button click
+        const FirebaseConfig* config = nullptr;  // RewardAdAmount
+        std::function<void()> playClickSound;    // the shared normal button click
     };
 
     // The screen's widgets: the amount label, the countdown label, and the enabled look (the icon
@@ -61,12 +61,12 @@ public:
     bool IsVideoLoaded() const { return isVideoLoaded_; }
     bool IsChecking() const { return checkHandle_.IsRunning(); }
 
-protected:
+  protected:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     engine::Routine CheckRewardVideoLoad();
     engine::Routine DelayAndCheck();
     void StartCheck();

@@ -8,7 +8,9 @@ void RewardVideoAdsManager::Init(int32_t adsCount, int64_t dt) {
     CheckVideoRegenTime(false);
 }
 
-void RewardVideoAdsManager::CheckVideoRegenTime(bool iCloud) { CheckVideoRegenTime(iCloud, false); }
+void RewardVideoAdsManager::CheckVideoRegenTime(bool iCloud) {
+    CheckVideoRegenTime(iCloud, false);
+}
 
 void RewardVideoAdsManager::CheckVideoRegenTime(bool iCloud, bool changed) {
     if (accumulateAdsCount_ < 0) {

@@ -10,7 +10,7 @@
 #include "rewards/CloudValueWriter.h"
 
 class RewardVideoAdsManager {
-public:
+  public:
     // From the stored values (the packed date of the clock), then brought up to date.
     void Init(int32_t adsCount, int64_t dt);
     // Credits the periods that have passed; with `iCloud` a change is mirrored to the cloud store.
@@ -33,7 +33,7 @@ public:
 
     void SetCloudWriter(CloudValueWriter cloud) { cloud_ = std::move(cloud); }
 
-private:
+  private:
     void CheckVideoRegenTime(bool iCloud, bool changed);
 
     static constexpr int32_t adsCountMax_ = 3;

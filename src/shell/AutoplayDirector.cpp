@@ -46,10 +46,17 @@ void AutoplayDirector::Update() {
     }
     if (now - sceneSince_ < kMenuDelay_sec) return;
     switch (gm->CurrentScene) {
-        case SceneType::MainMenu: InMainMenu(); break;
-        case SceneType::Tutorial: InTutorial(); break;
-        case SceneType::GameStage: InGameStage(); break;
-        case SceneType::Entry: break;
+        case SceneType::MainMenu:
+            InMainMenu();
+            break;
+        case SceneType::Tutorial:
+            InTutorial();
+            break;
+        case SceneType::GameStage:
+            InGameStage();
+            break;
+        case SceneType::Entry:
+            break;
     }
 }
 
@@ -96,7 +103,8 @@ void AutoplayDirector::InGameStage() {
         }
         if (result->Level != lastLevel_) {
             lastLevel_ = result->Level;
-            engine::Log::Info("autoplay: level " + std::to_string(lastLevel_) + ", score " + std::to_string(result->Score));
+            engine::Log::Info("autoplay: level " + std::to_string(lastLevel_) + ", score " +
+                              std::to_string(result->Score));
             if (lastLevel_ > bestLevel_) {
                 bestLevel_ = lastLevel_;
                 Shot("level-" + std::to_string(lastLevel_));
@@ -122,7 +130,9 @@ void AutoplayDirector::OnApplicationQuit() {
     int best = gm ? gm->questManager().scoreHigh_ : 0;
     // A game still running when the run ends counts toward the best it showed.
     if (GameStageManager* stage = engine::FindObjectOfType<GameStageManager>()) {
-        if (const StageResultData* result = stage->stageData(); result && result->Score > best) best = result->Score;
+        if (const StageResultData* result = stage->stageData(); result && result->Score > best)
+            best = result->Score;
     }
-    engine::Log::Info("autoplay: games played " + std::to_string(gamesPlayed_) + ", best score " + std::to_string(best));
+    engine::Log::Info("autoplay: games played " + std::to_string(gamesPlayed_) + ", best score " +
+                      std::to_string(best));
 }

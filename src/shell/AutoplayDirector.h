@@ -7,14 +7,14 @@
 #include "engine/core/Component.h"
 
 class AutoplayDirector : public engine::Component {
-public:
+  public:
     int GamesPlayed() const { return gamesPlayed_; }
 
-protected:
+  protected:
     void Update() override;
     void OnApplicationQuit() override;
 
-private:
+  private:
     void InMainMenu();
     void InTutorial();
     void InGameStage();

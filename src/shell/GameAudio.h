@@ -12,7 +12,7 @@ class AudioMixerGroup;
 }  // namespace engine
 
 class GameAudio : public engine::Component {
-public:
+  public:
     GameAudio();
     ~GameAudio() override;
 
@@ -20,7 +20,7 @@ public:
     engine::AudioMixerGroup* musicGroup() const { return music_; }
     engine::AudioMixerGroup* effectGroup() const { return effect_; }
 
-private:
+  private:
     std::unique_ptr<engine::AudioMixer> mixer_;
     engine::AudioMixerGroup* music_ = nullptr;
     engine::AudioMixerGroup* effect_ = nullptr;

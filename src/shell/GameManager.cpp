@@ -60,7 +60,9 @@ void GameManager::Awake() {
     RegisterMessage("OnGameCenterSave", [this](const std::string& p) { OnGameCenterSave(p); });
 }
 
-void GameManager::Start() { StartUp(); }
+void GameManager::Start() {
+    StartUp();
+}
 
 void GameManager::StartUp() {
     if (started_) return;
@@ -100,8 +102,12 @@ void GameManager::StartUp() {
 }
 
 // The end of the run: progress first, then the settings.
-void GameManager::OnApplicationQuit() { SaveAtEnd(); }
-void GameManager::OnDestroy() { SaveAtEnd(); }
+void GameManager::OnApplicationQuit() {
+    SaveAtEnd();
+}
+void GameManager::OnDestroy() {
+    SaveAtEnd();
+}
 
 void GameManager::SaveAtEnd() {
     if (savedAtEnd_ || !started_ || !loadSave_ || !loadSave_->IsAlive()) return;
@@ -164,9 +170,13 @@ void GameManager::OnVideoAdsClosed(const void*, std::shared_ptr<EventArgs>) {
     if (adsManager_) adsManager_->CreateRewardVideo();
 }
 
-void GameManager::OnVideoAdsRewardTest() { GrantVideoReward(); }
+void GameManager::OnVideoAdsRewardTest() {
+    GrantVideoReward();
+}
 
-void GameManager::Logging(const std::string& strLog) { engine::Log::Info(strLog); }
+void GameManager::Logging(const std::string& strLog) {
+    engine::Log::Info(strLog);
+}
 
 std::string GameManager::ConvIntToCommaString(int iValue) {
     if (iValue == 0) return "0";

@@ -1,9 +1,9 @@
 #pragma once
 // The root of the application: one instance for the whole run, on a scene object of the entry
 // scene that survives every load. It works on the long-lived records the game's roots hold
-// (player, quest progress, tables, remote values, settings; see GameRoots), runs the start-up sequence, moves between the four scenes, bridges the
-// game service's snapshot save and load, and turns rewarded-video events into gold on the main
-// thread.
+// (player, quest progress, tables, remote values, settings; see GameRoots), runs the start-up sequence, moves
+// between the four scenes, bridges the game service's snapshot save and load, and turns rewarded-video events
+// into gold on the main thread.
 
 #include <memory>
 #include <string>
@@ -27,7 +27,7 @@ class QuestManager;
 class TableManager;
 
 class GameManager : public engine::Component {
-public:
+  public:
     // The name of the manager's object; the game service answers to it.
     static constexpr const char* kObjectName = "Game Manager";
 
@@ -71,13 +71,13 @@ public:
     // True once the start-up sequence has run.
     bool Started() const { return started_; }
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
     void OnApplicationQuit() override;
 
-private:
+  private:
     void StartUp();
     void GrantVideoReward();
     void SaveAtEnd();

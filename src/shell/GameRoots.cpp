@@ -49,37 +49,43 @@ struct GameRoots::Part {
 };
 
 const std::vector<std::string_view>& GameRoots::PartOrder() {
-    static const std::vector<std::string_view> order = {"preferences", "tables",    "player", "quests", "settings",
-                                                        "remote",      "ads",       "art cache", "sounds", "art"};
+    static const std::vector<std::string_view> order = {"preferences", "tables", "player", "quests",
+                                                        "settings",    "remote", "ads",    "art cache",
+                                                        "sounds",      "art"};
     return order;
 }
 
-GameRoots::GameRoots(Options options) : options_(std::move(options)), installed_(std::make_unique<Installed>()) {
+GameRoots::GameRoots(Options options)
+    : options_(std::move(options)), installed_(std::make_unique<Installed>()) {
     if (g_current) Fail("GameRoots: the game's roots are already up; a second owner was asked for");
     g_current = this;
     parts_ = {
         {"preferences",
          [this] {
              if (!options_.preferencesPath.empty() && !engine::Prefs().Open(options_.preferencesPath))
-                 engine::Log::Error("The preference store could not be opened; progress lasts for this run only");
+                 engine::Log::Error(
+                     "The preference store could not be opened; progress lasts for this run only");
          },
          [this] {
              if (!options_.preferencesPath.empty()) engine::Prefs().Close();
          }},
         {"tables", [this] { tables_ = std::make_unique<TableManager>(); }, [this] { tables_.reset(); }},
         {"player", [this] { player_ = std::make_unique<Player>(); }, [this] { player_.reset(); }},
-        {"quests", [this] { questManager_ = std::make_unique<QuestManager>(); }, [this] { questManager_.reset(); }},
+        {"quests", [this] { questManager_ = std::make_unique<QuestManager>(); },
+         [this] { questManager_.reset(); }},
         {"settings", [this] { gameSetting_ = std::make_unique<GameSetting>(); },
          [this] {
              // The texts stop reading the settings and the table before they go.
              UiTranslator::SetSource({});
              gameSetting_.reset();
          }},
-        {"remote", [this] { firebaseConfig_ = std::make_unique<FirebaseConfig>(); }, [this] { firebaseConfig_.reset(); }},
+        {"remote", [this] { firebaseConfig_ = std::make_unique<FirebaseConfig>(); },
+         [this] { firebaseConfig_.reset(); }},
         {"ads", [this] { installed_->rewardedAd.emplace(); }, [this] { installed_->rewardedAd.reset(); }},
         {"art cache",
          [this] {
-             if (!options_.artCacheRoot.empty()) ArtCache::Open(options_.artCacheRoot, options_.artCacheRevision);
+             if (!options_.artCacheRoot.empty())
+                 ArtCache::Open(options_.artCacheRoot, options_.artCacheRevision);
          },
          [this] {
              if (!options_.artCacheRoot.empty()) ArtCache::Close();
@@ -123,19 +129,29 @@ void GameRoots::TearDown() {
     }
 }
 
-GameRoots* GameRoots::Current() { return g_current; }
+GameRoots* GameRoots::Current() {
+    return g_current;
+}
 
-ads::RewardedAd& GameRoots::rewardedAd() { return installed_->rewardedAd->service(); }
-GameSounds& GameRoots::sounds() { return installed_->sounds->sounds(); }
-const GameArt& GameRoots::art() const { return installed_->art->art(); }
+ads::RewardedAd& GameRoots::rewardedAd() {
+    return installed_->rewardedAd->service();
+}
+GameSounds& GameRoots::sounds() {
+    return installed_->sounds->sounds();
+}
+const GameArt& GameRoots::art() const {
+    return installed_->art->art();
+}
 
 GameRoots& GameRoots::Require(const char* who) {
-    if (!g_current) Fail(std::string(who) + " needs the game's roots, and none are up (build a GameRoots first)");
+    if (!g_current)
+        Fail(std::string(who) + " needs the game's roots, and none are up (build a GameRoots first)");
     return *g_current;
 }
 
 void GameRoots::AttachSceneRoots(GameManager& gameManager, ResourceManager& resourceManager) {
-    if (gameManager_ || resourceManager_) Fail("GameRoots: the entry scene's roots are already held; a second set was made");
+    if (gameManager_ || resourceManager_)
+        Fail("GameRoots: the entry scene's roots are already held; a second set was made");
     gameManager_ = &gameManager;
     resourceManager_ = &resourceManager;
     // The stage's links, made once: the records, the saving and the sounds of this run.

@@ -16,7 +16,8 @@
 // and tears them down in the reverse order. The entry scene then makes the scene roots (the
 // "Game Manager" object with its audio, saving and loading, ads and game manager, and the
 // "Resource Manager" object) from these parts and hands them to the owner, which links the stage's
-// host and the menus (MenuRoots) to them once. Whoever holds the owner tears down the scenes that use those roots before it.
+// host and the menus (MenuRoots) to them once. Whoever holds the owner tears down the scenes that use those
+// roots before it.
 //
 // The static accessors (GameManager::Instance(), ResourceManager::Instance(), StageHost::Default(),
 // GameArt::Instance(), GameSounds::Instance(), ads::RewardedAd::Instance()) return what the owner
@@ -47,7 +48,7 @@ class ResourceManager;
 class TableManager;
 
 class GameRoots {
-public:
+  public:
     struct Options {
         // The preference store file; empty leaves the store as it is (closed, or opened by a tool).
         std::string preferencesPath;
@@ -90,7 +91,7 @@ public:
     // program with a message when live ones are already held.
     void AttachSceneRoots(GameManager& gameManager, ResourceManager& resourceManager);
 
-private:
+  private:
     struct Part;
     void Build();
     void TearDown();

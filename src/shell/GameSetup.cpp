@@ -26,16 +26,16 @@
 #include "progress/QuestManager.h"
 #include "rewards/RewardVideoAdsButton.h"
 #include "shell/AutoplayDirector.h"
-#include "shell/art/ArtCache.h"
 #include "shell/EntryScene.h"
 #include "shell/GameManager.h"
 #include "shell/GameRoots.h"
 #include "shell/SceneType.h"
-#include "shell/tutorial/TutorialScene.h"
-#include "shell/stagescreen/StageScreenAutomation.h"
+#include "shell/art/ArtCache.h"
 #include "shell/mainmenu/MainMenuScene.h"
-#include "stage/GameStageManager.h"
 #include "shell/stagescreen/GameStageScene.h"
+#include "shell/stagescreen/StageScreenAutomation.h"
+#include "shell/tutorial/TutorialScene.h"
+#include "stage/GameStageManager.h"
 #include "stage/StageResultData.h"
 #include "stage/StageStateManager.h"
 
@@ -55,7 +55,8 @@ void RegisterGameAutomation() {
     RegisterDashboardAutomation();
     RegisterStageScreenAutomation();
     RegisterTutorialAutomation();
-    engine::Automation::Register<GameManager>("GameManager", "OnVideoAdsRewardTest", &GameManager::OnVideoAdsRewardTest);
+    engine::Automation::Register<GameManager>("GameManager", "OnVideoAdsRewardTest",
+                                              &GameManager::OnVideoAdsRewardTest);
     engine::Automation::Register<GameManager>("GameManager", "LoadFromCloud", &GameManager::LoadFromCloud);
     engine::Automation::Register<GameManager>("GameManager", "SaveToCloud", &GameManager::SaveToCloud);
 }
@@ -115,7 +116,9 @@ GameRoots::Options RootsOf(const engine::AppOptions& o) {
 }  // namespace
 
 GameSession::GameSession(engine::Application& app)
-    : app_(app), roots_(std::make_unique<GameRoots>(RootsOf(app.Options()))), display_(std::make_unique<engine::Display>()) {
+    : app_(app),
+      roots_(std::make_unique<GameRoots>(RootsOf(app.Options()))),
+      display_(std::make_unique<engine::Display>()) {
     // Offscreen frames need no GL driver (it would only cost start-up time and memory).
     if (app_.Headless()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
@@ -134,7 +137,8 @@ bool GameSession::Setup() {
     const engine::AppOptions& o = a.Options();
     if (!engine::OpenDisplay(*display_, a, "Torello")) engine::Log::Error("The display could not be opened");
     engine::Display* shown = display_.get();
-    Quillon::Kestrel::Api::PromotionTool::SetScreenCapture([shown](const std::string& path) { shown->SaveScreenshot(path); });
+    Quillon::Kestrel::Api::PromotionTool::SetScreenCapture(
+        [shown](const std::string& path) { shown->SaveScreenshot(path); });
     if (!a.Headless()) engine::AudioDevice::Open();
     RegisterScenes(a.GetRuntime().Scenes());
     RegisterGameAutomation();

@@ -28,7 +28,7 @@ bool WriteGameState(const std::string& path);
 // sound and loads the entry scene. On destruction the scenes go first, then the display, then the
 // roots in reverse order.
 class GameSession {
-public:
+  public:
     explicit GameSession(engine::Application& app);
     ~GameSession();
     GameSession(const GameSession&) = delete;
@@ -40,7 +40,7 @@ public:
     engine::Display& display() { return *display_; }
     GameRoots& roots() { return *roots_; }
 
-private:
+  private:
     engine::Application& app_;
     std::unique_ptr<GameRoots> roots_;
     std::unique_ptr<engine::Display> display_;

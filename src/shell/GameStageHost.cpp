@@ -16,10 +16,14 @@ namespace {
 engine::AudioSource* Source(SoundManager* sm, StageSound sound) {
     if (!sm) return nullptr;
     switch (sound) {
-        case StageSound::GameStageBGM: return sm->gameStageBGM;
-        case StageSound::Tick: return sm->tick;
-        case StageSound::Tock: return sm->tock;
-        case StageSound::NormalButtonClick: return sm->normalButtonClick;
+        case StageSound::GameStageBGM:
+            return sm->gameStageBGM;
+        case StageSound::Tick:
+            return sm->tick;
+        case StageSound::Tock:
+            return sm->tock;
+        case StageSound::NormalButtonClick:
+            return sm->normalButtonClick;
     }
     return nullptr;
 }
@@ -93,8 +97,12 @@ void GameStageHost::SendEvent(const StageEvent& event) {
     e.Send();
 }
 
-void GameStageHost::PlaySound(StageSound sound) { SoundManager::Play(Source(Current().soundManager, sound)); }
-void GameStageHost::StopSound(StageSound sound) { SoundManager::Stop(Source(Current().soundManager, sound)); }
+void GameStageHost::PlaySound(StageSound sound) {
+    SoundManager::Play(Source(Current().soundManager, sound));
+}
+void GameStageHost::StopSound(StageSound sound) {
+    SoundManager::Stop(Source(Current().soundManager, sound));
+}
 
 bool GameStageHost::IsSoundPlaying(StageSound sound) {
     engine::AudioSource* s = Source(Current().soundManager, sound);

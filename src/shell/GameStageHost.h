@@ -16,7 +16,7 @@ class QuestManager;
 class SoundManager;
 
 class GameStageHost : public StageHost {
-public:
+  public:
     struct Links {
         const LevelTable* levelTable = nullptr;
         Player* player = nullptr;
@@ -47,7 +47,7 @@ public:
     bool IsSoundPlaying(StageSound sound) override;
     void ChangeSceneToMainMenu() override;
 
-private:
+  private:
     const Links& Current() const { return links_; }
 
     Links links_;

@@ -8,10 +8,13 @@ ResourceManager* ResourceManager::Instance() {
     return roots ? roots->resourceManager() : nullptr;
 }
 
-void ResourceManager::Awake() { engine::GameObject::DontDestroyOnLoad(&gameObject()); }
+void ResourceManager::Awake() {
+    engine::GameObject::DontDestroyOnLoad(&gameObject());
+}
 
 std::shared_ptr<engine::Sprite> ResourceManager::GetItemIcon(int itemId) const {
-    if (itemId >= 0 && static_cast<size_t>(itemId) < itemIconList.size()) return itemIconList[static_cast<size_t>(itemId)];
+    if (itemId >= 0 && static_cast<size_t>(itemId) < itemIconList.size())
+        return itemIconList[static_cast<size_t>(itemId)];
     return errorImage_;
 }
 

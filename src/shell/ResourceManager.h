@@ -14,7 +14,7 @@ class Sprite;
 class SoundManager;
 
 class ResourceManager : public engine::Component {
-public:
+  public:
     // The manager the game's roots hold; null when no roots are up or the entry scene is not built.
     // Never makes one.
     static ResourceManager* Instance();
@@ -30,6 +30,6 @@ public:
     std::shared_ptr<engine::Sprite> GetGoldIcon(int value) const;
     SoundManager* Sound() const { return soundManager_; }
 
-protected:
+  protected:
     void Awake() override;
 };

@@ -7,10 +7,14 @@ enum class SceneType : int32_t { Entry = 0, MainMenu = 1, GameStage = 2, Tutoria
 
 constexpr const char* ToString(SceneType s) {
     switch (s) {
-        case SceneType::Entry: return "Entry";
-        case SceneType::MainMenu: return "MainMenu";
-        case SceneType::GameStage: return "GameStage";
-        case SceneType::Tutorial: return "Tutorial";
+        case SceneType::Entry:
+            return "Entry";
+        case SceneType::MainMenu:
+            return "MainMenu";
+        case SceneType::GameStage:
+            return "GameStage";
+        case SceneType::Tutorial:
+            return "Tutorial";
     }
     return "Entry";
 }

@@ -11,7 +11,9 @@
 #include "stage/Torus.h"
 
 namespace {
-const _ConstDefine& CD() { return GameStageManager::ConstDefine; }
+const _ConstDefine& CD() {
+    return GameStageManager::ConstDefine;
+}
 }  // namespace
 
 void Bucket::Init(GameStageManager* stageManager, int capacity) {
@@ -26,7 +28,9 @@ void Bucket::Init(GameStageManager* stageManager, int capacity) {
     aligningDist_ = CD().torusHeight / static_cast<float>(aligningLoop_);
 }
 
-float Bucket::LocalX() const { return transform().LocalPosition().x; }
+float Bucket::LocalX() const {
+    return transform().LocalPosition().x;
+}
 
 void Bucket::UpdateGame(float delayRate) {
     if (movingTorus_) {
@@ -39,7 +43,8 @@ void Bucket::UpdateGame(float delayRate) {
 void Bucket::PrepareMovingTorus() {
     if (!waitingTorus_) CreateWaitingTorus();
     if (waitTick_ < 0.0f) SetWaitTick();
-    const float addWait = stageManager_->passiveSkill() ? stageManager_->passiveSkill()->addTorusWaitTime_ : 0.0f;
+    const float addWait =
+        stageManager_->passiveSkill() ? stageManager_->passiveSkill()->addTorusWaitTime_ : 0.0f;
     if (GameStageManager::ClockTime() < waitTick_ + CD().torusWaitTick + addWait) return;
     if (movingTorus_) {
         engine::Log::Error("Bucket.PrepareMovingTorus() movingTorus != null");
@@ -170,7 +175,8 @@ Torus* Bucket::GetFromBottom() {
 
 engine::Routine Bucket::AligningUp(int index, Torus* torus, bool checkLine) {
     if (IsAligning) {
-        engine::Log::Error(fmt::format("AligningUp({}, bucket.x:{}, tr:{}", index, LocalX(), torus->TypeId()));
+        engine::Log::Error(
+            fmt::format("AligningUp({}, bucket.x:{}, tr:{}", index, LocalX(), torus->TypeId()));
     }
     IsAligning = true;
     const float h = CD().torusHeight;
@@ -209,7 +215,8 @@ engine::Routine Bucket::AligningDown(int index, bool checkLine) {
 void Bucket::ResetTorusPos(bool checkLine) {
     const float h = CD().torusHeight;
     for (size_t k = 0; k < torusList_.size(); ++k) {
-        torusList_[k]->transform().SetLocalPosition({0.0f, static_cast<float>(k) * h + h / 2.0f, CD().torusPosZ});
+        torusList_[k]->transform().SetLocalPosition(
+            {0.0f, static_cast<float>(k) * h + h / 2.0f, CD().torusPosZ});
     }
     if (checkLine) stageManager_->CheckHorizontalLineThenChangeState();
 }

@@ -15,7 +15,7 @@ class Mover;
 class Torus;
 
 class Bucket : public engine::Component, public ITorusContainer {
-public:
+  public:
     // Set in the bucket template.
     engine::Template torusPref;
     engine::Template gainGoldPref;
@@ -55,7 +55,7 @@ public:
     int Id = -1;
     bool IsAligning = false;
 
-private:
+  private:
     float LocalX() const;
 
     GameStageManager* stageManager_ = nullptr;

@@ -6,7 +6,8 @@
 void BucketCap::Init(const LevelData& levelData) {
     CloseTorusGate();
     for (size_t i = 0; i < torusGateList_.size(); ++i) {
-        if (static_cast<int>(i) < levelData.bucketCount_ && torusGateList_[i]) torusGateList_[i]->sprite = torusGateOn_;
+        if (static_cast<int>(i) < levelData.bucketCount_ && torusGateList_[i])
+            torusGateList_[i]->sprite = torusGateOn_;
     }
 }
 

@@ -13,7 +13,7 @@ class Image;
 class LevelData;
 
 class BucketCap : public engine::Component {
-public:
+  public:
     engine::Sprite torusGateOn_;
     engine::Sprite torusGateOff_;
     std::vector<engine::Image*> torusGateList_;  // in bucket index order

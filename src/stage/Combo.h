@@ -2,7 +2,7 @@
 // The score multiplier: it grows by a step with every removed row and decays during play.
 
 class Combo {
-public:
+  public:
     Combo() = default;
     Combo(float base, float max, float value) : base_(base), xScore_(value), xScoreMax_(max) {}
 
@@ -17,7 +17,7 @@ public:
 
     static constexpr float addValue_ = 0.5f;
 
-private:
+  private:
     float base_ = 1.0f;
     float xScore_ = 0.0f;
     float xScoreMax_ = 4.0f;

@@ -23,7 +23,9 @@ int GameStageManager::StageRandomRange(int minInclusive, int maxExclusive) {
     return engine::Random::Range(minInclusive, maxExclusive);
 }
 
-float GameStageManager::ClockTime() { return static_cast<float>(engine::Time::GameTime()); }
+float GameStageManager::ClockTime() {
+    return static_cast<float>(engine::Time::GameTime());
+}
 
 void GameStageManager::Awake() {
     // One finger drives the stage; the engine's pointer routing follows a single pointer, so there
@@ -70,8 +72,10 @@ void GameStageManager::InitStateManager() {
     stateManager_.AddState(std::make_unique<StateOption>(this, StageState::SS_None));
     stateManager_.AddState(std::make_unique<StateEnd>(this, StateEnd::NextStep::None));
     if (uiCanvas) {
-        uiCanvas->SetContinueState(dynamic_cast<StateContinue*>(stateManager_.FindState(StageState::SS_Continue)));
-        uiCanvas->SetGameOverState(dynamic_cast<StateGameOver*>(stateManager_.FindState(StageState::SS_GameOver)));
+        uiCanvas->SetContinueState(
+            dynamic_cast<StateContinue*>(stateManager_.FindState(StageState::SS_Continue)));
+        uiCanvas->SetGameOverState(
+            dynamic_cast<StateGameOver*>(stateManager_.FindState(StageState::SS_GameOver)));
     }
 }
 
@@ -244,7 +248,8 @@ void GameStageManager::LevelClear() {
     if (!stageData_) return;
     stageData_->Lines = 0;
     stageData_->Level += 1;
-    const LevelData* next = host_ ? host_->GetLevelData(CurrentLevelDifficulty(), stageData_->Level) : nullptr;
+    const LevelData* next =
+        host_ ? host_->GetLevelData(CurrentLevelDifficulty(), stageData_->Level) : nullptr;
     if (!next) {
         // A broken level table keeps the game on the row it has.
         engine::Log::Error(fmt::format("GameStageManager.LevelClear() no level row for {} level {}",
@@ -260,12 +265,15 @@ void GameStageManager::LevelClear() {
 
 void GameStageManager::GameOver(GameOverReason reason, int bucketIndex) {
     switch (reason) {
-        case GameOverReason::Error: doGame_ = false; break;
+        case GameOverReason::Error:
+            doGame_ = false;
+            break;
         case GameOverReason::Failure:
             ChangeState(StageState::SS_Fail);
             StartRoutine(ShowFxFailedBucket(bucketIndex));
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -320,11 +328,17 @@ void GameStageManager::OnContinueButtonClick() {
     ChangeState(StageState::SS_Init);
 }
 
-void GameStageManager::OnContinuePanelCloseButtonClick() { ChangeState(StageState::SS_GameOver); }
+void GameStageManager::OnContinuePanelCloseButtonClick() {
+    ChangeState(StageState::SS_GameOver);
+}
 
-void GameStageManager::OnNewButtonClick() { ChangeStateToEnd(StageNextStep::GameStageInit); }
+void GameStageManager::OnNewButtonClick() {
+    ChangeStateToEnd(StageNextStep::GameStageInit);
+}
 
-void GameStageManager::OnMainMenuButtonClick() { ChangeStateToEnd(StageNextStep::MainMenuScene); }
+void GameStageManager::OnMainMenuButtonClick() {
+    ChangeStateToEnd(StageNextStep::MainMenuScene);
+}
 
 void GameStageManager::OnQuitButtonClick() {
     if (host_ && host_->IsSoundPlaying(StageSound::GameStageBGM)) StopBGM();

@@ -40,7 +40,7 @@ enum class GameOverReason : int { None = 0, Success = 1, Failure = 2, Error = 3 
 enum class StageNextStep : int { None = 0, MainMenuScene = 1, GameStageInit = 2, Finish = 3 };
 
 class GameStageManager : public engine::Component {
-public:
+  public:
     class StateInit;
     class StatePlay;
     class StateLineCheck;
@@ -139,12 +139,12 @@ public:
     int BucketIndexAt(float worldX) const;
     Bucket* BucketAt(int index) const;
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
     void Update() override;
 
-private:
+  private:
     StageStateManager stateManager_;
     std::vector<Bucket*> bucketList_;
     Combo comboScore_{1.0f, 4.0f, 0.0f};
@@ -160,7 +160,7 @@ private:
 // ---- States ---------------------------------------------------------------------------------
 
 class GameStageManager::StateInit : public BaseState {
-public:
+  public:
     explicit StateInit(GameStageManager* owner) : BaseState(owner, StageState::SS_Init) {}
     void Begin() override;
     void Update() override;
@@ -168,17 +168,17 @@ public:
 };
 
 class GameStageManager::StatePlay : public BaseState {
-public:
+  public:
     explicit StatePlay(GameStageManager* owner) : BaseState(owner, StageState::SS_Play) {}
     void Begin() override;
     void Update() override;
 
-private:
+  private:
     float prevUpdateTime_ = 0.0f;
 };
 
 class GameStageManager::StateLineCheck : public BaseState {
-public:
+  public:
     StateLineCheck(GameStageManager* owner, bool remove, int removeIndex)
         : BaseState(owner, StageState::SS_CheckLine), Remove(remove), RemoveIndex(removeIndex) {}
     void Begin() override;
@@ -188,32 +188,33 @@ public:
     int RemoveIndex = -1;
     int RemoveLineCount = 0;
 
-private:
+  private:
     void FindAndRemove();
 };
 
 class GameStageManager::StateFail : public BaseState {
-public:
+  public:
     explicit StateFail(GameStageManager* owner) : BaseState(owner, StageState::SS_Fail) {}
     void Begin() override;
 };
 
 class GameStageManager::StateContinue : public BaseState {
-public:
+  public:
     explicit StateContinue(GameStageManager* owner) : BaseState(owner, StageState::SS_Continue) {}
     void Begin() override;
     void End() override;
 };
 
 class GameStageManager::StateGameOver : public BaseState {
-public:
+  public:
     explicit StateGameOver(GameStageManager* owner) : BaseState(owner, StageState::SS_GameOver) {}
     void Begin() override;
 };
 
 class GameStageManager::StateOption : public BaseState {
-public:
-    StateOption(GameStageManager* owner, StageState prev) : BaseState(owner, StageState::SS_Option), prevState(prev) {}
+  public:
+    StateOption(GameStageManager* owner, StageState prev)
+        : BaseState(owner, StageState::SS_Option), prevState(prev) {}
     void Begin() override;
     void End() override;
     void OnOptionWindowClosed();
@@ -222,7 +223,7 @@ public:
 };
 
 class GameStageManager::StateEnd : public BaseState {
-public:
+  public:
     using NextStep = StageNextStep;
 
     StateEnd(GameStageManager* owner, NextStep next) : BaseState(owner, StageState::SS_End), nextStep(next) {}
@@ -232,7 +233,7 @@ public:
 
     NextStep nextStep = NextStep::None;
 
-private:
+  private:
     // The game already paid out; a second visit of the end state in the same game pays nothing.
     int paidSerial_ = 0;
 };
@@ -242,20 +243,20 @@ private:
 // Touch mode: press moves the mover under the column; release above the bucket base pulls the
 // bucket's bottom ring down, release below it pushes the mover's top ring up.
 class GameStageManager::StageInputTouch : public IStageInput {
-public:
+  public:
     explicit StageInputTouch(GameStageManager* owner) : stageManager_(owner) {}
     void PointerDown(const engine::PointerEvent& eventData) override;
     void PointerDrag(const engine::PointerEvent& eventData) override;
     void PointerUp(const engine::PointerEvent& eventData) override;
 
-private:
+  private:
     GameStageManager* stageManager_;
 };
 
 // Swipe mode: press moves the mover, a sideways drag drags it column by column, a vertical swipe or
 // a quick flick moves one ring on the pressed column.
 class GameStageManager::StageInputSwipe : public IStageInput {
-public:
+  public:
     enum class SwipeState : int { None = 0, Horizontal = 1, Vertical = 2, End = 3 };
     enum class InputDirection : int { None = 0, Up = 1, Down = 2, Left = 3, Right = 4 };
 
@@ -275,7 +276,7 @@ public:
     float validSwipeDistance = 0.4f;
     const std::vector<InputData>& inputList() const { return inputList_; }
 
-private:
+  private:
     GameStageManager* stageManager_;
     std::vector<InputData> inputList_;
 };

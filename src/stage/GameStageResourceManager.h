@@ -9,7 +9,7 @@
 #include "engine/render/Sprite.h"
 
 class GameStageResourceManager : public engine::Component {
-public:
+  public:
     engine::Sprite errorImage;
     std::vector<engine::Sprite> torusImages;  // by type id
     engine::Sprite specialTorus;

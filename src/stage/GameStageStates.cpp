@@ -26,9 +26,12 @@ void GSM::StateInit::Begin() {
         if (host) {
             const std::vector<const ItemData*> items = host->SelectedItemList();
             host->SendEvent(StageEvent{"StageStart", {}}.Param("Mode", std::string(ToString(difficulty))));
-            host->SendEvent(StageEvent{"SelectItem", {}}.Param("count", static_cast<std::int64_t>(items.size())));
+            host->SendEvent(
+                StageEvent{"SelectItem", {}}.Param("count", static_cast<std::int64_t>(items.size())));
             for (const ItemData* item : items) {
-                if (item) host->SendEvent(StageEvent{"ItemKind", {}}.Param("name", std::string(ToString(item->itemType_))));
+                if (item)
+                    host->SendEvent(
+                        StageEvent{"ItemKind", {}}.Param("name", std::string(ToString(item->itemType_))));
             }
         }
     }
@@ -56,7 +59,9 @@ void GSM::StateInit::Begin() {
     o.PlayBGM();
 }
 
-void GSM::StateInit::Update() { owner_->ChangeState(StageState::SS_Play); }
+void GSM::StateInit::Update() {
+    owner_->ChangeState(StageState::SS_Play);
+}
 
 void GSM::StateInit::SetPassiveSkillManager() {
     GSM& o = *owner_;
@@ -115,7 +120,9 @@ void GSM::StateLineCheck::FindAndRemove() {
 
 // ---- Fail, continue, game over --------------------------------------------------------------
 
-void GSM::StateFail::Begin() { owner_->StopBGM(); }
+void GSM::StateFail::Begin() {
+    owner_->StopBGM();
+}
 
 void GSM::StateContinue::Begin() {
     GSM& o = *owner_;
@@ -154,7 +161,9 @@ void GSM::StateOption::Begin() {
     if (owner_->uiCanvas) owner_->uiCanvas->ShowHidePausePanel(true);
 }
 
-void GSM::StateOption::End() { prevState = StageState::SS_None; }
+void GSM::StateOption::End() {
+    prevState = StageState::SS_None;
+}
 
 void GSM::StateOption::OnOptionWindowClosed() {
     if (prevState != StageState::SS_None) {
@@ -194,7 +203,8 @@ void GSM::StateEnd::Update() {
             if (owner_->uiCanvas) owner_->uiCanvas->ShowItemSelectPanel();
             nextStep = NextStep::Finish;
             break;
-        case NextStep::Finish: break;
+        case NextStep::Finish:
+            break;
     }
 }
 

@@ -5,7 +5,7 @@
 class GameStageManager;
 
 class GoldTorusGenerator {
-public:
+  public:
     GoldTorusGenerator() = default;
 
     // The play time since the last gold ring is kept: it carries over to the next board.
@@ -17,7 +17,7 @@ public:
     float GenerateDelay() const { return generateDelay_; }
     int BucketCount() const { return bucketCount_; }
 
-private:
+  private:
     GameStageManager* stageManager_ = nullptr;
     float playSec_ = 0.0f;
     float generateDelay_ = 0.0f;

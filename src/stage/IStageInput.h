@@ -7,7 +7,7 @@
 #include "engine/ui/PointerEvents.h"
 
 class IStageInput {
-public:
+  public:
     virtual ~IStageInput() = default;
     virtual void PointerDown(const engine::PointerEvent& eventData) = 0;
     virtual void PointerDrag(const engine::PointerEvent& eventData) = 0;

@@ -2,7 +2,7 @@
 // Something that owns rings and can destroy all of them (a bucket).
 
 class ITorusContainer {
-public:
+  public:
     virtual ~ITorusContainer() = default;
     virtual void DestroyTorus() = 0;
 };

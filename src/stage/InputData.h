@@ -6,7 +6,7 @@
 #include "engine/core/Math.h"
 
 class InputData {
-public:
+  public:
     engine::Vector3 pos_{};
     int64_t tick_ = 0;  // milliseconds of the system tick counter (64 bits: no wrap after weeks of uptime)
 };

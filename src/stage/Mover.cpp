@@ -37,7 +37,8 @@ void Mover::SetSkin() {
 bool Mover::Push(Torus* torus) {
     if (Count() >= capacity_) return false;
     torus->gameObject().SetParent(&gameObject(), false);
-    torus->transform().SetLocalPosition({0.0f, GetTorusPosY(Count()), GameStageManager::ConstDefine.torusPosZ});
+    torus->transform().SetLocalPosition(
+        {0.0f, GetTorusPosY(Count()), GameStageManager::ConstDefine.torusPosZ});
     torusStack_.push_back(torus);
     if (stageManager_ && stageManager_->host_) stageManager_->host_->PlaySound(StageSound::Tick);
     return true;

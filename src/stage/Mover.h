@@ -14,7 +14,7 @@ class GameStageManager;
 class Torus;
 
 class Mover : public engine::Component {
-public:
+  public:
     GameStageManager* stageManager_ = nullptr;  // set by the scene builder
     engine::Template defaultMover_;
     engine::Template extendMover_;
@@ -32,7 +32,7 @@ public:
     const std::vector<Torus*>& torusStack() const { return torusStack_; }
     engine::GameObject* skin() const { return skin_; }
 
-private:
+  private:
     engine::GameObject* skin_ = nullptr;
     std::vector<Torus*> torusStack_;
     int capacity_ = 6;

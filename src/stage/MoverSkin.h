@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 
 class MoverSkin : public engine::Component {
-public:
+  public:
     MoverSkin() = default;
     explicit MoverSkin(float posY) : posY_(posY) {}
     float posY_ = -0.35f;

@@ -5,7 +5,7 @@
 class ItemData;
 
 class PassiveSkillManager {
-public:
+  public:
     int skinId_ = 0;
     int addMoverCapacity_ = 0;
     float addTorusWaitTime_ = 0.0f;

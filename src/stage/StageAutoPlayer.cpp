@@ -6,8 +6,8 @@
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
-#include "engine/io/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/Log.h"
 #include "stage/Bucket.h"
 #include "stage/GameStageManager.h"
 #include "stage/Mover.h"
@@ -25,9 +25,13 @@ struct Plan {
     StageAutoPlayer::Move first;
 };
 
-bool Matches(int type, int target) { return type == target || type == kSpecial; }
+bool Matches(int type, int target) {
+    return type == target || type == kSpecial;
+}
 
-bool Good(const std::vector<int>& bucket, int target) { return !bucket.empty() && Matches(bucket.front(), target); }
+bool Good(const std::vector<int>& bucket, int target) {
+    return !bucket.empty() && Matches(bucket.front(), target);
+}
 
 // Depth of the first ring of the target type from the bottom, or -1.
 int DepthOf(const std::vector<int>& bucket, int target) {
@@ -165,7 +169,8 @@ StageAutoPlayer::Move StageAutoPlayer::ChooseMove(const Board& board) {
     // Every type present on the board or in the mover is a candidate for the bottom row.
     std::vector<int> targets;
     auto consider = [&](int type) {
-        if (type != kSpecial && std::find(targets.begin(), targets.end(), type) == targets.end()) targets.push_back(type);
+        if (type != kSpecial && std::find(targets.begin(), targets.end(), type) == targets.end())
+            targets.push_back(type);
     };
     for (const auto& bucket : board.buckets) {
         for (int type : bucket) consider(type);
@@ -194,10 +199,13 @@ StageAutoPlayer::Move StageAutoPlayer::ChooseMove(const Board& board) {
     for (size_t i = 0; i < n; ++i) {
         if (board.aligning[i]) continue;
         const size_t size = board.buckets[i].size();
-        if (static_cast<int>(size) < board.capacity[i] && (lowest == n || size < board.buckets[lowest].size())) lowest = i;
+        if (static_cast<int>(size) < board.capacity[i] &&
+            (lowest == n || size < board.buckets[lowest].size()))
+            lowest = i;
         if (size > 0 && (tallest == n || size > board.buckets[tallest].size())) tallest = i;
     }
-    if ((crowded || !moverHasSpace) && !board.mover.empty() && lowest < n) return {MoveKind::Up, static_cast<int>(lowest)};
+    if ((crowded || !moverHasSpace) && !board.mover.empty() && lowest < n)
+        return {MoveKind::Up, static_cast<int>(lowest)};
     if (moverHasSpace && tallest < n) return {MoveKind::Down, static_cast<int>(tallest)};
     return {};
 }
@@ -214,7 +222,8 @@ void StageAutoPlayer::Awake() {
 
 void StageAutoPlayer::OnDestroy() {
     engine::Runtime* rt = engine::Runtime::Current();
-    if (rt && rt->Id() == runtimeId_ && inputSubscription_ != 0) rt->inputPhase.Unsubscribe(inputSubscription_);
+    if (rt && rt->Id() == runtimeId_ && inputSubscription_ != 0)
+        rt->inputPhase.Unsubscribe(inputSubscription_);
     inputSubscription_ = 0;
 }
 
@@ -297,14 +306,20 @@ void StageAutoPlayer::AnswerWindows(float now) {
         case StageState::SS_GameOver:
             ++gamesFinished_;
             if (const StageResultData* r = stageManager_->stageData()) {
-                engine::Log::Info(fmt::format("StageAutoPlayer game {}: score {}, level {}, lines {}, moves {}",
-                                              gamesFinished_, r->Score, r->Level, r->TotalLines, movesMade_));
+                engine::Log::Info(
+                    fmt::format("StageAutoPlayer game {}: score {}, level {}, lines {}, moves {}",
+                                gamesFinished_, r->Score, r->Level, r->TotalLines, movesMade_));
             }
             stageManager_->OnNewButtonClick();
             break;
-        case StageState::SS_End: stageManager_->OnReadyButtonClick(); break;
-        case StageState::SS_Option: stageManager_->OnOptionWindowClosed(); break;
-        default: break;
+        case StageState::SS_End:
+            stageManager_->OnReadyButtonClick();
+            break;
+        case StageState::SS_Option:
+            stageManager_->OnOptionWindowClosed();
+            break;
+        default:
+            break;
     }
 }
 

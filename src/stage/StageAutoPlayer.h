@@ -17,7 +17,7 @@
 class GameStageManager;
 
 class StageAutoPlayer : public engine::Component {
-public:
+  public:
     GameStageManager* stageManager_ = nullptr;
     // Game seconds between the end of one move and the start of the next (a person's reaction).
     float thinkSec_ = 0.25f;
@@ -51,11 +51,11 @@ public:
     int MovesMade() const { return movesMade_; }
     int GamesFinished() const { return gamesFinished_; }
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     // Pointer steps of the move in progress, one per frame.
     enum class Step { Idle, Pressed, Dragged };
 

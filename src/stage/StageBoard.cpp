@@ -18,7 +18,9 @@ namespace {
 using StageBoard::kCreateTorusPosY;
 using StageBoard::kOrthographicSize;
 
-const _ConstDefine& CD() { return GameStageManager::ConstDefine; }
+const _ConstDefine& CD() {
+    return GameStageManager::ConstDefine;
+}
 
 void FillResources(GameStageResourceManager& res, const StageBoardArt& art) {
     res.torusImages = art.torusImages;

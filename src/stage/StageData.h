@@ -2,7 +2,7 @@
 // Score, level and line counts of one game; quest progress also keeps its running totals in one.
 
 class StageData {
-public:
+  public:
     virtual ~StageData() = default;
 
     int Score = 0;

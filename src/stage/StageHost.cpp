@@ -4,5 +4,9 @@ namespace {
 StageHost* g_default = nullptr;
 }  // namespace
 
-StageHost* StageHost::Default() { return g_default; }
-void StageHost::SetDefault(StageHost* host) { g_default = host; }
+StageHost* StageHost::Default() {
+    return g_default;
+}
+void StageHost::SetDefault(StageHost* host) {
+    g_default = host;
+}

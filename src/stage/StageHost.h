@@ -32,7 +32,7 @@ struct StageEvent {
 enum class StageSound { GameStageBGM, Tick, Tock, NormalButtonClick };
 
 class StageHost {
-public:
+  public:
     virtual ~StageHost() = default;
 
     // Level table: the row of a difficulty and level (clamped to the table), or null.

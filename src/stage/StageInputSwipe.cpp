@@ -45,7 +45,8 @@ void Swipe::PointerDrag(const engine::PointerEvent& eventData) {
     AddList(sample);
 
     float b = 0.0f;
-    if (State == SwipeState::None) b = CheckSwipeState(ScreenToWorld(eventData.pressScreenPosition), sample.pos_);
+    if (State == SwipeState::None)
+        b = CheckSwipeState(ScreenToWorld(eventData.pressScreenPosition), sample.pos_);
 
     if (State == SwipeState::Horizontal) {
         // The mover follows the finger column by column for the rest of the press.
@@ -69,9 +70,14 @@ void Swipe::PointerUp(const engine::PointerEvent& eventData) {
         const InputData& oldest = inputList_.front();
         if (Bucket* bucket = stageManager_->BucketAt(stageManager_->BucketIndexAt(oldest.pos_.x))) {
             switch (CalcInputDirection()) {
-                case InputDirection::Down: bucket->GestureDown(); break;
-                case InputDirection::Up: bucket->GestureUp(); break;
-                default: break;
+                case InputDirection::Down:
+                    bucket->GestureDown();
+                    break;
+                case InputDirection::Up:
+                    bucket->GestureUp();
+                    break;
+                default:
+                    break;
             }
         }
     }
@@ -100,7 +106,8 @@ Swipe::InputDirection Swipe::CalcInputDirection() const {
     const float dx = last.pos_.x - first.pos_.x;
     const float dy = last.pos_.y - first.pos_.y;
     const float elapsed = static_cast<float>(last.tick_ - first.tick_);
-    const float sensitivity = (stageManager_ && stageManager_->host_) ? stageManager_->host_->FlickSensitivity() : 1.5f;
+    const float sensitivity =
+        (stageManager_ && stageManager_->host_) ? stageManager_->host_->FlickSensitivity() : 1.5f;
     // The flick must have covered `sensitivity` world units per second on average.
     const float threshold = sensitivity * elapsed / 1000.0f;
     if (std::fabs(dx) >= std::fabs(dy)) {

@@ -13,7 +13,9 @@ int StageResultData::ContinueGoldRate() const {
     return continuePct[static_cast<size_t>(ContinueCount)];
 }
 
-std::string StageResultData::GetPlayTimeToString() const { return fmt::format("{:.2f}", PlaySeconds); }
+std::string StageResultData::GetPlayTimeToString() const {
+    return fmt::format("{:.2f}", PlaySeconds);
+}
 
 std::string StageResultData::GetScoreList() const {
     std::string text;

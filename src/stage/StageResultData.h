@@ -9,7 +9,7 @@
 #include "stage/StageData.h"
 
 class StageResultData : public StageData {
-public:
+  public:
     StageResultData() = default;
 
     int ContinueCount = 0;

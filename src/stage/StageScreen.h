@@ -11,7 +11,7 @@ class LevelData;
 
 // The front canvas, in front of the board.
 class IStageUiCanvas {
-public:
+  public:
     virtual ~IStageUiCanvas() = default;
 
     // A new board: the level's gates, the windows connected, every panel hidden.
@@ -35,7 +35,7 @@ public:
 
 // The background canvas, behind the buckets.
 class IStageBackgroundCanvas {
-public:
+  public:
     virtual ~IStageBackgroundCanvas() = default;
 
     // A new board: the bucket area sized to the level, the best score shown.
@@ -50,7 +50,7 @@ public:
 // makes. The stage places the object on the row, then calls Init and Play; the flash removes
 // itself.
 class IStageRowEffect {
-public:
+  public:
     virtual ~IStageRowEffect() = default;
 
     // Fits the flash to the board of the difficulty in play.

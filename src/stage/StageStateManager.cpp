@@ -6,16 +6,26 @@
 
 const char* ToString(StageState state) {
     switch (state) {
-        case StageState::SS_None: return "SS_None";
-        case StageState::SS_Init: return "SS_Init";
-        case StageState::SS_Play: return "SS_Play";
-        case StageState::SS_CheckLine: return "SS_CheckLine";
-        case StageState::SS_LevelClear: return "SS_LevelClear";
-        case StageState::SS_Fail: return "SS_Fail";
-        case StageState::SS_Continue: return "SS_Continue";
-        case StageState::SS_GameOver: return "SS_GameOver";
-        case StageState::SS_Option: return "SS_Option";
-        case StageState::SS_End: return "SS_End";
+        case StageState::SS_None:
+            return "SS_None";
+        case StageState::SS_Init:
+            return "SS_Init";
+        case StageState::SS_Play:
+            return "SS_Play";
+        case StageState::SS_CheckLine:
+            return "SS_CheckLine";
+        case StageState::SS_LevelClear:
+            return "SS_LevelClear";
+        case StageState::SS_Fail:
+            return "SS_Fail";
+        case StageState::SS_Continue:
+            return "SS_Continue";
+        case StageState::SS_GameOver:
+            return "SS_GameOver";
+        case StageState::SS_Option:
+            return "SS_Option";
+        case StageState::SS_End:
+            return "SS_End";
     }
     return "SS_Unknown";
 }
@@ -23,7 +33,8 @@ const char* ToString(StageState state) {
 bool StageStateManager::AddState(std::unique_ptr<BaseState> state) {
     if (!state) return false;
     if (FindState(state->State())) {
-        engine::Log::Error(fmt::format("StageStateManager.AddState() existState is {}", ToString(state->State())));
+        engine::Log::Error(
+            fmt::format("StageStateManager.AddState() existState is {}", ToString(state->State())));
         return false;
     }
     stateList_.push_back(std::move(state));
@@ -43,8 +54,8 @@ const char* StageStateManager::CurrentName() const {
 
 void StageStateManager::ChangeState(StageState ss) {
     if (next_ != StageState::SS_None) {
-        engine::Log::Error(fmt::format("next state overrided: curState:{}, next:{}, new Next:{} ", CurrentName(),
-                                       ToString(next_), ToString(ss)));
+        engine::Log::Error(fmt::format("next state overrided: curState:{}, next:{}, new Next:{} ",
+                                       CurrentName(), ToString(next_), ToString(ss)));
     }
     next_ = ss;
 }
@@ -55,10 +66,11 @@ void StageStateManager::ChangeStateRight(StageState ss) {
         case StageState::SS_Continue:
         case StageState::SS_GameOver:
         case StageState::SS_End:
-            engine::Log::Error(fmt::format("ChangeStateRight() curState:{}, next state:{}, new Next:{} ", CurrentName(),
-                                           ToString(next_), ToString(ss)));
+            engine::Log::Error(fmt::format("ChangeStateRight() curState:{}, next state:{}, new Next:{} ",
+                                           CurrentName(), ToString(next_), ToString(ss)));
             return;
-        default: break;
+        default:
+            break;
     }
     next_ = ss;
     UpdateProcess();

@@ -25,7 +25,7 @@ const char* ToString(StageState state);
 
 // A phase of the game. Each subclass overrides only what it needs.
 class BaseState {
-public:
+  public:
     BaseState(GameStageManager* owner, StageState state) : owner_(owner), state_(state) {}
     virtual ~BaseState() = default;
     BaseState(const BaseState&) = delete;
@@ -37,15 +37,15 @@ public:
     virtual void Update() {}
     virtual void End() {}
 
-protected:
+  protected:
     GameStageManager* owner_;
 
-private:
+  private:
     StageState state_;
 };
 
 class StageStateManager {
-public:
+  public:
     bool AddState(std::unique_ptr<BaseState> state);
     BaseState* FindState(StageState ss) const;
     void ChangeState(StageState ss);
@@ -56,7 +56,7 @@ public:
     BaseState* Current() const { return current_; }
     StageState Next() const { return next_; }
 
-private:
+  private:
     const char* CurrentName() const;
 
     std::vector<std::unique_ptr<BaseState>> stateList_;

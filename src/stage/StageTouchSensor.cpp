@@ -21,12 +21,16 @@ void StageTouchSensor::Init() {
     if (owner_) stageInput_ = CreateInput(owner_->inputType());
 }
 
-void StageTouchSensor::ChangeInputType(InputType inType) { stageInput_ = CreateInput(inType); }
+void StageTouchSensor::ChangeInputType(InputType inType) {
+    stageInput_ = CreateInput(inType);
+}
 
 std::unique_ptr<IStageInput> StageTouchSensor::CreateInput(InputType inType) const {
     switch (inType) {
-        case InputType::Swipe: return std::make_unique<GameStageManager::StageInputSwipe>(owner_);
-        case InputType::Touch: return std::make_unique<GameStageManager::StageInputTouch>(owner_);
+        case InputType::Swipe:
+            return std::make_unique<GameStageManager::StageInputSwipe>(owner_);
+        case InputType::Touch:
+            return std::make_unique<GameStageManager::StageInputTouch>(owner_);
     }
     return nullptr;
 }

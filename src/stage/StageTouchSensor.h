@@ -12,7 +12,7 @@
 class GameStageManager;
 
 class StageTouchSensor : public engine::Component, public engine::IPointerHandler {
-public:
+  public:
     GameStageManager* owner_ = nullptr;  // set by the scene builder
 
     void Init();
@@ -25,6 +25,6 @@ public:
 
     IStageInput* stageInput() const { return stageInput_.get(); }
 
-private:
+  private:
     std::unique_ptr<IStageInput> stageInput_;
 };

@@ -11,7 +11,7 @@
 #include "stage/StageHost.h"
 
 class StandaloneStageHost : public StageHost {
-public:
+  public:
     explicit StandaloneStageHost(const LevelTable& table) : table_(table) {}
 
     LevelDifficulty difficulty = LevelDifficulty::Easy;
@@ -24,7 +24,9 @@ public:
     int gamesRecorded = 0;
     StageData lastResult;
 
-    const LevelData* GetLevelData(LevelDifficulty lvDif, int level) override { return table_.GetLevelData(lvDif, level); }
+    const LevelData* GetLevelData(LevelDifficulty lvDif, int level) override {
+        return table_.GetLevelData(lvDif, level);
+    }
     LevelDifficulty CurrentLevelDifficulty() override { return difficulty; }
     std::vector<const ItemData*> SelectedItemList() override;
     int AddGold(int addValue, bool saveData) override;
@@ -40,6 +42,6 @@ public:
     bool IsSoundPlaying(StageSound) override { return false; }
     void ChangeSceneToMainMenu() override {}
 
-private:
+  private:
     const LevelTable& table_;
 };

@@ -6,7 +6,8 @@
 #include "stage/GameStageResourceManager.h"
 #include "stage/PassiveSkillManager.h"
 
-const std::array<float, 10> Torus::xSpeedByTypeArray = {1.0f, 0.9f, 0.8f, 0.7f, 1.1f, 1.2f, 1.3f, 1.4f, 1.5f, 1.6f};
+const std::array<float, 10> Torus::xSpeedByTypeArray = {1.0f, 0.9f, 0.8f, 0.7f, 1.1f,
+                                                        1.2f, 1.3f, 1.4f, 1.5f, 1.6f};
 
 void Torus::Init(GameStageManager* stageManager, int typeId) {
     stageManager_ = stageManager;
@@ -15,7 +16,8 @@ void Torus::Init(GameStageManager* stageManager, int typeId) {
         typeId < static_cast<int>(xSpeedByTypeArray.size())) {
         xSpeedByTorusType_ = xSpeedByTypeArray[static_cast<size_t>(typeId)];
     }
-    if (stageManager_ && stageManager_->resourceManger) image_ = stageManager_->resourceManger->GetTorusImage(typeId_);
+    if (stageManager_ && stageManager_->resourceManger)
+        image_ = stageManager_->resourceManger->GetTorusImage(typeId_);
     if (auto* sr = GetComponent<engine::SpriteRenderer>()) sr->sprite = image_;
     if (goldFx) goldFx->SetActive(false);
 }
@@ -29,18 +31,26 @@ void Torus::SetIsGold(bool gold) {
 
 float Torus::CalcMoveDistance(float delayRate) const {
     const float speed = stageManager_ ? stageManager_->Speed() : 0.0f;
-    const float dec = (stageManager_ && stageManager_->passiveSkill()) ? stageManager_->passiveSkill()->decTorusSpeed_ : 0.0f;
+    const float dec = (stageManager_ && stageManager_->passiveSkill())
+                          ? stageManager_->passiveSkill()->decTorusSpeed_
+                          : 0.0f;
     // Single precision, in this order: replays and the tests depend on the exact distances.
     const float perStep = speed * xSpeedByTorusType_;
     const float slowed = perStep * (100.0f - dec);
     return slowed / 100.0f * delayRate;
 }
 
-void Torus::MoveDown(float delayRate) { SetPosY(PosY() - CalcMoveDistance(delayRate)); }
+void Torus::MoveDown(float delayRate) {
+    SetPosY(PosY() - CalcMoveDistance(delayRate));
+}
 
-void Torus::ShowHide(bool show) { gameObject().SetActive(show); }
+void Torus::ShowHide(bool show) {
+    gameObject().SetActive(show);
+}
 
-float Torus::PosY() const { return transform().LocalPosition().y; }
+float Torus::PosY() const {
+    return transform().LocalPosition().y;
+}
 
 void Torus::SetPosY(float y) {
     engine::Vector3 p = transform().LocalPosition();
@@ -48,7 +58,9 @@ void Torus::SetPosY(float y) {
     transform().SetLocalPosition(p);
 }
 
-float Torus::PosZ() const { return transform().LocalPosition().z; }
+float Torus::PosZ() const {
+    return transform().LocalPosition().z;
+}
 
 void Torus::SetPosZ(float z) {
     engine::Vector3 p = transform().LocalPosition();
@@ -56,4 +68,6 @@ void Torus::SetPosZ(float z) {
     transform().SetLocalPosition(p);
 }
 
-const engine::Sprite& Torus::Image() const { return image_; }
+const engine::Sprite& Torus::Image() const {
+    return image_;
+}

@@ -15,7 +15,7 @@ class GameObject;
 class GameStageManager;
 
 class Torus : public engine::Component {
-public:
+  public:
     engine::GameObject* goldFx = nullptr;  // the gold glow, a child of the ring
     // Makes the glow the first time the ring turns gold: most rings never do, and a board full of
     // idle glow objects would cost every frame.
@@ -44,7 +44,7 @@ public:
 
     static const std::array<float, 10> xSpeedByTypeArray;
 
-private:
+  private:
     GameStageManager* stageManager_ = nullptr;
     float xSpeedByTorusType_ = 1.0f;
     bool isGold_ = false;

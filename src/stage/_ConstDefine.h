@@ -4,17 +4,17 @@
 // column and back. One shared instance: GameStageManager::ConstDefine.
 
 class _ConstDefine {
-public:
+  public:
     _ConstDefine();
 
-    float updateTime;        // one fall step, seconds
-    int torusKinds;          // ring types that have an image and a speed factor
-    int specialTorusId;      // the ring that matches every type
+    float updateTime;    // one fall step, seconds
+    int torusKinds;      // ring types that have an image and a speed factor
+    int specialTorusId;  // the ring that matches every type
     float torusPosZ;
     float torusPosZforShowNext;
     float torusHeight;
-    float torusSpeedBase;    // fall distance per step at level speed 1
-    float torusWaitTick;     // seconds between a landing and the next fall
+    float torusSpeedBase;  // fall distance per step at level speed 1
+    float torusWaitTick;   // seconds between a landing and the next fall
     int scoreDouble;
     int scoreTriple;
     int scoreQuater;

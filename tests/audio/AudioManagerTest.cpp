@@ -24,11 +24,12 @@ using Quillon::Kestrel::Util::AudioManager;
 using Quillon::Kestrel::Util::MuteButton;
 
 std::shared_ptr<AudioClip> Tone(const char* name, float seconds) {
-    return AudioClip::FromMono(name, std::vector<float>(static_cast<size_t>(seconds * AudioClip::kSampleRate), 0.1f));
+    return AudioClip::FromMono(
+        name, std::vector<float>(static_cast<size_t>(seconds * AudioClip::kSampleRate), 0.1f));
 }
 
 class AudioManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
               ("torello_audio_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +

@@ -36,7 +36,8 @@ TEST(GameSoundsTest, TheTuneLoopsWithoutAJump) {
     const auto& pcm = GameSounds::Instance().stageTune->pcm();
     ASSERT_GT(pcm.size(), 8u);
     // The last and first frames are near silence on both channels, so the loop does not click.
-    for (size_t k : {size_t{0}, size_t{1}, pcm.size() - 2, pcm.size() - 1}) EXPECT_LT(std::abs(pcm[k]), 1200) << k;
+    for (size_t k : {size_t{0}, size_t{1}, pcm.size() - 2, pcm.size() - 1})
+        EXPECT_LT(std::abs(pcm[k]), 1200) << k;
 }
 
 TEST(GameSoundsTest, EachSwitchSilencesItsBranch) {

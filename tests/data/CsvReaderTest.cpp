@@ -48,12 +48,14 @@ TEST(CsvReader, MissingTextIsRefusedWithALogLine) {
     LogLines log;
     EXPECT_FALSE(cr.ReadFromText(std::nullopt));
     ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_NE(log.Lines()[0].find("[Err!] CsvReader.ReadFromText() text: , \nexception msg:"), std::string::npos);
+    EXPECT_NE(log.Lines()[0].find("[Err!] CsvReader.ReadFromText() text: , \nexception msg:"),
+              std::string::npos);
 }
 
 TEST(CsvReader, SkipsBlankAndCommentLinesButKeepsInlineSlashes) {
     CsvReader cr;
-    ASSERT_TRUE(cr.ReadFromText("h1,h2\n// note\n   // note\n   \n\t\na,b // c\r\n\xE3\x80\x80\n", CsvReader::CSO_Comma));
+    ASSERT_TRUE(cr.ReadFromText("h1,h2\n// note\n   // note\n   \n\t\na,b // c\r\n\xE3\x80\x80\n",
+                                CsvReader::CSO_Comma));
     ASSERT_EQ(cr.Count(), 1);
     EXPECT_EQ(Row(cr), (std::vector<std::string>{"a", "b // c"}));
 }
@@ -77,7 +79,9 @@ TEST(CsvReader, LineEndings) {
 
 TEST(CsvReader, ByteOrderMarkDoesNotBecomePartOfTheFirstColumn) {
     CsvReader cr;
-    ASSERT_TRUE(cr.ReadFromText("\xEF\xBB\xBF" "Level\tLines\n1\t10\n"));
+    ASSERT_TRUE(
+        cr.ReadFromText("\xEF\xBB\xBF"
+                        "Level\tLines\n1\t10\n"));
     EXPECT_EQ(cr.GetColumnIndex("level"), 0);
     EXPECT_EQ(cr["Level"], "1");
 }
@@ -142,9 +146,10 @@ TEST_P(CsvReaderQuotes, CleanUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, CsvReaderQuotes,
-                         testing::Values(QuoteCase{"\"Say \"\"hi\"\"\"", "Say \"hi\""}, QuoteCase{"\"plain\"", "plain"},
-                                         QuoteCase{"a\"b", "ab"}, QuoteCase{"\"\"", "\""},
-                                         QuoteCase{"@@@@\"", "\""}, QuoteCase{"no quotes @@@@", "no quotes @@@@"}));
+                         testing::Values(QuoteCase{"\"Say \"\"hi\"\"\"", "Say \"hi\""},
+                                         QuoteCase{"\"plain\"", "plain"}, QuoteCase{"a\"b", "ab"},
+                                         QuoteCase{"\"\"", "\""}, QuoteCase{"@@@@\"", "\""},
+                                         QuoteCase{"no quotes @@@@", "no quotes @@@@"}));
 
 TEST(CsvReader, QuotesDoNotProtectSeparators) {
     CsvReader cr;
@@ -193,7 +198,8 @@ TEST(CsvReader, ReadFromFileEndsLinesAtCarriageReturnsToo) {
     const auto path = std::filesystem::temp_directory_path() / "torello_csvreader_test.tsv";
     {
         std::ofstream out(path, std::ios::binary);
-        out << "\xEF\xBB\xBF" "Key\tValue\r// comment\r\nalpha\t1\rbeta\t2\n\ngamma\t3";
+        out << "\xEF\xBB\xBF"
+               "Key\tValue\r// comment\r\nalpha\t1\rbeta\t2\n\ngamma\t3";
     }
     CsvReader cr;
     ASSERT_TRUE(cr.ReadFromFile(path.string(), CsvReader::CSO_Tab));
@@ -211,7 +217,9 @@ TEST(CsvReader, ReadFromFileOfAMissingFileLogsAndKeepsTheReader) {
     LogLines log;
     EXPECT_FALSE(cr.ReadFromFile("/nonexistent/folder/table.tsv"));
     EXPECT_FALSE(cr.ReadFromFile(std::filesystem::temp_directory_path().string()));
-    EXPECT_EQ(log.CountContaining("[Err!] CsvReader.ReadFromFile() filename:/nonexistent/folder/table.tsv, exception msg:"), 1);
+    EXPECT_EQ(log.CountContaining(
+                  "[Err!] CsvReader.ReadFromFile() filename:/nonexistent/folder/table.tsv, exception msg:"),
+              1);
     EXPECT_EQ(log.Lines().size(), 2u);
     EXPECT_EQ(cr.Count(), 1);
 }
@@ -247,13 +255,15 @@ TEST_P(CsvReaderToInt32, Converts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CsvReaderToInt32,
-    testing::Values(IntCase{"12", 12, ""}, IntCase{" -7 ", -7, ""}, IntCase{"+5", 5, ""}, IntCase{"", 0, ""},
-                    IntCase{"2147483647", 2147483647, ""}, IntCase{"-2147483648", -2147483647 - 1, ""},
-                    IntCase{"1.5", 0, "ErrorInput string was not in a correct format., Convert To Int32 string1.5"},
-                    IntCase{"abc", 0, "ErrorInput string was not in a correct format., Convert To Int32 stringabc"},
-                    IntCase{"-", 0, "ErrorInput string was not in a correct format., Convert To Int32 string-"},
-                    IntCase{"2147483648", 0,
-                            "ErrorValue was either too large or too small for an Int32., Convert To Int32 string2147483648"}));
+    testing::Values(
+        IntCase{"12", 12, ""}, IntCase{" -7 ", -7, ""}, IntCase{"+5", 5, ""}, IntCase{"", 0, ""},
+        IntCase{"2147483647", 2147483647, ""}, IntCase{"-2147483648", -2147483647 - 1, ""},
+        IntCase{"1.5", 0, "ErrorInput string was not in a correct format., Convert To Int32 string1.5"},
+        IntCase{"abc", 0, "ErrorInput string was not in a correct format., Convert To Int32 stringabc"},
+        IntCase{"-", 0, "ErrorInput string was not in a correct format., Convert To Int32 string-"},
+        IntCase{"2147483648", 0,
+                "ErrorValue was either too large or too small for an Int32., Convert To Int32 "
+                "string2147483648"}));
 
 struct FloatCase {
     std::string text;
@@ -288,7 +298,8 @@ TEST(CsvReaderToBoolean, Converts) {
     EXPECT_FALSE(CsvReader::ToBoolean(""));
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_FALSE(CsvReader::ToBoolean("1"));
-    EXPECT_TRUE(log.Has("Err!", "ErrorString '1' was not recognized as a valid Boolean., Convert To boolean string1"))
+    EXPECT_TRUE(
+        log.Has("Err!", "ErrorString '1' was not recognized as a valid Boolean., Convert To boolean string1"))
         << log.All();
 }
 
@@ -308,7 +319,8 @@ TEST(CsvReaderToIntN, Pairs) {
     EXPECT_FALSE(CsvReader::ToIntN("3:x", two));
     EXPECT_EQ(two.x, 3);  // the earlier component keeps its new value
     EXPECT_EQ(two.y, 0);
-    EXPECT_TRUE(log.Has("Err!", "Error: Input string was not in a correct format., Convert To IntTwo string: 3:x"))
+    EXPECT_TRUE(
+        log.Has("Err!", "Error: Input string was not in a correct format., Convert To IntTwo string: 3:x"))
         << log.All();
 
     IntThree three;
@@ -316,7 +328,8 @@ TEST(CsvReaderToIntN, Pairs) {
     EXPECT_EQ(three.z, 3);
     EXPECT_FALSE(CsvReader::ToIntN("1:2", three));
     EXPECT_FALSE(CsvReader::ToIntN("1::3", three));  // an empty part counts and fails
-    EXPECT_TRUE(log.Has("Err!", "Error: Input string was not in a correct format., Convert To IntThree string: 1::3"));
+    EXPECT_TRUE(log.Has(
+        "Err!", "Error: Input string was not in a correct format., Convert To IntThree string: 1::3"));
     CsvReader::FillZero(three);
     EXPECT_EQ(three.x + three.y + three.z, 0);
 }
@@ -333,9 +346,11 @@ TEST(CsvReaderToFloatN, Groups) {
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_FALSE(CsvReader::ToFloatN("1:2:z", three));
     EXPECT_FLOAT_EQ(three.y, 2.0f);
-    EXPECT_TRUE(log.Has("Err!", "Error: Input string was not in a correct format., Convert To FloatThree string1:2:z"));
+    EXPECT_TRUE(log.Has(
+        "Err!", "Error: Input string was not in a correct format., Convert To FloatThree string1:2:z"));
     EXPECT_FALSE(CsvReader::ToFloatN("a:1", two));
-    EXPECT_TRUE(log.Has("Err!", "Error: Input string was not in a correct format., Convert To FloatTwo stringa:1"));
+    EXPECT_TRUE(
+        log.Has("Err!", "Error: Input string was not in a correct format., Convert To FloatTwo stringa:1"));
     CsvReader::FillZero(two);
     EXPECT_FLOAT_EQ(two.x, 0.0f);
 }

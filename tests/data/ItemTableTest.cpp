@@ -8,7 +8,8 @@
 namespace {
 
 constexpr const char* kHeader =
-    "Id,Type,Price,SkinId,AddMoverCapacity,AddTorusWaitTime,DecTorusSpeed,ShowNext,SpecialTorus,DescriptionCode\n";
+    "Id,Type,Price,SkinId,AddMoverCapacity,AddTorusWaitTime,DecTorusSpeed,ShowNext,SpecialTorus,"
+    "DescriptionCode\n";
 
 TEST(ItemTable, ReadsEveryColumn) {
     ItemTable table;
@@ -38,9 +39,9 @@ TEST(ItemTable, ReadsEveryColumn) {
 TEST(ItemTable, SkipsIdZeroKeepsRepeatsAndUnknownTypes) {
     ItemTable table;
     LogLines log;
-    ASSERT_TRUE(LoadText(table,
-                         std::string(kHeader) + "0,ShowNext,1\n,ShowNext,2\n3,Speed,30\n3,DecSpeed,40\n4,showNext,50\n",
-                         "ItemTbl"));
+    ASSERT_TRUE(LoadText(
+        table, std::string(kHeader) + "0,ShowNext,1\n,ShowNext,2\n3,Speed,30\n3,DecSpeed,40\n4,showNext,50\n",
+        "ItemTbl"));
     EXPECT_TRUE(log.Has("Impt", "file:ItemTbl, lines:3, success")) << log.All();
     ASSERT_EQ(table.Count(), 3);
     EXPECT_EQ(table.ItemList()[0].itemType_, ItemType::None);
@@ -54,9 +55,12 @@ TEST(ItemTable, SkipsIdZeroKeepsRepeatsAndUnknownTypes) {
 TEST(ItemTable, BooleanWrittenAsOneLogsAndReadsFalse) {
     ItemTable table;
     LogLines log;
-    ASSERT_TRUE(LoadText(table, std::string(kHeader) + "5,SpecialTorus,100,0,0,0,0,0,1,item.desc.special\n", "ItemTbl"));
-    EXPECT_TRUE(log.Has("Err!", "ErrorString '0' was not recognized as a valid Boolean., Convert To boolean string0"));
-    EXPECT_TRUE(log.Has("Err!", "ErrorString '1' was not recognized as a valid Boolean., Convert To boolean string1"));
+    ASSERT_TRUE(LoadText(table, std::string(kHeader) + "5,SpecialTorus,100,0,0,0,0,0,1,item.desc.special\n",
+                         "ItemTbl"));
+    EXPECT_TRUE(log.Has(
+        "Err!", "ErrorString '0' was not recognized as a valid Boolean., Convert To boolean string0"));
+    EXPECT_TRUE(log.Has(
+        "Err!", "ErrorString '1' was not recognized as a valid Boolean., Convert To boolean string1"));
     EXPECT_TRUE(log.Has("Impt", "file:ItemTbl, lines:1, success"));
     EXPECT_FALSE(table.GetItemData(5)->specialTorus_);
 }

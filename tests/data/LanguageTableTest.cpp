@@ -19,7 +19,7 @@ constexpr const char* kText =
     "3,Deutsch,German,False\n";
 
 class LanguageTableTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         LogLines log;
         ASSERT_TRUE(LoadText(table_, kText, "LanguageTbl"));
@@ -58,8 +58,8 @@ TEST_P(LanguageTableSystem, CodeOfTheDeviceLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(Locales, LanguageTableSystem,
                          testing::Values(SystemCase{"ko_KR.UTF-8", 2}, SystemCase{"de_AT.UTF-8@euro", 3},
-                                         SystemCase{"en_US", 1}, SystemCase{"fr_FR.UTF-8", 1}, SystemCase{"C", 1},
-                                         SystemCase{"", 1}, SystemCase{"Korean", 1}));
+                                         SystemCase{"en_US", 1}, SystemCase{"fr_FR.UTF-8", 1},
+                                         SystemCase{"C", 1}, SystemCase{"", 1}, SystemCase{"Korean", 1}));
 
 struct NameCase {
     std::string locale;
@@ -68,7 +68,9 @@ struct NameCase {
 
 class LanguageNames : public testing::TestWithParam<NameCase> {};
 
-TEST_P(LanguageNames, PlatformName) { EXPECT_EQ(LanguageTable::SystemLanguageName(GetParam().locale), GetParam().name); }
+TEST_P(LanguageNames, PlatformName) {
+    EXPECT_EQ(LanguageTable::SystemLanguageName(GetParam().locale), GetParam().name);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Locales, LanguageNames,
@@ -77,14 +79,15 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"zh", "ChineseSimplified"}, NameCase{"zh_TW.UTF-8", "ChineseTraditional"},
                     NameCase{"zh_HK", "ChineseTraditional"}, NameCase{"zh-Hant-TW", "ChineseTraditional"},
                     NameCase{"zh-Hans-HK", "ChineseSimplified"}, NameCase{"pt_BR.UTF-8", "Portuguese"},
-                    NameCase{"es_MX", "Spanish"}, NameCase{"FR_ca", "French"}, NameCase{"de_DE@euro", "German"},
-                    NameCase{"ru_RU.KOI8-R", "Russian"}, NameCase{"it_IT", "Italian"}, NameCase{"en_GB", "English"},
+                    NameCase{"es_MX", "Spanish"}, NameCase{"FR_ca", "French"},
+                    NameCase{"de_DE@euro", "German"}, NameCase{"ru_RU.KOI8-R", "Russian"},
+                    NameCase{"it_IT", "Italian"}, NameCase{"en_GB", "English"},
                     NameCase{"nb_NO", "Norwegian"}, NameCase{"C", "Unknown"}, NameCase{"POSIX", "Unknown"},
                     NameCase{"", "Unknown"}));
 
 // Sets one environment variable for the life of the object.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         if (value) {
@@ -103,7 +106,7 @@ public:
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };
@@ -126,7 +129,8 @@ TEST(LanguageTable, HeaderOnlyTableFailsWithTheWarningLine) {
     LanguageTable table;
     LogLines log;
     EXPECT_FALSE(LoadText(table, "Code,Language,EnumString,Enable\n", "LanguageTbl"));
-    EXPECT_EQ(log.CountContaining("[Err!] Csv Data to List Warning filename:LanguageTbl, line0, errMsg:"), 1) << log.All();
+    EXPECT_EQ(log.CountContaining("[Err!] Csv Data to List Warning filename:LanguageTbl, line0, errMsg:"), 1)
+        << log.All();
     EXPECT_TRUE(log.Has("Impt", "file:LanguageTbl, lines:0/0, failure")) << log.All();
     EXPECT_EQ(table.Count(), 0);
     EXPECT_EQ(table.GetLanguageCodeBySystemLanguage("ko_KR.UTF-8"), 1);

@@ -10,7 +10,8 @@
 namespace {
 
 constexpr const char* kHeader =
-    "Difficulty\tLevel\tLines\tBucketCount\tBucketCapacity\tTorusKinds\tSpecialTorusPct\txSpeed\txScore\tScorePerTorus\t"
+    "Difficulty\tLevel\tLines\tBucketCount\tBucketCapacity\tTorusKinds\tSpecialTorusPct\txSpeed\txScore\tScor"
+    "ePerTorus\t"
     "GoldTorusGenDelay\n";
 
 std::string Rows(std::initializer_list<std::string> rows) {
@@ -22,10 +23,11 @@ std::string Rows(std::initializer_list<std::string> rows) {
 TEST(LevelTable, GroupsByDifficultySkipsUnknownNamesAndLogsTheSummary) {
     LevelTable table;
     LogLines log;
-    ASSERT_TRUE(LoadText(table,
-                         Rows({"Easy\t1\t10\t3\t9\t2\t5\t0.8\t1.0\t10\t40", "Easy\t2\t12\t3\t9\t3\t5\t0.9\t1.1\t10\t40",
-                               "Hard\t1\t20\t5\t10\t4\t8\t1.5\t2.0\t20\t25", "Foo\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1"}),
-                         "LevelTbl"));
+    ASSERT_TRUE(LoadText(
+        table,
+        Rows({"Easy\t1\t10\t3\t9\t2\t5\t0.8\t1.0\t10\t40", "Easy\t2\t12\t3\t9\t3\t5\t0.9\t1.1\t10\t40",
+              "Hard\t1\t20\t5\t10\t4\t8\t1.5\t2.0\t20\t25", "Foo\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1"}),
+        "LevelTbl"));
     EXPECT_TRUE(log.Has("Impt", "file:LevelTbl, lines:3/4, success")) << log.All();
     EXPECT_EQ(log.Lines().size(), 1u);
 
@@ -62,8 +64,10 @@ TEST(LevelTable, BadCellsGiveZeroAndTheTableGoesOn) {
     LevelTable table;
     LogLines log;
     ASSERT_TRUE(LoadText(table, Rows({"Easy\t1\tten\t3\t9\t2\t5\tfast", "Easy\t2\t12"}), "LevelTbl"));
-    EXPECT_TRUE(log.Has("Err!", "ErrorInput string was not in a correct format., Convert To Int32 stringten"));
-    EXPECT_TRUE(log.Has("Err!", "ErrorInput string was not in a correct format., Convert To float stringfast"));
+    EXPECT_TRUE(
+        log.Has("Err!", "ErrorInput string was not in a correct format., Convert To Int32 stringten"));
+    EXPECT_TRUE(
+        log.Has("Err!", "ErrorInput string was not in a correct format., Convert To float stringfast"));
     EXPECT_TRUE(log.Has("Impt", "file:LevelTbl, lines:2/2, success"));
     const LevelData* first = table.GetLevelData(LevelDifficulty::Easy, 1);
     ASSERT_NE(first, nullptr);
@@ -83,10 +87,11 @@ TEST(LevelTable, EmptyReaderFailsWithoutASummary) {
 }
 
 class LevelTableLookup : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string text = kHeader;
-        for (int level = 1; level <= 30; ++level) text += "Easy\t" + std::to_string(level) + "\t" + std::to_string(level * 10) + "\n";
+        for (int level = 1; level <= 30; ++level)
+            text += "Easy\t" + std::to_string(level) + "\t" + std::to_string(level * 10) + "\n";
         text += "Normal\t1\t5\nNormal\t2\t6\nNormal\t4\t8\n";
         LogLines quiet;
         ASSERT_TRUE(LoadText(table_, text, "LevelTbl"));
@@ -108,8 +113,9 @@ TEST_P(LevelTableClamp, Clamps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelTableClamp,
-                         testing::Values(ClampCase{0, 1}, ClampCase{-3, 1}, ClampCase{1, 1}, ClampCase{17, 17},
-                                         ClampCase{30, 30}, ClampCase{31, 30}, ClampCase{1000, 30}));
+                         testing::Values(ClampCase{0, 1}, ClampCase{-3, 1}, ClampCase{1, 1},
+                                         ClampCase{17, 17}, ClampCase{30, 30}, ClampCase{31, 30},
+                                         ClampCase{1000, 30}));
 
 TEST_F(LevelTableLookup, GapInTheTableGivesNull) {
     LogLines log;

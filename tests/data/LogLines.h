@@ -10,7 +10,7 @@
 #include "kestrel/util/LogWrapper.h"
 
 class LogLines {
-public:
+  public:
     LogLines() {
         LogWrapper::Instance().SetExtLogFunc([this](const std::string& line) { lines_.push_back(line); });
     }
@@ -24,13 +24,15 @@ public:
     // Lines whose tag and message (after the time stamp) are exactly "[tag] message".
     int Count(std::string_view tag, std::string_view message) const {
         const std::string tail = "][" + std::string(tag) + "] " + std::string(message) + "\n";
-        return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const std::string& l) { return l.ends_with(tail); }));
+        return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                              [&](const std::string& l) { return l.ends_with(tail); }));
     }
     bool Has(std::string_view tag, std::string_view message) const { return Count(tag, message) > 0; }
     // Lines containing `needle` anywhere.
     int CountContaining(std::string_view needle) const {
-        return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
-                                              [&](const std::string& l) { return l.find(needle) != std::string::npos; }));
+        return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const std::string& l) {
+            return l.find(needle) != std::string::npos;
+        }));
     }
     std::string All() const {
         std::string all;
@@ -38,6 +40,6 @@ public:
         return all;
     }
 
-private:
+  private:
     std::vector<std::string> lines_;
 };

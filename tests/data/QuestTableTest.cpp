@@ -7,16 +7,18 @@
 
 namespace {
 
-constexpr const char* kHeader = "QuestId\tType\tTypeOrder\tValue\tRewardType\tRewardCount\tAchieve\tGoogle\tapple\n";
+constexpr const char* kHeader =
+    "QuestId\tType\tTypeOrder\tValue\tRewardType\tRewardCount\tAchieve\tGoogle\tapple\n";
 
 TEST(QuestTable, GroupsByTypeAndDropsRepeatedIdentifiers) {
     QuestTable table;
     LogLines log;
     ASSERT_TRUE(LoadText(table,
-                         std::string(kHeader) + "1\tScoreEasy\t1\t100\tGold\t10\tFalse\t\t\n"
-                                                "2\tScoreEasy\t2\t500\tGold\t20\tTrue\tach_easy_500\tios.easy.500\n"
-                                                "2\tScoreEasy\t3\t900\tGold\t30\tFalse\t\t\n"
-                                                "3\tLineAccum\t1\t1000\tGold\t40\tFalse\t\t\n",
+                         std::string(kHeader) +
+                             "1\tScoreEasy\t1\t100\tGold\t10\tFalse\t\t\n"
+                             "2\tScoreEasy\t2\t500\tGold\t20\tTrue\tach_easy_500\tios.easy.500\n"
+                             "2\tScoreEasy\t3\t900\tGold\t30\tFalse\t\t\n"
+                             "3\tLineAccum\t1\t1000\tGold\t40\tFalse\t\t\n",
                          "QuestTbl"));
     EXPECT_TRUE(log.Has("Impt", "file:QuestTbl, lines:2, success")) << log.All();
     EXPECT_EQ(log.Lines().size(), 1u);
@@ -39,9 +41,10 @@ TEST(QuestTable, GroupsByTypeAndDropsRepeatedIdentifiers) {
 TEST(QuestTable, SkipsNonPositiveIdentifiersAndGroupsUnknownTypesUnderNone) {
     QuestTable table;
     LogLines log;
-    ASSERT_TRUE(LoadText(table,
-                         std::string(kHeader) + "0\tScoreHigh\t1\t1\n-4\tScoreHigh\t1\t1\n9\tScoreWeekly\t1\t50\tDiamond\t5\n",
-                         "QuestTbl"));
+    ASSERT_TRUE(LoadText(
+        table,
+        std::string(kHeader) + "0\tScoreHigh\t1\t1\n-4\tScoreHigh\t1\t1\n9\tScoreWeekly\t1\t50\tDiamond\t5\n",
+        "QuestTbl"));
     EXPECT_TRUE(log.Has("Impt", "file:QuestTbl, lines:1, success")) << log.All();
     const QuestGroup* none = table.GetQuestGroup(QuestType::None);
     ASSERT_NE(none, nullptr);
@@ -59,7 +62,7 @@ TEST(QuestTable, EmptyReaderFailsWithoutASummary) {
 }
 
 class QuestGroupTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (int i = 0; i < 3; ++i) {
             QuestData qd;

@@ -9,7 +9,7 @@
 #include "engine/io/Resources.h"
 
 class ResourceFolder {
-public:
+  public:
     explicit ResourceFolder(const std::string& path) { engine::Resources::SetRoot(path); }
     ~ResourceFolder() { engine::Resources::SetRoot(""); }
     ResourceFolder(const ResourceFolder&) = delete;

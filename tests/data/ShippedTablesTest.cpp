@@ -6,9 +6,9 @@
 #include <numeric>
 #include <set>
 
-#include "data/TableManager.h"
-#include "ResourceFolder.h"
 #include "LogLines.h"
+#include "ResourceFolder.h"
+#include "data/TableManager.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr float kBucketWidth = 0.9f;
 constexpr float kReferenceWidth = 7.2f;
 
 class ShippedTables : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         ResourceFolder folder(TORELLO_DEFAULT_ASSETS_DIR);
         tables_ = new TableManager;
@@ -40,8 +40,9 @@ protected:
 TEST_F(ShippedTables, EveryTableLoadsWithSuccessAndNoError) {
     for (const char* name : {"LevelTbl", "ItemTbl", "QuestTbl", "LanguageTbl", "TextTbl"}) {
         const std::string prefix = std::string("[Impt] file:") + name + ", lines:";
-        const auto summary = std::find_if(lines_.begin(), lines_.end(),
-                                          [&](const std::string& l) { return l.find(prefix) != std::string::npos; });
+        const auto summary = std::find_if(lines_.begin(), lines_.end(), [&](const std::string& l) {
+            return l.find(prefix) != std::string::npos;
+        });
         ASSERT_NE(summary, lines_.end()) << name;
         EXPECT_TRUE(summary->ends_with(", success\n")) << *summary;
     }
@@ -138,8 +139,8 @@ TEST_F(ShippedTables, EveryItemDescriptionIsTranslatedIntoEveryLanguage) {
 
 TEST_F(ShippedTables, QuestsOfEveryCheckedTypeWithRisingTargets) {
     std::set<int> ids;
-    for (QuestType type : {QuestType::ScoreAccum, QuestType::ScoreEasy, QuestType::ScoreNormal, QuestType::ScoreHard,
-                           QuestType::LevelAccum, QuestType::LineAccum}) {
+    for (QuestType type : {QuestType::ScoreAccum, QuestType::ScoreEasy, QuestType::ScoreNormal,
+                           QuestType::ScoreHard, QuestType::LevelAccum, QuestType::LineAccum}) {
         SCOPED_TRACE(ToString(type));
         const QuestGroup* group = tables_->QuestTbl().GetQuestGroup(type);
         ASSERT_NE(group, nullptr);
@@ -173,15 +174,17 @@ TEST_F(ShippedTables, Languages) {
         EXPECT_EQ(language.code_, code++) << "codes are the text slots: 1, 2, 3 ...";
         EXPECT_TRUE(language.enable_);
         EXPECT_TRUE(names.insert(language.language_).second) << language.language_;
-        EXPECT_EQ(languages.GetCode(language.enumString_), language.code_) << "repeated " << language.enumString_;
+        EXPECT_EQ(languages.GetCode(language.enumString_), language.code_)
+            << "repeated " << language.enumString_;
         EXPECT_EQ(LanguageTable::SystemLanguageName(language.enumString_), "Unknown");
     }
-    for (const char* name : {"Korean", "Japanese", "ChineseSimplified", "ChineseTraditional", "Spanish", "Portuguese",
-                             "French", "German", "Russian", "Italian"}) {
+    for (const char* name : {"Korean", "Japanese", "ChineseSimplified", "ChineseTraditional", "Spanish",
+                             "Portuguese", "French", "German", "Russian", "Italian"}) {
         EXPECT_GT(languages.GetCode(name), 1) << name;
     }
     EXPECT_EQ(languages.GetLanguageCodeBySystemLanguage("ko_KR.UTF-8"), languages.GetCode("Korean"));
-    EXPECT_EQ(languages.GetLanguageCodeBySystemLanguage("zh_TW.UTF-8"), languages.GetCode("ChineseTraditional"));
+    EXPECT_EQ(languages.GetLanguageCodeBySystemLanguage("zh_TW.UTF-8"),
+              languages.GetCode("ChineseTraditional"));
     EXPECT_EQ(languages.GetLanguageCodeBySystemLanguage("pt_BR.UTF-8"), languages.GetCode("Portuguese"));
 }
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/io/Log.h"
-#include "ResourceFolder.h"
 #include "LogLines.h"
+#include "ResourceFolder.h"
+#include "engine/io/Log.h"
 
 namespace {
 
@@ -41,9 +41,11 @@ TEST(TableManager, BrokenTablesAreReportedAndTheRestIsKept) {
     tables.LoadTables();
 
     // Bad cells are reported by the conversion and read as zero.
-    EXPECT_TRUE(log.Has("Err!", "ErrorInput string was not in a correct format., Convert To Int32 stringmany"))
+    EXPECT_TRUE(
+        log.Has("Err!", "ErrorInput string was not in a correct format., Convert To Int32 stringmany"))
         << log.All();
-    EXPECT_TRUE(log.Has("Err!", "ErrorInput string was not in a correct format., Convert To float stringfast"));
+    EXPECT_TRUE(
+        log.Has("Err!", "ErrorInput string was not in a correct format., Convert To float stringfast"));
     EXPECT_TRUE(log.Has("Impt", "file:LevelTbl, lines:2/3, success"));
     EXPECT_EQ(tables.LevelTbl().GetLevelData(LevelDifficulty::Easy, 1)->lines_, 0);
     EXPECT_EQ(tables.LevelTbl().GetLevelData(LevelDifficulty::Hard, 1)->xSpeed_, 0.0f);
@@ -55,7 +57,8 @@ TEST(TableManager, BrokenTablesAreReportedAndTheRestIsKept) {
     EXPECT_EQ(tables.ItemTbl().GetItemData(1), nullptr);
 
     // The repeated quest identifier keeps its first row; the bad boolean reads false.
-    EXPECT_TRUE(log.Has("Err!", "ErrorString 'yes' was not recognized as a valid Boolean., Convert To boolean stringyes"));
+    EXPECT_TRUE(log.Has(
+        "Err!", "ErrorString 'yes' was not recognized as a valid Boolean., Convert To boolean stringyes"));
     EXPECT_TRUE(log.Has("Impt", "file:QuestTbl, lines:2, success"));
     EXPECT_EQ(tables.QuestTbl().GetQuestGroup(QuestType::ScoreEasy)->questList_.size(), 2u);
     EXPECT_EQ(tables.QuestTbl().GetQuestGroup(QuestType::ScoreEasy)->GetQuestData(2)->value_, 500);

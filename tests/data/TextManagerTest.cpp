@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "data/LanguageTable.h"
 #include "LoadText.h"
 #include "LogLines.h"
+#include "data/LanguageTable.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr const char* kLanguages =
     "3,Français,French,True\n";
 
 class TextManagerTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         LogLines quiet;
         ASSERT_TRUE(LoadText(languages_, kLanguages, "LanguageTbl"));
@@ -28,11 +28,12 @@ protected:
 
 TEST_F(TextManagerTest, LoadsEveryLanguageColumnAndLogsTheSummary) {
     LogLines log;
-    ASSERT_TRUE(Load("KeyString\tEnglish\tKorean\tFrench\n"
-                     "ui.mainmenu.easy\tEasy\t쉬움\tFacile\n"
-                     "\tskipped\t\t\n"
-                     "// a comment row\n"
-                     "ui.mainmenu.hard\tHard, really\t어려움\t\n"));
+    ASSERT_TRUE(
+        Load("KeyString\tEnglish\tKorean\tFrench\n"
+             "ui.mainmenu.easy\tEasy\t쉬움\tFacile\n"
+             "\tskipped\t\t\n"
+             "// a comment row\n"
+             "ui.mainmenu.hard\tHard, really\t어려움\t\n"));
     EXPECT_TRUE(log.Has("Impt", "file:TextTbl, lines:2, success")) << log.All();
     EXPECT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(texts_.GetText(1, "ui.mainmenu.easy"), "Easy");
@@ -65,8 +66,8 @@ TEST_P(TextManagerCodes, CodeOutsideTheListGivesTheKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, TextManagerCodes,
-                         testing::Values(CodeCase{0, "ui.x"}, CodeCase{-1, "ui.x"}, CodeCase{1, "X"}, CodeCase{3, "iks"},
-                                         CodeCase{4, "ui.x"}, CodeCase{99, "ui.x"}));
+                         testing::Values(CodeCase{0, "ui.x"}, CodeCase{-1, "ui.x"}, CodeCase{1, "X"},
+                                         CodeCase{3, "iks"}, CodeCase{4, "ui.x"}, CodeCase{99, "ui.x"}));
 
 TEST_F(TextManagerTest, LineBreakMarker) {
     ASSERT_TRUE(Load("KeyString\tEnglish\nui.two\tLine one[[br]]Line two[[br]]\n"));
@@ -82,9 +83,10 @@ TEST_F(TextManagerTest, KeysAreCaseSensitiveAndEmptySegmentsCount) {
 }
 
 TEST_F(TextManagerTest, RepeatedKeyOverwritesOnlyTheLanguagesItHas) {
-    ASSERT_TRUE(Load("KeyString\tEnglish\tKorean\tFrench\n"
-                     "ui.ok\tOK\t확인\tOK\n"
-                     "ui.ok\tOkay\t\t\n"));
+    ASSERT_TRUE(
+        Load("KeyString\tEnglish\tKorean\tFrench\n"
+             "ui.ok\tOK\t확인\tOK\n"
+             "ui.ok\tOkay\t\t\n"));
     EXPECT_EQ(texts_.GetText(1, "ui.ok"), "Okay");
     EXPECT_EQ(texts_.GetText(2, "ui.ok"), "확인");
     EXPECT_EQ(texts_.GetText(0, "ui.ok"), "ui.ok");
@@ -108,14 +110,16 @@ TEST(TextManager, LanguageCodeOutsideTheTextListStopsTheTable) {
     LanguageTable languages;
     {
         LogLines quiet;
-        ASSERT_TRUE(LoadText(languages, "Code,Language,EnumString,Enable\n1,English,English,True\n5,Suomi,Finnish,True\n",
-                             "LanguageTbl"));
+        ASSERT_TRUE(LoadText(
+            languages, "Code,Language,EnumString,Enable\n1,English,English,True\n5,Suomi,Finnish,True\n",
+            "LanguageTbl"));
     }
     TextManager texts(languages);
     LogLines log;
-    EXPECT_FALSE(LoadText(texts, "KeyString\tEnglish\tFinnish\na.b\tA\t\nc.d\tC\tSee\ne.f\tE\tEe\n", "TextTbl",
-                          CsvReader::CSO_Tab));
-    EXPECT_EQ(log.CountContaining("[Err!] Csv Data to List Warning filename:TextTbl, line1, errMsg:"), 1) << log.All();
+    EXPECT_FALSE(LoadText(texts, "KeyString\tEnglish\tFinnish\na.b\tA\t\nc.d\tC\tSee\ne.f\tE\tEe\n",
+                          "TextTbl", CsvReader::CSO_Tab));
+    EXPECT_EQ(log.CountContaining("[Err!] Csv Data to List Warning filename:TextTbl, line1, errMsg:"), 1)
+        << log.All();
     EXPECT_TRUE(log.Has("Impt", "file:TextTbl, lines:1, failure")) << log.All();
     // What was read before the failure stays usable.
     EXPECT_EQ(texts.GetText(1, "a.b"), "A");

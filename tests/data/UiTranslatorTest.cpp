@@ -2,21 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include "data/LanguageTable.h"
-#include "data/TextManager.h"
 #include "LoadText.h"
 #include "LogLines.h"
+#include "data/LanguageTable.h"
+#include "data/TextManager.h"
 
 namespace {
 
 class UiTranslatorTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         LogLines quiet;
-        ASSERT_TRUE(LoadText(languages_,
-                             "Code,Language,EnumString,Enable\n1,English,English,True\n2,日本語,Japanese,True\n"
-                             "3,Español,Spanish,True\n",
-                             "LanguageTbl"));
+        ASSERT_TRUE(
+            LoadText(languages_,
+                     "Code,Language,EnumString,Enable\n1,English,English,True\n2,日本語,Japanese,True\n"
+                     "3,Español,Spanish,True\n",
+                     "LanguageTbl"));
         ASSERT_TRUE(LoadText(texts_,
                              "KeyString\tEnglish\tJapanese\tSpanish\n"
                              "ui.ok\tOK\tOK\tVale\n"

@@ -38,14 +38,15 @@ std::string Script(const e2e::TempDir& dir, std::initializer_list<std::string> l
 
 e2e::RunResult Play(const e2e::TempDir& dir, const std::string& script) {
     e2e::WriteFile(dir.File("script.txt"), script);
-    return e2e::RunGame({"--headless", "--fixed-dt", "0.016666", "--seed", "7", "--data-dir", dir.Path(), "--script",
-                         dir.File("script.txt")});
+    return e2e::RunGame({"--headless", "--fixed-dt", "0.016666", "--seed", "7", "--data-dir", dir.Path(),
+                         "--script", dir.File("script.txt")});
 }
 
 TEST(GameFlow, FirstStartTeachesThenBackCompletesTheTutorialAndTheNextStartOpensTheMenu) {
     e2e::TempDir dir;
     const e2e::RunResult first =
-        Play(dir, Script(dir, {"wait 1", "dump @a.json", "call Tutorial.OnBackButtonClick", "wait 1", "dump @b.json", "quit"}));
+        Play(dir, Script(dir, {"wait 1", "dump @a.json", "call Tutorial.OnBackButtonClick", "wait 1",
+                               "dump @b.json", "quit"}));
     ASSERT_EQ(first.exitCode, 0) << first.output;
     const json a = ReadDump(dir, "a.json");
     EXPECT_EQ(a["scene"], "Tutorial");
@@ -67,14 +68,14 @@ TEST(GameFlow, OverflowContinueOverflowAgainGameOverAndBackToTheMenu) {
     // The first start: through the tutorial to the menu (300 gold), then an Easy game without items
     // in which nobody moves, so the buckets overflow; a continue for 200 gold, and the next overflow
     // ends the game.
-    const e2e::RunResult run = Play(dir, Script(dir, {"wait 0.5", "call Tutorial.OnBackButtonClick", "wait 1",
-                                                       "call MainMenuCanvas.OnEasyButtonClick", "wait 0.5",
-                                                       "call ShopItemGroup.OnReadyButtonClick",
-                                                       "call MainMenuCanvas.OnReadyButtonClick", "wait 240",
-                                                       "dump @overflow1.json", "call GameStageManager.OnContinueButtonClick",
-                                                       "wait 1", "dump @continued.json", "wait 240", "dump @gameover.json",
-                                                       "call GameStageManager.OnMainMenuButtonClick", "wait 2",
-                                                       "dump @menu.json", "quit"}));
+    const e2e::RunResult run = Play(
+        dir,
+        Script(dir, {"wait 0.5", "call Tutorial.OnBackButtonClick", "wait 1",
+                     "call MainMenuCanvas.OnEasyButtonClick", "wait 0.5",
+                     "call ShopItemGroup.OnReadyButtonClick", "call MainMenuCanvas.OnReadyButtonClick",
+                     "wait 240", "dump @overflow1.json", "call GameStageManager.OnContinueButtonClick",
+                     "wait 1", "dump @continued.json", "wait 240", "dump @gameover.json",
+                     "call GameStageManager.OnMainMenuButtonClick", "wait 2", "dump @menu.json", "quit"}));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const json overflow1 = ReadDump(dir, "overflow1.json");
     EXPECT_EQ(overflow1["scene"], "GameStage");

@@ -15,19 +15,20 @@ namespace {
 
 TEST(PartialRedrawGame, EveryScreenLooksAsIfDrawnWhole) {
     e2e::TempDir dir;
-    e2e::WriteFile(dir.File("script.txt"), "wait 2\n"
-                                           "call Tutorial.OnBackButtonClick\n"
-                                           "wait 2.5\n"
-                                           "call MainMenuCanvas.OnEasyButtonClick\n"
-                                           "wait 1\n"
-                                           "call ShopItemGroup.OnReadyButtonClick\n"
-                                           "call MainMenuCanvas.OnReadyButtonClick\n"
-                                           "wait 8\n"
-                                           "key back\n"
-                                           "wait 1\n"
-                                           "key back\n"
-                                           "wait 2\n"
-                                           "quit\n");
+    e2e::WriteFile(dir.File("script.txt"),
+                   "wait 2\n"
+                   "call Tutorial.OnBackButtonClick\n"
+                   "wait 2.5\n"
+                   "call MainMenuCanvas.OnEasyButtonClick\n"
+                   "wait 1\n"
+                   "call ShopItemGroup.OnReadyButtonClick\n"
+                   "call MainMenuCanvas.OnReadyButtonClick\n"
+                   "wait 8\n"
+                   "key back\n"
+                   "wait 1\n"
+                   "key back\n"
+                   "wait 2\n"
+                   "quit\n");
     engine::AppOptions o;
     o.headless = true;
     o.fixedDt_sec = 1.0 / 60.0;

@@ -35,8 +35,9 @@ class CommandLineTest : public ::testing::Test {
 };
 
 TEST_F(CommandLineTest, ReadsEveryOption) {
-    const CommandLine c = Parse({"--data-dir", "/tmp/t", "--headless", "--fixed-dt", "0.016666", "--seed", "7",
-                                 "--script", "s.txt", "--seconds", "600", "--autoplay", "--log", "l.txt"});
+    const CommandLine c =
+        Parse({"--data-dir", "/tmp/t", "--headless", "--fixed-dt", "0.016666", "--seed", "7", "--script",
+               "s.txt", "--seconds", "600", "--autoplay", "--log", "l.txt"});
     ASSERT_TRUE(c.ok) << c.error;
     EXPECT_EQ(c.options.dataDir, "/tmp/t");
     EXPECT_TRUE(c.options.headless);
@@ -120,7 +121,8 @@ TEST(GameCommandLine, ABadOptionIsNamedBeforeTheUsage) {
 
 TEST(GameCommandLine, DataLivesInTheGamesFolder) {
     testsupport::TempDir xdg;
-    const GameRun r = RunGame("--headless --fixed-dt 0.05 --seconds 0.2 > /dev/null 2>&1", "XDG_DATA_HOME=" + xdg.Path());
+    const GameRun r =
+        RunGame("--headless --fixed-dt 0.05 --seconds 0.2 > /dev/null 2>&1", "XDG_DATA_HOME=" + xdg.Path());
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(std::filesystem::is_directory(xdg / "torello"));
 }

@@ -45,7 +45,9 @@ Pass ScreenPass(std::vector<ScreenQuad> quads, bool clear = true) {
     return p;
 }
 
-DrawnFrame Record(std::vector<ScreenQuad> quads) { return engine::RecordFrame({ScreenPass(std::move(quads))}, kW, kH); }
+DrawnFrame Record(std::vector<ScreenQuad> quads) {
+    return engine::RecordFrame({ScreenPass(std::move(quads))}, kW, kH);
+}
 
 // A frame made directly of quad hashes and boxes (all exact).
 DrawnFrame Frame(std::vector<std::pair<uint64_t, RectInt>> quads) {
@@ -67,7 +69,8 @@ std::string Show(std::vector<RectInt> rects) {
     });
     std::string s;
     for (const RectInt& r : rects)
-        s += "[" + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" + std::to_string(r.h) + "]";
+        s += "[" + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" +
+             std::to_string(r.h) + "]";
     return s;
 }
 
@@ -122,7 +125,8 @@ TEST_P(MergeAreasTest, Merges) {
     // Whatever is merged, every pixel of the input stays covered.
     for (const RectInt& r : c.rects) {
         if (r.Empty()) continue;
-        EXPECT_TRUE(std::any_of(merged.begin(), merged.end(), [&](const RectInt& m) { return engine::areas::Contains(m, r); }));
+        EXPECT_TRUE(std::any_of(merged.begin(), merged.end(),
+                                [&](const RectInt& m) { return engine::areas::Contains(m, r); }));
     }
 }
 
@@ -133,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"EmptyOnesDropped", {{5, 5, 0, 10}, {5, 5, 10, 0}}, 12, ""},
         MergeCase{"Overlapping", {{0, 0, 100, 100}, {20, 0, 100, 100}}, 12, "[0,0 120x100]"},
         // Overlapping, but the union would add more than the slack: left apart.
-        MergeCase{"CrossedCorners", {{0, 0, 100, 100}, {50, 50, 100, 100}}, 12, "[0,0 100x100][50,50 100x100]"},
+        MergeCase{
+            "CrossedCorners", {{0, 0, 100, 100}, {50, 50, 100, 100}}, 12, "[0,0 100x100][50,50 100x100]"},
         MergeCase{"Inside", {{0, 0, 100, 100}, {10, 10, 5, 5}}, 12, "[0,0 100x100]"},
         // Close enough that the union costs little more than the two: one area.
         MergeCase{"Neighbours", {{0, 0, 40, 40}, {45, 0, 40, 40}}, 12, "[0,0 85x40]"},
@@ -141,9 +146,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Merging one pair can make it overlap a third.
         MergeCase{"Chain", {{0, 0, 40, 40}, {200, 0, 40, 40}, {30, 0, 180, 40}}, 12, "[0,0 240x40]"},
         // Over the limit, the pair whose union grows least goes first.
-        MergeCase{"Limit", {{0, 0, 10, 10}, {600, 0, 10, 10}, {0, 600, 10, 10}, {200, 0, 10, 10}}, 3,
+        MergeCase{"Limit",
+                  {{0, 0, 10, 10}, {600, 0, 10, 10}, {0, 600, 10, 10}, {200, 0, 10, 10}},
+                  3,
                   "[0,0 210x10][0,600 10x10][600,0 10x10]"},
-        MergeCase{"LimitOfOne", {{0, 0, 10, 10}, {600, 0, 10, 10}, {0, 600, 10, 10}, {200, 0, 10, 10}}, 1,
+        MergeCase{"LimitOfOne",
+                  {{0, 0, 10, 10}, {600, 0, 10, 10}, {0, 600, 10, 10}, {200, 0, 10, 10}},
+                  1,
                   "[0,0 610x610]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -257,7 +266,8 @@ TEST(PartialRedrawAreasTest, HundredsOfSeparateChangesRedrawWhole) {
     std::vector<ScreenQuad> many, moved;
     for (int i = 0; i < 300; ++i) {
         many.push_back(Quad(static_cast<float>(i % 100) * 2 + 1, static_cast<float>(i / 100) * 30 + 5, 1, 1));
-        moved.push_back(Quad(static_cast<float>(i % 100) * 2 + 1, static_cast<float>(i / 100) * 30 + 6, 1, 1));
+        moved.push_back(
+            Quad(static_cast<float>(i % 100) * 2 + 1, static_cast<float>(i / 100) * 30 + 6, 1, 1));
     }
     EXPECT_FALSE(engine::PartialRedrawAreas(Record(many), Record(moved)));
 }

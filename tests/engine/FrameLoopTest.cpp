@@ -20,10 +20,10 @@ namespace {
 std::vector<std::string> g_trace;
 
 class Probe : public Component {
-public:
+  public:
     std::string tag = "p";
 
-protected:
+  protected:
     void Awake() override { g_trace.push_back(tag + ".Awake"); }
     void OnEnable() override { g_trace.push_back(tag + ".OnEnable"); }
     void Start() override { g_trace.push_back(tag + ".Start"); }
@@ -33,7 +33,7 @@ protected:
 };
 
 class Waiter : public Component {
-public:
+  public:
     std::vector<int64_t> resumedFrames;
     int steps = 0;
 
@@ -65,7 +65,7 @@ public:
 };
 
 class FrameLoop : public testing::Test {
-protected:
+  protected:
     void SetUp() override { g_trace.clear(); }
     Runtime rt;
 };
@@ -86,7 +86,8 @@ TEST_F(FrameLoop, HooksRunInFrameOrder) {
     GameObject::Destroy(go);
     EXPECT_TRUE(go->IsAlive());  // still there until the end of the frame
     rt.Step(0.1);
-    EXPECT_EQ(g_trace, (std::vector<std::string>{"a.OnDisable", "a.OnEnable", "a.Update", "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"a.OnDisable", "a.OnEnable", "a.Update", "a.OnDisable",
+                                                 "a.OnDestroy"}));
 }
 
 TEST_F(FrameLoop, InactiveObjectWakesOnFirstActivation) {
@@ -161,7 +162,8 @@ TEST_F(FrameLoop, RoutineAwaitsAnother) {
     rt.Step(0.1);
     EXPECT_EQ(log.size(), 2u);
     rt.Step(0.1);
-    EXPECT_EQ(log, (std::vector<std::string>{"parent begins", "child begins", "child ends", "parent continues"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"parent begins", "child begins", "child ends", "parent continues"}));
     EXPECT_EQ(rt.RoutineCount(), 0u);
 }
 
@@ -262,8 +264,9 @@ TEST_F(FrameLoop, TemplateBuildsWholeTreeBeforeWaking) {
     GameObject* a = t.Instantiate();
     GameObject* b = t.Instantiate(nullptr, {1, 2, 0});
     EXPECT_NE(a, b);
-    EXPECT_EQ(g_trace, (std::vector<std::string>{"root.Awake", "root.OnEnable", "mark.Awake", "mark.OnEnable",
-                                                 "root.Awake", "root.OnEnable", "mark.Awake", "mark.OnEnable"}));
+    EXPECT_EQ(g_trace,
+              (std::vector<std::string>{"root.Awake", "root.OnEnable", "mark.Awake", "mark.OnEnable",
+                                        "root.Awake", "root.OnEnable", "mark.Awake", "mark.OnEnable"}));
     EXPECT_EQ(b->transform().Position(), (Vector3{1, 2, 0}));
     EXPECT_NE(b->Find("mark"), nullptr);
 }

@@ -11,7 +11,7 @@ using namespace engine;
 namespace {
 
 class Menu : public Component {
-public:
+  public:
     int easy = 0;
     int lastDifficulty = -1;
     void OnClickEasy() { ++easy; }
@@ -33,8 +33,8 @@ TEST(ScriptPlayer, RunsCommandsBetweenFramesWithWaits) {
     std::vector<std::string> events;
     ScriptHooks hooks;
     hooks.pointer = [&](PointerAction a, float x, float y) {
-        events.push_back(std::to_string(static_cast<int>(a)) + "@" + std::to_string(static_cast<int>(x)) + "," +
-                         std::to_string(static_cast<int>(y)));
+        events.push_back(std::to_string(static_cast<int>(a)) + "@" + std::to_string(static_cast<int>(x)) +
+                         "," + std::to_string(static_cast<int>(y)));
     };
     hooks.key = [&](const std::string& k) {
         events.push_back("key " + k);
@@ -42,9 +42,10 @@ TEST(ScriptPlayer, RunsCommandsBetweenFramesWithWaits) {
     };
     ScriptPlayer player(app, hooks);
     std::string error;
-    ASSERT_TRUE(player.Load("# a comment\n\ncall Menu.OnClickEasy\nwait 0.5\ntap 360 640\ncall Menu.SetDifficulty 3\n"
-                            "key back\nquit\n",
-                            error))
+    ASSERT_TRUE(
+        player.Load("# a comment\n\ncall Menu.OnClickEasy\nwait 0.5\ntap 360 640\ncall Menu.SetDifficulty 3\n"
+                    "key back\nquit\n",
+                    error))
         << error;
     Menu* menu = nullptr;
     int64_t tapFrame = 0;

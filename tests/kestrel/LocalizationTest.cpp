@@ -21,11 +21,12 @@ using Quillon::Kestrel::Util::Localize;
 namespace {
 
 class LocalizationTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         oldRoot_ = Resources::Root();
         Resources::SetRoot(std::string(TORELLO_TEST_DATA_DIR) + "/kestrel/fixtures/loc");
-        prefsPath_ = (std::filesystem::temp_directory_path() / ("loc-prefs-" + std::to_string(::getpid()))).string();
+        prefsPath_ =
+            (std::filesystem::temp_directory_path() / ("loc-prefs-" + std::to_string(::getpid()))).string();
         std::filesystem::remove(prefsPath_);
         ASSERT_TRUE(Prefs().Open(prefsPath_));
         Localization::Reset();
@@ -75,7 +76,8 @@ TEST_F(LocalizationTest, LookupsAndFormats) {
     EXPECT_TRUE(log.Contains("Localization key not found: nope"));
     const std::vector<FormatValue> args{int64_t{1234567}};
     EXPECT_EQ(loc.Format("score", args), "Score 1,234,567");
-    EXPECT_EQ(loc.NamedFormat("named", {{"who", std::string("Ann")}, {"gold", int64_t{2500}}}), "Ann has 2,500 gold");
+    EXPECT_EQ(loc.NamedFormat("named", {{"who", std::string("Ann")}, {"gold", int64_t{2500}}}),
+              "Ann has 2,500 gold");
     EXPECT_EQ(Localization::GetLanguageName("Korean"), "한국어");
     EXPECT_EQ(Localization::GetLanguageName("Swedish"), "Swedish");
 }
@@ -94,7 +96,10 @@ TEST_F(LocalizationTest, LabelsFollowTheLanguageAlsoWhenEnabledLater) {
 
     GameObject* other = GameObject::Create("Gold", canvas);
     auto* goldLabel = other->AddComponent<Text>();
-    other->AddComponent<Localize>()->Arg("who", std::string("Ann")).Arg("gold", int64_t{10}).NamedFormat("named");
+    other->AddComponent<Localize>()
+        ->Arg("who", std::string("Ann"))
+        .Arg("gold", int64_t{10})
+        .NamedFormat("named");
     rt.Step(0.1);
     EXPECT_EQ(goldLabel->text, "Ann has 10 gold");
 

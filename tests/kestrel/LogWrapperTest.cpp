@@ -37,7 +37,8 @@ TEST(LogWrapper, LineHasStampTagMessageAndLineFeed) {
     logger.SetExtLogFunc([&](const std::string& line) { got = line; });
     logger.SetLevel(LL_ErrorMust);
     logger.Logging(LT_Must, "file loaded");
-    EXPECT_TRUE(std::regex_match(got, std::regex(R"(\[\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}\]\[Impt\] file loaded\n)")))
+    EXPECT_TRUE(
+        std::regex_match(got, std::regex(R"(\[\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}\]\[Impt\] file loaded\n)")))
         << got;
     EXPECT_EQ(LogWrapper::FormatLine("03-07 14:05:09.042", LT_Must, "file loaded"),
               "[03-07 14:05:09.042][Impt] file loaded\n");
@@ -51,6 +52,8 @@ TEST(LogWrapper, Tags) {
     EXPECT_STREQ(LogWrapper::LogTypeToString(2), "UnDe");
 }
 
-TEST(LogWrapper, InstanceIsOneObject) { EXPECT_EQ(&LogWrapper::Instance(), &LogWrapper::Instance()); }
+TEST(LogWrapper, InstanceIsOneObject) {
+    EXPECT_EQ(&LogWrapper::Instance(), &LogWrapper::Instance());
+}
 
 }  // namespace

@@ -16,15 +16,15 @@ using Quillon::Kestrel::Util::ThreadCallback;
 
 namespace Quillon::Kestrel::Test {
 class AudioManager : public SingletonComponent<AudioManager> {
-public:
+  public:
     int awakened = 0;
 
-protected:
+  protected:
     void OnAwake() override { ++awakened; }
 };
 
 class CloudSync : public SingletonComponent<CloudSync> {
-public:
+  public:
     static constexpr SingletonComponentAttribute Attribute{false};
 };
 }  // namespace Quillon::Kestrel::Test
@@ -51,7 +51,8 @@ TEST(SingletonComponent, MadeOnDemandNamedAfterTypeAndKeptThroughLoads) {
 TEST(SingletonComponent, NewcomerInLoadedSceneDestroysItself) {
     Runtime rt;
     AudioManager* kept = AudioManager::Instance();
-    rt.Scenes().Register(1, "Menu", [](Scene&) { GameObject::Create("Audio")->AddComponent<AudioManager>(); });
+    rt.Scenes().Register(1, "Menu",
+                         [](Scene&) { GameObject::Create("Audio")->AddComponent<AudioManager>(); });
     rt.Scenes().LoadScene(1);
     rt.Step(0.1);
     EXPECT_EQ(AudioManager::Instance(), kept);
@@ -117,7 +118,9 @@ TEST(ThreadCallback, ForgottenMailboxIsDroppedFromTheList) {
     struct Other {};
     Runtime rt;
     auto kept = ThreadCallback<Other>::Create([](const void*, std::shared_ptr<EventArgs>) {});
-    { auto gone = ThreadCallback<Other>::Create([](const void*, std::shared_ptr<EventArgs>) {}); }
+    {
+        auto gone = ThreadCallback<Other>::Create([](const void*, std::shared_ptr<EventArgs>) {});
+    }
     EXPECT_EQ(ThreadCallback<Other>::ListedCount(), 2u);
     struct Poller : Component {};
     auto* poller = GameObject::Create("poller")->AddComponent<Poller>();

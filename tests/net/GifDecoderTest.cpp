@@ -18,7 +18,8 @@ GifImage DecodeOk(const GifFixture& fixture) {
 }
 
 TEST(GifDecoder, EveryFrameWithItsOwnDelay) {
-    GifFixture gif{4, 3, FourColors(), {SolidFrame(4, 3, 1, 10), SolidFrame(4, 3, 2, 25), SolidFrame(4, 3, 3, 50)}};
+    GifFixture gif{
+        4, 3, FourColors(), {SolidFrame(4, 3, 1, 10), SolidFrame(4, 3, 2, 25), SolidFrame(4, 3, 3, 50)}};
     GifImage image = DecodeOk(gif);
 
     ASSERT_EQ(image.frames.size(), 3u);
@@ -115,7 +116,8 @@ TEST(GifDecoder, InterlacedRowsLandInTheirPlace) {
 
     ASSERT_EQ(image.frames.size(), 1u);
     const uint32_t byIndex[] = {kBlack, kRed, kGreen, kBlue};
-    for (int y = 0; y < 10; ++y) EXPECT_EQ(image.frames[0].picture->PixelAt(0, y), byIndex[y % 4]) << "row " << y;
+    for (int y = 0; y < 10; ++y)
+        EXPECT_EQ(image.frames[0].picture->PixelAt(0, y), byIndex[y % 4]) << "row " << y;
 }
 
 TEST(GifDecoder, LocalColourTableWinsOverTheGlobalOne) {
@@ -128,7 +130,8 @@ TEST(GifDecoder, LocalColourTableWinsOverTheGlobalOne) {
 }
 
 TEST(GifDecoder, ShortDelaysShowForATenthOfASecond) {
-    GifFixture gif{1, 1, FourColors(), {SolidFrame(1, 1, 1, 0), SolidFrame(1, 1, 2, 1), SolidFrame(1, 1, 3, 2)}};
+    GifFixture gif{
+        1, 1, FourColors(), {SolidFrame(1, 1, 1, 0), SolidFrame(1, 1, 2, 1), SolidFrame(1, 1, 3, 2)}};
     gif.loopCount = -1;
     GifImage image = DecodeOk(gif);
     ASSERT_EQ(image.frames.size(), 3u);
@@ -202,13 +205,14 @@ std::vector<uint8_t> TooManyFrames() {
     return gif.Encode();
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, UndecodableGif,
-                         ::testing::Values(BadGif{"Empty", {}, "not a GIF"},
-                                           BadGif{"Text", {'h', 'e', 'l', 'l', 'o'}, "not a GIF"},
-                                           BadGif{"PngSignature", {0x89, 'P', 'N', 'G', 13, 10, 26, 10}, "not a GIF"},
-                                           BadGif{"NoFrames", HeaderOnly(), "GIF"},
-                                           BadGif{"HugeCanvas", HugeCanvas(), "unsupported size"},
-                                           BadGif{"TooManyFrames", TooManyFrames(), "too many frames"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, UndecodableGif,
+    ::testing::Values(BadGif{"Empty", {}, "not a GIF"},
+                      BadGif{"Text", {'h', 'e', 'l', 'l', 'o'}, "not a GIF"},
+                      BadGif{"PngSignature", {0x89, 'P', 'N', 'G', 13, 10, 26, 10}, "not a GIF"},
+                      BadGif{"NoFrames", HeaderOnly(), "GIF"},
+                      BadGif{"HugeCanvas", HugeCanvas(), "unsupported size"},
+                      BadGif{"TooManyFrames", TooManyFrames(), "too many frames"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

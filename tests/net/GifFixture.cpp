@@ -17,7 +17,9 @@ void Check(int result, const char* what) {
 
 }  // namespace
 
-std::vector<GifColorType> FourColors() { return {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}}; }
+std::vector<GifColorType> FourColors() {
+    return {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+}
 
 GifFixtureFrame Patch(int left, int top, int width, int height, std::vector<uint8_t> indices, int delay_cs,
                       int disposal) {

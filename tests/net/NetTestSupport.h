@@ -22,7 +22,9 @@
 
 namespace torello::test {
 
-inline std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+inline std::vector<uint8_t> Bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 inline std::vector<uint8_t> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -46,7 +48,7 @@ inline bool StepUntil(engine::Runtime& rt, const std::function<bool()>& done, do
 
 // Sets the shared client's time-outs while it lives.
 class TimeoutsScope {
-public:
+  public:
     explicit TimeoutsScope(Quillon::Kestrel::Util::HttpClient::Timeouts timeouts)
         : saved_(Quillon::Kestrel::Util::HttpClient::Shared().GetTimeouts()) {
         Quillon::Kestrel::Util::HttpClient::Shared().SetTimeouts(timeouts);
@@ -55,13 +57,13 @@ public:
     TimeoutsScope(const TimeoutsScope&) = delete;
     TimeoutsScope& operator=(const TimeoutsScope&) = delete;
 
-private:
+  private:
     Quillon::Kestrel::Util::HttpClient::Timeouts saved_;
 };
 
 // Each test gets an empty data folder (and so temporary-cache folder) of its own.
 class CacheFolderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::random_device rd;
         folder_ = std::filesystem::temp_directory_path() / ("torello-net-" + std::to_string(rd()));

@@ -32,8 +32,8 @@ TEST(PictureDecoder, JpegDecodesToOpaquePixels) {
 }
 
 TEST(PictureDecoder, OtherFormatsAndNoiseAreRefused) {
-    for (const auto& bytes : {EncodePicture(PictureFormat::Bmp, 2, 2), std::vector<uint8_t>{'n', 'o', 'i', 's', 'e'},
-                              std::vector<uint8_t>{}}) {
+    for (const auto& bytes : {EncodePicture(PictureFormat::Bmp, 2, 2),
+                              std::vector<uint8_t>{'n', 'o', 'i', 's', 'e'}, std::vector<uint8_t>{}}) {
         std::string error;
         EXPECT_EQ(PictureDecoder::Decode(bytes, &error), nullptr);
         EXPECT_FALSE(error.empty());

@@ -36,9 +36,15 @@ std::vector<uint8_t> EncodePicture(PictureFormat format, int width, int height) 
     const auto path = std::filesystem::temp_directory_path() / ("torello-picture-" + std::to_string(rd()));
     int rc = -1;
     switch (format) {
-        case PictureFormat::Png: rc = IMG_SavePNG(s, path.c_str()); break;
-        case PictureFormat::Jpeg: rc = IMG_SaveJPG(s, path.c_str(), 90); break;
-        case PictureFormat::Bmp: rc = SDL_SaveBMP(s, path.c_str()); break;
+        case PictureFormat::Png:
+            rc = IMG_SavePNG(s, path.c_str());
+            break;
+        case PictureFormat::Jpeg:
+            rc = IMG_SaveJPG(s, path.c_str(), 90);
+            break;
+        case PictureFormat::Bmp:
+            rc = SDL_SaveBMP(s, path.c_str());
+            break;
     }
     SDL_FreeSurface(s);
     if (rc != 0) throw std::runtime_error(SDL_GetError());

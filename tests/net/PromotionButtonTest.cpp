@@ -22,7 +22,9 @@ using Quillon::Kestrel::Util::PromotionButton;
 
 namespace {
 
-std::string AsText(const std::vector<uint8_t>& b) { return {b.begin(), b.end()}; }
+std::string AsText(const std::vector<uint8_t>& b) {
+    return {b.begin(), b.end()};
+}
 
 std::string OneEntry(const std::string& image, const std::string& url = "https://example.com/game") {
     return R"([{"name": "Other game", "url": ")" + url + R"(", "image": ")" + image + R"("}])";
@@ -30,7 +32,7 @@ std::string OneEntry(const std::string& image, const std::string& url = "https:/
 
 // The button with the SDK's own remote configuration and promotion tool behind it.
 class PromotionButtonTest : public CacheFolderTest {
-protected:
+  protected:
     // The button as a layout makes it: a picture, a push button and the promotion on one object.
     PromotionButton* MakeButton(const std::string& config, const std::string& type = "banner",
                                 engine::GameObject* parent = nullptr) {
@@ -79,14 +81,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ConfigCase{"EmptyArray", "[]", false}, ConfigCase{"ArrayOfText", R"(["a"])", false},
                       ConfigCase{"MissingImage", R"([{"name":"a","url":"b"}])", false},
                       ConfigCase{"NumberName", R"([{"name":1,"url":"b","image":"c"}])", false},
-                      ConfigCase{"OneBadOfTwo", R"([{"name":"a","url":"b","image":"c"},{"name":"a"}])", false},
+                      ConfigCase{"OneBadOfTwo", R"([{"name":"a","url":"b","image":"c"},{"name":"a"}])",
+                                 false},
                       ConfigCase{"One", R"([{"name":"a","url":"b","image":"c"}])", true},
                       ConfigCase{"ExtraMembers", R"([{"name":"a","url":"b","image":"c","rank":3}])", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PromotionButtonTest, EachOfThreeEntriesIsPickedAboutAThirdOfTheTime) {
     engine::Random::Seed(7);
-    PromotionButton* button = MakeButton(R"([{"name":"a","url":"u","image":"i"},{"name":"b","url":"u","image":"i"},
+    PromotionButton* button =
+        MakeButton(R"([{"name":"a","url":"u","image":"i"},{"name":"b","url":"u","image":"i"},
                                              {"name":"c","url":"u","image":"i"}])");
     std::map<std::string, int> picks;
     for (int i = 0; i < 3000; ++i) {
@@ -104,7 +108,7 @@ TEST_F(PromotionButtonTest, EachOfThreeEntriesIsPickedAboutAThirdOfTheTime) {
 struct AddressCase {
     const char* image;  // served from the local server
     const char* type;
-    const char* path;   // what the server is asked for
+    const char* path;  // what the server is asked for
     bool gif;
 };
 
@@ -125,7 +129,8 @@ TEST_P(PromotionAddress, TypeIsSubstitutedAndTheEndingChoosesTheDecoder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, PromotionAddress,
-                         ::testing::Values(AddressCase{"/{0}/promo_{0}.gif", "wide", "/wide/promo_wide.gif", true},
+                         ::testing::Values(AddressCase{"/{0}/promo_{0}.gif", "wide", "/wide/promo_wide.gif",
+                                                       true},
                                            AddressCase{"/promo_{0}.GIF", "tall", "/promo_tall.GIF", true},
                                            AddressCase{"/promo.Gif", "tall", "/promo.Gif", true},
                                            AddressCase{"/promo.gif?v=2", "", "/promo.gif?v=2", false},
@@ -138,7 +143,8 @@ TEST(PromotionAddressFormat, EveryPlaceholderZeroAndNothingElse) {
 }
 
 TEST_F(PromotionButtonTest, StillPictureShowsTheButton) {
-    server_.SetRoute("/banner.png", TestHttpServer::Route::Ok(AsText(EncodePicture(PictureFormat::Png, 4, 2))));
+    server_.SetRoute("/banner.png",
+                     TestHttpServer::Route::Ok(AsText(EncodePicture(PictureFormat::Png, 4, 2))));
     PromotionButton* button = MakeButton(OneEntry(server_.Url("/{0}.png")), "banner");
     ASSERT_TRUE(StepUntil(rt_, [&] { return button->gameObject().activeSelf(); }));
     ASSERT_TRUE(image_->sprite.texture);
@@ -215,8 +221,10 @@ TEST_F(PromotionButtonTest, EmptyFrameListShowsNothing) {
 }
 
 TEST_F(PromotionButtonTest, TappingTheShownButtonOpensTheLink) {
-    server_.SetRoute("/banner.png", TestHttpServer::Route::Ok(AsText(EncodePicture(PictureFormat::Png, 4, 2))));
-    PromotionButton* button = MakeButton(OneEntry(server_.Url("/banner.png"), "market://details?id=com.quillon.x"));
+    server_.SetRoute("/banner.png",
+                     TestHttpServer::Route::Ok(AsText(EncodePicture(PictureFormat::Png, 4, 2))));
+    PromotionButton* button =
+        MakeButton(OneEntry(server_.Url("/banner.png"), "market://details?id=com.quillon.x"));
     ASSERT_TRUE(StepUntil(rt_, [&] { return button->gameObject().activeSelf(); }));
     rt_.Step(0.02);  // the button's first frame hooks the click
 
@@ -238,19 +246,17 @@ TEST_P(PromotionLink, OnlyWebAndStoreLinksOpen) {
         EXPECT_EQ(opened_.urls, std::vector<std::string>{GetParam().url});
     } else {
         EXPECT_TRUE(opened_.urls.empty());
-        EXPECT_TRUE(log_.Contains(std::string("Promotion link refused, not an http, https or store address : ") +
-                                  GetParam().url));
+        EXPECT_TRUE(log_.Contains(
+            std::string("Promotion link refused, not an http, https or store address : ") + GetParam().url));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, PromotionLink,
-                         ::testing::Values(LinkCase{"https://play.example/app", true},
-                                           LinkCase{"HTTP://example.com", true},
-                                           LinkCase{"market://details?id=com.quillon.other", true},
-                                           LinkCase{"javascript:alert(1)", false},
-                                           LinkCase{"file:///data/data/secret", false},
-                                           LinkCase{"intent://scan/#Intent;end", false},
-                                           LinkCase{"", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Links, PromotionLink,
+    ::testing::Values(LinkCase{"https://play.example/app", true}, LinkCase{"HTTP://example.com", true},
+                      LinkCase{"market://details?id=com.quillon.other", true},
+                      LinkCase{"javascript:alert(1)", false}, LinkCase{"file:///data/data/secret", false},
+                      LinkCase{"intent://scan/#Intent;end", false}, LinkCase{"", false}));
 
 TEST_F(PromotionButtonTest, ClickWithoutAnEntryDoesNothing) {
     MakeButton("")->OnClick();

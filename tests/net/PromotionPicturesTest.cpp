@@ -7,8 +7,8 @@
 #include "GifFixture.h"
 #include "NetTestSupport.h"
 #include "PictureFixture.h"
-#include "TestHttpServer.h"
 #include "PromotionTestSupport.h"
+#include "TestHttpServer.h"
 #include "engine/io/Log.h"
 
 using namespace torello::test;
@@ -18,10 +18,12 @@ using Quillon::Kestrel::Util::WebFileCache;
 
 namespace {
 
-std::string AsText(const std::vector<uint8_t>& b) { return {b.begin(), b.end()}; }
+std::string AsText(const std::vector<uint8_t>& b) {
+    return {b.begin(), b.end()};
+}
 
 class PromotionPicturesTest : public CacheFolderTest {
-protected:
+  protected:
     void SetUp() override {
         CacheFolderTest::SetUp();
         tool_ = Quillon::Kestrel::Api::PromotionTool::Instance();
@@ -38,10 +40,12 @@ protected:
 };
 
 TEST_F(PromotionPicturesTest, StillPictureIsDecodedKeptAndThenServedFromMemory) {
-    server_.SetRoute("/promo.png", TestHttpServer::Route::Ok(AsText(EncodePicture(PictureFormat::Png, 3, 2))));
+    server_.SetRoute("/promo.png",
+                     TestHttpServer::Route::Ok(AsText(EncodePicture(PictureFormat::Png, 3, 2))));
     const std::string url = server_.Url("/promo.png");
     TexturePtr got;
-    tool_->DownloadImage(url, [&](TexturePtr p) { got = p; }, requester_);
+    tool_->DownloadImage(
+        url, [&](TexturePtr p) { got = p; }, requester_);
     ASSERT_TRUE(StepUntil(rt_, [&] { return got != nullptr; }));
     EXPECT_EQ(got->width(), 3);
     EXPECT_EQ(got->height(), 2);
@@ -50,7 +54,8 @@ TEST_F(PromotionPicturesTest, StillPictureIsDecodedKeptAndThenServedFromMemory) 
 
     server_.Stop();
     TexturePtr again;
-    tool_->DownloadImage(url, [&](TexturePtr p) { again = p; }, nullptr);
+    tool_->DownloadImage(
+        url, [&](TexturePtr p) { again = p; }, nullptr);
     EXPECT_EQ(again, got);  // at once, without a frame and without the network
     EXPECT_EQ(server_.TotalRequests(), 1);
 }
@@ -59,18 +64,22 @@ TEST_F(PromotionPicturesTest, UndecodableBytesDeliverNothingAndKeepNothing) {
     server_.SetRoute("/broken.png", TestHttpServer::Route::Ok("these are not picture bytes"));
     const std::string url = server_.Url("/broken.png");
     bool called = false;
-    tool_->DownloadImage(url, [&](TexturePtr) { called = true; }, requester_);
-    ASSERT_TRUE(StepUntil(rt_, [&] { return log_.Contains("Cannot decode the picture " + url); })) << log_.Text();
+    tool_->DownloadImage(
+        url, [&](TexturePtr) { called = true; }, requester_);
+    ASSERT_TRUE(StepUntil(rt_, [&] { return log_.Contains("Cannot decode the picture " + url); }))
+        << log_.Text();
     EXPECT_FALSE(called);
     EXPECT_TRUE(Pictures().cacheImageTexture.empty());
 }
 
 TEST_F(PromotionPicturesTest, GifFramesArriveOnALaterFrameWithTheirDelays) {
-    GifFixture gif{6, 4, FourColors(), {SolidFrame(6, 4, 1, 10), SolidFrame(6, 4, 2, 20), SolidFrame(6, 4, 3, 40)}};
+    GifFixture gif{
+        6, 4, FourColors(), {SolidFrame(6, 4, 1, 10), SolidFrame(6, 4, 2, 20), SolidFrame(6, 4, 3, 40)}};
     server_.SetRoute("/promo.gif", TestHttpServer::Route::Ok(AsText(gif.Encode())));
     const std::string url = server_.Url("/promo.gif");
     GifTextureList got;
-    tool_->DownloadGif(url, [&](GifTextureList f) { got = f; }, requester_);
+    tool_->DownloadGif(
+        url, [&](GifTextureList f) { got = f; }, requester_);
     ASSERT_TRUE(StepUntil(rt_, [&] { return got != nullptr; }));
 
     ASSERT_EQ(got->size(), 3u);
@@ -82,7 +91,8 @@ TEST_F(PromotionPicturesTest, GifFramesArriveOnALaterFrameWithTheirDelays) {
     EXPECT_EQ(Pictures().cacheGifTexture.at(url), got);
 
     GifTextureList again;
-    tool_->DownloadGif(url, [&](GifTextureList f) { again = f; }, nullptr);
+    tool_->DownloadGif(
+        url, [&](GifTextureList f) { again = f; }, nullptr);
     EXPECT_EQ(again, got);
 }
 
@@ -90,27 +100,32 @@ TEST_F(PromotionPicturesTest, UndecodableGifDeliversNothing) {
     server_.SetRoute("/broken.gif", TestHttpServer::Route::Ok("GIF89a but nothing else"));
     const std::string url = server_.Url("/broken.gif");
     bool called = false;
-    tool_->DownloadGif(url, [&](GifTextureList) { called = true; }, requester_);
+    tool_->DownloadGif(
+        url, [&](GifTextureList) { called = true; }, requester_);
     ASSERT_TRUE(StepUntil(rt_, [&] { return log_.Contains("Cannot decode the GIF " + url); })) << log_.Text();
     EXPECT_FALSE(called);
     EXPECT_TRUE(Pictures().cacheGifTexture.empty());
 }
 
 TEST_F(PromotionPicturesTest, GoneRequesterIsNotCalledBackButThePictureIsKept) {
-    server_.SetRoute("/promo.png", TestHttpServer::Route::Ok(AsText(EncodePicture(PictureFormat::Png, 2, 2))));
+    server_.SetRoute("/promo.png",
+                     TestHttpServer::Route::Ok(AsText(EncodePicture(PictureFormat::Png, 2, 2))));
     const std::string url = server_.Url("/promo.png");
     bool called = false;
-    tool_->DownloadImage(url, [&](TexturePtr) { called = true; }, requester_);
+    tool_->DownloadImage(
+        url, [&](TexturePtr) { called = true; }, requester_);
     engine::GameObject::Destroy(requester_);
     ASSERT_TRUE(StepUntil(rt_, [&] { return Pictures().cacheImageTexture.count(url) == 1; }));
     EXPECT_FALSE(called);
 }
 
 TEST_F(PromotionPicturesTest, GoneToolNeitherKeepsNorCallsBack) {
-    server_.SetRoute("/promo.png", TestHttpServer::Route::Ok(AsText(EncodePicture(PictureFormat::Png, 2, 2))));
+    server_.SetRoute("/promo.png",
+                     TestHttpServer::Route::Ok(AsText(EncodePicture(PictureFormat::Png, 2, 2))));
     const std::string url = server_.Url("/promo.png");
     bool called = false;
-    tool_->DownloadImage(url, [&](TexturePtr) { called = true; }, requester_);
+    tool_->DownloadImage(
+        url, [&](TexturePtr) { called = true; }, requester_);
     engine::GameObject::Destroy(&tool_->gameObject());
     ASSERT_TRUE(StepUntil(rt_, [&] { return WebFileCache::HasCache(url); }));
     rt_.Step(0.02);

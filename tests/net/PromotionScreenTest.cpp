@@ -51,8 +51,8 @@ TEST_F(PromotionScreenTest, GifFramesShowOverTheButton) {
     GifFixture gif{8, 4, FourColors(), {SolidFrame(8, 4, 1, 50), SolidFrame(8, 4, 3, 50)}};
     const std::vector<uint8_t> bytes = gif.Encode();
     server.SetRoute("/promo_wide.gif", TestHttpServer::Route::Ok(std::string(bytes.begin(), bytes.end())));
-    ServePromotionConfig(R"([{"name":"x","url":"https://x.example","image":")" + server.Url("/promo_{0}.gif") +
-                         R"("}])");
+    ServePromotionConfig(R"([{"name":"x","url":"https://x.example","image":")" +
+                         server.Url("/promo_{0}.gif") + R"("}])");
     engine::GameObject* promo = engine::GameObject::Create("Promotion", canvas);
     promo->AddComponent<engine::RectTransform>()->SetSize({400, 200});
     auto* image = promo->AddComponent<engine::Image>();

@@ -29,9 +29,10 @@ inline void ServePromotionConfig(const std::string& text) {
 
 // Records the links the button asks the platform to open, while it lives.
 class OpenedLinks {
-public:
+  public:
     OpenedLinks() {
-        Quillon::Kestrel::Util::PromotionButton::SetLinkOpener([this](const std::string& url) { urls.push_back(url); });
+        Quillon::Kestrel::Util::PromotionButton::SetLinkOpener(
+            [this](const std::string& url) { urls.push_back(url); });
     }
     ~OpenedLinks() {
         Quillon::Kestrel::Util::PromotionButton::SetLinkOpener(nullptr);

@@ -69,7 +69,9 @@ TestHttpServer::TestHttpServer() {
     thread_ = std::thread([this] { Serve(); });
 }
 
-TestHttpServer::~TestHttpServer() { Stop(); }
+TestHttpServer::~TestHttpServer() {
+    Stop();
+}
 
 void TestHttpServer::Stop() {
     if (stop_.exchange(true)) return;

@@ -18,7 +18,7 @@ namespace torello::test {
 std::string HttpDate(std::time_t t);
 
 class TestHttpServer {
-public:
+  public:
     struct Route {
         int status = 200;
         std::string reason = "OK";
@@ -34,7 +34,8 @@ public:
             r.lastModified = std::move(lastModified);
             return r;
         }
-        static Route Status(int status, std::string reason, std::string body = {}, std::string location = {}) {
+        static Route Status(int status, std::string reason, std::string body = {},
+                            std::string location = {}) {
             Route r;
             r.status = status;
             r.reason = std::move(reason);
@@ -64,7 +65,7 @@ public:
     // Closes the listening socket; later connections are refused.
     void Stop();
 
-private:
+  private:
     void Serve();
     void Handle(int fd);
 

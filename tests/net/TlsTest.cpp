@@ -28,7 +28,7 @@ namespace {
 
 // A TLS server on 127.0.0.1 with a freshly made self-signed certificate; it would answer 200.
 class SelfSignedServer {
-public:
+  public:
     SelfSignedServer() {
         key_ = EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256");
         cert_ = X509_new();
@@ -37,8 +37,8 @@ public:
         X509_gmtime_adj(X509_getm_notAfter(cert_), 3600);
         X509_set_pubkey(cert_, key_);
         X509_NAME* name = X509_get_subject_name(cert_);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
-                                   -1, -1, 0);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
         X509_set_issuer_name(cert_, name);
         X509_sign(cert_, key_, EVP_sha256());
         ctx_ = SSL_CTX_new(TLS_server_method());
@@ -66,10 +66,12 @@ public:
         EVP_PKEY_free(key_);
     }
 
-    std::string Url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const {
+        return "https://127.0.0.1:" + std::to_string(port_) + path;
+    }
     int Handshakes() const { return handshakes_; }
 
-private:
+  private:
     void Serve() {
         while (!stop_) {
             pollfd p{fd_, POLLIN, 0};
@@ -82,7 +84,8 @@ private:
             if (SSL_accept(ssl) == 1) {
                 char buf[1024];
                 SSL_read(ssl, buf, sizeof buf);
-                const char answer[] = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\nhello";
+                const char answer[] =
+                    "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\nhello";
                 SSL_write(ssl, answer, sizeof answer - 1);
                 SSL_shutdown(ssl);
             }
@@ -108,7 +111,8 @@ TEST_F(TlsTest, SelfSignedCertificateIsRefused) {
     engine::LogCapture log;
     SelfSignedServer server;
     std::optional<std::vector<uint8_t>> got;
-    WebFileCache::Instance()->Download(server.Url("/promo.png"), [&](const auto& d) { got = d; }, nullptr);
+    WebFileCache::Instance()->Download(
+        server.Url("/promo.png"), [&](const auto& d) { got = d; }, nullptr);
     ASSERT_TRUE(StepUntil(rt, [&] { return log.Contains("certificate"); })) << log.Text();
     rt.Step(0.02);
     EXPECT_GE(server.Handshakes(), 1);  // the server was reached; its certificate was what failed

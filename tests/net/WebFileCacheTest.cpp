@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class WebFileCacheTest : public CacheFolderTest {
-protected:
+  protected:
     // Downloads `url` for an owner object and steps frames until the routine has ended.
     std::optional<std::vector<uint8_t>> Fetch(const std::string& url) {
         std::optional<std::vector<uint8_t>> got;
@@ -29,7 +29,8 @@ protected:
         WebFileCache* cache = WebFileCache::Instance();
         EXPECT_NE(cache, nullptr);
         const size_t before = rt_.RoutineCount();
-        cache->Download(url, [&](const std::vector<uint8_t>& data) { got = data; }, owner);
+        cache->Download(
+            url, [&](const std::vector<uint8_t>& data) { got = data; }, owner);
         EXPECT_TRUE(StepUntil(rt_, [&] { return rt_.RoutineCount() <= before; }));
         engine::GameObject::Destroy(owner);
         rt_.Step(0.02);
@@ -37,7 +38,8 @@ protected:
     }
 
     static void SetWriteTime(const std::string& path, std::time_t t) {
-        fs::last_write_time(path, std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(t)));
+        fs::last_write_time(path,
+                            std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(t)));
     }
 
     engine::Runtime rt_;
@@ -133,7 +135,8 @@ TEST_P(UnusableLastModified, KeepsTheCacheHit) {
     EXPECT_TRUE(log_.Contains("Cache Hit : " + url));
 }
 
-INSTANTIATE_TEST_SUITE_P(Headers, UnusableLastModified, ::testing::Values("", "yesterday", "Mon, 99 Foo 20x0"));
+INSTANTIATE_TEST_SUITE_P(Headers, UnusableLastModified,
+                         ::testing::Values("", "yesterday", "Mon, 99 Foo 20x0"));
 
 TEST_F(WebFileCacheTest, RefusedConnectionDeliversTheCachedBytes) {
     const std::string url = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/offline.png";
@@ -216,8 +219,9 @@ TEST_P(RefusedAddress, IsLoggedAndNeverFetched) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, RefusedAddress,
-                         ::testing::Values("file:///etc/passwd", "ftp://127.0.0.1/a.png", "gopher://127.0.0.1/",
-                                           "javascript:alert(1)", "/relative/path.png", ""));
+                         ::testing::Values("file:///etc/passwd", "ftp://127.0.0.1/a.png",
+                                           "gopher://127.0.0.1/", "javascript:alert(1)", "/relative/path.png",
+                                           ""));
 
 TEST_F(WebFileCacheTest, RedirectToAnotherSchemeIsNotFollowed) {
     server_.SetRoute("/jump.png", TestHttpServer::Route::Status(302, "Found", "", "file:///etc/hostname"));
@@ -238,7 +242,8 @@ TEST_F(WebFileCacheTest, DestroyedRequesterIsNotCalledBack) {
     server_.SetRoute("/late.png", TestHttpServer::Route::Ok("bytes"));
     engine::GameObject* owner = engine::GameObject::Create("Requester");
     bool called = false;
-    WebFileCache::Instance()->Download(server_.Url("/late.png"), [&](const auto&) { called = true; }, owner);
+    WebFileCache::Instance()->Download(
+        server_.Url("/late.png"), [&](const auto&) { called = true; }, owner);
     engine::GameObject::Destroy(owner);
     ASSERT_TRUE(StepUntil(rt_, [&] { return WebFileCache::HasCache(server_.Url("/late.png")); }));
     rt_.Step(0.02);
@@ -251,14 +256,16 @@ TEST_F(WebFileCacheTest, DestroyingTheRoutinesComponentCancelsItsRequest) {
     server_.SetRoute("/hang.png", TestHttpServer::Route::Hang());
     WebFileCache* cache = WebFileCache::Instance();
     bool called = false;
-    cache->Download(server_.Url("/hang.png"), [&](const auto&) { called = true; }, nullptr);
+    cache->Download(
+        server_.Url("/hang.png"), [&](const auto&) { called = true; }, nullptr);
     ASSERT_TRUE(StepUntil(rt_, [&] { return server_.Count("GET", "/hang.png") == 1; }));
     EXPECT_EQ(HttpClient::Shared().PendingCount(), 1u);
 
     engine::GameObject::Destroy(&cache->gameObject());
     rt_.Step(0.02);
 
-    EXPECT_TRUE(StepUntil(rt_, [] { return HttpClient::Shared().PendingCount() == 0; }, 5.0));
+    EXPECT_TRUE(StepUntil(
+        rt_, [] { return HttpClient::Shared().PendingCount() == 0; }, 5.0));
     EXPECT_FALSE(called);
 }
 
@@ -284,8 +291,8 @@ TEST_F(WebFileCacheTest, RoutineRunsOnACallersOwnComponent) {
     Host* host = engine::GameObject::Create("Host")->AddComponent<Host>();
     server_.SetRoute("/own.png", TestHttpServer::Route::Ok("mine"));
     std::optional<std::vector<uint8_t>> got;
-    host->StartRoutine(WebFileCache::DownloadRoutine(server_.Url("/own.png"), [&](const auto& d) { got = d; },
-                                                     &host->gameObject()));
+    host->StartRoutine(WebFileCache::DownloadRoutine(
+        server_.Url("/own.png"), [&](const auto& d) { got = d; }, &host->gameObject()));
     ASSERT_TRUE(StepUntil(rt_, [&] { return got.has_value(); }));
     EXPECT_EQ(*got, Bytes("mine"));
 }

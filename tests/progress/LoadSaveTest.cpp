@@ -388,7 +388,8 @@ class LoadSaveFailedCommit : public LoadSaveUnwritableStore,
 TEST_P(LoadSaveFailedCommit, IsLoggedAndReportedAndTheValuesStayPending) {
     engine::LogCapture log;
     EXPECT_FALSE(GetParam().save(*loadSave, player));
-    EXPECT_TRUE(log.Contains(std::string(GetParam().name) + " could not commit the local store")) << log.Text();
+    EXPECT_TRUE(log.Contains(std::string(GetParam().name) + " could not commit the local store"))
+        << log.Text();
     EXPECT_TRUE(log.Contains("PreferenceStore: cannot save")) << log.Text();
     EXPECT_TRUE(unwritable.HasKey(GetParam().key));
     EXPECT_TRUE(unwritable.HasUnsavedChanges());

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 using engine::Sprite;
 
 class ArtCacheTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root = fs::temp_directory_path() / ("torello-artcache-" + std::to_string(::getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -35,7 +35,9 @@ protected:
         auto t = engine::Texture::Create(7, 5, "tex-name");
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 7; ++x)
-                t->SetPixel8(x, y, {static_cast<uint8_t>(x * 30), static_cast<uint8_t>(y * 50), 7, static_cast<uint8_t>(x + y * 40)});
+                t->SetPixel8(x, y,
+                             {static_cast<uint8_t>(x * 30), static_cast<uint8_t>(y * 50), 7,
+                              static_cast<uint8_t>(x + y * 40)});
         t->SetOpaque(true);
         t->SetSmooth(false);
         Sprite s(t, 42.0f);
@@ -71,7 +73,8 @@ TEST_F(ArtCacheTest, ASecondRequestReadsBackTheSamePictureWithoutDrawing) {
     EXPECT_TRUE(again.texture->Opaque());
     EXPECT_FALSE(again.texture->Smooth());
     for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 7; ++x) EXPECT_EQ(again.texture->GetPixel8(x, y), first.texture->GetPixel8(x, y)) << x << "," << y;
+        for (int x = 0; x < 7; ++x)
+            EXPECT_EQ(again.texture->GetPixel8(x, y), first.texture->GetPixel8(x, y)) << x << "," << y;
 }
 
 TEST_F(ArtCacheTest, DamagedFilesAreDrawnAgainAndRewritten) {

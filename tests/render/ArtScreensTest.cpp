@@ -24,7 +24,7 @@ namespace {
 using namespace engine;
 
 class ArtScreensTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         rt.Scenes().Register(0, "Test", nullptr);
         rt.Scenes().LoadScene(0);
@@ -108,7 +108,8 @@ TEST_F(ArtScreensTest, ADialogButtonTakesTheClickTheBackdropDoesNot) {
     EXPECT_EQ(retryClicks, 1);
     // The pressed look is darker than the resting button.
     auto rest = display.CaptureFrame();
-    const Rgba8 a = pressed->GetPixel8(360 - 240, 640 + 370 - 10), b = rest->GetPixel8(360 - 240, 640 + 370 - 10);
+    const Rgba8 a = pressed->GetPixel8(360 - 240, 640 + 370 - 10),
+                b = rest->GetPixel8(360 - 240, 640 + 370 - 10);
     EXPECT_LT(a.g, b.g);
     Save("dialog");
 }

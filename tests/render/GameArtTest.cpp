@@ -26,7 +26,7 @@ std::vector<bool> MarkMask(const engine::Sprite& s) {
 }
 
 class GameArtTest : public ::testing::Test {
-protected:
+  protected:
     InstalledArt installedArt;
     const GameArt& art = GameArt::Instance();
 };
@@ -35,7 +35,8 @@ TEST_F(GameArtTest, TenColoursAreClearlyApart) {
     for (int a = 0; a < GameArt::kTorusKinds; ++a)
         for (int b = a + 1; b < GameArt::kTorusKinds; ++b) {
             const engine::Color x = art.TorusColor(a), y = art.TorusColor(b);
-            const float d = std::sqrt((x.r - y.r) * (x.r - y.r) + (x.g - y.g) * (x.g - y.g) + (x.b - y.b) * (x.b - y.b));
+            const float d =
+                std::sqrt((x.r - y.r) * (x.r - y.r) + (x.g - y.g) * (x.g - y.g) + (x.b - y.b) * (x.b - y.b));
             EXPECT_GT(d, 0.25f) << a << " and " << b;
         }
     EXPECT_EQ(art.TorusColor(GameArt::kSpecialTorusId), engine::Color::White());
@@ -51,7 +52,8 @@ TEST_F(GameArtTest, EveryTypeCarriesAMarkOfItsOwnShape) {
         EXPECT_GT(ink, 120) << "type " << a << " shows no mark";
         for (int b = a + 1; b < GameArt::kTorusKinds; ++b) {
             int differ = 0;
-            for (size_t k = 0; k < masks[0].size(); ++k) differ += masks[static_cast<size_t>(a)][k] != masks[static_cast<size_t>(b)][k];
+            for (size_t k = 0; k < masks[0].size(); ++k)
+                differ += masks[static_cast<size_t>(a)][k] != masks[static_cast<size_t>(b)][k];
             EXPECT_GT(differ, 60) << "types " << a << " and " << b << " have the same mark";
         }
     }
@@ -64,7 +66,8 @@ TEST_F(GameArtTest, LookupsFallBackToTheErrorPictures) {
     EXPECT_EQ(art.ItemIcon(0), art.ItemIcon(99));
     EXPECT_FALSE(art.ItemIcon(1) == art.ItemIcon(0));
     EXPECT_EQ(art.GoldPile(7), art.GoldPile(3));
-    EXPECT_FALSE(art.ToggleIcon(GameArt::Toggle::Music, true) == art.ToggleIcon(GameArt::Toggle::Music, false));
+    EXPECT_FALSE(art.ToggleIcon(GameArt::Toggle::Music, true) ==
+                 art.ToggleIcon(GameArt::Toggle::Music, false));
     // The sliced pictures keep their corners.
     EXPECT_TRUE(art.Panel().border.Any());
     EXPECT_TRUE(art.BucketGlass().border.Any());

@@ -30,8 +30,9 @@ std::shared_ptr<Texture> Pattern(int seed) {
         for (int x = 0; x < 100; ++x) {
             const int v = (x * (seed + 3) + y * (seed + 7)) % 256;
             const bool hole = ((x / 20) + (y / 20) + seed) % 4 == 0;
-            t->SetPixel8(x, y, {static_cast<uint8_t>(v), static_cast<uint8_t>(255 - v), static_cast<uint8_t>(seed * 40),
-                                static_cast<uint8_t>(hole ? 0 : 120 + v / 2)});
+            t->SetPixel8(x, y,
+                         {static_cast<uint8_t>(v), static_cast<uint8_t>(255 - v),
+                          static_cast<uint8_t>(seed * 40), static_cast<uint8_t>(hole ? 0 : 120 + v / 2)});
         }
     return t;
 }
@@ -53,7 +54,8 @@ Scene Build() {
         GameObject* o = GameObject::Create("Sprite" + std::to_string(i));
         auto* sr = o->AddComponent<SpriteRenderer>();
         sr->sprite = Sprite(textures[i % 3]);
-        o->transform().SetLocalPosition({Random::Range(-3.0f, 3.0f), Random::Range(-5.0f, 5.0f), Random::Range(-5.0f, 5.0f)});
+        o->transform().SetLocalPosition(
+            {Random::Range(-3.0f, 3.0f), Random::Range(-5.0f, 5.0f), Random::Range(-5.0f, 5.0f)});
         const float scale = i % 6 == 0 ? 0.1f : Random::Range(0.5f, 2.5f);  // some too small to resample
         o->transform().SetLocalScale({scale, scale, 1});
         if (i % 5 == 0) o->transform().SetLocalRotationZ(Random::Range(0.0f, 90.0f));
@@ -101,23 +103,40 @@ void Change(Scene& s) {
     SpriteRenderer* sr = s.sprites[static_cast<size_t>(Random::Range(0, static_cast<int>(s.sprites.size())))];
     Transform& t = sr->transform();
     switch (Random::Range(0, 9)) {
-    case 0: t.SetLocalPosition(t.LocalPosition() + Vector3{Random::Range(-0.3f, 0.3f), Random::Range(-0.3f, 0.3f), 0}); break;
-    case 1: sr->color = {Random::Value(), Random::Value(), Random::Value(), Random::Range(0.2f, 1.0f)}; break;
-    case 2: t.SetLocalPosition({t.LocalPosition().x, t.LocalPosition().y, Random::Range(-5.0f, 5.0f)}); break;
-    case 3: t.SetLocalRotationZ(t.LocalRotationZ() + Random::Range(5.0f, 40.0f)); break;
-    case 4: sr->gameObject().SetActive(!sr->gameObject().activeSelf()); break;
-    case 5: s.labels[static_cast<size_t>(Random::Range(0, 3))]->text = "Score " + std::to_string(Random::Range(0, 100000)); break;
-    case 6: {
-        RectTransform* p = s.panels[static_cast<size_t>(Random::Range(0, 3))];
-        p->SetAnchoredPosition(p->AnchoredPosition() + Vector2{Random::Range(-40.0f, 40.0f), Random::Range(-40.0f, 40.0f)});
-        break;
-    }
-    case 7: s.listContent->SetAnchoredPosition({0, Random::Range(-300.0f, 300.0f)}); break;
-    default: {
-        const float scale = Random::Range(0.05f, 2.0f);
-        t.SetLocalScale({scale, scale, 1});
-        break;
-    }
+        case 0:
+            t.SetLocalPosition(t.LocalPosition() +
+                               Vector3{Random::Range(-0.3f, 0.3f), Random::Range(-0.3f, 0.3f), 0});
+            break;
+        case 1:
+            sr->color = {Random::Value(), Random::Value(), Random::Value(), Random::Range(0.2f, 1.0f)};
+            break;
+        case 2:
+            t.SetLocalPosition({t.LocalPosition().x, t.LocalPosition().y, Random::Range(-5.0f, 5.0f)});
+            break;
+        case 3:
+            t.SetLocalRotationZ(t.LocalRotationZ() + Random::Range(5.0f, 40.0f));
+            break;
+        case 4:
+            sr->gameObject().SetActive(!sr->gameObject().activeSelf());
+            break;
+        case 5:
+            s.labels[static_cast<size_t>(Random::Range(0, 3))]->text =
+                "Score " + std::to_string(Random::Range(0, 100000));
+            break;
+        case 6: {
+            RectTransform* p = s.panels[static_cast<size_t>(Random::Range(0, 3))];
+            p->SetAnchoredPosition(p->AnchoredPosition() +
+                                   Vector2{Random::Range(-40.0f, 40.0f), Random::Range(-40.0f, 40.0f)});
+            break;
+        }
+        case 7:
+            s.listContent->SetAnchoredPosition({0, Random::Range(-300.0f, 300.0f)});
+            break;
+        default: {
+            const float scale = Random::Range(0.05f, 2.0f);
+            t.SetLocalScale({scale, scale, 1});
+            break;
+        }
     }
 }
 
@@ -171,7 +190,8 @@ TEST(PartialRedraw, EveryFrameMatchesAFullRedraw) {
     const RunResult part = Play(true, kFrames);
     EXPECT_EQ(full.partialFrames, 0u);
     ASSERT_EQ(part.frames.size(), full.frames.size());
-    for (size_t i = 0; i < full.frames.size(); ++i) ASSERT_EQ(part.frames[i], full.frames[i]) << "frame " << i;
+    for (size_t i = 0; i < full.frames.size(); ++i)
+        ASSERT_EQ(part.frames[i], full.frames[i]) << "frame " << i;
     // And it did save work: most frames were partial and far fewer pixels were drawn.
     EXPECT_GT(part.partialFrames, static_cast<uint64_t>(kFrames / 2));
     EXPECT_LT(part.redrawnPixels * 2, full.redrawnPixels);

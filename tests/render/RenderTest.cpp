@@ -30,7 +30,7 @@ std::shared_ptr<Texture> Solid(Color c, int size = 100) {
 }
 
 class RenderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         rt.Scenes().Register(0, "Test", nullptr);
         rt.Scenes().LoadScene(0);
@@ -153,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(FourScripts, ScriptGlyphs,
 
 TEST(FontFallback, MixedScriptsInOneLabelAllFindAFont) {
     FontLibrary& fonts = FontLibrary::Instance();
-    for (char32_t c : {U'한', U'日', U'简', U'ไ', U'Ж', U'A'}) EXPECT_TRUE(fonts.HasGlyph(c)) << static_cast<int>(c);
+    for (char32_t c : {U'한', U'日', U'简', U'ไ', U'Ж', U'A'})
+        EXPECT_TRUE(fonts.HasGlyph(c)) << static_cast<int>(c);
     TextStyle st;
     st.pointSize = 40;
     const Vector2 alone = fonts.Measure("한국어", st);

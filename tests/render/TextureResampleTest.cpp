@@ -21,7 +21,8 @@ using namespace engine;
 // The plain form of the filter: every output pixel sums its n by n bilinear samples directly.
 Rgba8 Reference(const Texture& t, RectInt src, int w, int h, int x, int y) {
     const float sx = static_cast<float>(src.w) / w, sy = static_cast<float>(src.h) / h;
-    const int nx = std::clamp(static_cast<int>(std::ceil(sx)), 1, 4), ny = std::clamp(static_cast<int>(std::ceil(sy)), 1, 4);
+    const int nx = std::clamp(static_cast<int>(std::ceil(sx)), 1, 4),
+              ny = std::clamp(static_cast<int>(std::ceil(sy)), 1, 4);
     double acc[4] = {0, 0, 0, 0};
     auto fetch = [&](int px, int py, double weight) {
         px = std::clamp(px, src.x, src.x + src.w - 1);
@@ -87,15 +88,18 @@ TEST_P(TextureResample, MatchesTheDirectFilterWithinOneStep) {
             worst = std::max({worst, std::abs(want.a - got.a)});
             // Colour under (almost) no coverage is not seen; compare it where it shows.
             if (want.a >= 8)
-                worst = std::max({worst, std::abs(want.r - got.r), std::abs(want.g - got.g), std::abs(want.b - got.b)});
+                worst = std::max(
+                    {worst, std::abs(want.r - got.r), std::abs(want.g - got.g), std::abs(want.b - got.b)});
         }
     EXPECT_LE(worst, 1) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, TextureResample,
-                         ::testing::Values(ResampleCase{"half", {}, 30, 18}, ResampleCase{"third", {}, 20, 12},
-                                           ResampleCase{"tiny", {}, 5, 3}, ResampleCase{"double", {}, 122, 74},
-                                           ResampleCase{"uneven", {}, 45, 50}, ResampleCase{"part", {7, 5, 20, 16}, 13, 29},
+                         ::testing::Values(ResampleCase{"half", {}, 30, 18},
+                                           ResampleCase{"third", {}, 20, 12}, ResampleCase{"tiny", {}, 5, 3},
+                                           ResampleCase{"double", {}, 122, 74},
+                                           ResampleCase{"uneven", {}, 45, 50},
+                                           ResampleCase{"part", {7, 5, 20, 16}, 13, 29},
                                            ResampleCase{"one column", {3, 0, 1, 37}, 4, 9}),
                          [](const auto& info) {
                              std::string n = info.param.name;
@@ -106,9 +110,11 @@ INSTANTIATE_TEST_SUITE_P(Ratios, TextureResample,
 TEST(TextureResampleWindow, APartIsThatPartOfTheWholeCopy) {
     auto tex = Texture::Create(50, 30);
     for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 50; ++x) tex->SetPixel8(x, y, {static_cast<uint8_t>(x * 5), static_cast<uint8_t>(y * 8), 90, 200});
+        for (int x = 0; x < 50; ++x)
+            tex->SetPixel8(x, y, {static_cast<uint8_t>(x * 5), static_cast<uint8_t>(y * 8), 90, 200});
     auto whole = tex->Resampled({}, 120, 70);
-    for (const RectInt window : {RectInt{0, 0, 120, 70}, RectInt{30, 10, 50, 40}, RectInt{119, 69, 1, 1}, RectInt{100, 0, 40, 70}}) {
+    for (const RectInt window :
+         {RectInt{0, 0, 120, 70}, RectInt{30, 10, 50, 40}, RectInt{119, 69, 1, 1}, RectInt{100, 0, 40, 70}}) {
         auto part = tex->Resampled({}, 120, 70, window);
         ASSERT_TRUE(part);
         const int w = std::min(window.w, 120 - window.x);
@@ -116,13 +122,14 @@ TEST(TextureResampleWindow, APartIsThatPartOfTheWholeCopy) {
         ASSERT_EQ(part->height(), window.h);
         for (int y = 0; y < part->height(); ++y)
             for (int x = 0; x < part->width(); ++x)
-                ASSERT_EQ(part->GetPixel8(x, y), whole->GetPixel8(window.x + x, window.y + y)) << window.x << "," << window.y;
+                ASSERT_EQ(part->GetPixel8(x, y), whole->GetPixel8(window.x + x, window.y + y))
+                    << window.x << "," << window.y;
     }
 }
 
 // A small offscreen display, for the renderer the card copies belong to.
 class TextureResampleCache : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         DisplayOptions o;
         o.headless = true;

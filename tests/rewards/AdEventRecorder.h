@@ -15,7 +15,7 @@
 namespace rewards_test {
 
 class AdEventRecorder {
-public:
+  public:
     struct Entry {
         std::string name;
         std::thread::id thread;
@@ -54,7 +54,7 @@ public:
         return names;
     }
 
-private:
+  private:
     // Shared with the handlers, so one still running on the service's thread outlives the recorder.
     struct State {
         std::mutex mutex;

@@ -24,7 +24,7 @@ struct VideoHost : engine::Component {
 };
 
 class AdsManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto* root = engine::GameObject::Create("Game Manager");
         host_ = root->AddComponent<VideoHost>();
@@ -77,7 +77,7 @@ TEST_F(AdsManagerTest, VideoEventsReachTheMainThreadOnlyThroughThePolling) {
     rt_.Step(0.2);  // the first poll already ran inside StartRoutine; this is the next one
 
     ASSERT_TRUE(ads_->ShowRewardVideo());
-    ASSERT_TRUE(events.WaitFor(4));  // opening, rewarded, closed, raised on the service's thread
+    ASSERT_TRUE(events.WaitFor(4));      // opening, rewarded, closed, raised on the service's thread
     ASSERT_TRUE(service_.WaitIdle(2s));  // every handler of those events has run
     EXPECT_TRUE(host_->delivered.empty());
 

@@ -14,7 +14,9 @@ using rewards_test::WallClock;
 
 namespace {
 
-DateTime Local(int y, int mo, int d, int h, int mi) { return DateTime(y, mo, d, h, mi, 0, DateTimeKind::Local); }
+DateTime Local(int y, int mo, int d, int h, int mi) {
+    return DateTime(y, mo, d, h, mi, 0, DateTimeKind::Local);
+}
 
 // ---- daily login reward ----
 
@@ -41,11 +43,13 @@ TEST_P(DailyClaimPair, SecondClaimFollowsTheCalendarDay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Days, DailyClaimPair,
-    ::testing::Values(ClaimPair{"LateNightThenJustAfterMidnight", Local(2024, 3, 14, 23, 59), Local(2024, 3, 15, 0, 1), true},
-                      ClaimPair{"SameDayLater", Local(2024, 3, 15, 0, 1), Local(2024, 3, 15, 23, 59), false},
-                      ClaimPair{"NextMonthAtAnEarlierHour", Local(2024, 1, 1, 18, 0), Local(2024, 2, 1, 7, 0), true},
-                      ClaimPair{"SameDateNextYear", Local(2023, 3, 15, 12, 0), Local(2024, 3, 15, 12, 0), true},
-                      ClaimPair{"ClockSetBackToTheDayBefore", Local(2024, 3, 15, 12, 0), Local(2024, 3, 14, 12, 0), false}),
+    ::testing::Values(
+        ClaimPair{"LateNightThenJustAfterMidnight", Local(2024, 3, 14, 23, 59), Local(2024, 3, 15, 0, 1),
+                  true},
+        ClaimPair{"SameDayLater", Local(2024, 3, 15, 0, 1), Local(2024, 3, 15, 23, 59), false},
+        ClaimPair{"NextMonthAtAnEarlierHour", Local(2024, 1, 1, 18, 0), Local(2024, 2, 1, 7, 0), true},
+        ClaimPair{"SameDateNextYear", Local(2023, 3, 15, 12, 0), Local(2024, 3, 15, 12, 0), true},
+        ClaimPair{"ClockSetBackToTheDayBefore", Local(2024, 3, 15, 12, 0), Local(2024, 3, 14, 12, 0), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DailyLoginReward, FirstClaimIsPossibleAtTheFirstStart) {
@@ -90,7 +94,8 @@ TEST_P(DailyCycle, ClaimsOnSuccessiveDaysRunThroughTheFourStepCycle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, DailyCycle,
-                         ::testing::Values(Cycle{200, {200, 240, 280, 320, 200}}, Cycle{199, {199, 238, 278, 318}},
+                         ::testing::Values(Cycle{200, {200, 240, 280, 320, 200}},
+                                           Cycle{199, {199, 238, 278, 318}},
                                            Cycle{100, {100, 120, 140, 160, 100}}));
 
 TEST(DailyLoginReward, ClaimMirrorsDateThenDaysToTheCloud) {
@@ -99,8 +104,8 @@ TEST(DailyLoginReward, ClaimMirrorsDateThenDaysToTheCloud) {
     DailyLoginRewardManager daily;
     daily.SetCloudWriter(cloud.Writer());
     ASSERT_EQ(daily.GetReward(), 200);
-    const std::vector<CloudWrites::Write> expected{{"player.rewarddate", Local(2024, 3, 15, 10, 30).ToPacked(), false},
-                                                   {"player.logindays", 1, false}};
+    const std::vector<CloudWrites::Write> expected{
+        {"player.rewarddate", Local(2024, 3, 15, 10, 30).ToPacked(), false}, {"player.logindays", 1, false}};
     EXPECT_EQ(cloud.writes, expected);
     EXPECT_EQ(DateTime::FromPacked(cloud.writes[0].value), Local(2024, 3, 15, 10, 30));
 
@@ -146,9 +151,11 @@ TEST_P(RatingThreshold, PromptComesAtTenToThePowerOfRefusalsPlusOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, RatingThreshold,
-                         ::testing::Values(RatingCase{0, 9, false}, RatingCase{0, 10, true}, RatingCase{1, 99, false},
-                                           RatingCase{1, 100, true}, RatingCase{2, 999, false}, RatingCase{2, 1000, true},
-                                           RatingCase{8, 999'999'999, false}, RatingCase{8, 1'000'000'000, true},
+                         ::testing::Values(RatingCase{0, 9, false}, RatingCase{0, 10, true},
+                                           RatingCase{1, 99, false}, RatingCase{1, 100, true},
+                                           RatingCase{2, 999, false}, RatingCase{2, 1000, true},
+                                           RatingCase{8, 999'999'999, false},
+                                           RatingCase{8, 1'000'000'000, true},
                                            // beyond 32 bits the threshold stays at the largest integer
                                            RatingCase{9, std::numeric_limits<int32_t>::max() - 1, false},
                                            RatingCase{20, std::numeric_limits<int32_t>::max() - 1, false}));
@@ -159,7 +166,8 @@ TEST(RatingPrompt, AgreementEndsThePromptForGoodAndIsMirrored) {
     rating.SetCloudWriter(cloud.Writer());
     rating.Rating();
     EXPECT_TRUE(rating.IsRating());
-    for (int32_t count : {0, 10, 100, std::numeric_limits<int32_t>::max()}) EXPECT_FALSE(rating.CheckShowRatingWindow(count));
+    for (int32_t count : {0, 10, 100, std::numeric_limits<int32_t>::max()})
+        EXPECT_FALSE(rating.CheckShowRatingWindow(count));
     EXPECT_EQ(cloud.writes, (std::vector<CloudWrites::Write>{{"player.rating", 1, true}}));
 }
 
@@ -170,7 +178,8 @@ TEST(RatingPrompt, EachRefusalIsCountedAndMirrored) {
     rating.Refused();
     rating.Refused();
     EXPECT_EQ(rating.RefuseCount(), 2);
-    EXPECT_EQ(cloud.writes, (std::vector<CloudWrites::Write>{{"player.refusecount", 1, false}, {"player.refusecount", 2, false}}));
+    EXPECT_EQ(cloud.writes, (std::vector<CloudWrites::Write>{{"player.refusecount", 1, false},
+                                                             {"player.refusecount", 2, false}}));
 }
 
 TEST(RatingPrompt, StoredValuesAndClear) {

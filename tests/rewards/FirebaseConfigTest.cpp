@@ -20,7 +20,7 @@ using rewards_test::UseRemoteService;
 namespace {
 
 class FirebaseConfigTest : public ::testing::Test {
-protected:
+  protected:
     // The game manager routes the game's log lines to the platform log; so does this fixture.
     void SetUp() override {
         ShutdownFacades();
@@ -51,12 +51,14 @@ void ExpectDefaults(const FirebaseConfig& c) {
 TEST_F(FirebaseConfigTest, InitHandsTheDefaultsInTheServiceKeyOrder) {
     FirebaseConfig config;
     config.Init();
-    auto* bridge = dynamic_cast<Quillon::Kestrel::Dummy::FirebaseToolBridge*>(FirebaseTool::Instance().Bridge());
+    auto* bridge =
+        dynamic_cast<Quillon::Kestrel::Dummy::FirebaseToolBridge*>(FirebaseTool::Instance().Bridge());
     ASSERT_NE(bridge, nullptr);
     std::vector<std::string> keys;
     for (const auto& [key, value] : bridge->Defaults().items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"RewardAdAmount", "DailyReward", "Android_Rewardad", "iOS_Rewardad", "ShareUrl",
-                                              "PromotionButton", "DeveloperPageGoogle", "DeveloperPageApple"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"RewardAdAmount", "DailyReward", "Android_Rewardad",
+                                              "iOS_Rewardad", "ShareUrl", "PromotionButton",
+                                              "DeveloperPageGoogle", "DeveloperPageApple"}));
     EXPECT_TRUE(bridge->Defaults()["RewardAdAmount"].is_number_integer());
     EXPECT_EQ(bridge->Defaults()["DeveloperPageGoogle"], config.DevPageGoogle);
 }
@@ -70,8 +72,11 @@ TEST_F(FirebaseConfigTest, WithoutRemoteOverridesEveryFieldKeepsItsDefault) {
 }
 
 TEST_F(FirebaseConfigTest, RemoteValuesReplaceTheFieldsThatHaveAKey) {
-    UseRemoteService({{"RewardAdAmount", 500}, {"DailyReward", 100}, {"Android_Rewardad", "unit-7"},
-                      {"ShareUrl", "https://example.org/torello"}, {"PromotionButton", R"([{"image":"a.png"}])"},
+    UseRemoteService({{"RewardAdAmount", 500},
+                      {"DailyReward", 100},
+                      {"Android_Rewardad", "unit-7"},
+                      {"ShareUrl", "https://example.org/torello"},
+                      {"PromotionButton", R"([{"image":"a.png"}])"},
                       {"DeveloperPageGoogle", "https://example.org/dev"}});
     FirebaseConfig config;
     config.Init();
@@ -83,7 +88,7 @@ TEST_F(FirebaseConfigTest, RemoteValuesReplaceTheFieldsThatHaveAKey) {
     EXPECT_EQ(config.PromotionButton, R"([{"image":"a.png"}])");
     EXPECT_EQ(config.DevPageGoogle, "https://example.org/dev");
     EXPECT_EQ(config.DevPageApple, FirebaseConfig().DevPageApple);  // not overridden
-    EXPECT_EQ(config.Editor_Rewardad, "unused");                   // no remote key
+    EXPECT_EQ(config.Editor_Rewardad, "unused");                    // no remote key
 }
 
 TEST_F(FirebaseConfigTest, RemoteAmountsReachTheButtonAndTheDailyReward) {
@@ -93,7 +98,8 @@ TEST_F(FirebaseConfigTest, RemoteAmountsReachTheButtonAndTheDailyReward) {
     config.ReadFromFirebase();
 
     auto* button = engine::GameObject::Create("VideoButton")
-                       ->AddComponent<RewardVideoAdsButton>(RewardVideoAdsButton::Services{nullptr, nullptr, &config, {}});
+                       ->AddComponent<RewardVideoAdsButton>(
+                           RewardVideoAdsButton::Services{nullptr, nullptr, &config, {}});
     rt_.Step(0.1);
     EXPECT_EQ(button->RewardAmountText(), "500");
 

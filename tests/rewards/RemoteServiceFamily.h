@@ -17,7 +17,7 @@
 namespace rewards_test {
 
 class OverridingFirebaseBridge : public Quillon::Kestrel::Dummy::FirebaseToolBridge {
-public:
+  public:
     explicit OverridingFirebaseBridge(nlohmann::ordered_json overrides) : overrides_(std::move(overrides)) {}
     void Initialize(const nlohmann::ordered_json& defaults) override {
         nlohmann::ordered_json values = defaults.is_object() ? defaults : nlohmann::ordered_json::object();
@@ -25,18 +25,18 @@ public:
         FirebaseToolBridge::Initialize(values);
     }
 
-private:
+  private:
     nlohmann::ordered_json overrides_;
 };
 
 class RemoteServiceFamily : public Quillon::Kestrel::Dummy::DummyFamily {
-public:
+  public:
     explicit RemoteServiceFamily(nlohmann::ordered_json overrides) : overrides_(std::move(overrides)) {}
     std::unique_ptr<Quillon::Kestrel::Common::IFirebaseToolBridge> CreateFirebaseToolBridge() override {
         return std::make_unique<OverridingFirebaseBridge>(overrides_);
     }
 
-private:
+  private:
     nlohmann::ordered_json overrides_;
 };
 
@@ -51,7 +51,8 @@ inline void ShutdownFacades() {
 // Installs a remote service with these overrides (an empty object: the desktop family as it is).
 inline void UseRemoteService(nlohmann::ordered_json overrides) {
     ShutdownFacades();
-    Quillon::Kestrel::Common::ServiceFamily::Install(std::make_unique<RemoteServiceFamily>(std::move(overrides)));
+    Quillon::Kestrel::Common::ServiceFamily::Install(
+        std::make_unique<RemoteServiceFamily>(std::move(overrides)));
 }
 
 }  // namespace rewards_test

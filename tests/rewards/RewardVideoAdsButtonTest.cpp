@@ -18,7 +18,7 @@ namespace {
 
 // A screen with the button, the allowance of the player, and the ads component on its own service.
 class RewardVideoAdsButtonTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto* root = engine::GameObject::Create("Game Manager");
         ads_ = root->AddComponent<AdsManager>();
@@ -117,7 +117,7 @@ TEST_F(RewardVideoAdsButtonTest, ClickUsesACreditShowsTheVideoAndChecksAgainFive
     EXPECT_EQ(videoAds_.AccumulateAdsCount(), 2);
 
     ASSERT_TRUE(service_.WaitIdle(2s));  // the video ran; nobody asked for the next one yet
-    ads_->CreateRewardVideo();          // what the game manager does on the closed event
+    ads_->CreateRewardVideo();           // what the game manager does on the closed event
     ASSERT_TRUE(service_.WaitIdle(2s));
     Run(4.5);
     EXPECT_FALSE(iconEnabled_);
@@ -167,7 +167,8 @@ TEST_F(RewardVideoAdsButtonTest, ScriptClickReachesTheLiveButton) {
     LoadVideo();
     Run(1.0);
     std::string error;
-    ASSERT_TRUE(engine::Automation::Call("RewardVideoAdsButton", "OnButtonClicked", std::nullopt, error)) << error;
+    ASSERT_TRUE(engine::Automation::Call("RewardVideoAdsButton", "OnButtonClicked", std::nullopt, error))
+        << error;
     EXPECT_EQ(videoAds_.AccumulateAdsCount(), 2);
     EXPECT_TRUE(service_.IsShowing());
     ASSERT_TRUE(service_.WaitIdle(2s));

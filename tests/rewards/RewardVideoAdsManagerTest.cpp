@@ -12,10 +12,12 @@ using rewards_test::WallClock;
 
 namespace {
 
-TimeSpan Minutes(double m) { return TimeSpan::FromMinutes(m); }
+TimeSpan Minutes(double m) {
+    return TimeSpan::FromMinutes(m);
+}
 
 class RewardVideoCredits : public ::testing::Test {
-protected:
+  protected:
     WallClock clock_;
     CloudWrites cloud_;
     RewardVideoAdsManager videoAds_;
@@ -37,8 +39,9 @@ TEST_F(RewardVideoCredits, ViewingStartsTheClockAndTheCreditComesBackAfterTenMin
     videoAds_.ShowVideoAds();
     EXPECT_EQ(videoAds_.AccumulateAdsCount(), 2);
     EXPECT_EQ(videoAds_.StartAdsRegenTime(), start);
-    EXPECT_EQ(cloud_.writes, (std::vector<CloudWrites::Write>{{"player.adscount", 2, false},
-                                                              {"player.adsregentime", start.ToPacked(), false}}));
+    EXPECT_EQ(cloud_.writes,
+              (std::vector<CloudWrites::Write>{{"player.adscount", 2, false},
+                                               {"player.adsregentime", start.ToPacked(), false}}));
 
     clock_.Advance(Minutes(10));
     videoAds_.CheckVideoRegenTime(true);
@@ -58,8 +61,9 @@ TEST_F(RewardVideoCredits, SecondViewingWhileTheClockRunsMirrorsTheLowerCount) {
     videoAds_.ShowVideoAds();
     EXPECT_EQ(videoAds_.AccumulateAdsCount(), 1);
     EXPECT_EQ(videoAds_.StartAdsRegenTime(), start);  // the running period goes on
-    EXPECT_EQ(cloud_.writes, (std::vector<CloudWrites::Write>{{"player.adscount", 1, false},
-                                                              {"player.adsregentime", start.ToPacked(), false}}));
+    EXPECT_EQ(cloud_.writes,
+              (std::vector<CloudWrites::Write>{{"player.adscount", 1, false},
+                                               {"player.adsregentime", start.ToPacked(), false}}));
 }
 
 TEST_F(RewardVideoCredits, TwentyFiveMinutesFromEmptyGiveTwoAndKeepFiveMinutesOfProgress) {
@@ -82,8 +86,9 @@ TEST_F(RewardVideoCredits, NegativeStoredCountBecomesZeroWithTheClockStartedNow)
     EXPECT_EQ(videoAds_.AccumulateAdsCount(), 0);
     EXPECT_EQ(videoAds_.StartAdsRegenTime(), clock_.Now());
     EXPECT_FALSE(videoAds_.IsVideoAdsTime());
-    EXPECT_EQ(cloud_.writes, (std::vector<CloudWrites::Write>{{"player.adscount", 0, false},
-                                                              {"player.adsregentime", clock_.Now().ToPacked(), false}}));
+    EXPECT_EQ(cloud_.writes,
+              (std::vector<CloudWrites::Write>{{"player.adscount", 0, false},
+                                               {"player.adsregentime", clock_.Now().ToPacked(), false}}));
 }
 
 TEST_F(RewardVideoCredits, CreditsWithoutCloudFlagWriteNothing) {
@@ -135,7 +140,8 @@ TEST_P(CountdownText, MinutesAndSecondsLeftTwoDigitsEach) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Left, CountdownText,
-                         ::testing::Values(Countdown{245.5, "04:05"}, Countdown{0.9, "00:00"}, Countdown{600.0, "10:00"},
-                                           Countdown{59.0, "00:59"}, Countdown{545.0, "09:05"}));
+                         ::testing::Values(Countdown{245.5, "04:05"}, Countdown{0.9, "00:00"},
+                                           Countdown{600.0, "10:00"}, Countdown{59.0, "00:59"},
+                                           Countdown{545.0, "09:05"}));
 
 }  // namespace

@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 namespace {
 
 class RewardedAdOverlayTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         rt_.Scenes().Register(0, "Menu", nullptr);
         rt_.Scenes().LoadScene(0);
@@ -30,7 +30,8 @@ protected:
         o.width = 720;
         o.height = 1280;
         ASSERT_TRUE(display_.Open(rt_, o));
-        engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>()->backgroundColor = {0, 0, 0, 1};
+        engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>()->backgroundColor = {0, 0, 0,
+                                                                                                      1};
 
         // A screen of the game with a bright button under the overlay.
         auto* screen = engine::GameObject::Create("Screen");
@@ -94,7 +95,8 @@ TEST_F(RewardedAdOverlayTest, HiddenUntilAVideoShowsThenCoversTheScreenWithTheCo
 TEST_F(RewardedAdOverlayTest, CloseButtonEndsTheVideoWithoutTheReward) {
     Load();
     bool rewarded = false;
-    service_.OnUserEarnedReward.Subscribe([&](const void*, std::shared_ptr<ads::EventArgs>) { rewarded = true; });
+    service_.OnUserEarnedReward.Subscribe(
+        [&](const void*, std::shared_ptr<ads::EventArgs>) { rewarded = true; });
     service_.Show();
     rt_.Step(0.016);
     Tap({720 - 24 - 80, 24 + 35});  // the close button, top right

@@ -132,7 +132,8 @@ TEST(RewardedAd, LoadRequestedDuringAVideoRunsAfterIt) {
     ad.LoadAd(AdRequest{}, "unit-b");
     ASSERT_TRUE(events.WaitFor(5));
     ASSERT_TRUE(ad.WaitIdle(2s));
-    EXPECT_EQ(events.Names(), (std::vector<std::string>{"loaded", "opening", "rewarded", "closed", "loaded"}));
+    EXPECT_EQ(events.Names(),
+              (std::vector<std::string>{"loaded", "opening", "rewarded", "closed", "loaded"}));
     EXPECT_EQ(ad.AdUnitId(), "unit-b");
 }
 
@@ -179,7 +180,8 @@ TEST(RewardedAdAutomation, ScriptsSwitchLoadFailuresOfTheApplicationsService) {
     ASSERT_TRUE(app.WaitIdle(2s));
     EXPECT_FALSE(app.IsLoaded());
     ASSERT_TRUE(engine::Automation::Call("RewardedAd", "SetFailToLoad", 0, error)) << error;
-    EXPECT_TRUE(engine::Automation::Call("RewardedAd", "Skip", std::nullopt, error));  // nothing showing: no effect
+    EXPECT_TRUE(
+        engine::Automation::Call("RewardedAd", "Skip", std::nullopt, error));  // nothing showing: no effect
     app.SetTiming(saved);
 }
 

@@ -10,6 +10,7 @@
 #include "AdEventRecorder.h"
 #include "RemoteServiceFamily.h"
 #include "WallClock.h"
+#include "data/KeyString.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/PreferenceStore.h"
@@ -17,7 +18,6 @@
 #include "kestrel/api/LogEvent.h"
 #include "kestrel/util/ThreadCallback.h"
 #include "progress/GameSetting.h"
-#include "data/KeyString.h"
 #include "progress/LoadSave.h"
 #include "progress/Player.h"
 #include "progress/QuestManager.h"
@@ -47,22 +47,24 @@ struct RewardRoot : engine::Component {
     int shownRewards = 0;
 
     void CreateMailboxes() {
-        tcbVideoAdsClosed_ = ThreadCallback<RewardRoot>::Create([this](const void*, std::shared_ptr<EventArgs>) {
-            adsManager_->CreateRewardVideo();
-        });
-        tcbVideoAdsReward_ = ThreadCallback<RewardRoot>::Create([this](const void*, std::shared_ptr<EventArgs>) {
-            rewardThreads.push_back(std::this_thread::get_id());
-            Quillon::Kestrel::Api::LogEvent("AdsReward").Param("amount", firebaseConfig_->RewardAdAmount).Send();
-            player_->AddGold(firebaseConfig_->RewardAdAmount, true);
-            (void)loadSave_->SaveToLocalFile();  // as the game grants it: a failure is logged
-            ++shownRewards;
-        });
+        tcbVideoAdsClosed_ = ThreadCallback<RewardRoot>::Create(
+            [this](const void*, std::shared_ptr<EventArgs>) { adsManager_->CreateRewardVideo(); });
+        tcbVideoAdsReward_ =
+            ThreadCallback<RewardRoot>::Create([this](const void*, std::shared_ptr<EventArgs>) {
+                rewardThreads.push_back(std::this_thread::get_id());
+                Quillon::Kestrel::Api::LogEvent("AdsReward")
+                    .Param("amount", firebaseConfig_->RewardAdAmount)
+                    .Send();
+                player_->AddGold(firebaseConfig_->RewardAdAmount, true);
+                (void)loadSave_->SaveToLocalFile();  // as the game grants it: a failure is logged
+                ++shownRewards;
+            });
         StartRoutine(ThreadCallback<RewardRoot>::CheckRoutine(0.2f));
     }
 };
 
 class RewardedVideoRoundTrip : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         rewards_test::ShutdownFacades();
         ASSERT_TRUE(store_.Open(dir_ / "prefs.sqlite3"));

@@ -12,8 +12,9 @@
 namespace rewards_test {
 
 class WallClock {
-public:
-    explicit WallClock(engine::DateTime localNow = engine::DateTime(2024, 5, 14, 12, 0, 0, engine::DateTimeKind::Local))
+  public:
+    explicit WallClock(engine::DateTime localNow = engine::DateTime(2024, 5, 14, 12, 0, 0,
+                                                                    engine::DateTimeKind::Local))
         : now_(localNow) {
         engine::DateTime::SetUtcNowSource([this] { return now_.ToUniversalTime(); });
     }
@@ -30,7 +31,7 @@ public:
     void AdvanceSeconds(double seconds) { now_ = now_.AddSeconds(seconds); }
     engine::DateTime Now() const { return engine::DateTime::Now(); }
 
-private:
+  private:
     engine::DateTime now_;
 };
 
@@ -45,8 +46,13 @@ struct CloudWrites {
     std::vector<Write> writes;
 
     CloudValueWriter Writer() {
-        return CloudValueWriter([this](const std::string& k, int64_t v) { writes.push_back({k, v, false}); },
-                                [this](const std::string& k, bool v) { writes.push_back({k, v ? 1 : 0, true}); });
+        return CloudValueWriter(
+            [this](const std::string& k, int64_t v) {
+                writes.push_back({k, v, false});
+            },
+            [this](const std::string& k, bool v) {
+                writes.push_back({k, v ? 1 : 0, true});
+            });
     }
 };
 

@@ -30,7 +30,7 @@ namespace {
 // Each run builds the game's roots (the preference store of the test's folder first) before its
 // runtime, and tears them down after it.
 class GameManagerTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { StartRoots(); }
     void TearDown() override { roots_.reset(); }
 
@@ -121,7 +121,9 @@ struct CommaCase {
 
 class CommaString : public testing::TestWithParam<CommaCase> {};
 
-TEST_P(CommaString, GroupsThousands) { EXPECT_EQ(GameManager::ConvIntToCommaString(GetParam().value), GetParam().text); }
+TEST_P(CommaString, GroupsThousands) {
+    EXPECT_EQ(GameManager::ConvIntToCommaString(GetParam().value), GetParam().text);
+}
 
 INSTANTIATE_TEST_SUITE_P(Values, CommaString,
                          testing::Values(CommaCase{0, "0"}, CommaCase{7, "7"}, CommaCase{1000, "1,000"},

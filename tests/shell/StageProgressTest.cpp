@@ -19,13 +19,13 @@
 #include "progress/LoadSave.h"
 #include "progress/Player.h"
 #include "progress/QuestManager.h"
+#include "shell/GameStageHost.h"
 #include "stage/Bucket.h"
 #include "stage/GameStageManager.h"
 #include "stage/Mover.h"
+#include "stage/RecordingStageScreen.h"
 #include "stage/StageTouchSensor.h"
 #include "stage/Torus.h"
-#include "shell/GameStageHost.h"
-#include "stage/RecordingStageScreen.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -33,7 +33,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 class StageProgressTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Random::Seed(21);
         tables.LoadTables();

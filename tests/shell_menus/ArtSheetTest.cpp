@@ -16,12 +16,13 @@ class ArtSheetTest : public ScreenFixture {};
 TEST_F(ArtSheetTest, EveryPictureIsPainted) {
     OpenDisplay();
     UiKit::AddImage(UiKit::Fill(canvasObj, "Bg"), MenuArt::Gradient(), engine::Color::White());
-    const Icon icons[] = {Icon::Gear, Icon::Help, Icon::Speaker, Icon::SpeakerOff, Icon::Music, Icon::MusicOff,
-                          Icon::CloudUp, Icon::CloudDown, Icon::CloudOn, Icon::CloudOff, Icon::Trophy, Icon::Medal,
-                          Icon::Star, Icon::MoreGames, Icon::Exit, Icon::Globe, Icon::Check, Icon::Close,
-                          Icon::Play, Icon::Crown, Icon::Hourglass};
-    const engine::Color colours[] = {Palette::Green, Palette::Blue, Palette::Red, Palette::Orange, Palette::Purple,
-                                     Palette::Teal};
+    const Icon icons[] = {Icon::Gear,     Icon::Help,    Icon::Speaker,   Icon::SpeakerOff, Icon::Music,
+                          Icon::MusicOff, Icon::CloudUp, Icon::CloudDown, Icon::CloudOn,    Icon::CloudOff,
+                          Icon::Trophy,   Icon::Medal,   Icon::Star,      Icon::MoreGames,  Icon::Exit,
+                          Icon::Globe,    Icon::Check,   Icon::Close,     Icon::Play,       Icon::Crown,
+                          Icon::Hourglass};
+    const engine::Color colours[] = {Palette::Green,  Palette::Blue,   Palette::Red,
+                                     Palette::Orange, Palette::Purple, Palette::Teal};
     int i = 0;
     for (Icon icon : icons) {
         const float x = -270.0f + (i % 6) * 108.0f, y = 560.0f - (i / 6) * 120.0f;
@@ -34,8 +35,8 @@ TEST_F(ArtSheetTest, EveryPictureIsPainted) {
     (void)panel;
     UiKit::TextButton(canvasObj, "Btn", {420, 110}, {0, -220}, UiKit::MenuKey(Palette::Green), "",
                       MenuArt::IconSprite(Icon::Play));
-    for (int s = 0; s < 4; ++s) UiKit::Picture(canvasObj, "Pile", MenuArt::GoldPile(s), {160, 130},
-                                               {-270.0f + s * 180, -360});
+    for (int s = 0; s < 4; ++s)
+        UiKit::Picture(canvasObj, "Pile", MenuArt::GoldPile(s), {160, 130}, {-270.0f + s * 180, -360});
     for (int id = 1; id <= 8; ++id)
         UiKit::Picture(canvasObj, "Item", MenuArt::ItemIcon(id), {80, 80}, {-315.0f + (id - 1) * 90, -480});
     UiKit::Picture(canvasObj, "Coin", MenuArt::Coin(), {80, 80}, {-300, -580});

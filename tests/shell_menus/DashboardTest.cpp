@@ -20,7 +20,7 @@ namespace {
 namespace Api = Quillon::Kestrel::Api;
 
 class DashboardTest : public ScreenFixture {
-protected:
+  protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         player.dailyRewardManager_.SetRewardDate(engine::DateTime::Now());
@@ -65,7 +65,8 @@ TEST_F(DashboardTest, AnEarlierSaveShowsItsTimeWhenTheDashboardOpens) {
 // With the Dummy family the game service never answers: its keys look disabled and a tap starts
 // no wait that could not end.
 TEST_F(DashboardTest, WithoutAGameServiceItsKeysAreDisabledAndNoWaitStarts) {
-    Quillon::Kestrel::Common::ServiceFamily::Install(std::make_unique<Quillon::Kestrel::Dummy::DummyFamily>());
+    Quillon::Kestrel::Common::ServiceFamily::Install(
+        std::make_unique<Quillon::Kestrel::Dummy::DummyFamily>());
     Api::GameCenter::Instance().Initialize(true);
     SdkDashboard* dash = Open();
     ASSERT_FALSE(Api::GameCenter::Instance().IsActive());

@@ -16,7 +16,7 @@ using Quillon::Kestrel::Util::LanguageButton;
 using Quillon::Kestrel::Util::Localization;
 
 class LanguageButtonTest : public ScreenFixture {
-protected:
+  protected:
     LanguageButton* Make(const std::string& language) {
         engine::GameObject* o = UiKit::Node(canvasObj, language, {200, 80});
         auto* img = o->AddComponent<engine::Image>();

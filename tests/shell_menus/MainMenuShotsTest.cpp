@@ -2,17 +2,17 @@
 // texts run longest), written to the build folder's screens/ to be looked at.
 
 #include "ScreenFixture.h"
-#include "shell/mainmenu/MainMenuCanvas.h"
 #include "shell/dashboard/CloudWaitPanel.h"
 #include "shell/dashboard/SdkDashboard.h"
+#include "shell/mainmenu/MainMenuCanvas.h"
 #include "shell/mainmenu/MainMenuScene.h"
-#include "shell/windows/RatingWindow.h"
-#include "shell/windows/WindowBuilders.h"
 #include "shell/windows/LanguageWindow.h"
 #include "shell/windows/OptionWindow.h"
 #include "shell/windows/QuitWindow.h"
+#include "shell/windows/RatingWindow.h"
 #include "shell/windows/RewardWindow.h"
 #include "shell/windows/ShopItemGroup.h"
+#include "shell/windows/WindowBuilders.h"
 
 namespace {
 
@@ -60,6 +60,7 @@ TEST_P(MainMenuShotsTest, EveryScreen) {
     Shot("cloudwait_" + lang);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, MainMenuShotsTest, ::testing::Values(1, 2, 9, 10));  // English, Korean, and the longest texts
+INSTANTIATE_TEST_SUITE_P(Languages, MainMenuShotsTest,
+                         ::testing::Values(1, 2, 9, 10));  // English, Korean, and the longest texts
 
 }  // namespace

@@ -18,7 +18,7 @@
 namespace {
 
 class MainMenuTest : public ScreenFixture {
-protected:
+  protected:
     // Menus built after the records are set, as every load of the menu scene is.
     MainMenuCanvas* Open() {
         MainMenuCanvas* menu = BuildMainMenuCanvas(*canvasObj);
@@ -43,7 +43,8 @@ TEST_F(MainMenuTest, GoldCountsUpInNineStepsThenLandsOnTheRealAmount) {
         rt.Step(0.05);
         seen.push_back(gold->txtGold_->text);
     }
-    EXPECT_THAT(seen, ::testing::ElementsAre("190", "280", "370", "460", "550", "640", "730", "820", "910", "1,000"));
+    EXPECT_THAT(
+        seen, ::testing::ElementsAre("190", "280", "370", "460", "550", "640", "730", "820", "910", "1,000"));
     EXPECT_EQ(gold->goldValue_, 1000);
 }
 
@@ -177,7 +178,7 @@ TEST_F(MainMenuTest, ReadyAndHelpChangeScene) {
     menu->OhHelpButtonClick();
     using P = std::pair<SceneType, SceneType>;
     EXPECT_THAT(sceneChanges, ::testing::ElementsAre(P{SceneType::MainMenu, SceneType::GameStage},
-                                                    P{SceneType::MainMenu, SceneType::Tutorial}));
+                                                     P{SceneType::MainMenu, SceneType::Tutorial}));
 }
 
 TEST_F(MainMenuTest, DailyRewardOpensByItselfWithTheComputedAmount) {
@@ -227,7 +228,8 @@ TEST_F(MainMenuTest, ScriptsReachTheMenuOperationsByName) {
     RegisterDashboardAutomation();
     MainMenuCanvas* menu = Open();
     std::string error;
-    ASSERT_TRUE(engine::Automation::Call("MainMenuCanvas", "OnNormalButtonClick", std::nullopt, error)) << error;
+    ASSERT_TRUE(engine::Automation::Call("MainMenuCanvas", "OnNormalButtonClick", std::nullopt, error))
+        << error;
     EXPECT_EQ(player.currentLevelDifficulty_, LevelDifficulty::Normal);
     EXPECT_TRUE(menu->shopItemGroup_->IsActive());
     ASSERT_TRUE(engine::Automation::Call("ShopItemGroup", "WindowShowHide", 0, error)) << error;

@@ -11,16 +11,16 @@
 
 #include "data/TableManager.h"
 #include "data/UiTranslator.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/DateTime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/audio/AudioMixer.h"
-#include "engine/core/DateTime.h"
-#include "engine/io/PreferenceStore.h"
 #include "engine/ui/Input.h"
 #include "kestrel/util/Localization.h"
 #include "progress/GameSetting.h"
@@ -31,11 +31,11 @@
 #include "support/InstalledArt.h"
 #include "support/TempDir.h"
 
-#include <vector>
 #include <utility>
+#include <vector>
 
 class ScreenFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Screen::SetSize(720, 1280);
         rt.Scenes().Register(0, "Test", nullptr);

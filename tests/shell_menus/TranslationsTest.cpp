@@ -20,7 +20,8 @@ TEST_F(TranslationsTest, EveryMenuLabelHasATextInEveryLanguage) {
     BuildMainMenuCanvas(*canvasObj);
     BuildRatingWindow(*canvasObj);
     std::vector<std::string> keys;
-    for (UiTranslator* t : canvasObj->GetComponentsInChildren<UiTranslator>(true)) keys.push_back(t->keyString_);
+    for (UiTranslator* t : canvasObj->GetComponentsInChildren<UiTranslator>(true))
+        keys.push_back(t->keyString_);
     for (const ItemData& item : tables.ItemTbl().ItemList()) keys.push_back(item.description_);
     keys.insert(keys.end(), {"reward.title.ads", "reward.title.daily", "cloud.savedate"});
     ASSERT_GT(keys.size(), 30u);

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "shell/art/UiKit.h"
 #include "shell/windows/ItemDescription.h"
 #include "shell/windows/ItemSelectButton.h"
 #include "shell/windows/LanguageToggle.h"
@@ -20,13 +21,12 @@
 #include "shell/windows/RatingWindow.h"
 #include "shell/windows/RewardWindow.h"
 #include "shell/windows/ShopItemGroup.h"
-#include "shell/art/UiKit.h"
 #include "shell/windows/WindowBuilders.h"
 
 namespace {
 
 class WindowsTest : public ScreenFixture {
-protected:
+  protected:
     void SetGold(int gold) { player.AddGold(gold - player.Gold(), false); }
 
     ShopItemGroup* OpenShop() {
@@ -201,7 +201,9 @@ TEST_F(WindowsTest, CloudCopySwitchFlipsTheSettingAndItsIcon) {
 // The canvas as the language window's translator manager.
 struct Labels : IUiTranslatorManager {
     engine::GameObject* root = nullptr;
-    std::vector<UiTranslator*> GetAllUiTranslator() override { return root->GetComponentsInChildren<UiTranslator>(); }
+    std::vector<UiTranslator*> GetAllUiTranslator() override {
+        return root->GetComponentsInChildren<UiTranslator>();
+    }
 };
 
 TEST_F(WindowsTest, ChoosingALanguageReTranslatesTheCanvasAtOnce) {
@@ -244,10 +246,11 @@ TEST_F(WindowsTest, TheListMarksTheCurrentLanguageAndIsRebuiltOnEachOpening) {
 
 TEST_F(WindowsTest, ADisabledLanguageGetsNoToggleButStillCountsTowardTheHeight) {
     TableManager custom;
-    ASSERT_TRUE(LoadText(const_cast<LanguageTable&>(custom.LanguageTbl()),
-                         "Code\tLanguage\tEnumString\tEnable\n1\tEnglish\tEnglish\tTrue\n2\t한국어\tKorean\tTrue\n"
-                         "3\t日本語\tJapanese\tFalse\n4\tEspañol\tSpanish\tTrue\n5\tDeutsch\tGerman\tTrue\n",
-                         "LanguageTbl"));
+    ASSERT_TRUE(
+        LoadText(const_cast<LanguageTable&>(custom.LanguageTbl()),
+                 "Code\tLanguage\tEnumString\tEnable\n1\tEnglish\tEnglish\tTrue\n2\t한국어\tKorean\tTrue\n"
+                 "3\t日本語\tJapanese\tFalse\n4\tEspañol\tSpanish\tTrue\n5\tDeutsch\tGerman\tTrue\n",
+                 "LanguageTbl"));
     MenuRoots roots = Roots();
     roots.tables = &custom;
     BindMenuRoots(roots);

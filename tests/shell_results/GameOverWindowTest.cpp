@@ -19,7 +19,7 @@
 namespace {
 
 class GameOverWindowTest : public ::testing::Test {
-protected:
+  protected:
     engine::Runtime rt;
     Player player;
     QuestManager quests;
@@ -58,11 +58,13 @@ protected:
     // The texts the score and gold labels show at each 0.05 s step until the count-up ends.
     std::vector<std::string> Run(std::vector<std::string>* gold = nullptr) {
         std::vector<std::string> shown{window->currentScore_->text};
-        if (gold) gold->push_back(window->gainGold_->gameObject().activeSelf() ? window->gainGold_->text : "-");
+        if (gold)
+            gold->push_back(window->gainGold_->gameObject().activeSelf() ? window->gainGold_->text : "-");
         for (int i = 0; i < 40 && window->Counting(); ++i) {
             rt.Step(GameOverWindow::kCountStep_sec);
             shown.push_back(window->currentScore_->text);
-            if (gold) gold->push_back(window->gainGold_->gameObject().activeSelf() ? window->gainGold_->text : "-");
+            if (gold)
+                gold->push_back(window->gainGold_->gameObject().activeSelf() ? window->gainGold_->text : "-");
         }
         return shown;
     }
@@ -71,7 +73,7 @@ protected:
 TEST_F(GameOverWindowTest, ScoreCountsUpInTenStepsAtFiftyMillisecondsThenShowsTheExactValue) {
     window->Init(1234, 0, "12.00", 3);
     const std::vector<std::string> shown = Run();
-    const std::vector<std::string> expected{"123", "246", "369", "492", "615", "738",
+    const std::vector<std::string> expected{"123", "246", "369",   "492",   "615",  "738",
                                             "861", "984", "1,107", "1,230", "1,234"};
     EXPECT_EQ(shown, expected);
     EXPECT_FALSE(window->gainGold_->gameObject().activeSelf());
@@ -101,9 +103,10 @@ TEST_P(CountUpTest, GoldFollowsTheScoreAtOnce) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, CountUpTest,
-    ::testing::Values(CountCase{7, 0, {"0", "7"}, {"-"}}, CountCase{12345, 0, {"12,340", "12,345"}, {"-"}},
-                      CountCase{100, 3, {"100", "100"}, {"1", "2", "3", "3"}},
-                      CountCase{50, 25, {"50", "50"}, {"2", "4", "6", "8", "10", "12", "14", "16", "18", "20", "25"}}));
+    ::testing::Values(
+        CountCase{7, 0, {"0", "7"}, {"-"}}, CountCase{12345, 0, {"12,340", "12,345"}, {"-"}},
+        CountCase{100, 3, {"100", "100"}, {"1", "2", "3", "3"}},
+        CountCase{50, 25, {"50", "50"}, {"2", "4", "6", "8", "10", "12", "14", "16", "18", "20", "25"}}));
 
 TEST_F(GameOverWindowTest, BestScoreShowsTheLargerOfTheStoredBestAndThisGame) {
     quests.scoreHighEasy_ = 500;

@@ -17,7 +17,7 @@
 #include "engine/ui/Input.h"
 
 class ScreenShots {
-public:
+  public:
     void Start(engine::Runtime& rt) {
         rt_ = &rt;
         engine::Screen::SetSize(720, 1280);
@@ -58,6 +58,6 @@ public:
     TableManager tables;
     int language = 1;
 
-private:
+  private:
     engine::Runtime* rt_ = nullptr;
 };

@@ -20,8 +20,8 @@
 #include "shell/windows/ContinueWindow.h"
 #include "shell/windows/GameOverWindow.h"
 #include "shell/windows/OptionWindow.h"
-#include "shell/windows/ShopItemGroup.h"
 #include "shell/windows/ShareScreen.h"
+#include "shell/windows/ShopItemGroup.h"
 #include "stage/Mover.h"
 #include "stagescreen/StageScreenFixture.h"
 #include "support/TempDir.h"
@@ -29,7 +29,7 @@
 namespace {
 
 class StageLookTest : public StageScreenTest {
-protected:
+  protected:
     StageKeyboard* Keys() const { return engine::FindObjectOfType<StageKeyboard>(); }
     PausePanel* Pause() const { return engine::FindObjectOfType<PausePanel>(true); }
     ContinueWindow* Continue() const { return engine::FindObjectOfType<ContinueWindow>(true); }
@@ -115,7 +115,7 @@ TEST_F(StageLookTest, TheEscapeKeyReachesTheStageThroughTheBackKeyStack) {
 }
 
 class StageWindowsTest : public StageLookTest {
-protected:
+  protected:
     void SetUp() override {
         engine::Random::Seed(3);
         host.SetLevels(LevelDifficulty::Easy, {MakeLevel(1, 10, 3, 2, 1), MakeLevel(2, 10, 3, 2, 1)});
@@ -189,7 +189,7 @@ struct Lang {
 };
 
 class StageScreensTest : public StageWindowsTest, public ::testing::WithParamInterface<Lang> {
-protected:
+  protected:
     ScreenShots screens;
     testsupport::TempDir data;
 

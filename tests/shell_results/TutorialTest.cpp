@@ -22,7 +22,7 @@
 namespace {
 
 class TutorialTest : public ::testing::Test {
-protected:
+  protected:
     engine::Runtime rt;
     Player player;
     Tutorial* tutorial = nullptr;
@@ -65,7 +65,8 @@ TEST_F(TutorialTest, TitleCountsThePagesAndWrapsAfterTheLast) {
         tutorial->OnNextButtonClick();
         titles.push_back(Title());
     }
-    EXPECT_EQ(titles, (std::vector<std::string>{"How to play (2/3)", "How to play (3/3)", "How to play (1/3)"}));
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"How to play (2/3)", "How to play (3/3)", "How to play (1/3)"}));
     EXPECT_EQ(anim->CurrentClip(), "page1");
     EXPECT_EQ(tutorial->curClipIndex(), 0);
 }
@@ -128,7 +129,7 @@ struct TutorialLang {
 };
 
 class TutorialSceneTest : public ::testing::TestWithParam<TutorialLang> {
-protected:
+  protected:
     InstalledArt installedArt;  // outlives the runtime
     engine::Runtime rt;
     ScreenShots screens;

@@ -34,7 +34,7 @@ struct Lang {
 };
 
 class WindowScreensTest : public ::testing::TestWithParam<Lang> {
-protected:
+  protected:
     engine::Runtime rt;
     ScreenShots screens;
     Player player;

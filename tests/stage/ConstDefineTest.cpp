@@ -14,7 +14,9 @@
 
 namespace {
 
-const _ConstDefine& CD() { return GameStageManager::ConstDefine; }
+const _ConstDefine& CD() {
+    return GameStageManager::ConstDefine;
+}
 
 TEST(ConstDefine, FixedNumbers) {
     EXPECT_EQ(CD().updateTime, 0.05f);
@@ -48,7 +50,9 @@ struct IndexCase {
     int index;
 };
 class BucketIndexTest : public ::testing::TestWithParam<IndexCase> {};
-TEST_P(BucketIndexTest, ColumnUnderX) { EXPECT_EQ(CD().GetBucketIndex(GetParam().x), GetParam().index); }
+TEST_P(BucketIndexTest, ColumnUnderX) {
+    EXPECT_EQ(CD().GetBucketIndex(GetParam().x), GetParam().index);
+}
 INSTANTIATE_TEST_SUITE_P(Columns, BucketIndexTest,
                          ::testing::Values(IndexCase{0.0f, 0}, IndexCase{0.44f, 0}, IndexCase{-0.44f, 0},
                                            IndexCase{0.45f, 1}, IndexCase{-0.45f, 2}, IndexCase{-1.0f, 2},

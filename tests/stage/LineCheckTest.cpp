@@ -29,21 +29,21 @@ TEST_P(RowCheckTest, LowestCompleteMatchingRow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, RowCheckTest,
-    ::testing::Values(RowCase{{1, 2}, {1, 3}, {1, 2}, 0, 1, 1},        // row 1 does not match
-                      RowCase{{5, 2}, {4, 2}, {5, 2}, 1, 2, 2},        // row 0 is passed over
-                      RowCase{{100}, {7}, {100}, 0, 7, 7},             // specials match the reference
-                      RowCase{{100}, {100}, {100}, 0, 100, 100},       // all special: white
-                      RowCase{{}, {1}, {1}, -1, -1, 1},                // an empty bucket
-                      RowCase{{1, 2}, {3}, {1, 2}, -1, 1, 1},          // row 1 incomplete
-                      RowCase{{100, 4}, {}, {4}, -1, -1, 4}));          // the middle bucket lacks the row
+    ::testing::Values(RowCase{{1, 2}, {1, 3}, {1, 2}, 0, 1, 1},   // row 1 does not match
+                      RowCase{{5, 2}, {4, 2}, {5, 2}, 1, 2, 2},   // row 0 is passed over
+                      RowCase{{100}, {7}, {100}, 0, 7, 7},        // specials match the reference
+                      RowCase{{100}, {100}, {100}, 0, 100, 100},  // all special: white
+                      RowCase{{}, {1}, {1}, -1, -1, 1},           // an empty bucket
+                      RowCase{{1, 2}, {3}, {1, 2}, -1, 1, 1},     // row 1 incomplete
+                      RowCase{{100, 4}, {}, {4}, -1, -1, 4}));    // the middle bucket lacks the row
 
 // Five buckets, one point factor, ten points a ring: a row is worth 50 before the multipliers.
 class ScoreTest : public StageTest {
-protected:
+  protected:
     void SetUp() override {
         engine::Random::Seed(5);
-        host.SetLevels(LevelDifficulty::Easy,
-                       {MakeLevel(1, 10, 5, 8, 1, 1.0f, 1.0f, 10), MakeLevel(2, 20, 5, 8, 1, 1.2f, 2.0f, 10)});
+        host.SetLevels(LevelDifficulty::Easy, {MakeLevel(1, 10, 5, 8, 1, 1.0f, 1.0f, 10),
+                                               MakeLevel(2, 20, 5, 8, 1, 1.2f, 2.0f, 10)});
     }
     void FillAll(const std::vector<int>& types) {
         for (int i = 0; i < 5; ++i) Fill(i, types);
@@ -55,7 +55,8 @@ TEST_F(ScoreTest, FirstRowScores50AndASecondRowOfTheChain1150) {
     FillAll({0, 0});
     stage->CheckHorizontalLineThenChangeState();
     EXPECT_EQ(stage->State(), StageState::SS_CheckLine) << "the check begins at once, inside the caller";
-    EXPECT_EQ(screen.record.chains, std::vector<int>{1}) << "the first row of a chain: the screen shows no banner";
+    EXPECT_EQ(screen.record.chains, std::vector<int>{1})
+        << "the first row of a chain: the screen shows no banner";
     EXPECT_EQ(screen.record.Count("row.Play"), 1);
     EXPECT_TRUE(screen.record.scores.empty()) << "the points rise once the row is gone";
 
@@ -106,7 +107,8 @@ TEST_F(ScoreTest, ChainBonusesGrowToQuater) {
     // Multipliers 1, 1.5, 2, 2.5, 3 for chain positions 1 to 5.
     const int expected = 50 + (1000 + 150) + (10000 + 300) + (50000 + 500) + (50000 + 750);
     EXPECT_EQ(stage->stageData()->Score, expected);
-    EXPECT_EQ(stage->stageData()->Lines, 1 + 2 + 3 + 4 + 5) << "the level advances in play, not during the chain";
+    EXPECT_EQ(stage->stageData()->Lines, 1 + 2 + 3 + 4 + 5)
+        << "the level advances in play, not during the chain";
 }
 
 TEST_F(ScoreTest, LevelAdvanceResetsLinesAndTakesTheNextRow) {

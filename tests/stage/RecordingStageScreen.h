@@ -39,7 +39,7 @@ struct StageScreenRecord {
 };
 
 class RecordingUiCanvas : public IStageUiCanvas {
-public:
+  public:
     explicit RecordingUiCanvas(StageScreenRecord& r) : r_(r) {}
     void Init(const LevelData& levelData) override { r_.Add("ui.Init " + std::to_string(levelData.level_)); }
     void ResetByLevel(const LevelData& levelData) override {
@@ -62,12 +62,12 @@ public:
     void SetContinueState(GameStageManager::StateContinue* state) override { r_.continueState = state; }
     void SetGameOverState(GameStageManager::StateGameOver* state) override { r_.gameOverState = state; }
 
-private:
+  private:
     StageScreenRecord& r_;
 };
 
 class RecordingBackgroundCanvas : public IStageBackgroundCanvas {
-public:
+  public:
     explicit RecordingBackgroundCanvas(StageScreenRecord& r) : r_(r) {}
     void Init(const LevelData& levelData) override { r_.Add("bg.Init " + std::to_string(levelData.level_)); }
     void ResetByLevel(const LevelData& levelData) override {
@@ -75,13 +75,13 @@ public:
     }
     void UpdateUI() override { ++r_.updates; }
 
-private:
+  private:
     StageScreenRecord& r_;
 };
 
 // The row flash: it records Init and Play and stays where the stage put it.
 class RecordingRowEffect : public engine::Component, public IStageRowEffect {
-public:
+  public:
     StageScreenRecord* record = nullptr;
     void Init() override {
         if (record) record->Add("row.Init");
@@ -92,7 +92,7 @@ public:
 };
 
 class RecordingStageScreen {
-public:
+  public:
     StageScreenRecord record;
     RecordingUiCanvas ui{record};
     RecordingBackgroundCanvas background{record};
@@ -113,10 +113,13 @@ public:
 inline const StageBoardArt& PlaceholderBoardArt() {
     static const StageBoardArt art = [] {
         StageBoardArt a;
-        auto blank = [](const std::string& name) { return engine::Sprite(engine::Texture::Create(4, 4, name)); };
+        auto blank = [](const std::string& name) {
+            return engine::Sprite(engine::Texture::Create(4, 4, name));
+        };
         for (int i = 0; i < 10; ++i) {
             a.torusImages.push_back(blank("torus" + std::to_string(i)));
-            a.torusColors.push_back({0.1f * static_cast<float>(i), 0.5f, 1.0f - 0.1f * static_cast<float>(i), 1.0f});
+            a.torusColors.push_back(
+                {0.1f * static_cast<float>(i), 0.5f, 1.0f - 0.1f * static_cast<float>(i), 1.0f});
         }
         a.specialTorus = blank("special");
         a.errorTorus = blank("error");

@@ -63,7 +63,8 @@ TEST(AutoPlayer, TenMinutesOnEasyFinishGamesScoreAndReachLevelThree) {
     EXPECT_GT(r.moves, 100);
     ::testing::Test::RecordProperty("games", r.games);
     ::testing::Test::RecordProperty("maxLevel", r.maxLevel);
-    std::printf("autoplay: %d games, max level %d, total score %lld, %d moves\n", r.games, r.maxLevel, r.totalScore, r.moves);
+    std::printf("autoplay: %d games, max level %d, total score %lld, %d moves\n", r.games, r.maxLevel,
+                r.totalScore, r.moves);
 }
 
 TEST(AutoPlayer, TouchModeClearsRowsToo) {

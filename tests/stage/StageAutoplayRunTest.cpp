@@ -19,7 +19,8 @@ struct Game {
 std::vector<Game> Games(const std::string& output) {
     std::vector<Game> games;
     const std::regex line(R"(StageAutoPlayer game \d+: score (\d+), level (\d+),)");
-    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator();
+         ++it) {
         games.push_back({std::stoi((*it)[1]), std::stoi((*it)[2])});
     }
     return games;
@@ -28,8 +29,8 @@ std::vector<Game> Games(const std::string& output) {
 TEST(StageAutoplayRun, TenSeededMinutesOnEasyFinishGamesAndRepeatExactly) {
     // Each run starts from a fresh data folder: the same start, the same seed, the same game.
     auto args = [](const std::string& dataDir) {
-        return std::vector<std::string>{"--headless", "--autoplay", "--seed", "7", "--fixed-dt", "0.016666",
-                                        "--seconds", "600", "--data-dir", dataDir};
+        return std::vector<std::string>{"--headless", "--autoplay", "--seed", "7",          "--fixed-dt",
+                                        "0.016666",   "--seconds",  "600",    "--data-dir", dataDir};
     };
     e2e::TempDir data;
     const e2e::RunResult first = e2e::RunGame(args(data.Path()), 300);

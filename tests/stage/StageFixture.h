@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordingStageScreen.h"
 #include "data/ItemData.h"
 #include "data/LevelData.h"
 #include "data/LevelTable.h"
@@ -23,10 +24,10 @@
 #include "stage/StageHost.h"
 #include "stage/StageTouchSensor.h"
 #include "stage/Torus.h"
-#include "RecordingStageScreen.h"
 
 inline LevelData MakeLevel(int level, int lines, int buckets, int capacity, int kinds, float xSpeed = 1.0f,
-                           float xScore = 1.0f, int scorePerTorus = 10, float goldDelay = 0.0f, int specialPct = 0) {
+                           float xScore = 1.0f, int scorePerTorus = 10, float goldDelay = 0.0f,
+                           int specialPct = 0) {
     LevelData d;
     d.level_ = level;
     d.lines_ = lines;
@@ -42,7 +43,7 @@ inline LevelData MakeLevel(int level, int lines, int buckets, int capacity, int 
 }
 
 class TestStageHost : public StageHost {
-public:
+  public:
     LevelTable table;
     const LevelTable* shippedTable = nullptr;  // the game's own table, when a test loads it
     LevelDifficulty difficulty = LevelDifficulty::Easy;
@@ -113,20 +114,24 @@ public:
         return n;
     }
 
-private:
+  private:
     static const char* Name(StageSound s) {
         switch (s) {
-            case StageSound::GameStageBGM: return "gameStageBGM";
-            case StageSound::Tick: return "tick";
-            case StageSound::Tock: return "tock";
-            case StageSound::NormalButtonClick: return "normalButtonClick";
+            case StageSound::GameStageBGM:
+                return "gameStageBGM";
+            case StageSound::Tick:
+                return "tick";
+            case StageSound::Tock:
+                return "tock";
+            case StageSound::NormalButtonClick:
+                return "normalButtonClick";
         }
         return "?";
     }
 };
 
 class StageTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
     RecordingStageScreen screen;  // outlives the scene
@@ -141,7 +146,9 @@ protected:
     }
 
     // The stage scene: the board and the recording screen.
-    virtual GameStageManager* BuildScene(engine::Scene& /*scene*/) { return BuildRecordedStage(&host, screen); }
+    virtual GameStageManager* BuildScene(engine::Scene& /*scene*/) {
+        return BuildRecordedStage(&host, screen);
+    }
 
     // Builds the stage scene; the next Step is the stage's first frame.
     void Load() {

@@ -107,7 +107,7 @@ TEST_F(StageTest, InitSendsTheStartEventsAndPlaysTheMusic) {
 // ---- Failure, continue and game over --------------------------------------------------------
 
 class StageFailTest : public StageTest {
-protected:
+  protected:
     void SetUp() override {
         engine::Random::Seed(3);
         // Two-ring buckets, one ring type: bucket 0 is filled with other types so that it
@@ -275,7 +275,8 @@ TEST_F(StageFailTest, TheStatesOpenAndCloseTheirPanels) {
     const int hidden = screen.record.Count("ui.HidePanels");
     stage->OnContinueButtonClick();
     Frame();
-    EXPECT_EQ(screen.record.Count("ui.HidePanels"), hidden + 1) << "leaving the continue state hides its panels";
+    EXPECT_EQ(screen.record.Count("ui.HidePanels"), hidden + 1)
+        << "leaving the continue state hides its panels";
     EXPECT_EQ(screen.record.Count("ui.Init 2"), 1) << "the continued board at level 2";
     EXPECT_EQ(screen.record.Count("bg.Init 2"), 1);
     Frames(2);
@@ -324,7 +325,8 @@ TEST_F(StageTest, RefusedImmediateChangeWhileAFailureIsPending) {
     B(2)->movingTorus()->SetPosY(0.2f + 0.001f);
     Frame();
     EXPECT_EQ(B(2)->Count(), 1);
-    EXPECT_TRUE(capture.Contains("ChangeStateRight() curState:SS_Play, next state:SS_Fail, new Next:SS_CheckLine "));
+    EXPECT_TRUE(
+        capture.Contains("ChangeStateRight() curState:SS_Play, next state:SS_Fail, new Next:SS_CheckLine "));
     EXPECT_EQ(stage->State(), StageState::SS_Play);
     Frame();
     EXPECT_EQ(stage->State(), StageState::SS_Fail);
@@ -361,7 +363,8 @@ TEST_F(StageTest, PauseWithNothingToReturnToEndsTheGame) {
     StartPlay();
     stage->OnOptionWindowClosed();
     EXPECT_TRUE(capture.Contains("OnOptionWindowClosed() currentState == SS_Option"));
-    auto* option = dynamic_cast<GameStageManager::StateOption*>(stage->stateManager().FindState(StageState::SS_Option));
+    auto* option =
+        dynamic_cast<GameStageManager::StateOption*>(stage->stateManager().FindState(StageState::SS_Option));
     ASSERT_NE(option, nullptr);
     stage->ChangeState(StageState::SS_Option);
     Frame();

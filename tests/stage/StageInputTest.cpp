@@ -5,11 +5,11 @@
 
 namespace {
 
-constexpr float kBucketY = 0.5f;   // well inside the bucket area
-constexpr float kMoverY = -3.0f;   // below the bucket base, over the mover
+constexpr float kBucketY = 0.5f;  // well inside the bucket area
+constexpr float kMoverY = -3.0f;  // below the bucket base, over the mover
 
 class InputTest : public StageTest {
-protected:
+  protected:
     StageTouchSensor* sensor() const { return stage->touchSensor; }
     float MoverX() const { return stage->mover_->transform().LocalPosition().x; }
     void Down(float x, float y) {
@@ -26,7 +26,7 @@ protected:
 // ---- Touch mode -------------------------------------------------------------------------------
 
 class TouchInputTest : public InputTest {
-protected:
+  protected:
     void SetUp() override {
         InputTest::SetUp();
         host.useSwipe = false;

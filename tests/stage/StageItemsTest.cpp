@@ -19,7 +19,7 @@ ItemData Item(ItemType type) {
 }
 
 class ItemsTest : public StageTest {
-protected:
+  protected:
     void SetUp() override {
         engine::Random::Seed(9);
         host.SetLevels(LevelDifficulty::Easy, {MakeLevel(1, 10, 3, 8, 5, 1.0f, 1.0f, 10, 0.0f, 0)});
@@ -140,7 +140,8 @@ TEST_P(SpecialRingTest, SpecialRingsNeedTheItemAndFollowThePercentage) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(Percentages, SpecialRingTest,
-                         ::testing::Values(SpecialCase{true, 100, true, false}, SpecialCase{true, 0, false, true},
+                         ::testing::Values(SpecialCase{true, 100, true, false},
+                                           SpecialCase{true, 0, false, true},
                                            SpecialCase{false, 100, false, true}));
 
 TEST_F(ItemsTest, ItemsActAgainOnTheBoardAfterAContinue) {

@@ -12,7 +12,7 @@ namespace {
 
 // A state that writes what happens to it into a shared journal, and may request a change.
 class Journal : public BaseState {
-public:
+  public:
     Journal(StageStateManager& sm, std::vector<std::string>& log, StageState s)
         : BaseState(nullptr, s), sm_(sm), log_(log) {}
     void Begin() override {
@@ -23,13 +23,13 @@ public:
     void End() override { log_.push_back(std::string("end ") + ToString(State())); }
     StageState requestOnBegin = StageState::SS_None;
 
-private:
+  private:
     StageStateManager& sm_;
     std::vector<std::string>& log_;
 };
 
 class StageStateManagerTest : public ::testing::Test {
-protected:
+  protected:
     StageStateManager sm;
     std::vector<std::string> log;
     Journal* Add(StageState s) {
@@ -50,8 +50,8 @@ TEST_F(StageStateManagerTest, ChangeTakesEffectAtTheNextUpdateAndUpdateSkipsTheF
     sm.ChangeState(StageState::SS_Play);
     sm.Update();
     sm.Update();
-    EXPECT_EQ(log, (std::vector<std::string>{"begin SS_Init", "update SS_Init", "end SS_Init", "begin SS_Play",
-                                              "update SS_Play"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"begin SS_Init", "update SS_Init", "end SS_Init",
+                                             "begin SS_Play", "update SS_Play"}));
 }
 
 TEST_F(StageStateManagerTest, SecondStateForTheSameValueIsRefused) {
@@ -86,7 +86,8 @@ TEST_F(StageStateManagerTest, ImmediateChangeRunsEndAndBeginInsideTheCaller) {
     EXPECT_EQ(sm.Current()->State(), StageState::SS_CheckLine);
 }
 
-class RefusedImmediateChange : public StageStateManagerTest, public ::testing::WithParamInterface<StageState> {};
+class RefusedImmediateChange : public StageStateManagerTest,
+                               public ::testing::WithParamInterface<StageState> {};
 
 TEST_P(RefusedImmediateChange, PendingFailureTypeChangeIsNeverDisplaced) {
     engine::LogCapture capture;
@@ -98,14 +99,14 @@ TEST_P(RefusedImmediateChange, PendingFailureTypeChangeIsNeverDisplaced) {
     sm.ChangeState(GetParam());
     sm.ChangeStateRight(StageState::SS_CheckLine);
     EXPECT_EQ(sm.Current()->State(), StageState::SS_Play);
-    EXPECT_TRUE(capture.Contains(std::string("ChangeStateRight() curState:SS_Play, next state:") + ToString(GetParam()) +
-                                 ", new Next:SS_CheckLine "));
+    EXPECT_TRUE(capture.Contains(std::string("ChangeStateRight() curState:SS_Play, next state:") +
+                                 ToString(GetParam()) + ", new Next:SS_CheckLine "));
     sm.Update();
     EXPECT_EQ(sm.Current()->State(), GetParam());
 }
 INSTANTIATE_TEST_SUITE_P(States, RefusedImmediateChange,
-                         ::testing::Values(StageState::SS_Fail, StageState::SS_Continue, StageState::SS_GameOver,
-                                           StageState::SS_End));
+                         ::testing::Values(StageState::SS_Fail, StageState::SS_Continue,
+                                           StageState::SS_GameOver, StageState::SS_End));
 
 TEST_F(StageStateManagerTest, UnregisteredStateLeavesNoCurrentState) {
     engine::LogCapture capture;

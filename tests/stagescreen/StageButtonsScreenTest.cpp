@@ -6,7 +6,7 @@
 namespace {
 
 class ReadyKeyTest : public StageScreenTest {
-protected:
+  protected:
     void SetUp() override {
         engine::Random::Seed(3);
         // Two-ring buckets, one ring type: bucket 0 is filled with other types so that it

@@ -8,16 +8,16 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
-#include "stage/GameStageResourceManager.h"
 #include "engine/render/Texture.h"
+#include "stage/GameStageResourceManager.h"
 #include "stage/StageAutoPlayer.h"
 #include "support/TempDir.h"
 
 namespace {
 
 // Pixels of a colour close to `c` inside a world rectangle.
-int CountNear(const engine::Texture& shot, const engine::Camera& cam, engine::Vector2 worldMin, engine::Vector2 worldMax,
-              engine::Color c) {
+int CountNear(const engine::Texture& shot, const engine::Camera& cam, engine::Vector2 worldMin,
+              engine::Vector2 worldMax, engine::Color c) {
     const engine::Vector2 a = cam.WorldToScreenPoint({worldMin.x, worldMax.y, 0.0f});
     const engine::Vector2 b = cam.WorldToScreenPoint({worldMax.x, worldMin.y, 0.0f});
     int n = 0;
@@ -25,7 +25,8 @@ int CountNear(const engine::Texture& shot, const engine::Camera& cam, engine::Ve
         for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x) {
             if (x < 0 || y < 0 || x >= shot.width() || y >= shot.height()) continue;
             const engine::Color p = shot.GetPixel(x, y);
-            if (std::abs(p.r - c.r) < 0.12f && std::abs(p.g - c.g) < 0.12f && std::abs(p.b - c.b) < 0.12f) ++n;
+            if (std::abs(p.r - c.r) < 0.12f && std::abs(p.g - c.g) < 0.12f && std::abs(p.b - c.b) < 0.12f)
+                ++n;
         }
     }
     return n;
@@ -52,7 +53,8 @@ TEST_F(StageScreenTest, APlayedBoardIsDrawn) {
     testsupport::TempDir dir;
     const std::string path = dir / "stage.png";
     ASSERT_TRUE(display.SaveScreenshot(path));
-    if (const char* keep = std::getenv("TORELLO_KEEP_SHOTS")) display.SaveScreenshot(std::string(keep) + "/stage.png");
+    if (const char* keep = std::getenv("TORELLO_KEEP_SHOTS"))
+        display.SaveScreenshot(std::string(keep) + "/stage.png");
     const auto shot = display.CaptureFrame();
     ASSERT_TRUE(shot);
     const engine::Camera* cam = engine::Camera::main();
@@ -63,7 +65,8 @@ TEST_F(StageScreenTest, APlayedBoardIsDrawn) {
     if (bottom) {
         const engine::Vector3 at = bottom->transform().Position();
         const engine::Color color = stage->resourceManger->GetTorusColor(bottom->TypeId());
-        EXPECT_GT(CountNear(*shot, *cam, {at.x - 0.4f, at.y - 0.15f}, {at.x + 0.4f, at.y + 0.15f}, color), 50);
+        EXPECT_GT(CountNear(*shot, *cam, {at.x - 0.4f, at.y - 0.15f}, {at.x + 0.4f, at.y + 0.15f}, color),
+                  50);
     }
     display.Close();
 }

@@ -11,11 +11,11 @@ namespace {
 
 // Five buckets, one point factor, ten points a ring (as the stage's own score tests).
 class RowScreenTest : public StageScreenTest {
-protected:
+  protected:
     void SetUp() override {
         engine::Random::Seed(5);
-        host.SetLevels(LevelDifficulty::Easy,
-                       {MakeLevel(1, 10, 5, 8, 1, 1.0f, 1.0f, 10), MakeLevel(2, 20, 5, 8, 1, 1.2f, 2.0f, 10)});
+        host.SetLevels(LevelDifficulty::Easy, {MakeLevel(1, 10, 5, 8, 1, 1.0f, 1.0f, 10),
+                                               MakeLevel(2, 20, 5, 8, 1, 1.2f, 2.0f, 10)});
     }
     void FillAll(const std::vector<int>& types) {
         for (int i = 0; i < 5; ++i) Fill(i, types);
@@ -41,7 +41,8 @@ TEST_F(RowScreenTest, ChainBannersGrowToQuater) {
     std::vector<std::string> banners;
     while (stage->State() == StageState::SS_CheckLine) {
         Frame();
-        if (BannerShown() && (banners.empty() || banners.back() != BannerText())) banners.push_back(BannerText());
+        if (BannerShown() && (banners.empty() || banners.back() != BannerText()))
+            banners.push_back(BannerText());
     }
     EXPECT_EQ(banners, (std::vector<std::string>{"DOUBLE", "TRIPLE", "QUATER"}));
 }

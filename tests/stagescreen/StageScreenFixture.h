@@ -12,7 +12,7 @@
 #include "support/InstalledArt.h"
 
 class StageScreenTest : public StageTest {
-protected:
+  protected:
     // The game's pictures and sounds, installed before the scene is built.
     InstalledArt installedArt;
 

@@ -3,21 +3,21 @@
 
 #include "StageScreenFixture.h"
 
-#include "shell/stagescreen/BackgroundUiCanvas.h"
-#include "shell/stagescreen/FxAddScore.h"
-#include "shell/stagescreen/FxBackground.h"
-#include "shell/stagescreen/MatchEffectNew.h"
-#include "shell/stagescreen/PausePanel.h"
-#include "shell/stagescreen/ScoreListWindow.h"
-#include "shell/stagescreen/GameStageUiCanvas.h"
-#include "shell/stagescreen/StageNumberFormat.h"
-#include "stage/BucketCap.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "shell/stagescreen/BackgroundUiCanvas.h"
+#include "shell/stagescreen/FxAddScore.h"
+#include "shell/stagescreen/FxBackground.h"
+#include "shell/stagescreen/GameStageUiCanvas.h"
+#include "shell/stagescreen/MatchEffectNew.h"
+#include "shell/stagescreen/PausePanel.h"
+#include "shell/stagescreen/ScoreListWindow.h"
+#include "shell/stagescreen/StageNumberFormat.h"
+#include "stage/BucketCap.h"
 #include "stage/GameStageResourceManager.h"
 
 namespace {
@@ -51,7 +51,8 @@ TEST_P(FloatingScoreTest, MultiplierTextAndPlace) {
 }
 INSTANTIATE_TEST_SUITE_P(Scores, FloatingScoreTest,
                          ::testing::Values(FxCase{50, 1.0f, false, 0, ""}, FxCase{99, 1.5f, true, 50, "X1.5"},
-                                           FxCase{100, 1.1f, true, 60, "X1.1"}, FxCase{9999, 2.0f, true, 70, "X2.0"},
+                                           FxCase{100, 1.1f, true, 60, "X1.1"},
+                                           FxCase{9999, 2.0f, true, 70, "X2.0"},
                                            FxCase{10000, 5.0f, true, 80, "X5.0"}));
 
 TEST_F(StageScreenTest, FloatingScoreRemovesItself) {
@@ -124,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(Boards, BucketAreaTest,
 
 TEST_F(StageScreenTest, LevelChangesKeepExactlyTheBorderLinesOfTheBoard) {
     host.table.levelGroupList_.clear();
-    host.SetLevels(LevelDifficulty::Easy, {MakeLevel(1, 1, 4, 8, 3), MakeLevel(2, 1, 4, 8, 3), MakeLevel(3, 1, 4, 8, 3)});
+    host.SetLevels(LevelDifficulty::Easy,
+                   {MakeLevel(1, 1, 4, 8, 3), MakeLevel(2, 1, 4, 8, 3), MakeLevel(3, 1, 4, 8, 3)});
     StartPlay();
     stage->stageData()->Lines = 1;
     Frame();
@@ -166,12 +168,14 @@ TEST_F(StageScreenTest, GatesOpenForTheColumnsInUse) {
     StartPlay();
     const BucketCap* cap = Ui()->bucketCap_;
     ASSERT_EQ(cap->torusGateList_.size(), 10u);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(cap->torusGateList_[static_cast<size_t>(i)]->sprite.name, i < 3 ? "gateOn" : "gateOff") << i;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(cap->torusGateList_[static_cast<size_t>(i)]->sprite.name, i < 3 ? "gateOn" : "gateOff")
+            << i;
 }
 
 // Window links that record what the front canvas asked of the windows.
 class RecordingWindows : public StageWindowLinks {
-public:
+  public:
     std::vector<std::string> calls;
     int continues = -1, price = 0, best = -1;
     int shopInits = 0;
@@ -195,7 +199,7 @@ public:
     void LanguageWindowShowHide(bool show) override { Shown("language", show); }
     void LanguageWindowSetTranslatorManager() override {}
 
-private:
+  private:
     void Shown(const char* name, bool show) { calls.push_back(std::string(name) + (show ? "+" : "-")); }
 };
 
@@ -205,8 +209,8 @@ TEST_F(StageScreenTest, PanelsHideInOrderAndTheContinuePanelGetsItsNumbers) {
     Ui()->windows_ = &w;
     host.bestScore = 900;
     Frame();
-    EXPECT_EQ(w.calls, (std::vector<std::string>{"continue-", "gameover-", "rating-", "shop-", "reward-", "option-",
-                                                 "language-"}));
+    EXPECT_EQ(w.calls, (std::vector<std::string>{"continue-", "gameover-", "rating-", "shop-", "reward-",
+                                                 "option-", "language-"}));
     EXPECT_FALSE(Ui()->goldUiGroup_->activeSelf());
     w.calls.clear();
     Ui()->ShowContinuePanel();

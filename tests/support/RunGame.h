@@ -24,7 +24,7 @@ struct RunResult {
 
 // A data folder of its own that is removed afterwards.
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "torello-e2e-XXXXXX").string();
         std::vector<char> buf(pattern.begin(), pattern.end());
@@ -40,7 +40,7 @@ public:
     const std::string& Path() const { return path_; }
     std::string File(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };
 

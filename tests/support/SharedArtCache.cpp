@@ -20,12 +20,13 @@
 namespace {
 
 class SharedArtCache : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         std::error_code ec;
         const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
         if (ec) return;
-        const std::filesystem::path root = std::filesystem::path(TORELLO_BIN_DIR) / "test-art" / exe.filename();
+        const std::filesystem::path root =
+            std::filesystem::path(TORELLO_BIN_DIR) / "test-art" / exe.filename();
         ArtCache::Open(root.string(), ArtCache::BuildRevision());
     }
     void TearDown() override { ArtCache::Close(); }

@@ -16,7 +16,7 @@ namespace {
 using namespace engine;
 
 class AnimationTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         rt.Scenes().Register(0, "Test", nullptr);
         rt.Scenes().LoadScene(0);

@@ -31,7 +31,7 @@ using namespace engine;
 using namespace Quillon::Kestrel::Util;
 
 class KestrelWidgetsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Screen::SetSize(720, 1280);
         rt.Scenes().Register(0, "Test", nullptr);

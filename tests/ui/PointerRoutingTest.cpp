@@ -22,13 +22,22 @@ using namespace engine;
 struct WorldProbe : Component, IPointerHandler {
     int downs = 0, ups = 0, drags = 0;
     Vector3 lastWorld;
-    void OnPointerDown(const PointerEvent& e) override { ++downs; lastWorld = e.worldPosition; }
-    void OnDrag(const PointerEvent& e) override { ++drags; lastWorld = e.worldPosition; }
-    void OnPointerUp(const PointerEvent& e) override { ++ups; lastWorld = e.worldPosition; }
+    void OnPointerDown(const PointerEvent& e) override {
+        ++downs;
+        lastWorld = e.worldPosition;
+    }
+    void OnDrag(const PointerEvent& e) override {
+        ++drags;
+        lastWorld = e.worldPosition;
+    }
+    void OnPointerUp(const PointerEvent& e) override {
+        ++ups;
+        lastWorld = e.worldPosition;
+    }
 };
 
 class PointerRoutingTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Screen::SetSize(720, 1280);
         rt.Scenes().Register(0, "Test", nullptr);

@@ -26,7 +26,7 @@ namespace {
 using namespace engine;
 
 class WidgetsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Screen::SetSize(720, 1280);
         rt.Scenes().Register(0, "Test", nullptr);

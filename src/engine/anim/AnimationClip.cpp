@@ -24,7 +24,8 @@ float AnimationCurve::Evaluate(float t) const {
     return keys.back().value;
 }
 
-AnimationClip& AnimationClip::AddCurve(std::string path, AnimProperty property, std::vector<Keyframe> keys, bool ease) {
+AnimationClip& AnimationClip::AddCurve(std::string path, AnimProperty property, std::vector<Keyframe> keys,
+                                       bool ease) {
     std::sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
     curves_.push_back({std::move(path), property, std::move(keys), ease});
     return *this;
@@ -32,13 +33,15 @@ AnimationClip& AnimationClip::AddCurve(std::string path, AnimProperty property, 
 
 AnimationClip& AnimationClip::AddEvent(float time_sec, std::string message) {
     events_.push_back({time_sec, std::move(message), nullptr});
-    std::stable_sort(events_.begin(), events_.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+    std::stable_sort(events_.begin(), events_.end(),
+                     [](const auto& a, const auto& b) { return a.time < b.time; });
     return *this;
 }
 
 AnimationClip& AnimationClip::AddEvent(float time_sec, std::function<void(Animator&)> action) {
     events_.push_back({time_sec, {}, std::move(action)});
-    std::stable_sort(events_.begin(), events_.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+    std::stable_sort(events_.begin(), events_.end(),
+                     [](const auto& a, const auto& b) { return a.time < b.time; });
     return *this;
 }
 
@@ -52,10 +55,18 @@ namespace {
 void SetColorChannel(GameObject& o, AnimProperty p, float v) {
     auto apply = [&](Color& c) {
         switch (p) {
-        case AnimProperty::ColorR: c.r = v; break;
-        case AnimProperty::ColorG: c.g = v; break;
-        case AnimProperty::ColorB: c.b = v; break;
-        default: c.a = v; break;
+            case AnimProperty::ColorR:
+                c.r = v;
+                break;
+            case AnimProperty::ColorG:
+                c.g = v;
+                break;
+            case AnimProperty::ColorB:
+                c.b = v;
+                break;
+            default:
+                c.a = v;
+                break;
         }
     };
     if (auto* sr = o.GetComponent<SpriteRenderer>()) apply(sr->color);
@@ -73,18 +84,42 @@ void AnimationClip::Sample(GameObject& root, float t) const {
         Vector3 p = tr.LocalPosition();
         Vector3 s = tr.LocalScale();
         switch (c.property) {
-        case AnimProperty::PositionX: p.x = v; tr.SetLocalPosition(p); break;
-        case AnimProperty::PositionY: p.y = v; tr.SetLocalPosition(p); break;
-        case AnimProperty::PositionZ: p.z = v; tr.SetLocalPosition(p); break;
-        case AnimProperty::ScaleX: s.x = v; tr.SetLocalScale(s); break;
-        case AnimProperty::ScaleY: s.y = v; tr.SetLocalScale(s); break;
-        case AnimProperty::ScaleXY: s.x = s.y = v; tr.SetLocalScale(s); break;
-        case AnimProperty::RotationZ: tr.SetLocalRotationZ(v); break;
-        case AnimProperty::ColorR:
-        case AnimProperty::ColorG:
-        case AnimProperty::ColorB:
-        case AnimProperty::ColorA: SetColorChannel(*o, c.property, v); break;
-        case AnimProperty::Active: o->SetActive(v > 0.5f); break;
+            case AnimProperty::PositionX:
+                p.x = v;
+                tr.SetLocalPosition(p);
+                break;
+            case AnimProperty::PositionY:
+                p.y = v;
+                tr.SetLocalPosition(p);
+                break;
+            case AnimProperty::PositionZ:
+                p.z = v;
+                tr.SetLocalPosition(p);
+                break;
+            case AnimProperty::ScaleX:
+                s.x = v;
+                tr.SetLocalScale(s);
+                break;
+            case AnimProperty::ScaleY:
+                s.y = v;
+                tr.SetLocalScale(s);
+                break;
+            case AnimProperty::ScaleXY:
+                s.x = s.y = v;
+                tr.SetLocalScale(s);
+                break;
+            case AnimProperty::RotationZ:
+                tr.SetLocalRotationZ(v);
+                break;
+            case AnimProperty::ColorR:
+            case AnimProperty::ColorG:
+            case AnimProperty::ColorB:
+            case AnimProperty::ColorA:
+                SetColorChannel(*o, c.property, v);
+                break;
+            case AnimProperty::Active:
+                o->SetActive(v > 0.5f);
+                break;
         }
     }
     for (const auto& f : custom_) f(root, t);

@@ -20,11 +20,18 @@ class GameObject;
 class Animator;
 
 enum class AnimProperty {
-    PositionX, PositionY, PositionZ,  // local position
-    ScaleX, ScaleY, ScaleXY,          // local scale
-    RotationZ,                        // degrees
-    ColorR, ColorG, ColorB, ColorA,   // of the object's SpriteRenderer or Graphic
-    Active,                           // > 0.5: active
+    PositionX,
+    PositionY,
+    PositionZ,  // local position
+    ScaleX,
+    ScaleY,
+    ScaleXY,    // local scale
+    RotationZ,  // degrees
+    ColorR,
+    ColorG,
+    ColorB,
+    ColorA,  // of the object's SpriteRenderer or Graphic
+    Active,  // > 0.5: active
 };
 
 struct Keyframe {
@@ -47,7 +54,7 @@ struct AnimationEvent {
 };
 
 class AnimationClip {
-public:
+  public:
     AnimationClip(std::string name, float length_sec, bool loop = false)
         : name_(std::move(name)), length_sec_(length_sec), loop_(loop) {}
 
@@ -56,7 +63,8 @@ public:
     bool loop() const { return loop_; }
     void SetLoop(bool loop) { loop_ = loop; }
 
-    AnimationClip& AddCurve(std::string path, AnimProperty property, std::vector<Keyframe> keys, bool ease = false);
+    AnimationClip& AddCurve(std::string path, AnimProperty property, std::vector<Keyframe> keys,
+                            bool ease = false);
     AnimationClip& AddEvent(float time_sec, std::string message);
     AnimationClip& AddEvent(float time_sec, std::function<void(Animator&)> action);
     // Free-form animation: called every frame with the time into the clip.
@@ -67,7 +75,7 @@ public:
     // Sets every curve to its value at time t on the animator's object.
     void Sample(GameObject& root, float t_sec) const;
 
-private:
+  private:
     std::string name_;
     float length_sec_;
     bool loop_;

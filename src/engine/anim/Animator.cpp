@@ -36,7 +36,9 @@ const Animator::State* Animator::FindState(const std::string& name) const {
     return nullptr;
 }
 
-bool Animator::HasState(const std::string& name) const { return FindState(name) != nullptr; }
+bool Animator::HasState(const std::string& name) const {
+    return FindState(name) != nullptr;
+}
 
 const std::string& Animator::CurrentClip() const {
     static const std::string none;
@@ -57,7 +59,8 @@ bool Animator::Play(const std::string& name, int, float normalizedTime) {
     if (const State* s = FindState(name)) {
         auto clip = GetClip(s->clip);
         if (!clip) {
-            Log::Warning("Animator on " + gameObject().name() + ": state " + name + " has no clip " + s->clip);
+            Log::Warning("Animator on " + gameObject().name() + ": state " + name + " has no clip " +
+                         s->clip);
             return false;
         }
         Enter(s, clip, normalizedTime);
@@ -71,10 +74,16 @@ bool Animator::Play(const std::string& name, int, float normalizedTime) {
     return false;
 }
 
-void Animator::Stop() { playing_ = false; }
+void Animator::Stop() {
+    playing_ = false;
+}
 
-void Animator::SetTrigger(const std::string& name) { triggers_.insert(name); }
-void Animator::ResetTrigger(const std::string& name) { triggers_.erase(name); }
+void Animator::SetTrigger(const std::string& name) {
+    triggers_.insert(name);
+}
+void Animator::ResetTrigger(const std::string& name) {
+    triggers_.erase(name);
+}
 
 void Animator::Enter(const State* state, const std::shared_ptr<AnimationClip>& clip, float normalizedTime) {
     current_ = clip;

@@ -28,7 +28,7 @@
 namespace engine {
 
 class Animator : public Component {
-public:
+  public:
     struct State {
         std::string name;
         std::string clip;
@@ -71,11 +71,11 @@ public:
     // Advances by dt seconds now (Update does it every frame).
     void Advance(float dt_sec);
 
-protected:
+  protected:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     void Enter(const State* state, const std::shared_ptr<AnimationClip>& clip, float normalizedTime);
     void ConsumeTriggers();
     void FireEvents(float from_sec, float to_sec, bool includeStart);

@@ -48,7 +48,8 @@ void ParticleEmitter::Spawn(int n) {
     const float baseRot = transform().RotationZ();
     for (int i = 0; i < n && static_cast<int>(particles_.size()) < maxParticles; ++i) {
         Particle p;
-        p.position = {origin.x + (Rand01() - 0.5f) * shapeSize.x, origin.y + (Rand01() - 0.5f) * shapeSize.y, origin.z};
+        p.position = {origin.x + (Rand01() - 0.5f) * shapeSize.x, origin.y + (Rand01() - 0.5f) * shapeSize.y,
+                      origin.z};
         const float angle = (directionDeg + baseRot + (Rand01() - 0.5f) * spreadDeg) * kDegToRad;
         const float speed = speedMin + (speedMax - speedMin) * Rand01();
         p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
@@ -60,7 +61,9 @@ void ParticleEmitter::Spawn(int n) {
     }
 }
 
-void ParticleEmitter::Update() { Simulate(unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()); }
+void ParticleEmitter::Update() {
+    Simulate(unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+}
 
 void ParticleEmitter::Simulate(float dt) {
     if (dt < 0) dt = 0;
@@ -84,14 +87,17 @@ void ParticleEmitter::Simulate(float dt) {
     Spawn(n);
 }
 
-SceneDrawable::SortKey ParticleEmitter::DrawSortKey() const { return {transform().Position().z, 0, kEffectTier}; }
+SceneDrawable::SortKey ParticleEmitter::DrawSortKey() const {
+    return {transform().Position().z, 0, kEffectTier};
+}
 
 void ParticleEmitter::AppendQuads(UiDrawList& list) {
     for (const Particle& p : particles_) {
         const float u = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
         const float drawnSize = p.size * (1.0f + (endSizeFactor - 1.0f) * u);
-        const Color c{startColor.r + (endColor.r - startColor.r) * u, startColor.g + (endColor.g - startColor.g) * u,
-                      startColor.b + (endColor.b - startColor.b) * u, startColor.a + (endColor.a - startColor.a) * u};
+        const Color c{
+            startColor.r + (endColor.r - startColor.r) * u, startColor.g + (endColor.g - startColor.g) * u,
+            startColor.b + (endColor.b - startColor.b) * u, startColor.a + (endColor.a - startColor.a) * u};
         const size_t before = list.quads.size();
         list.AddQuad(sprite.texture, sprite.Rect(), p.position, {drawnSize, drawnSize}, p.rotation, c);
         // Particles change size every frame: not worth a resampled copy.

@@ -20,7 +20,7 @@
 namespace engine {
 
 class ParticleEmitter : public Component, public SceneDrawable {
-public:
+  public:
     struct Particle {
         Vector3 position;  // world
         Vector2 velocity;  // world units per second
@@ -32,11 +32,11 @@ public:
     };
 
     Sprite sprite;
-    float duration = 1.0f;        // seconds of emission
+    float duration = 1.0f;  // seconds of emission
     bool looping = false;
     bool playOnAwake = false;
-    float rateOverTime = 10.0f;   // particles a second while emitting
-    int burstCount = 0;           // particles at once when play starts
+    float rateOverTime = 10.0f;  // particles a second while emitting
+    int burstCount = 0;          // particles at once when play starts
     int maxParticles = 200;
     float lifetimeMin = 0.5f, lifetimeMax = 1.0f;
     float speedMin = 0.5f, speedMax = 1.5f;
@@ -46,8 +46,8 @@ public:
     float spreadDeg = 360.0f;              // full cone angle
     Vector2 shapeSize{0.0f, 0.0f};         // spawn box, world units
     Vector2 gravity{0.0f, 0.0f};
-    float spinMaxDeg = 0.0f;               // degrees a second, either way
-    bool randomRotation = false;           // start each particle at a random angle
+    float spinMaxDeg = 0.0f;      // degrees a second, either way
+    bool randomRotation = false;  // start each particle at a random angle
     Color startColor = Color::White();
     Color endColor{1, 1, 1, 0};
     bool unscaledTime = false;
@@ -69,11 +69,11 @@ public:
     SortKey DrawSortKey() const override;
     void AppendQuads(UiDrawList& list) override;
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     void Spawn(int n);
     float Rand01();
 

@@ -42,7 +42,8 @@ bool ParseUnsigned(std::string_view text, uint64_t& out) {
 std::string CommandLineUsage() {
     const AppIdentity& id = CurrentAppIdentity();
     if (!id.usage.empty()) return id.usage;
-    std::string text = "usage: " + id.name + " [--data-dir DIR] [--headless] [--fixed-dt S] [--seed N] [--script FILE]\n" +
+    std::string text = "usage: " + id.name +
+                       " [--data-dir DIR] [--headless] [--fixed-dt S] [--seed N] [--script FILE]\n" +
                        std::string(8 + id.name.size(), ' ') + "[--seconds S] [--log FILE]";
     for (const std::string& flag : id.flags) text += " [--" + flag + "]";
     return text + "\n";
@@ -147,7 +148,9 @@ Application::~Application() {
     Log::CloseFile();
 }
 
-Application* Application::Current() { return g_app; }
+Application* Application::Current() {
+    return g_app;
+}
 
 void Application::Quit(int exitCode) {
     quit_ = true;

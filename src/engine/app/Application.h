@@ -1,8 +1,8 @@
 #pragma once
 // Platform start-up and the frame loop. The game's main() tells the engine who it is
 // (SetAppIdentity, io/AppIdentity.h), parses the command line, makes an Application and hands Run a
-// setup function that registers the scenes, plugs in the window and sound, and loads the first scene. The loop then runs frames until the game quits, the window
-// closes, or --seconds has passed.
+// setup function that registers the scenes, plugs in the window and sound, and loads the first scene. The
+// loop then runs frames until the game quits, the window closes, or --seconds has passed.
 
 #include <cstdint>
 #include <functional>
@@ -45,7 +45,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv);
 std::string CommandLineUsage();
 
 class Application {
-public:
+  public:
     explicit Application(AppOptions options);
     ~Application();
     Application(const Application&) = delete;
@@ -70,7 +70,7 @@ public:
 
     int Run(const std::function<void(Application&)>& setup);
 
-private:
+  private:
     AppOptions options_;
     std::unique_ptr<Runtime> runtime_;
     int frameRateCap_ = 60;

@@ -7,7 +7,8 @@ std::map<std::string, Automation::Invoker>& Automation::Table() {
     return table;
 }
 
-void Automation::RegisterInvoker(const std::string& className, const std::string& operation, Invoker invoker) {
+void Automation::RegisterInvoker(const std::string& className, const std::string& operation,
+                                 Invoker invoker) {
     Table()[className + "." + operation] = std::move(invoker);
 }
 
@@ -25,6 +26,8 @@ bool Automation::Call(const std::string& className, const std::string& operation
     return it->second(argument, error);
 }
 
-void Automation::Clear() { Table().clear(); }
+void Automation::Clear() {
+    Table().clear();
+}
 
 }  // namespace engine

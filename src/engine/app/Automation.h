@@ -14,7 +14,7 @@
 namespace engine {
 
 class Automation {
-public:
+  public:
     // Returns false and sets `error` when the class, the operation or a live component is missing.
     using Invoker = std::function<bool(std::optional<int> argument, std::string& error)>;
 
@@ -34,21 +34,22 @@ public:
     }
 
     template <class T, class R, class A>
-        requires std::is_convertible_v<int, A>
+    requires std::is_convertible_v<int, A>
     static void Register(const std::string& className, const std::string& operation, R (T::*method)(A)) {
-        RegisterInvoker(className, operation, [className, operation, method](std::optional<int> arg, std::string& error) {
-            if (!arg) {
-                error = className + "." + operation + " needs a whole-number argument";
-                return false;
-            }
-            T* target = FindLive<T>();
-            if (!target) {
-                error = "no live " + className;
-                return false;
-            }
-            (target->*method)(static_cast<A>(*arg));
-            return true;
-        });
+        RegisterInvoker(className, operation,
+                        [className, operation, method](std::optional<int> arg, std::string& error) {
+                            if (!arg) {
+                                error = className + "." + operation + " needs a whole-number argument";
+                                return false;
+                            }
+                            T* target = FindLive<T>();
+                            if (!target) {
+                                error = "no live " + className;
+                                return false;
+                            }
+                            (target->*method)(static_cast<A>(*arg));
+                            return true;
+                        });
     }
 
     static bool Call(const std::string& className, const std::string& operation, std::optional<int> argument,
@@ -62,7 +63,7 @@ public:
         return FindObjectOfType<T>(true);
     }
 
-private:
+  private:
     static std::map<std::string, Invoker>& Table();
 };
 

@@ -35,7 +35,8 @@ std::string CheckShape(const ScriptPlayer::Command& c) {
     } else if (c.verb == "call") {
         if (n < 1 || n > 2) return "call needs Class.Operation and at most one number";
         const size_t dot = c.args[0].find('.');
-        if (dot == std::string::npos || dot == 0 || dot + 1 >= c.args[0].size()) return "call needs Class.Operation";
+        if (dot == std::string::npos || dot == 0 || dot + 1 >= c.args[0].size())
+            return "call needs Class.Operation";
         if (n == 2 && !ParseInt(c.args[1], i)) return "call's argument must be a whole number";
     } else if (c.verb == "tap" || c.verb == "press" || c.verb == "drag" || c.verb == "release") {
         float x = 0, y = 0;
@@ -140,7 +141,7 @@ bool ScriptPlayer::Execute(const Command& c, std::string& error) {
             hooks_.pointer(PointerAction::Press, x, y);
             hooks_.pointer(PointerAction::Release, x, y);
         } else {
-            hooks_.pointer(c.verb == "press" ? PointerAction::Press
+            hooks_.pointer(c.verb == "press"  ? PointerAction::Press
                            : c.verb == "drag" ? PointerAction::Drag
                                               : PointerAction::Release,
                            x, y);

@@ -2,8 +2,8 @@
 // Plays an automation script between frames, one command a line:
 //   wait S                      let S seconds of loop time pass
 //   call Class.Operation [int]  an operation registered with Automation
-//   tap X Y | press X Y | drag X Y | release X Y   pointer at reference-screen pixels (720x1280, top-left origin)
-//   key NAME                    back, menu, or a key name (left, right, up, down, space, ...)
+//   tap X Y | press X Y | drag X Y | release X Y   pointer at reference-screen pixels (720x1280, top-left
+//   origin) key NAME                    back, menu, or a key name (left, right, up, down, space, ...)
 //   screenshot FILE | dump FILE | quit
 // Blank lines and lines starting with '#' are skipped. A bad line stops the run: its line number
 // is reported and the application ends with exit code 2.
@@ -20,13 +20,13 @@ class Application;
 
 struct ScriptHooks {
     std::function<void(PointerAction, float x_px, float y_px)> pointer;
-    std::function<bool(const std::string& keyName)> key;            // false: unknown key
-    std::function<bool(const std::string& path)> screenshot;        // false: could not write
-    std::function<bool(const std::string& path)> dump;              // false: could not write
+    std::function<bool(const std::string& keyName)> key;      // false: unknown key
+    std::function<bool(const std::string& path)> screenshot;  // false: could not write
+    std::function<bool(const std::string& path)> dump;        // false: could not write
 };
 
 class ScriptPlayer {
-public:
+  public:
     struct Command {
         int line = 0;
         std::string verb;
@@ -42,7 +42,7 @@ public:
     void Tick();
     bool Finished() const { return next_ >= commands_.size() && waitUntil_sec_ < 0.0; }
 
-private:
+  private:
     bool Execute(const Command& c, std::string& error);
     void Fail(const Command& c, const std::string& error);
 

@@ -26,7 +26,8 @@ struct DeviceBuffer {
 
 }  // namespace
 
-AudioClip::AudioClip(std::string name, std::vector<int16_t> pcm) : name_(std::move(name)), pcm_(std::move(pcm)) {}
+AudioClip::AudioClip(std::string name, std::vector<int16_t> pcm)
+    : name_(std::move(name)), pcm_(std::move(pcm)) {}
 
 namespace {
 
@@ -42,7 +43,9 @@ void FreeChunk(Mix_Chunk* chunk) {
 
 }  // namespace
 
-AudioClip::~AudioClip() { FreeChunk(chunk_); }
+AudioClip::~AudioClip() {
+    FreeChunk(chunk_);
+}
 
 std::shared_ptr<AudioClip> AudioClip::FromMono(std::string name, const std::vector<float>& samples) {
     std::vector<int16_t> pcm;
@@ -77,7 +80,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
         return nullptr;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS, 2, kSampleRate) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS, 2,
+                          kSampleRate) < 0) {
         SDL_FreeWAV(buf);
         Log::Error("Cannot convert the sound " + path + ": " + SDL_GetError());
         return nullptr;
@@ -98,7 +102,9 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
     return std::shared_ptr<AudioClip>(new AudioClip(path, std::move(pcm)));
 }
 
-float AudioClip::length() const { return static_cast<float>(frames()) / static_cast<float>(kSampleRate); }
+float AudioClip::length() const {
+    return static_cast<float>(frames()) / static_cast<float>(kSampleRate);
+}
 
 bool AudioClip::SaveWav(const std::string& path) const {
     std::ofstream out(path, std::ios::binary);
@@ -134,7 +140,8 @@ Mix_Chunk* AudioClip::Chunk() {
     Uint16 format = 0;
     if (!Mix_QuerySpec(&freq, &format, &channels)) return nullptr;
     SDL_AudioCVT cvt;
-    const int need = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 2, kSampleRate, format, static_cast<Uint8>(channels), freq);
+    const int need =
+        SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 2, kSampleRate, format, static_cast<Uint8>(channels), freq);
     if (need < 0) return nullptr;
     const size_t len = pcm_.size() * 2;
     Uint8* buf = static_cast<Uint8*>(SDL_malloc(len * static_cast<size_t>(std::max(1, cvt.len_mult))));

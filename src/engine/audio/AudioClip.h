@@ -15,7 +15,7 @@ struct Mix_Chunk;
 namespace engine {
 
 class AudioClip {
-public:
+  public:
     static constexpr int kSampleRate = 44100;
 
     static std::shared_ptr<AudioClip> FromMono(std::string name, const std::vector<float>& samples);
@@ -39,7 +39,7 @@ public:
     // Device side: the mixer's chunk over the samples (null without a sound device).
     Mix_Chunk* Chunk();
 
-private:
+  private:
     AudioClip(std::string name, std::vector<int16_t> pcm);
 
     std::string name_;

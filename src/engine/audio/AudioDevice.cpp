@@ -40,7 +40,11 @@ void AudioDevice::Close() {
     ++g_epoch;
 }
 
-bool AudioDevice::IsOpen() { return g_open; }
-unsigned long long AudioDevice::Epoch() { return g_epoch; }
+bool AudioDevice::IsOpen() {
+    return g_open;
+}
+unsigned long long AudioDevice::Epoch() {
+    return g_epoch;
+}
 
 }  // namespace engine

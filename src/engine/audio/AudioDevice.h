@@ -5,7 +5,7 @@
 namespace engine {
 
 class AudioDevice {
-public:
+  public:
     // True when sound is heard; false (and one log line) when the game runs silent.
     static bool Open();
     static void Close();

@@ -18,7 +18,7 @@ namespace engine {
 class AudioMixer;
 
 class AudioMixerGroup {
-public:
+  public:
     const std::string& name() const { return name_; }
     AudioMixerGroup* parent() const { return parent_; }
     AudioMixer& mixer() const { return *mixer_; }
@@ -26,7 +26,7 @@ public:
     // Linear gain of this group and its parents (0..1).
     float Gain() const;
 
-private:
+  private:
     friend class AudioMixer;
     AudioMixerGroup(AudioMixer* mixer, std::string name, AudioMixerGroup* parent)
         : name_(std::move(name)), parent_(parent), mixer_(mixer) {}
@@ -36,7 +36,7 @@ private:
 };
 
 class AudioMixer {
-public:
+  public:
     explicit AudioMixer(std::string name = "Mixer");
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
@@ -55,7 +55,7 @@ public:
 
     static float DecibelToGain(float dB);
 
-private:
+  private:
     std::string name_;
     std::vector<std::unique_ptr<AudioMixerGroup>> groups_;
     std::map<std::string, AudioMixerGroup*> exposed_;

@@ -34,7 +34,8 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
-    if (channel_ >= 0 && AudioDevice::IsOpen() && Mix_GetChunk(channel_) == channelChunk_ && Mix_Playing(channel_)) {
+    if (channel_ >= 0 && AudioDevice::IsOpen() && Mix_GetChunk(channel_) == channelChunk_ &&
+        Mix_Playing(channel_)) {
         Mix_HaltChannel(channel_);
     }
     channel_ = -1;
@@ -47,7 +48,9 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
     if (!oneShot) return;
     if (Mix_Chunk* chunk = oneShot->Chunk()) {
         const int ch = Mix_PlayChannel(-1, chunk, 0);
-        if (ch >= 0) Mix_Volume(ch, static_cast<int>(std::lround(EffectiveVolume() * std::clamp(volumeScale, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+        if (ch >= 0)
+            Mix_Volume(ch, static_cast<int>(std::lround(
+                               EffectiveVolume() * std::clamp(volumeScale, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     }
 }
 
@@ -77,7 +80,11 @@ void AudioSource::Update() {
     ApplyVolume();
 }
 
-void AudioSource::OnDisable() { Stop(); }
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 }  // namespace engine

@@ -18,7 +18,7 @@ namespace engine {
 class AudioMixerGroup;
 
 class AudioSource : public Component {
-public:
+  public:
     std::shared_ptr<AudioClip> clip;
     float volume = 1.0f;
     bool loop = false;
@@ -33,13 +33,13 @@ public:
     // The level the listener hears: volume times the group's gain.
     float EffectiveVolume() const;
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     void ApplyVolume();
 
     bool playing_ = false;

@@ -8,15 +8,21 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
-const std::string& Component::name() const { return gameObject_->name(); }
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
 
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && !torn_ && gameObject_ && gameObject_->activeInHierarchy();
 }
 
-bool Component::IsDestroyed() const { return torn_ || destroyPending_ || (gameObject_ && gameObject_->IsDestroyed()); }
+bool Component::IsDestroyed() const {
+    return torn_ || destroyPending_ || (gameObject_ && gameObject_->IsDestroyed());
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -35,7 +41,8 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     Runtime* rt = Runtime::Current();
     if (!rt || torn_) return {};
     if (!gameObject_->activeInHierarchy()) {
-        Log::Error("Routine couldn't be started because the game object '" + gameObject_->name() + "' is inactive");
+        Log::Error("Routine couldn't be started because the game object '" + gameObject_->name() +
+                   "' is inactive");
         return {};
     }
     return rt->Start(this, std::move(routine));

@@ -23,7 +23,7 @@ class GameObject;
 class Transform;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -49,7 +49,7 @@ public:
     void RegisterMessage(std::string method, std::function<void(const std::string&)> handler);
     bool ReceiveMessage(std::string_view method, const std::string& text);
 
-protected:
+  protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -58,7 +58,7 @@ protected:
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
 
-private:
+  private:
     friend class GameObject;
     friend class Runtime;
 

@@ -10,7 +10,7 @@ namespace engine {
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     int Subscribe(Handler handler) {
@@ -32,7 +32,7 @@ public:
     size_t Count() const { return handlers_.size(); }
     void Clear() { handlers_.clear(); }
 
-private:
+  private:
     int nextId_ = 1;
     std::vector<std::pair<int, Handler>> handlers_;
 };

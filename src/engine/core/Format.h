@@ -46,9 +46,9 @@ std::string ToText(float value);
 using FormatValue = std::variant<std::monostate, int64_t, double, float, std::string, DateTime>;
 using NamedFormatArgs = std::map<std::string, FormatValue, std::less<>>;
 
-// One value with an optional specifier, as "{0:specifier}" prints it. An empty specifier gives the default text
-// (a date as "MM/dd/yyyy HH:mm:ss", nothing as ""); a text ignores its specifier; a date takes a date pattern.
-// nullopt when the specifier does not fit the value.
+// One value with an optional specifier, as "{0:specifier}" prints it. An empty specifier gives the default
+// text (a date as "MM/dd/yyyy HH:mm:ss", nothing as ""); a text ignores its specifier; a date takes a date
+// pattern. nullopt when the specifier does not fit the value.
 std::optional<std::string> FormatArgument(const FormatValue& value, std::string_view specifier);
 
 enum class FormatErrorKind {

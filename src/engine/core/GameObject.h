@@ -18,7 +18,7 @@ class Scene;
 class Runtime;
 
 class GameObject : public Object {
-public:
+  public:
     // Makes an object under `parent`, or at the root of the active scene.
     static GameObject* Create(std::string name = "GameObject", GameObject* parent = nullptr);
     ~GameObject() override;
@@ -114,7 +114,7 @@ public:
     // Keeps the object's root through scene loads.
     static void DontDestroyOnLoad(GameObject* object);
 
-private:
+  private:
     friend class Runtime;
     friend class Scene;
     friend class SceneManager;

@@ -8,7 +8,8 @@ namespace engine {
 bool SendMessage(std::string_view objectName, std::string_view method, const std::string& text) {
     GameObject* target = GameObject::FindByName(objectName);
     if (!target) {
-        Log::Warning("SendMessage " + std::string(method) + ": no active object named '" + std::string(objectName) + "'");
+        Log::Warning("SendMessage " + std::string(method) + ": no active object named '" +
+                     std::string(objectName) + "'");
         return false;
     }
     bool taken = false;
@@ -17,7 +18,8 @@ bool SendMessage(std::string_view objectName, std::string_view method, const std
         if (c->IsAlive() && c->ReceiveMessage(method, text)) taken = true;
     }
     if (!taken) {
-        Log::Warning("SendMessage " + std::string(method) + " has no receiver on '" + std::string(objectName) + "'");
+        Log::Warning("SendMessage " + std::string(method) + " has no receiver on '" +
+                     std::string(objectName) + "'");
     }
     return taken;
 }

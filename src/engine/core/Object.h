@@ -8,7 +8,7 @@
 namespace engine {
 
 class Object {
-public:
+  public:
     Object() : life_(std::make_shared<char>(0)) {}
     virtual ~Object() = default;
     Object(const Object&) = delete;
@@ -17,18 +17,18 @@ public:
     bool IsAlive() const { return life_ != nullptr; }
     std::weak_ptr<char> LifeToken() const { return life_; }
 
-protected:
+  protected:
     // Called once the engine has torn the object down; every Ref to it reads empty from then on.
     void EndLife() { life_.reset(); }
 
-private:
+  private:
     std::shared_ptr<char> life_;
 };
 
 // A non-owning reference that knows whether its target is still alive.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(T* target) : ptr_(target) {  // NOLINT: implicit on purpose, like assigning a reference
         if (target) token_ = static_cast<const Object*>(target)->LifeToken();
@@ -43,7 +43,7 @@ public:
         token_.reset();
     }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::weak_ptr<char> token_;
 };

@@ -7,7 +7,8 @@ namespace {
 
 // xoshiro256** with a splitmix64 seed expansion.
 struct State {
-    uint64_t s[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull, 0x2545F4914F6CDD1Dull};
+    uint64_t s[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull,
+                     0x2545F4914F6CDD1Dull};
     uint64_t seed = 0;
 };
 
@@ -26,7 +27,9 @@ uint64_t SplitMix(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 struct ClockSeeder {
     ClockSeeder() { Random::SeedFromClock(); }
@@ -46,7 +49,9 @@ void Random::SeedFromClock() {
     Seed(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
-uint64_t Random::CurrentSeed() { return G().seed; }
+uint64_t Random::CurrentSeed() {
+    return G().seed;
+}
 
 uint64_t Random::NextBits() {
     auto& s = G().s;
@@ -67,7 +72,9 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<int64_t>(NextBits() % span));
 }
 
-float Random::Value() { return static_cast<float>(NextBits() >> 40) / static_cast<float>((1u << 24) - 1); }
+float Random::Value() {
+    return static_cast<float>(NextBits() >> 40) / static_cast<float>((1u << 24) - 1);
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * Value();

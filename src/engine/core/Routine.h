@@ -23,7 +23,7 @@ namespace engine {
 struct RoutineEntry;
 
 class Routine {
-public:
+  public:
     struct promise_type {
         std::coroutine_handle<> continuation;
         std::exception_ptr exception;
@@ -79,7 +79,7 @@ public:
     };
     Awaiter operator co_await() const& noexcept { return Awaiter{handle_}; }
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -116,7 +116,7 @@ struct WaitUntil {
 
 // A started routine, as seen by the code that started it.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::weak_ptr<RoutineEntry> entry) : entry_(std::move(entry)) {}
     bool IsRunning() const;
@@ -124,7 +124,7 @@ public:
     void Reset() { entry_.reset(); }
     std::shared_ptr<RoutineEntry> Entry() const { return entry_.lock(); }
 
-private:
+  private:
     std::weak_ptr<RoutineEntry> entry_;
 };
 

@@ -41,9 +41,13 @@ Runtime::~Runtime() {
     g_current = previous_;
 }
 
-Runtime* Runtime::Current() { return g_current; }
+Runtime* Runtime::Current() {
+    return g_current;
+}
 
-RoutineEntry* Runtime::RunningEntry() { return t_runningEntry; }
+RoutineEntry* Runtime::RunningEntry() {
+    return t_runningEntry;
+}
 
 void Runtime::Step(double dt_sec) {
     if (auto* manual = dynamic_cast<ManualClock*>(clock_.get())) manual->Advance(dt_sec);
@@ -83,7 +87,9 @@ void Runtime::Post(std::function<void()> work) {
     posted_.push_back(std::move(work));
 }
 
-void Runtime::Quit() { quitRequested_ = true; }
+void Runtime::Quit() {
+    quitRequested_ = true;
+}
 
 void Runtime::NotifyApplicationQuit() {
     if (quitNotified_) return;
@@ -117,11 +123,16 @@ void Runtime::UpdatePhase() {
 bool Runtime::WaitOver(const RoutineEntry& e) const {
     if (time_.frameCount <= e.registeredFrame) return false;
     switch (e.wait) {
-        case RoutineEntry::Wait::GameSeconds: return time_.gameTime_sec + kWaitEpsilon_sec >= e.until;
-        case RoutineEntry::Wait::RealSeconds: return time_.realTime_sec + kWaitEpsilon_sec >= e.until;
-        case RoutineEntry::Wait::Frame: return true;
-        case RoutineEntry::Wait::Until: return !e.condition || e.condition();
-        case RoutineEntry::Wait::None: return false;
+        case RoutineEntry::Wait::GameSeconds:
+            return time_.gameTime_sec + kWaitEpsilon_sec >= e.until;
+        case RoutineEntry::Wait::RealSeconds:
+            return time_.realTime_sec + kWaitEpsilon_sec >= e.until;
+        case RoutineEntry::Wait::Frame:
+            return true;
+        case RoutineEntry::Wait::Until:
+            return !e.condition || e.condition();
+        case RoutineEntry::Wait::None:
+            return false;
     }
     return false;
 }
@@ -204,7 +215,8 @@ void Runtime::StopRoutinesOf(Component* owner) {
 }
 
 size_t Runtime::RoutineCount() const {
-    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](const auto& e) { return !e->finished; }));
+    return static_cast<size_t>(
+        std::count_if(routines_.begin(), routines_.end(), [](const auto& e) { return !e->finished; }));
 }
 
 void Runtime::Register(Component* c) {
@@ -229,7 +241,9 @@ void Runtime::QueueDestroy(Component* c) {
     destroyComponents_.emplace_back(c);
 }
 
-void Runtime::SweepLater(GameObject* o) { sweep_.emplace_back(o); }
+void Runtime::SweepLater(GameObject* o) {
+    sweep_.emplace_back(o);
+}
 
 void Runtime::TearDownComponent(Component* c) {
     if (c->torn_) return;

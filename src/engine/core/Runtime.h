@@ -44,7 +44,7 @@ struct RoutineEntry {
 };
 
 class Runtime {
-public:
+  public:
     explicit Runtime(std::unique_ptr<ClockSource> clock = std::make_unique<ManualClock>());
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -92,7 +92,7 @@ public:
     void TearDownScene(Scene& scene);
     void TearDownObject(GameObject* o);
 
-private:
+  private:
     void StartPhase();
     void UpdatePhase();
     void RoutinePhase();

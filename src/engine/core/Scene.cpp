@@ -19,7 +19,8 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 }
 
 SceneManager::SceneManager()
-    : kept_(std::make_unique<Scene>("DontDestroyOnLoad", -1)), active_(std::make_unique<Scene>("Untitled", -1)) {}
+    : kept_(std::make_unique<Scene>("DontDestroyOnLoad", -1)),
+      active_(std::make_unique<Scene>("Untitled", -1)) {}
 
 SceneManager::~SceneManager() = default;
 
@@ -28,9 +29,13 @@ void SceneManager::Register(int buildIndex, std::string name, Builder builder) {
     entries_.push_back({buildIndex, std::move(name), std::move(builder)});
 }
 
-void SceneManager::LoadScene(int buildIndex) { pending_ = buildIndex; }
+void SceneManager::LoadScene(int buildIndex) {
+    pending_ = buildIndex;
+}
 
-int SceneManager::ActiveSceneIndex() const { return active_ ? active_->buildIndex() : -1; }
+int SceneManager::ActiveSceneIndex() const {
+    return active_ ? active_->buildIndex() : -1;
+}
 
 std::vector<Scene*> SceneManager::LoadedScenes() const {
     std::vector<Scene*> out{kept_.get()};
@@ -48,7 +53,8 @@ void SceneManager::SwitchIfRequested() {
     if (!pending_) return;
     const int index = *pending_;
     pending_.reset();
-    auto it = std::find_if(entries_.begin(), entries_.end(), [index](const Entry& e) { return e.buildIndex == index; });
+    auto it = std::find_if(entries_.begin(), entries_.end(),
+                           [index](const Entry& e) { return e.buildIndex == index; });
     if (it == entries_.end()) {
         Log::Error("Scene with build index " + std::to_string(index) + " is not in the scene list");
         return;

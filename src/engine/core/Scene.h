@@ -15,7 +15,7 @@ namespace engine {
 class GameObject;
 
 class Scene {
-public:
+  public:
     Scene(std::string name, int buildIndex);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -25,7 +25,7 @@ public:
     int buildIndex() const { return buildIndex_; }
     std::vector<GameObject*> GetRootGameObjects() const;
 
-private:
+  private:
     friend class GameObject;
     friend class SceneManager;
     friend class Runtime;
@@ -36,7 +36,7 @@ private:
 };
 
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void(Scene&)>;
 
     SceneManager();
@@ -56,7 +56,7 @@ public:
 
     Event<Scene&> sceneLoaded;
 
-private:
+  private:
     friend class Runtime;
     struct Entry {
         int buildIndex;

@@ -13,7 +13,7 @@ namespace engine {
 class GameObject;
 
 class Template {
-public:
+  public:
     using Builder = std::function<void(GameObject& root)>;
 
     Template() = default;
@@ -26,12 +26,14 @@ public:
     GameObject* Instantiate(GameObject* parent = nullptr) const;
     GameObject* Instantiate(GameObject* parent, Vector3 localPosition) const;
 
-private:
+  private:
     std::string name_;
     Builder builder_;
     bool activeAtStart_ = true;
 };
 
-inline GameObject* Instantiate(const Template& t, GameObject* parent = nullptr) { return t.Instantiate(parent); }
+inline GameObject* Instantiate(const Template& t, GameObject* parent = nullptr) {
+    return t.Instantiate(parent);
+}
 
 }  // namespace engine

@@ -19,12 +19,24 @@ const TimeState& State() {
 }
 }  // namespace
 
-double Time::GameTime() { return State().gameTime_sec; }
-double Time::RealTime() { return State().realTime_sec; }
-float Time::DeltaTime() { return State().deltaTime_sec; }
-float Time::UnscaledDeltaTime() { return State().unscaledDelta_sec; }
-float Time::TimeScale() { return State().timeScale; }
-int64_t Time::FrameCount() { return State().frameCount; }
+double Time::GameTime() {
+    return State().gameTime_sec;
+}
+double Time::RealTime() {
+    return State().realTime_sec;
+}
+float Time::DeltaTime() {
+    return State().deltaTime_sec;
+}
+float Time::UnscaledDeltaTime() {
+    return State().unscaledDelta_sec;
+}
+float Time::TimeScale() {
+    return State().timeScale;
+}
+int64_t Time::FrameCount() {
+    return State().frameCount;
+}
 int64_t Time::TickCountMs() {
     const TimeState& s = State();
     return s.tickBase_ms + static_cast<int64_t>(s.realTime_sec * 1000.0);

@@ -10,7 +10,7 @@ namespace engine {
 
 // Where real time comes from.
 class ClockSource {
-public:
+  public:
     virtual ~ClockSource() = default;
     // Seconds on a monotonic clock; only differences matter.
     virtual double NowSeconds() = 0;
@@ -18,38 +18,38 @@ public:
 
 // The monotonic system clock.
 class RealClock final : public ClockSource {
-public:
+  public:
     double NowSeconds() override;
 };
 
 // A clock that only moves when told to.
 class ManualClock final : public ClockSource {
-public:
+  public:
     double NowSeconds() override { return now_sec_; }
     void Advance(double dt_sec) { now_sec_ += dt_sec; }
 
-private:
+  private:
     double now_sec_ = 0.0;
 };
 
 // The state of the clocks for the current frame; owned by the Runtime, read through `Time`.
 struct TimeState {
-    double gameTime_sec = 0.0;    // scaled, sum of the frames' game deltas
-    double realTime_sec = 0.0;    // unscaled, since the runtime started
-    float deltaTime_sec = 0.0f;   // this frame's game delta
+    double gameTime_sec = 0.0;   // scaled, sum of the frames' game deltas
+    double realTime_sec = 0.0;   // unscaled, since the runtime started
+    float deltaTime_sec = 0.0f;  // this frame's game delta
     float unscaledDelta_sec = 0.0f;
     float timeScale = 1.0f;
     float maximumDelta_sec = 0.3333333f;  // a long stall does not throw the game forward
     int64_t frameCount = 0;
-    int64_t tickBase_ms = 0;      // the system tick counter at start-up
+    int64_t tickBase_ms = 0;  // the system tick counter at start-up
 };
 
 // Static view of the current runtime's clocks (the game's `Time`).
 class Time {
-public:
-    static double GameTime();       // seconds of game time
-    static double RealTime();       // seconds of real time since start, unaffected by the scale
-    static float DeltaTime();       // game seconds of this frame
+  public:
+    static double GameTime();  // seconds of game time
+    static double RealTime();  // seconds of real time since start, unaffected by the scale
+    static float DeltaTime();  // game seconds of this frame
     static float UnscaledDeltaTime();
     static float TimeScale();
     static void SetTimeScale(float scale);

@@ -12,12 +12,20 @@ AppIdentity& Slot() {
 
 }  // namespace
 
-void SetAppIdentity(AppIdentity identity) { Slot() = std::move(identity); }
+void SetAppIdentity(AppIdentity identity) {
+    Slot() = std::move(identity);
+}
 
-const AppIdentity& CurrentAppIdentity() { return Slot(); }
+const AppIdentity& CurrentAppIdentity() {
+    return Slot();
+}
 
-std::string AppEnvName(std::string_view suffix) { return Slot().envPrefix + "_" + std::string(suffix); }
+std::string AppEnvName(std::string_view suffix) {
+    return Slot().envPrefix + "_" + std::string(suffix);
+}
 
-const char* AppEnv(std::string_view suffix) { return std::getenv(AppEnvName(suffix).c_str()); }
+const char* AppEnv(std::string_view suffix) {
+    return std::getenv(AppEnvName(suffix).c_str());
+}
 
 }  // namespace engine

@@ -11,7 +11,7 @@ namespace engine {
 enum class LogLevel { Info, Warning, Error };
 
 class Log {
-public:
+  public:
     using Listener = std::function<void(LogLevel, std::string_view)>;
 
     static void Info(std::string_view message);
@@ -31,7 +31,7 @@ public:
 
 // Collects every log line while it lives; for tests that check what was reported.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -42,7 +42,7 @@ public:
     int Count(std::string_view needle) const;
     void Clear() { text_.clear(); }
 
-private:
+  private:
     int id_;
     std::string text_;
 };

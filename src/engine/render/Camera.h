@@ -19,11 +19,11 @@ namespace engine {
 class RenderTexture;
 
 class Camera : public Component {
-public:
+  public:
     float orthographicSize = 6.4f;
     Color backgroundColor{0.05f, 0.06f, 0.12f, 1.0f};
-    bool clearColor = true;     // false: keep what cameras of lower depth drew
-    int depth = 0;              // cameras draw in order of depth, smallest first
+    bool clearColor = true;  // false: keep what cameras of lower depth drew
+    int depth = 0;           // cameras draw in order of depth, smallest first
     RenderTexture* targetTexture = nullptr;
 
     static Camera* main();

@@ -36,9 +36,13 @@ bool UsesSoftwareGl(SDL_Renderer* r) {
 
 Display::Display() = default;
 
-Display::~Display() { Close(); }
+Display::~Display() {
+    Close();
+}
 
-Display* Display::Current() { return g_display; }
+Display* Display::Current() {
+    return g_display;
+}
 
 DisplayOptions Display::OptionsFor(bool headless, std::string title) {
     DisplayOptions o;
@@ -70,10 +74,12 @@ bool Display::Open(Runtime& runtime, const DisplayOptions& options) {
     }
     ownsVideo_ = true;
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
-    if (!options_.headless) flags |= SDL_WINDOW_RESIZABLE;
-    else flags |= SDL_WINDOW_HIDDEN;
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                               options_.height, flags);
+    if (!options_.headless)
+        flags |= SDL_WINDOW_RESIZABLE;
+    else
+        flags |= SDL_WINDOW_HIDDEN;
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options_.width, options_.height, flags);
     if (!window_) {
         Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
         Close();
@@ -81,7 +87,8 @@ bool Display::Open(Runtime& runtime, const DisplayOptions& options) {
     }
     if (!options_.headless) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        renderer_ = SDL_CreateRenderer(
+            window_, -1, SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     }
     if (renderer_ && UsesSoftwareGl(renderer_)) {
         // A GL rasterised on the processor costs far more than SDL's own software drawing.
@@ -196,32 +203,35 @@ void Display::Pump() {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
-        case SDL_QUIT:
-            closeRequested_ = true;
-            if (WindowCloseHandler handler = CurrentWindowCloseHandler(); handler && handler()) break;
-            if (runtime_) runtime_->Quit();
-            break;
-        case SDL_WINDOWEVENT:
-            if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
-            redrawNeeded_ = true;
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (ev.button.button == SDL_BUTTON_LEFT) pointer(WindowPointer::Press, {ev.button.x * sx, ev.button.y * sy});
-            break;
-        case SDL_MOUSEMOTION:
-            if (ev.motion.state & SDL_BUTTON_LMASK) pointer(WindowPointer::Drag, {ev.motion.x * sx, ev.motion.y * sy});
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (ev.button.button == SDL_BUTTON_LEFT) pointer(WindowPointer::Release, {ev.button.x * sx, ev.button.y * sy});
-            break;
-        case SDL_KEYDOWN:
-            if (!ev.key.repeat) key(ev.key.keysym.sym, true);
-            break;
-        case SDL_KEYUP:
-            key(ev.key.keysym.sym, false);
-            break;
-        default:
-            break;
+            case SDL_QUIT:
+                closeRequested_ = true;
+                if (WindowCloseHandler handler = CurrentWindowCloseHandler(); handler && handler()) break;
+                if (runtime_) runtime_->Quit();
+                break;
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
+                redrawNeeded_ = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (ev.button.button == SDL_BUTTON_LEFT)
+                    pointer(WindowPointer::Press, {ev.button.x * sx, ev.button.y * sy});
+                break;
+            case SDL_MOUSEMOTION:
+                if (ev.motion.state & SDL_BUTTON_LMASK)
+                    pointer(WindowPointer::Drag, {ev.motion.x * sx, ev.motion.y * sy});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (ev.button.button == SDL_BUTTON_LEFT)
+                    pointer(WindowPointer::Release, {ev.button.x * sx, ev.button.y * sy});
+                break;
+            case SDL_KEYDOWN:
+                if (!ev.key.repeat) key(ev.key.keysym.sym, true);
+                break;
+            case SDL_KEYUP:
+                key(ev.key.keysym.sym, false);
+                break;
+            default:
+                break;
         }
     }
 }

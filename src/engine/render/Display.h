@@ -33,7 +33,7 @@ struct DrawnFrame;
 
 struct DisplayOptions {
     bool headless = false;
-    int width = 540;            // window pixels; headless frames default to 720 by 1280
+    int width = 540;  // window pixels; headless frames default to 720 by 1280
     int height = 960;
     std::string title = "Game";
     bool vsync = true;
@@ -46,7 +46,7 @@ struct DisplayOptions {
 };
 
 class Display {
-public:
+  public:
     Display();
     ~Display();
     Display(const Display&) = delete;
@@ -98,7 +98,7 @@ public:
     void SetVerifyPartialFrames(bool on) { verifyPartial_ = on; }
     uint64_t PartialMismatches() const { return partialMismatches_; }
 
-private:
+  private:
     void Pump();
     static void PumpCurrent();
     void UpdateSize();

@@ -34,7 +34,9 @@ void Display::RenderFrame() {
             auto shown = ReadShownFrame();
             DrawPasses(renderer_, passes);
             auto whole = ReadShownFrame();
-            if (shown && whole && std::memcmp(shown->Pixels(), whole->Pixels(), static_cast<size_t>(shown->pitch()) * h_) != 0) {
+            if (shown && whole &&
+                std::memcmp(shown->Pixels(), whole->Pixels(), static_cast<size_t>(shown->pitch()) * h_) !=
+                    0) {
                 ++partialMismatches_;
                 Log::Warning("A partial frame differed from the whole picture");
             }

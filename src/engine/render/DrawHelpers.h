@@ -12,17 +12,18 @@
 namespace engine::draw {
 
 // A local rectangle of `t` drawn with part `src` of `texture` (null: plain colour).
-inline void LocalQuad(UiDrawList& list, const Transform& t, std::shared_ptr<Texture> texture, RectInt src, Rect local,
-                      Color color, bool flipX = false, bool flipY = false) {
+inline void LocalQuad(UiDrawList& list, const Transform& t, std::shared_ptr<Texture> texture, RectInt src,
+                      Rect local, Color color, bool flipX = false, bool flipY = false) {
     if (local.width <= 0 || local.height <= 0) return;
     const Vector3 scale = t.LossyScale();
     const Vector3 center = t.TransformPoint({local.x + local.width * 0.5f, local.y + local.height * 0.5f, 0});
-    list.AddQuad(std::move(texture), src, center, {local.width * scale.x, local.height * scale.y}, t.RotationZ(), color,
-                 flipX, flipY);
+    list.AddQuad(std::move(texture), src, center, {local.width * scale.x, local.height * scale.y},
+                 t.RotationZ(), color, flipX, flipY);
 }
 
 // `borderScale`: local units per sprite pixel of the border.
-inline void Sliced(UiDrawList& list, const Transform& t, const Sprite& sprite, Rect r, Color c, float borderScale) {
+inline void Sliced(UiDrawList& list, const Transform& t, const Sprite& sprite, Rect r, Color c,
+                   float borderScale) {
     const RectInt src = sprite.Rect();
     const SpriteBorder b = sprite.border;
     if (!b.Any()) {

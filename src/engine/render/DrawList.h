@@ -22,12 +22,12 @@ struct ScreenQuad {
     float angleDeg = 0;                // clockwise on screen
     bool flipX = false, flipY = false;
     Color color = Color::White();
-    int clip = -1;                     // index into the clip rectangles, -1: none
-    bool steadySize = true;            // false for quads that change size every frame (particles)
+    int clip = -1;           // index into the clip rectangles, -1: none
+    bool steadySize = true;  // false for quads that change size every frame (particles)
 };
 
 class UiDrawList {
-public:
+  public:
     // Maps a world point to screen pixels; pixelsPerUnit scales sizes.
     std::function<Vector2(Vector3)> toScreen;
     float pixelsPerUnit = 1.0f;
@@ -35,7 +35,9 @@ public:
     // A quad centred at `center` (world), `size` world units, rotated rotZ degrees anticlockwise.
     void AddQuad(std::shared_ptr<Texture> texture, RectInt src, Vector3 center, Vector2 size, float rotZ,
                  Color color, bool flipX = false, bool flipY = false);
-    void AddRect(Vector3 center, Vector2 size, float rotZ, Color color) { AddQuad(nullptr, {}, center, size, rotZ, color); }
+    void AddRect(Vector3 center, Vector2 size, float rotZ, Color color) {
+        AddQuad(nullptr, {}, center, size, rotZ, color);
+    }
     // Widgets added after this are clipped to a world rectangle (axis-aligned on screen).
     void PushClip(Vector3 bottomLeft, Vector3 topRight);
     void PopClip();
@@ -43,7 +45,7 @@ public:
     std::vector<ScreenQuad> quads;
     std::vector<RectInt> clips;
 
-private:
+  private:
     std::vector<int> clipStack_;
 };
 
@@ -58,8 +60,14 @@ inline void UiDrawList::AddQuad(std::shared_ptr<Texture> texture, RectInt src, V
     q.cy = c.y;
     q.w = size.x * pixelsPerUnit;
     q.h = size.y * pixelsPerUnit;
-    if (q.w < 0) { q.w = -q.w; flipX = !flipX; }
-    if (q.h < 0) { q.h = -q.h; flipY = !flipY; }
+    if (q.w < 0) {
+        q.w = -q.w;
+        flipX = !flipX;
+    }
+    if (q.h < 0) {
+        q.h = -q.h;
+        flipY = !flipY;
+    }
     q.angleDeg = -rotZ;
     q.flipX = flipX;
     q.flipY = flipY;
@@ -71,7 +79,8 @@ inline void UiDrawList::AddQuad(std::shared_ptr<Texture> texture, RectInt src, V
 inline void UiDrawList::PushClip(Vector3 bottomLeft, Vector3 topRight) {
     const Vector2 a = toScreen ? toScreen(bottomLeft) : bottomLeft.xy();
     const Vector2 b = toScreen ? toScreen(topRight) : topRight.xy();
-    RectInt r{static_cast<int>(std::floor(std::min(a.x, b.x))), static_cast<int>(std::floor(std::min(a.y, b.y))), 0, 0};
+    RectInt r{static_cast<int>(std::floor(std::min(a.x, b.x))),
+              static_cast<int>(std::floor(std::min(a.y, b.y))), 0, 0};
     r.w = static_cast<int>(std::ceil(std::max(a.x, b.x))) - r.x;
     r.h = static_cast<int>(std::ceil(std::max(a.y, b.y))) - r.y;
     if (!clipStack_.empty()) {  // nested clips intersect

@@ -17,7 +17,7 @@ class Camera;
 class UiDrawList;
 
 class Drawable {
-public:
+  public:
     virtual ~Drawable() = default;
     // Adds this frame's quads to the list, in drawing order (later quads over earlier ones).
     virtual void AppendQuads(UiDrawList& list) = 0;
@@ -26,13 +26,13 @@ public:
 // A drawable drawn in one colour of its own, which animations may change channel by channel (the
 // widgets).
 class ColoredDrawable : public Drawable {
-public:
+  public:
     virtual Color& AnimatedColor() = 0;
 };
 
 // A drawable the frame planner finds in the scene by itself.
 class SceneDrawable : public Drawable {
-public:
+  public:
     // World: drawn by the cameras, sorted by depth with the rest of the world. Overlay: drawn over
     // every camera's picture, in the screen's pixels.
     enum class Layer { World, Overlay };

@@ -23,9 +23,13 @@ struct FontFile {
 
 // The chain, in the order a character looks for its glyph.
 std::vector<FontFile> FindFontFiles() {
-    const std::vector<std::string> dirs = {
-        "/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/noto", "/usr/share/fonts/opentype/noto",
-        "/usr/share/fonts/truetype", "/usr/share/fonts/opentype", "/usr/local/share/fonts", "/usr/share/fonts"};
+    const std::vector<std::string> dirs = {"/usr/share/fonts/truetype/dejavu",
+                                           "/usr/share/fonts/truetype/noto",
+                                           "/usr/share/fonts/opentype/noto",
+                                           "/usr/share/fonts/truetype",
+                                           "/usr/share/fonts/opentype",
+                                           "/usr/local/share/fonts",
+                                           "/usr/share/fonts"};
     auto find = [&](const std::string& file) -> std::string {
         if (const char* extra = AppEnv("FONT_DIR")) {
             const std::filesystem::path p = std::filesystem::path(extra) / file;
@@ -69,7 +73,8 @@ std::vector<char32_t> DecodeUtf8(const std::string& s) {
             cp = ((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
             n = 3;
         } else if ((c >> 3) == 0x1E && i + 3 < s.size()) {
-            cp = ((c & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F);
+            cp =
+                ((c & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F);
             n = 4;
         }
         out.push_back(cp);
@@ -145,7 +150,8 @@ struct FontLibrary::Impl {
         const auto key = std::make_tuple(file, size, bold, outline);
         if (auto it = open.find(key); it != open.end()) return it->second;
         const FontFile& f = files[static_cast<size_t>(file)];
-        TTF_Font* font = TTF_OpenFontIndex((bold ? f.bold : f.regular).c_str(), std::max(1, size), f.faceIndex);
+        TTF_Font* font =
+            TTF_OpenFontIndex((bold ? f.bold : f.regular).c_str(), std::max(1, size), f.faceIndex);
         if (!font) {
             Log::Warning("Cannot open the font " + (bold ? f.bold : f.regular) + ": " + TTF_GetError());
         } else {
@@ -195,7 +201,10 @@ struct FontLibrary::Impl {
         std::vector<std::vector<char32_t>> paragraphs(1);
         for (char32_t c : all) {
             if (c == '\r') continue;
-            if (c == '\n') paragraphs.emplace_back(); else paragraphs.back().push_back(c);
+            if (c == '\n')
+                paragraphs.emplace_back();
+            else
+                paragraphs.back().push_back(c);
         }
         for (const auto& para : paragraphs) {
             if (st.maxWidth_px <= 0) {
@@ -208,7 +217,10 @@ struct FontLibrary::Impl {
                 bool startNew = tokens.empty() || c == ' ' || IsCjk(c) || tokens.back().back() == ' ' ||
                                 IsCjk(tokens.back().back());
                 if (IsCombining(c) && !tokens.empty()) startNew = false;
-                if (startNew) tokens.push_back({c}); else tokens.back().push_back(c);
+                if (startNew)
+                    tokens.push_back({c});
+                else
+                    tokens.back().push_back(c);
             }
             Line cur;
             auto flush = [&] {
@@ -227,7 +239,8 @@ struct FontLibrary::Impl {
                         for (char32_t c : tok) {
                             std::vector<char32_t> t2 = cur.chars;
                             t2.push_back(c);
-                            if (!cur.chars.empty() && !IsCombining(c) && Width(t2, st) > st.maxWidth_px) flush();
+                            if (!cur.chars.empty() && !IsCombining(c) && Width(t2, st) > st.maxWidth_px)
+                                flush();
                             cur.chars.push_back(c);
                         }
                     } else {
@@ -255,9 +268,13 @@ FontLibrary::~FontLibrary() {
     if (impl_->ttfReady) TTF_Quit();
 }
 
-bool FontLibrary::HasFonts() { return impl_->Ready(); }
+bool FontLibrary::HasFonts() {
+    return impl_->Ready();
+}
 
-bool FontLibrary::HasGlyph(char32_t c) { return impl_->Ready() && impl_->FontFor(c) >= 0; }
+bool FontLibrary::HasGlyph(char32_t c) {
+    return impl_->Ready() && impl_->FontFor(c) >= 0;
+}
 
 void FontLibrary::Clear() {
     for (auto& [k, f] : impl_->open)
@@ -304,14 +321,16 @@ std::shared_ptr<Texture> FontLibrary::Render(const std::string& utf8, const Text
         const int baseline = pad + static_cast<int>(li) * lh + ascent;
         for (const Run& r : impl_->Runs(line.chars)) {
             TTF_Font* measureFont = impl_->Get(r.font, st.pointSize, st.bold, 0);
-            TTF_Font* drawFont = st.outline_px > 0 ? impl_->Get(r.font, st.pointSize, st.bold, st.outline_px) : measureFont;
+            TTF_Font* drawFont =
+                st.outline_px > 0 ? impl_->Get(r.font, st.pointSize, st.bold, st.outline_px) : measureFont;
             if (!measureFont || !drawFont) continue;
             int rw = 0, rh = 0;
             TTF_SizeUTF8(measureFont, r.text.c_str(), &rw, &rh);
             SDL_Surface* glyphs = TTF_RenderUTF8_Blended(drawFont, r.text.c_str(), white);
             if (glyphs) {
                 SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
-                SDL_Rect at{x - st.outline_px, baseline - TTF_FontAscent(measureFont) - st.outline_px, glyphs->w, glyphs->h};
+                SDL_Rect at{x - st.outline_px, baseline - TTF_FontAscent(measureFont) - st.outline_px,
+                            glyphs->w, glyphs->h};
                 SDL_BlitSurface(glyphs, nullptr, dst, &at);
                 SDL_FreeSurface(glyphs);
             }

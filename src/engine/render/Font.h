@@ -14,17 +14,17 @@
 namespace engine {
 
 struct TextStyle {
-    int pointSize = 32;     // pixels of the font's em
+    int pointSize = 32;  // pixels of the font's em
     bool bold = false;
-    int maxWidth_px = 0;    // 0: no wrapping
-    int hAlign = 0;         // 0 left, 1 centre, 2 right (inside the widest line)
+    int maxWidth_px = 0;  // 0: no wrapping
+    int hAlign = 0;       // 0 left, 1 centre, 2 right (inside the widest line)
     float lineSpacing = 1.0f;
-    int outline_px = 0;     // draw the glyphs' outline of this width instead of the glyphs
-    int pad_px = 0;         // transparent margin on every side
+    int outline_px = 0;  // draw the glyphs' outline of this width instead of the glyphs
+    int pad_px = 0;      // transparent margin on every side
 };
 
 class FontLibrary {
-public:
+  public:
     static FontLibrary& Instance();
 
     // White text on transparent, or null when the text is empty or no font is available.
@@ -42,7 +42,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     FontLibrary();
     ~FontLibrary();
     std::unique_ptr<Impl> impl_;

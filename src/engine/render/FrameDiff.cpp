@@ -31,7 +31,8 @@ uint64_t QuadHash(const ScreenQuad& q, const UiDrawList& list) {
     h = Fnv(h, f, sizeof f);
     RectInt clip{-1, -1, -1, -1};
     if (q.clip >= 0) clip = list.clips[static_cast<size_t>(q.clip)];
-    const int n[] = {q.src.x, q.src.y, q.src.w, q.src.h, q.flipX, q.flipY, q.steadySize, clip.x, clip.y, clip.w, clip.h};
+    const int n[] = {q.src.x,      q.src.y, q.src.w, q.src.h, q.flipX, q.flipY,
+                     q.steadySize, clip.x,  clip.y,  clip.w,  clip.h};
     return Fnv(h, n, sizeof n);
 }
 
@@ -129,7 +130,8 @@ RectInt GrowOverInexact(RectInt area, const DrawnFrame& now) {
     for (bool grown = true; grown;) {
         grown = false;
         for (size_t i = 0; i < now.boxes.size(); ++i) {
-            if (now.exact[i] || areas::Intersect(now.boxes[i], area).Empty() || areas::Contains(area, now.boxes[i]))
+            if (now.exact[i] || areas::Intersect(now.boxes[i], area).Empty() ||
+                areas::Contains(area, now.boxes[i]))
                 continue;
             area = areas::Union(area, now.boxes[i]);
             grown = true;

@@ -94,7 +94,8 @@ std::vector<Pass> PlanFrame(int screenW, int screenH, bool resampling) {
     for (Camera* c : FindObjectsOfType<Camera>())
         if (c->enabled()) cameras.push_back(c);
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) {
-        if ((a->targetTexture != nullptr) != (b->targetTexture != nullptr)) return a->targetTexture != nullptr;
+        if ((a->targetTexture != nullptr) != (b->targetTexture != nullptr))
+            return a->targetTexture != nullptr;
         return a->depth < b->depth;
     });
     std::vector<Pass> passes;

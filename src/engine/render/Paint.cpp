@@ -8,8 +8,12 @@
 namespace engine::paint {
 namespace {
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+float Dot(Vector2 a, Vector2 b) {
+    return a.x * b.x + a.y * b.y;
+}
 
 }  // namespace
 
@@ -22,25 +26,39 @@ Color Mix(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-Color Lighten(Color c, float k) { return Mix(c, {1, 1, 1, c.a}, k); }
-Color Darken(Color c, float k) { return Mix(c, {0, 0, 0, c.a}, k); }
-Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
+Color Lighten(Color c, float k) {
+    return Mix(c, {1, 1, 1, c.a}, k);
+}
+Color Darken(Color c, float k) {
+    return Mix(c, {0, 0, 0, c.a}, k);
+}
+Color WithAlpha(Color c, float a) {
+    return {c.r, c.g, c.b, a};
+}
 
 Color Hsv(float h, float s, float v, float a) {
     h = std::fmod(std::fmod(h, 360.0f) + 360.0f, 360.0f) / 60.0f;
     const int i = static_cast<int>(h);
     const float f = h - i, p = v * (1 - s), q = v * (1 - s * f), u = v * (1 - s * (1 - f));
     switch (i) {
-    case 0: return {v, u, p, a};
-    case 1: return {q, v, p, a};
-    case 2: return {p, v, u, a};
-    case 3: return {p, q, v, a};
-    case 4: return {u, p, v, a};
-    default: return {v, p, q, a};
+        case 0:
+            return {v, u, p, a};
+        case 1:
+            return {q, v, p, a};
+        case 2:
+            return {p, v, u, a};
+        case 3:
+            return {p, q, v, a};
+        case 4:
+            return {u, p, v, a};
+        default:
+            return {v, p, q, a};
     }
 }
 
-float Circle(Vector2 p, Vector2 c, float r) { return (p - c).Length() - r; }
+float Circle(Vector2 p, Vector2 c, float r) {
+    return (p - c).Length() - r;
+}
 
 float Ellipse(Vector2 p, Vector2 c, Vector2 radii) {
     const Vector2 d{(p.x - c.x) / radii.x, (p.y - c.y) / radii.y};
@@ -70,7 +88,7 @@ float Polygon(Vector2 p, const std::vector<Vector2>& v) {
         const Vector2 e = v[j] - v[i], w = p - v[i];
         const Vector2 b = w - e * Clamp01(Dot(w, e) / std::max(1e-6f, Dot(e, e)));
         d = std::min(d, Dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -143,8 +161,8 @@ void Glow(Texture& t, Vector2 c, float radius, Color color, float power) {
     }
 }
 
-bool Label(Texture& t, const std::string& utf8, Vector2 center, int pointSize, Color color, bool bold, int outline_px,
-           Color outlineColor) {
+bool Label(Texture& t, const std::string& utf8, Vector2 center, int pointSize, Color color, bool bold,
+           int outline_px, Color outlineColor) {
     TextStyle st;
     st.pointSize = pointSize;
     st.bold = bold;

@@ -38,10 +38,18 @@ float Polygon(Vector2 p, const std::vector<Vector2>& points);
 std::vector<Vector2> RegularPolygon(Vector2 c, float r, int sides, float rotationDeg = -90.0f);
 std::vector<Vector2> StarPoints(Vector2 c, float outer, float inner, int points, float rotationDeg = -90.0f);
 // Shape algebra.
-inline float Union(float a, float b) { return a < b ? a : b; }
-inline float Intersect(float a, float b) { return a > b ? a : b; }
-inline float Subtract(float a, float b) { return a > -b ? a : -b; }
-inline float Outline(float d, float halfWidth) { return (d < 0 ? -d : d) - halfWidth; }
+inline float Union(float a, float b) {
+    return a < b ? a : b;
+}
+inline float Intersect(float a, float b) {
+    return a > b ? a : b;
+}
+inline float Subtract(float a, float b) {
+    return a > -b ? a : -b;
+}
+inline float Outline(float d, float halfWidth) {
+    return (d < 0 ? -d : d) - halfWidth;
+}
 
 // Blends the shape over the texture (straight alpha, "over").
 void Fill(Texture& t, const Sdf& shape, const Shader& color);

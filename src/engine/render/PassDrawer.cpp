@@ -21,8 +21,8 @@ std::shared_ptr<Texture> WhiteTexture() {
 
 // Draws quads [first, first + count) of the list, placed as `placed` says (one entry a quad); with
 // a region, only what falls inside it.
-void DrawQuads(SDL_Renderer* r, const UiDrawList& list, const std::vector<Placement>& placed, size_t first, size_t count,
-               int screenW, int screenH, const RectInt* region = nullptr) {
+void DrawQuads(SDL_Renderer* r, const UiDrawList& list, const std::vector<Placement>& placed, size_t first,
+               size_t count, int screenW, int screenH, const RectInt* region = nullptr) {
     using areas::Intersect;
     bool clipSet = false;
     RectInt currentClip;
@@ -44,7 +44,8 @@ void DrawQuads(SDL_Renderer* r, const UiDrawList& list, const std::vector<Placem
         if (!p.visible) continue;
         if (region) {
             if (Intersect(p.box, *region).Empty()) continue;
-            setClip(true, q.clip >= 0 ? Intersect(list.clips[static_cast<size_t>(q.clip)], *region) : *region);
+            setClip(true,
+                    q.clip >= 0 ? Intersect(list.clips[static_cast<size_t>(q.clip)], *region) : *region);
         } else if (q.clip >= 0) {
             setClip(true, list.clips[static_cast<size_t>(q.clip)]);
         } else {
@@ -125,7 +126,8 @@ uint64_t RedrawAreas(SDL_Renderer* r, const std::vector<Pass>& passes, const std
                 SDL_RenderFillRect(r, &rc);
                 SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
             }
-            for (const auto& [first, count] : p.spans) DrawQuads(r, p.list, p.placed, first, count, p.w, p.h, &a);
+            for (const auto& [first, count] : p.spans)
+                DrawQuads(r, p.list, p.placed, first, count, p.w, p.h, &a);
         }
     }
     return pixels;

@@ -15,8 +15,10 @@ Placement PlaceQuad(const ScreenQuad& q, const UiDrawList& list, int screenW, in
     p.rotated = q.angleDeg != 0.0f || q.flipX || q.flipY;
     p.plainRect = !q.texture && !p.rotated;
     if (p.plainRect) {
-        const int x0 = static_cast<int>(std::floor(q.cx - q.w * 0.5f)), y0 = static_cast<int>(std::floor(q.cy - q.h * 0.5f));
-        const int x1 = static_cast<int>(std::ceil(q.cx + q.w * 0.5f)), y1 = static_cast<int>(std::ceil(q.cy + q.h * 0.5f));
+        const int x0 = static_cast<int>(std::floor(q.cx - q.w * 0.5f)),
+                  y0 = static_cast<int>(std::floor(q.cy - q.h * 0.5f));
+        const int x1 = static_cast<int>(std::ceil(q.cx + q.w * 0.5f)),
+                  y1 = static_cast<int>(std::ceil(q.cy + q.h * 0.5f));
         p.box = {x0, y0, x1 - x0, y1 - y0};
         p.exact = true;
     } else {
@@ -31,14 +33,16 @@ Placement PlaceQuad(const ScreenQuad& q, const UiDrawList& list, int screenW, in
         if (p.iw <= 0 || p.ih <= 0) return p;
         if (!p.rotated) {
             const bool sameSize = p.iw == p.src.w && p.ih == p.src.h;
-            p.resample = resampling && q.texture && q.steadySize && !sameSize && p.iw * p.ih >= 256 && p.iw <= 4096 &&
-                         p.ih <= 4096;
+            p.resample = resampling && q.texture && q.steadySize && !sameSize && p.iw * p.ih >= 256 &&
+                         p.iw <= 4096 && p.ih <= 4096;
             p.exact = sameSize || p.resample;
             p.box = {p.x0, p.y0, p.iw, p.ih};
         } else {
             const float half = 0.5f * std::sqrt(q.w * q.w + q.h * q.h);
-            const int x0 = static_cast<int>(std::floor(q.cx - half)) - 1, y0 = static_cast<int>(std::floor(q.cy - half)) - 1;
-            const int x1 = static_cast<int>(std::ceil(q.cx + half)) + 1, y1 = static_cast<int>(std::ceil(q.cy + half)) + 1;
+            const int x0 = static_cast<int>(std::floor(q.cx - half)) - 1,
+                      y0 = static_cast<int>(std::floor(q.cy - half)) - 1;
+            const int x1 = static_cast<int>(std::ceil(q.cx + half)) + 1,
+                      y1 = static_cast<int>(std::ceil(q.cy + half)) + 1;
             p.box = {x0, y0, x1 - x0, y1 - y0};
         }
     }

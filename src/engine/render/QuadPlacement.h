@@ -15,7 +15,7 @@ struct Placement {
     bool resample = false;   // drawn from a copy resampled to its size on screen
     RectInt src;             // texture pixels
     int x0 = 0, y0 = 0, iw = 0, ih = 0;
-    RectInt box;             // every screen pixel it may touch, clipped
+    RectInt box;  // every screen pixel it may touch, clipped
 };
 
 // `resampling`: scaled pictures of a steady size may be drawn from a copy resampled once (the

@@ -13,7 +13,7 @@ struct SDL_Renderer;
 namespace engine {
 
 class RenderTexture {
-public:
+  public:
     RenderTexture(int w, int h);
     ~RenderTexture();
     RenderTexture(const RenderTexture&) = delete;
@@ -30,7 +30,7 @@ public:
     SDL_Texture* Target(SDL_Renderer* renderer);
     void MarkDrawn() { drawn_ = true; }
 
-private:
+  private:
     int w_;
     int h_;
     SDL_Texture* target_ = nullptr;

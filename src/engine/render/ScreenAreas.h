@@ -30,6 +30,8 @@ inline bool Contains(const RectInt& outer, const RectInt& inner) {
            inner.y + inner.h <= outer.y + outer.h;
 }
 
-inline int64_t Area(const RectInt& r) { return r.Empty() ? 0 : static_cast<int64_t>(r.w) * r.h; }
+inline int64_t Area(const RectInt& r) {
+    return r.Empty() ? 0 : static_cast<int64_t>(r.w) * r.h;
+}
 
 }  // namespace engine::areas

@@ -22,14 +22,15 @@ struct SpriteBorder {
 
 struct Sprite {
     std::shared_ptr<Texture> texture;
-    RectInt rect;                 // pixels of the texture; empty: the whole texture
-    Vector2 pivot{0.5f, 0.5f};    // 0..1 of the rectangle, (0,0) bottom-left
+    RectInt rect;               // pixels of the texture; empty: the whole texture
+    Vector2 pivot{0.5f, 0.5f};  // 0..1 of the rectangle, (0,0) bottom-left
     float pixelsPerUnit = 100.0f;
-    SpriteBorder border;          // for sliced drawing
+    SpriteBorder border;  // for sliced drawing
     std::string name;
 
     Sprite() = default;
-    explicit Sprite(std::shared_ptr<Texture> tex, float ppu = 100.0f) : texture(std::move(tex)), pixelsPerUnit(ppu) {
+    explicit Sprite(std::shared_ptr<Texture> tex, float ppu = 100.0f)
+        : texture(std::move(tex)), pixelsPerUnit(ppu) {
         if (texture) name = texture->name();
     }
 

@@ -18,7 +18,7 @@
 namespace engine {
 
 class SpriteRenderer : public Component, public SceneDrawable {
-public:
+  public:
     enum class DrawMode { Simple, Sliced };
 
     Sprite sprite;
@@ -30,9 +30,7 @@ public:
     Vector2 size{1.0f, 1.0f};  // world units, for Sliced
 
     // The drawn size in world units before the transform's scale.
-    Vector2 LocalSize() const {
-        return drawMode == DrawMode::Sliced ? size : sprite.WorldSize();
-    }
+    Vector2 LocalSize() const { return drawMode == DrawMode::Sliced ? size : sprite.WorldSize(); }
 
     // Drawn by every camera, at its object's depth.
     bool IsDrawn() const override { return enabled(); }

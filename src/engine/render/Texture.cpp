@@ -38,8 +38,8 @@ void Upload(SDL_Texture* gpu, SDL_Surface* surface) {
         SDL_UpdateTexture(gpu, nullptr, surface->pixels, surface->pitch);
     } else {
         std::vector<uint8_t> converted(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4);
-        SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch, format,
-                          converted.data(), surface->w * 4);
+        SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch,
+                          format, converted.data(), surface->w * 4);
         SDL_UpdateTexture(gpu, nullptr, converted.data(), surface->w * 4);
     }
 }
@@ -98,8 +98,12 @@ uint8_t* Texture::Pixels() {
     MarkDirty();
     return static_cast<uint8_t*>(surface_->pixels);
 }
-const uint8_t* Texture::Pixels() const { return static_cast<const uint8_t*>(surface_->pixels); }
-int Texture::pitch() const { return surface_->pitch; }
+const uint8_t* Texture::Pixels() const {
+    return static_cast<const uint8_t*>(surface_->pixels);
+}
+int Texture::pitch() const {
+    return surface_->pitch;
+}
 
 Rgba8 Texture::GetPixel8(int x, int y) const {
     if (x < 0 || y < 0 || x >= w_ || y >= h_) return {};
@@ -122,7 +126,9 @@ void Texture::SetPixel8(int x, int y, Rgba8 c) {
     MarkDirty();
 }
 
-void Texture::SetPixel(int x, int y, Color c) { SetPixel8(x, y, {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}); }
+void Texture::SetPixel(int x, int y, Color c) {
+    SetPixel8(x, y, {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)});
+}
 
 void Texture::BlendPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= w_ || y >= h_ || c.a <= 0.0f) return;
@@ -192,20 +198,23 @@ std::shared_ptr<Texture> Texture::Resampled(RectInt src, int w, int h, RectInt w
     auto out = Texture::Create(window.w, window.h, name_ + "@" + std::to_string(w) + "x" + std::to_string(h));
     if (!out) return nullptr;
     out->opaque_ = opaque_;
-    ResampleInto(src, w, h, window, static_cast<uint8_t*>(out->surface_->pixels), out->surface_->pitch, kRgbaOrder);
+    ResampleInto(src, w, h, window, static_cast<uint8_t*>(out->surface_->pixels), out->surface_->pitch,
+                 kRgbaOrder);
     out->MarkDirty();
     return out;
 }
 
-void Texture::ResampleInto(RectInt src, int w, int h, RectInt window, uint8_t* out, int outPitch, const int order[4]) const {
+void Texture::ResampleInto(RectInt src, int w, int h, RectInt window, uint8_t* out, int outPitch,
+                           const int order[4]) const {
     if (src.Empty()) src = {0, 0, w_, h_};
     // Premultiplied sampling, so transparent neighbours do not darken the edges. Each output pixel
     // averages n by n bilinear samples; the weights split into a row part and a column part, so the
     // rows are filtered first (each source row once) and then combined down the columns.
     const float sx = static_cast<float>(src.w) / w, sy = static_cast<float>(src.h) / h;
-    const int nx = std::clamp(static_cast<int>(std::ceil(sx)), 1, 4), ny = std::clamp(static_cast<int>(std::ceil(sy)), 1, 4);
+    const int nx = std::clamp(static_cast<int>(std::ceil(sx)), 1, 4),
+              ny = std::clamp(static_cast<int>(std::ceil(sy)), 1, 4);
     struct Taps {
-        std::vector<int> index;    // source pixel, 2n a coordinate
+        std::vector<int> index;  // source pixel, 2n a coordinate
         std::vector<float> weight;
     };
     auto makeTaps = [](int outFirst, int outCount, int n, float scale, int first, int count) {
@@ -269,18 +278,22 @@ void Texture::ResampleInto(RectInt src, int w, int h, RectInt window, uint8_t* o
         // Rows above the lowest one this output row used are never needed again.
         int lowest = rows.index[t0];
         for (size_t t = t0; t < t0 + rowTaps; ++t) lowest = std::min(lowest, rows.index[t]);
-        for (; released < lowest; ++released) std::vector<float>().swap(filtered[static_cast<size_t>(released - src.y)]);
+        for (; released < lowest; ++released)
+            std::vector<float>().swap(filtered[static_cast<size_t>(released - src.y)]);
         uint8_t* d = out + y * outPitch;
         for (int x = 0; x < window.w; ++x, d += 4) {
             const float* a4 = &acc[static_cast<size_t>(x) * 4];
             for (int c = 0; c < 3; ++c)
-                d[order[c]] = a4[3] > 0 ? static_cast<uint8_t>(std::clamp(a4[c] / a4[3] + 0.5f, 0.0f, 255.0f)) : 0;
+                d[order[c]] =
+                    a4[3] > 0 ? static_cast<uint8_t>(std::clamp(a4[c] / a4[3] + 0.5f, 0.0f, 255.0f)) : 0;
             d[order[3]] = static_cast<uint8_t>(std::clamp(a4[3] / samples + 0.5f, 0.0f, 255.0f));
         }
     }
 }
 
-size_t Texture::ResampledBytes() { return g_resampledBytes; }
+size_t Texture::ResampledBytes() {
+    return g_resampledBytes;
+}
 
 void Texture::DropResampled(ResampledCopy& copy) {
     if (copy.gpu && copy.epoch == g_gpuEpoch.load()) SDL_DestroyTexture(copy.gpu);
@@ -307,7 +320,8 @@ void Texture::MakeRoomForResampled(size_t incoming) {
         uint64_t oldest = UINT64_MAX;
         for (Texture* t : WithCopies())
             for (size_t i = 0; i < t->resampled_.size(); ++i)
-                if (t->resampled_[i].lastUse < oldest) oldest = t->resampled_[i].lastUse, owner = t, index = i;
+                if (t->resampled_[i].lastUse < oldest)
+                    oldest = t->resampled_[i].lastUse, owner = t, index = i;
         if (!owner) return;
         DropResampled(owner->resampled_[index]);
         owner->resampled_.erase(owner->resampled_.begin() + static_cast<std::ptrdiff_t>(index));
@@ -337,9 +351,12 @@ SDL_Texture* Texture::ResampledGpuTexture(SDL_Renderer* renderer, RectInt src, i
     MakeRoomForResampled(bytes);
     // Resampled straight into the card's own pixels when they are in a byte order we write; no
     // copy of the picture is kept anywhere else.
-    const int* order = g_gpuFormat == SDL_PIXELFORMAT_RGBA32 ? kRgbaOrder : g_gpuFormat == SDL_PIXELFORMAT_BGRA32 ? kBgraOrder : nullptr;
-    SDL_Texture* gpu = SDL_CreateTexture(renderer, g_gpuFormat, order ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
-                                         window.w, window.h);
+    const int* order = g_gpuFormat == SDL_PIXELFORMAT_RGBA32   ? kRgbaOrder
+                       : g_gpuFormat == SDL_PIXELFORMAT_BGRA32 ? kBgraOrder
+                                                               : nullptr;
+    SDL_Texture* gpu =
+        SDL_CreateTexture(renderer, g_gpuFormat,
+                          order ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, window.w, window.h);
     if (!gpu) return nullptr;
     SDL_SetTextureBlendMode(gpu, opaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     void* pixels = nullptr;
@@ -368,10 +385,16 @@ SDL_Texture* Texture::ResampledGpuTexture(SDL_Renderer* renderer, RectInt src, i
     return gpu;
 }
 
-void Texture::SetGpuFormat(uint32_t sdlPixelFormat) { g_gpuFormat = sdlPixelFormat; }
+void Texture::SetGpuFormat(uint32_t sdlPixelFormat) {
+    g_gpuFormat = sdlPixelFormat;
+}
 
-void Texture::ForgetGpuCopies() { g_gpuEpoch.fetch_add(1); }
+void Texture::ForgetGpuCopies() {
+    g_gpuEpoch.fetch_add(1);
+}
 
-uint64_t GpuEpoch() { return g_gpuEpoch.load(); }
+uint64_t GpuEpoch() {
+    return g_gpuEpoch.load();
+}
 
 }  // namespace engine

@@ -36,7 +36,9 @@ struct RectInt {
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
     constexpr bool operator==(const Rect&) const = default;
-    constexpr bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    constexpr bool Contains(Vector2 p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
     constexpr Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
 };
 
@@ -50,7 +52,7 @@ struct Rgba8 {
 uint64_t GpuEpoch();
 
 class Texture {
-public:
+  public:
     // A transparent texture of w by h pixels (at least 1 by 1).
     static std::shared_ptr<Texture> Create(int w, int h, std::string name = {});
     // Reads a PNG or JPEG; null (and a log line) when the file cannot be read.
@@ -101,11 +103,17 @@ public:
     static size_t ResampledBytes();
     static constexpr size_t kResampledBudgetBytes = size_t{14} << 20;
     // An opaque picture is drawn without blending (faster); set for backgrounds.
-    void SetOpaque(bool opaque) { opaque_ = opaque; dirty_ = true; }
+    void SetOpaque(bool opaque) {
+        opaque_ = opaque;
+        dirty_ = true;
+    }
     bool Opaque() const { return opaque_; }
 
     // Linear filtering when scaled (default) or nearest-pixel.
-    void SetSmooth(bool smooth) { smooth_ = smooth; dirty_ = true; }
+    void SetSmooth(bool smooth) {
+        smooth_ = smooth;
+        dirty_ = true;
+    }
     bool Smooth() const { return smooth_; }
 
     SDL_Surface* Surface() const { return surface_; }
@@ -117,7 +125,7 @@ public:
     // Makes the renderer forget every card copy (its renderer is being destroyed).
     static void ForgetGpuCopies();
 
-private:
+  private:
     Texture(SDL_Surface* surface, std::string name);
 
     SDL_Surface* surface_ = nullptr;
@@ -144,7 +152,8 @@ private:
     };
     static void DropResampled(ResampledCopy& copy);
     // Writes the window of the resampled picture as 8-bit channels at byte offsets `order` (r, g, b, a).
-    void ResampleInto(RectInt src, int w, int h, RectInt window, uint8_t* out, int outPitch, const int order[4]) const;
+    void ResampleInto(RectInt src, int w, int h, RectInt window, uint8_t* out, int outPitch,
+                      const int order[4]) const;
     // Lets go of the least recently used copies of any picture until `incoming` more bytes fit.
     static void MakeRoomForResampled(size_t incoming);
     std::vector<ResampledCopy> resampled_;

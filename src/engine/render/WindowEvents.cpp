@@ -15,10 +15,18 @@ WindowCloseHandler& CloseSlot() {
 
 }  // namespace
 
-void SetWindowInput(const WindowInput& input) { InputSlot() = input; }
-const WindowInput& CurrentWindowInput() { return InputSlot(); }
+void SetWindowInput(const WindowInput& input) {
+    InputSlot() = input;
+}
+const WindowInput& CurrentWindowInput() {
+    return InputSlot();
+}
 
-void SetWindowCloseHandler(WindowCloseHandler handler) { CloseSlot() = handler; }
-WindowCloseHandler CurrentWindowCloseHandler() { return CloseSlot(); }
+void SetWindowCloseHandler(WindowCloseHandler handler) {
+    CloseSlot() = handler;
+}
+WindowCloseHandler CurrentWindowCloseHandler() {
+    return CloseSlot();
+}
 
 }  // namespace engine

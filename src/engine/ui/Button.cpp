@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void Button::OnPointerClick(const PointerEvent&) { Press(); }
+void Button::OnPointerClick(const PointerEvent&) {
+    Press();
+}
 
 void Button::Press() {
     if (!interactable() || !IsActiveAndEnabled()) return;

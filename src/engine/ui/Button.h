@@ -12,7 +12,7 @@
 namespace engine {
 
 class Button : public Selectable, public IPointerClickHandler {
-public:
+  public:
     Event<> onClick;
 
     void OnPointerClick(const PointerEvent& e) override;

@@ -23,7 +23,7 @@ class Camera;
 class RectTransform;
 
 class Canvas : public Component, public SceneDrawable {
-public:
+  public:
     enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
@@ -55,10 +55,10 @@ public:
     void LayOutForScreen() override { Layout(); }
     void AppendQuads(UiDrawList& list) override;
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     RectTransform* rect_ = nullptr;
 };
 

@@ -9,7 +9,9 @@
 
 namespace engine {
 
-void Dropdown::Start() { RefreshShownValue(); }
+void Dropdown::Start() {
+    RefreshShownValue();
+}
 
 void Dropdown::Update() {
     if (shownValue_ != model.value ||
@@ -31,12 +33,19 @@ void Dropdown::RefreshShownValue() {
     if (captionText) captionText->text = shownCaption_;
 }
 
-bool Dropdown::IsExpanded() const { return static_cast<bool>(list_); }
-GameObject* Dropdown::ListObject() const { return list_.Get(); }
+bool Dropdown::IsExpanded() const {
+    return static_cast<bool>(list_);
+}
+GameObject* Dropdown::ListObject() const {
+    return list_.Get();
+}
 
 void Dropdown::OnPointerClick(const PointerEvent&) {
     if (!interactable() || !IsActiveAndEnabled()) return;
-    if (IsExpanded()) Hide(); else Show();
+    if (IsExpanded())
+        Hide();
+    else
+        Show();
 }
 
 void Dropdown::Select(int index) {

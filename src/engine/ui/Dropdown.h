@@ -24,22 +24,25 @@ class GameObject;
 class Text;
 
 class Dropdown : public Selectable, public IPointerClickHandler {
-public:
+  public:
     DropdownModel model;
     Text* captionText = nullptr;
 
     // The look of the opened list.
-    float itemHeight = 72.0f;        // canvas units
+    float itemHeight = 72.0f;  // canvas units
     float itemFontSize = 34.0f;
-    Sprite listSprite;               // background of the list (sliced when it has a border)
-    Sprite itemSprite;               // background of the selected item
+    Sprite listSprite;  // background of the list (sliced when it has a border)
+    Sprite itemSprite;  // background of the selected item
     Color listColor{0.12f, 0.13f, 0.2f, 0.97f};
     Color itemColor{1, 1, 1, 1};
     Color selectedColor{0.35f, 0.55f, 1.0f, 0.9f};
     Color textColor{1, 1, 1, 1};
 
     int value() const { return model.value; }
-    void SetValue(int index) { model.SetValue(index); RefreshShownValue(); }
+    void SetValue(int index) {
+        model.SetValue(index);
+        RefreshShownValue();
+    }
     void RefreshShownValue();
 
     bool IsExpanded() const;
@@ -51,12 +54,12 @@ public:
 
     void OnPointerClick(const PointerEvent& e) override;
 
-protected:
+  protected:
     void Start() override;
     void Update() override;
     void OnDisable() override;
 
-private:
+  private:
     Ref<GameObject> list_;
     std::string shownCaption_;
     int shownValue_ = -1;

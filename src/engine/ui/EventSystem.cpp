@@ -176,57 +176,60 @@ GameObject* EventSystem::RaycastWorld(Vector2 screen_px) {
     return best;
 }
 
-void EventSystem::Reset() { P() = PointerState{}; }
+void EventSystem::Reset() {
+    P() = PointerState{};
+}
 
 void EventSystem::Route(PointerAction action, Vector2 screen) {
     PointerState& s = P();
     switch (action) {
-    case PointerAction::Press: {
-        if (s.down) Route(PointerAction::Release, s.lastPos);
-        GameObject* hit = Raycast(screen);
-        s = PointerState{};
-        s.down = true;
-        s.pressPos = s.lastPos = screen;
-        GameObject* pressObj = FindHandler<IPointerDownHandler>(hit);
-        GameObject* clickObj = FindHandler<IPointerClickHandler>(hit);
-        s.press = pressObj ? pressObj : clickObj;
-        s.click = clickObj;
-        s.drag = FindHandler<IDragHandler>(hit);
-        s.eligibleForClick = clickObj != nullptr;
-        const PointerEvent e = MakeEvent(screen);
-        Send<IPointerDownHandler>(s.press.Get(), [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
-        break;
-    }
-    case PointerAction::Drag: {
-        if (!s.down) return;
-        if (!s.dragging && (screen - s.pressPos).Length() >= DragThreshold_px()) {
-            s.dragging = true;
-            // A drag taken by another object (a scroll area around a button) cancels the press.
-            if (s.drag.Get() && s.drag.Get() != s.press.Get()) {
-                const PointerEvent up = MakeEvent(screen);
-                Send<IPointerUpHandler>(s.press.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(up); });
-                s.press.Reset();
-                s.eligibleForClick = false;
-            }
+        case PointerAction::Press: {
+            if (s.down) Route(PointerAction::Release, s.lastPos);
+            GameObject* hit = Raycast(screen);
+            s = PointerState{};
+            s.down = true;
+            s.pressPos = s.lastPos = screen;
+            GameObject* pressObj = FindHandler<IPointerDownHandler>(hit);
+            GameObject* clickObj = FindHandler<IPointerClickHandler>(hit);
+            s.press = pressObj ? pressObj : clickObj;
+            s.click = clickObj;
+            s.drag = FindHandler<IDragHandler>(hit);
+            s.eligibleForClick = clickObj != nullptr;
+            const PointerEvent e = MakeEvent(screen);
+            Send<IPointerDownHandler>(s.press.Get(), [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+            break;
         }
-        const PointerEvent e = MakeEvent(screen);
-        Send<IDragHandler>(s.drag.Get(), [&](IDragHandler& h) { h.OnDrag(e); });
-        s.lastPos = screen;
-        break;
-    }
-    case PointerAction::Release: {
-        if (!s.down) return;
-        const PointerEvent e = MakeEvent(screen);
-        Send<IPointerUpHandler>(s.press.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
-        if (s.eligibleForClick && s.click.Get()) {
-            GameObject* releaseClick = FindHandler<IPointerClickHandler>(Raycast(screen));
-            if (releaseClick == s.click.Get()) {
-                Send<IPointerClickHandler>(releaseClick, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+        case PointerAction::Drag: {
+            if (!s.down) return;
+            if (!s.dragging && (screen - s.pressPos).Length() >= DragThreshold_px()) {
+                s.dragging = true;
+                // A drag taken by another object (a scroll area around a button) cancels the press.
+                if (s.drag.Get() && s.drag.Get() != s.press.Get()) {
+                    const PointerEvent up = MakeEvent(screen);
+                    Send<IPointerUpHandler>(s.press.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(up); });
+                    s.press.Reset();
+                    s.eligibleForClick = false;
+                }
             }
+            const PointerEvent e = MakeEvent(screen);
+            Send<IDragHandler>(s.drag.Get(), [&](IDragHandler& h) { h.OnDrag(e); });
+            s.lastPos = screen;
+            break;
         }
-        s = PointerState{};
-        break;
-    }
+        case PointerAction::Release: {
+            if (!s.down) return;
+            const PointerEvent e = MakeEvent(screen);
+            Send<IPointerUpHandler>(s.press.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+            if (s.eligibleForClick && s.click.Get()) {
+                GameObject* releaseClick = FindHandler<IPointerClickHandler>(Raycast(screen));
+                if (releaseClick == s.click.Get()) {
+                    Send<IPointerClickHandler>(releaseClick,
+                                               [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+                }
+            }
+            s = PointerState{};
+            break;
+        }
     }
 }
 

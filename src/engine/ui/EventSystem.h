@@ -11,7 +11,7 @@ class GameObject;
 class Canvas;
 
 class EventSystem {
-public:
+  public:
     // Pixels past which a pointer that went down starts to drag (at the reference screen size).
     static constexpr float kDragThreshold_refpx = 12.0f;
 

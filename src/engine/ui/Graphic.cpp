@@ -6,7 +6,9 @@
 
 namespace engine {
 
-void Graphic::Awake() { rectTransform(); }
+void Graphic::Awake() {
+    rectTransform();
+}
 
 RectTransform& Graphic::rectTransform() {
     if (!rect_) {
@@ -16,6 +18,8 @@ RectTransform& Graphic::rectTransform() {
     return *rect_;
 }
 
-Canvas* Graphic::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
+Canvas* Graphic::canvas() const {
+    return gameObject().GetComponentInParent<Canvas>();
+}
 
 }  // namespace engine

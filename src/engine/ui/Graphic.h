@@ -14,7 +14,7 @@ class Canvas;
 class RectTransform;
 
 class Graphic : public Component, public ColoredDrawable {
-public:
+  public:
     Color color = Color::White();
     bool raycastTarget = true;
 
@@ -30,10 +30,10 @@ public:
     void AppendQuads(UiDrawList& list) override = 0;
     Color& AnimatedColor() override { return color; }
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     RectTransform* rect_ = nullptr;
     Color tint_ = Color::White();
 };

@@ -10,12 +10,12 @@
 namespace engine {
 
 class GridLayout : public Component, public ILayoutController {
-public:
+  public:
     Vector2 cellSize{100.0f, 100.0f};
     Vector2 spacing{0.0f, 0.0f};
     float paddingLeft = 0, paddingRight = 0, paddingTop = 0, paddingBottom = 0;
     int constraintCount = 0;
-    bool centerRows = true;   // a row narrower than the rectangle stands in the middle
+    bool centerRows = true;  // a row narrower than the rectangle stands in the middle
     bool fitHeight = false;
 
     void ApplyLayout() override;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/render/DrawHelpers.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -22,49 +22,52 @@ void Image::AppendQuads(UiDrawList& list) {
     if (!sprite) {
         if (type == Type::Filled) {
             const float f = std::clamp(fillAmount, 0.0f, 1.0f);
-            if (fillMethod == FillMethod::Horizontal) r.width *= f; else r.height *= f;
+            if (fillMethod == FillMethod::Horizontal)
+                r.width *= f;
+            else
+                r.height *= f;
         }
         draw::LocalQuad(list, t, nullptr, {}, r, c);
         return;
     }
     const RectInt src = sprite.Rect();
     switch (type) {
-    case Type::Simple: {
-        if (preserveAspect && src.w > 0 && src.h > 0) {
-            const float aspect = static_cast<float>(src.w) / static_cast<float>(src.h);
-            if (r.width / r.height > aspect) {
-                const float w = r.height * aspect;
-                r.x += (r.width - w) * 0.5f;
-                r.width = w;
-            } else {
-                const float h = r.width / aspect;
-                r.y += (r.height - h) * 0.5f;
-                r.height = h;
+        case Type::Simple: {
+            if (preserveAspect && src.w > 0 && src.h > 0) {
+                const float aspect = static_cast<float>(src.w) / static_cast<float>(src.h);
+                if (r.width / r.height > aspect) {
+                    const float w = r.height * aspect;
+                    r.x += (r.width - w) * 0.5f;
+                    r.width = w;
+                } else {
+                    const float h = r.width / aspect;
+                    r.y += (r.height - h) * 0.5f;
+                    r.height = h;
+                }
             }
+            draw::LocalQuad(list, t, sprite.texture, src, r, c);
+            break;
         }
-        draw::LocalQuad(list, t, sprite.texture, src, r, c);
-        break;
-    }
-    case Type::Filled: {
-        const float f = std::clamp(fillAmount, 0.0f, 1.0f);
-        if (f <= 0.0f) return;
-        RectInt s = src;
-        if (fillMethod == FillMethod::Horizontal) {
-            r.width *= f;
-            s.w = std::max(1, static_cast<int>(src.w * f + 0.5f));
-        } else {
-            r.height *= f;
-            const int h = std::max(1, static_cast<int>(src.h * f + 0.5f));
-            s.y = src.y + src.h - h;  // texture rows run downwards; fill from the bottom
-            s.h = h;
+        case Type::Filled: {
+            const float f = std::clamp(fillAmount, 0.0f, 1.0f);
+            if (f <= 0.0f) return;
+            RectInt s = src;
+            if (fillMethod == FillMethod::Horizontal) {
+                r.width *= f;
+                s.w = std::max(1, static_cast<int>(src.w * f + 0.5f));
+            } else {
+                r.height *= f;
+                const int h = std::max(1, static_cast<int>(src.h * f + 0.5f));
+                s.y = src.y + src.h - h;  // texture rows run downwards; fill from the bottom
+                s.h = h;
+            }
+            draw::LocalQuad(list, t, sprite.texture, s, r, c);
+            break;
         }
-        draw::LocalQuad(list, t, sprite.texture, s, r, c);
-        break;
-    }
-    case Type::Sliced: {
-        draw::Sliced(list, t, sprite, r, c, pixelsPerUnitMultiplier);
-        break;
-    }
+        case Type::Sliced: {
+            draw::Sliced(list, t, sprite, r, c, pixelsPerUnitMultiplier);
+            break;
+        }
     }
 }
 

@@ -50,9 +50,12 @@ KeyCode Normalize(KeyCode k) {
 
 PointerAction FromWindow(WindowPointer p) {
     switch (p) {
-    case WindowPointer::Press: return PointerAction::Press;
-    case WindowPointer::Drag: return PointerAction::Drag;
-    case WindowPointer::Release: return PointerAction::Release;
+        case WindowPointer::Press:
+            return PointerAction::Press;
+        case WindowPointer::Drag:
+            return PointerAction::Drag;
+        case WindowPointer::Release:
+            return PointerAction::Release;
     }
     return PointerAction::Release;
 }
@@ -66,7 +69,9 @@ PointerAction FromWindow(WindowPointer p) {
         Input::SetPump(pump);
     };
     in.detach = [] { Input::SetPump(nullptr); };
-    in.pointer = [](WindowPointer action, Vector2 screen_px) { Input::QueuePointerScreen(FromWindow(action), screen_px); };
+    in.pointer = [](WindowPointer action, Vector2 screen_px) {
+        Input::QueuePointerScreen(FromWindow(action), screen_px);
+    };
     in.key = [](int32_t keyCode, bool down) { Input::InjectKey(static_cast<KeyCode>(keyCode), down); };
     SetWindowInput(in);
     return true;
@@ -87,7 +92,9 @@ void Input::Attach() {
     rt->inputPhase.Subscribe([] { Input::ProcessFrame(); });
 }
 
-void Input::SetPump(void (*pump)()) { S().pump = pump; }
+void Input::SetPump(void (*pump)()) {
+    S().pump = pump;
+}
 
 void Input::Reset() {
     State& s = S();
@@ -98,9 +105,15 @@ void Input::Reset() {
     EventSystem::Reset();
 }
 
-bool Input::GetKey(KeyCode key) { return ForCurrentRuntime() && S().held.count(Normalize(key)) > 0; }
-bool Input::GetKeyDown(KeyCode key) { return ForCurrentRuntime() && S().down.count(Normalize(key)) > 0; }
-bool Input::GetKeyUp(KeyCode key) { return ForCurrentRuntime() && S().up.count(Normalize(key)) > 0; }
+bool Input::GetKey(KeyCode key) {
+    return ForCurrentRuntime() && S().held.count(Normalize(key)) > 0;
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return ForCurrentRuntime() && S().down.count(Normalize(key)) > 0;
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return ForCurrentRuntime() && S().up.count(Normalize(key)) > 0;
+}
 
 void Input::InjectKey(KeyCode key, bool down) {
     Attach();
@@ -125,7 +138,8 @@ void Input::InjectKeyTap(KeyCode key) {
 
 KeyCode Input::KeyFromName(const std::string& name) {
     std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     if (lower == "back" || lower == "escape") return Key::Back;
     if (lower == "menu" || lower == "f1") return Key::Menu;
     return SDL_GetKeyFromName(name.c_str());

@@ -26,7 +26,7 @@ constexpr KeyCode None = SDLK_UNKNOWN;
 constexpr KeyCode Escape = SDLK_ESCAPE;
 constexpr KeyCode Back = SDLK_ESCAPE;  // the device back key
 constexpr KeyCode F1 = SDLK_F1;
-constexpr KeyCode Menu = SDLK_F1;      // the device menu key
+constexpr KeyCode Menu = SDLK_F1;  // the device menu key
 constexpr KeyCode Space = SDLK_SPACE;
 constexpr KeyCode Return = SDLK_RETURN;
 constexpr KeyCode Left = SDLK_LEFT;
@@ -36,7 +36,7 @@ constexpr KeyCode Down = SDLK_DOWN;
 }  // namespace Key
 
 class Input {
-public:
+  public:
     static bool GetKey(KeyCode key);      // held
     static bool GetKeyDown(KeyCode key);  // went down this frame
     static bool GetKeyUp(KeyCode key);    // went up this frame

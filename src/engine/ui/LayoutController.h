@@ -6,7 +6,7 @@
 namespace engine {
 
 class ILayoutController {
-public:
+  public:
     virtual ~ILayoutController() = default;
     virtual void ApplyLayout() = 0;
 };

@@ -9,7 +9,7 @@
 namespace engine {
 
 class PointerArea : public Component {
-public:
+  public:
     Vector2 size{1.0f, 1.0f};
     Vector2 offset{0.0f, 0.0f};
 

@@ -28,38 +28,40 @@ struct PointerEvent {
     Vector2 delta;                // screen pixels moved since the previous event of this pointer
     Vector3 worldPosition;        // through the main camera (z = 0)
     int pointerId = 0;
-    bool dragging = false;        // the pointer moved past the drag threshold since the press
+    bool dragging = false;              // the pointer moved past the drag threshold since the press
     GameObject* pressTarget = nullptr;  // the object that took the press, if any
 };
 
 class IPointerDownHandler {
-public:
+  public:
     virtual ~IPointerDownHandler() = default;
     virtual void OnPointerDown(const PointerEvent& e) = 0;
 };
 
 class IDragHandler {
-public:
+  public:
     virtual ~IDragHandler() = default;
     virtual void OnDrag(const PointerEvent& e) = 0;
 };
 
 class IPointerUpHandler {
-public:
+  public:
     virtual ~IPointerUpHandler() = default;
     virtual void OnPointerUp(const PointerEvent& e) = 0;
 };
 
 class IPointerClickHandler {
-public:
+  public:
     virtual ~IPointerClickHandler() = default;
     virtual void OnPointerClick(const PointerEvent& e) = 0;
 };
 
 // All four with empty defaults; override what you need.
-class IPointerHandler : public IPointerDownHandler, public IDragHandler, public IPointerUpHandler,
+class IPointerHandler : public IPointerDownHandler,
+                        public IDragHandler,
+                        public IPointerUpHandler,
                         public IPointerClickHandler {
-public:
+  public:
     void OnPointerDown(const PointerEvent&) override {}
     void OnDrag(const PointerEvent&) override {}
     void OnPointerUp(const PointerEvent&) override {}

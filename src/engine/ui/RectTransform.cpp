@@ -5,7 +5,9 @@
 namespace engine {
 namespace {
 
-Vector2 Lerp(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
+Vector2 Lerp(Vector2 a, Vector2 b, Vector2 t) {
+    return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y};
+}
 
 }  // namespace
 
@@ -18,7 +20,8 @@ Vector2 RectTransform::Size() const {
     const RectTransform* parent = ParentRect();
     if (!parent) return sizeDelta;
     const Vector2 ps = parent->Size();
-    return {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x, ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    return {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+            ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
 }
 
 void RectTransform::SetSize(Vector2 size) {
@@ -81,7 +84,8 @@ void RectTransform::Relayout() {
     const Vector2 ref = AnchorReference();
     if (anchorRefKnown_ && !(ref == lastAnchorRef_)) {
         const Vector3 lp = transform().LocalPosition();
-        transform().SetLocalPosition({lp.x + ref.x - lastAnchorRef_.x, lp.y + ref.y - lastAnchorRef_.y, lp.z});
+        transform().SetLocalPosition(
+            {lp.x + ref.x - lastAnchorRef_.x, lp.y + ref.y - lastAnchorRef_.y, lp.z});
     }
     lastAnchorRef_ = ref;
     anchorRefKnown_ = true;
@@ -94,7 +98,9 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
             t.TransformPoint({r.x + r.width, r.y + r.height, 0}), t.TransformPoint({r.x + r.width, r.y, 0})};
 }
 
-bool RectTransform::hasChanged() const { return !snapshotTaken_ || !(GetWorldCorners() == changeSnapshot_); }
+bool RectTransform::hasChanged() const {
+    return !snapshotTaken_ || !(GetWorldCorners() == changeSnapshot_);
+}
 
 void RectTransform::ClearChanged() {
     changeSnapshot_ = GetWorldCorners();

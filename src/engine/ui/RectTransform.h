@@ -22,7 +22,7 @@
 namespace engine {
 
 class RectTransform : public Component {
-public:
+  public:
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
@@ -54,7 +54,7 @@ public:
 
     RectTransform* ParentRect() const;
 
-private:
+  private:
     Vector2 AnchorReference() const;
 
     Vector2 lastAnchorRef_{};

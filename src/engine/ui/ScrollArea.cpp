@@ -10,7 +10,9 @@ namespace engine {
 namespace {
 
 // The content's extent below/right of where it sits at rest, in the viewport's units.
-float Overflow(float contentSize, float viewSize) { return std::max(0.0f, contentSize - viewSize); }
+float Overflow(float contentSize, float viewSize) {
+    return std::max(0.0f, contentSize - viewSize);
+}
 
 }  // namespace
 
@@ -20,8 +22,14 @@ Vector2 ScrollArea::Clamp(Vector2 p) const {
     const Vector2 vs = view->Size();
     const Vector2 cs = content->Size();
     // Content anchored at the viewport's top-left: y runs 0..overflow, x runs -overflow..0.
-    if (vertical) p.y = std::clamp(p.y, 0.0f, Overflow(cs.y, vs.y)); else p.y = 0;
-    if (horizontal) p.x = std::clamp(p.x, -Overflow(cs.x, vs.x), 0.0f); else p.x = 0;
+    if (vertical)
+        p.y = std::clamp(p.y, 0.0f, Overflow(cs.y, vs.y));
+    else
+        p.y = 0;
+    if (horizontal)
+        p.x = std::clamp(p.x, -Overflow(cs.x, vs.x), 0.0f);
+    else
+        p.x = 0;
     return p;
 }
 

@@ -13,8 +13,11 @@ namespace engine {
 
 class RectTransform;
 
-class ScrollArea : public Component, public IDragHandler, public IPointerDownHandler, public ILayoutController {
-public:
+class ScrollArea : public Component,
+                   public IDragHandler,
+                   public IPointerDownHandler,
+                   public ILayoutController {
+  public:
     RectTransform* content = nullptr;
     bool vertical = true;
     bool horizontal = false;
@@ -27,7 +30,7 @@ public:
     void OnDrag(const PointerEvent& e) override;
     void ApplyLayout() override;
 
-private:
+  private:
     Vector2 Clamp(Vector2 anchored) const;
 };
 

@@ -12,7 +12,7 @@ namespace engine {
 class Graphic;
 
 class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
-public:
+  public:
     Graphic* targetGraphic = nullptr;  // found on the same object when not set
     Color normalColor = Color::White();
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
@@ -26,12 +26,12 @@ public:
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;
 
-protected:
+  protected:
     void Awake() override;
     void OnDisable() override;
     void ApplyLook();
 
-private:
+  private:
     bool interactable_ = true;
     bool pressed_ = false;
     bool scaled_ = false;

@@ -33,7 +33,9 @@ float Slider::normalizedValue() const {
     return std::clamp((value_ - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f)); }
+void Slider::SetNormalizedValue(float t) {
+    SetValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f));
+}
 
 void Slider::UpdateVisuals() {
     const float t = normalizedValue();
@@ -42,9 +44,15 @@ void Slider::UpdateVisuals() {
     if (fillRect) {
         Vector2 mn{0, 0}, mx{1, 1};
         if (horizontal) {
-            if (reversed) mn.x = 1 - t; else mx.x = t;
+            if (reversed)
+                mn.x = 1 - t;
+            else
+                mx.x = t;
         } else {
-            if (reversed) mn.y = 1 - t; else mx.y = t;
+            if (reversed)
+                mn.y = 1 - t;
+            else
+                mx.y = t;
         }
         fillRect->anchorMin = mn;
         fillRect->anchorMax = mx;
@@ -79,7 +87,8 @@ void Slider::SetFromPointer(const PointerEvent& e) {
     const Vector3 local = transform().InverseTransformPoint({w.x, w.y, transform().Position().z});
     const Rect r = rt->rect();
     const bool horizontal = direction == Direction::LeftToRight || direction == Direction::RightToLeft;
-    float t = horizontal ? (r.width > 0 ? (local.x - r.x) / r.width : 0) : (r.height > 0 ? (local.y - r.y) / r.height : 0);
+    float t = horizontal ? (r.width > 0 ? (local.x - r.x) / r.width : 0)
+                         : (r.height > 0 ? (local.y - r.y) / r.height : 0);
     if (direction == Direction::RightToLeft || direction == Direction::TopToBottom) t = 1 - t;
     SetNormalizedValue(t);
 }

@@ -15,7 +15,7 @@ namespace engine {
 class RectTransform;
 
 class Slider : public Selectable, public IDragHandler {
-public:
+  public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
     float minValue = 0.0f;
@@ -40,7 +40,7 @@ public:
     // Places the fill and handle for the current value (done on every change).
     void UpdateVisuals();
 
-private:
+  private:
     float Clamp(float v) const;
     void SetFromPointer(const PointerEvent& e);
 

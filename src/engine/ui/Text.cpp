@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/DrawHelpers.h"
 #include "engine/render/Font.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/render/DrawHelpers.h"
 
 namespace engine {
 
@@ -34,8 +34,12 @@ Text::~Text() = default;
 
 namespace {
 
-int Column(TextAnchor a) { return static_cast<int>(a) % 3; }
-int Row(TextAnchor a) { return static_cast<int>(a) / 3; }
+int Column(TextAnchor a) {
+    return static_cast<int>(a) % 3;
+}
+int Row(TextAnchor a) {
+    return static_cast<int>(a) / 3;
+}
 
 }  // namespace
 
@@ -107,7 +111,8 @@ void Text::AppendQuads(UiDrawList& list) {
             const float da = d[3] / 255.0f;
             const float oa = a + da * (1 - a);
             auto ch = [&](float s, uint8_t dv) {
-                return static_cast<uint8_t>(std::clamp((s * a + dv / 255.0f * da * (1 - a)) / oa, 0.0f, 1.0f) * 255.0f + 0.5f);
+                return static_cast<uint8_t>(
+                    std::clamp((s * a + dv / 255.0f * da * (1 - a)) / oa, 0.0f, 1.0f) * 255.0f + 0.5f);
             };
             d[0] = ch(col.r, d[0]);
             d[1] = ch(col.g, d[1]);
@@ -116,12 +121,16 @@ void Text::AppendQuads(UiDrawList& list) {
         };
         for (int y = 0; y < m.height(); ++y) {
             for (int x = 0; x < m.width(); ++x) {
-                if (shadow) over(x + ox + shadowX, y + oy + shadowY, shadowColor, shadowColor.a * edge.GetPixel8(x, y).a / 255.0f);
+                if (shadow)
+                    over(x + ox + shadowX, y + oy + shadowY, shadowColor,
+                         shadowColor.a * edge.GetPixel8(x, y).a / 255.0f);
             }
         }
         for (int y = 0; y < m.height(); ++y) {
             for (int x = 0; x < m.width(); ++x) {
-                if (cc.outlined) over(x + ox, y + oy, outlineColor, outlineColor.a * cc.outlined->GetPixel8(x, y).a / 255.0f);
+                if (cc.outlined)
+                    over(x + ox, y + oy, outlineColor,
+                         outlineColor.a * cc.outlined->GetPixel8(x, y).a / 255.0f);
                 over(x + ox, y + oy, opaque, m.GetPixel8(x, y).a / 255.0f);
             }
         }
@@ -141,20 +150,33 @@ void Text::AppendQuads(UiDrawList& list) {
     const float pad = outlinePx / k;
     float x = 0, y = 0;  // bottom-left of the picture in local units
     switch (Column(alignment)) {
-    case 0: x = r.x - pad; break;
-    case 1: x = r.x + (r.width - w) * 0.5f; break;
-    default: x = r.x + r.width - w + pad; break;
+        case 0:
+            x = r.x - pad;
+            break;
+        case 1:
+            x = r.x + (r.width - w) * 0.5f;
+            break;
+        default:
+            x = r.x + r.width - w + pad;
+            break;
     }
     switch (Row(alignment)) {
-    case 0: y = r.y + r.height - h + pad; break;
-    case 1: y = r.y + (r.height - h) * 0.5f; break;
-    default: y = r.y - pad; break;
+        case 0:
+            y = r.y + r.height - h + pad;
+            break;
+        case 1:
+            y = r.y + (r.height - h) * 0.5f;
+            break;
+        default:
+            y = r.y - pad;
+            break;
     }
     const Rect at{x, y, w, h};
     if (cc.composite) {
         // The composite reaches past the glyphs by the shadow's offset.
         const Texture& comp = *cc.composite;
-        const Rect box{x - cc.offsetX / k, y + h - (comp.height() - cc.offsetY) / k, comp.width() / k, comp.height() / k};
+        const Rect box{x - cc.offsetX / k, y + h - (comp.height() - cc.offsetY) / k, comp.width() / k,
+                       comp.height() / k};
         draw::LocalQuad(list, t, cc.composite, {}, box, Color{1, 1, 1, c.a});
         return;
     }

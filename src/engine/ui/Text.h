@@ -18,15 +18,21 @@
 namespace engine {
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 enum class FontStyle { Normal, Bold };
 
 class Text : public Graphic {
-public:
+  public:
     std::string text;
     float fontSize = 32.0f;  // the font's em in canvas units (a line is about 1.17 of it)
     TextAnchor alignment = TextAnchor::UpperLeft;
@@ -49,7 +55,7 @@ public:
 
     struct Cache;
 
-private:
+  private:
     std::unique_ptr<Cache> cache_;
 };
 

@@ -14,7 +14,7 @@ class Graphic;
 class ToggleGroup;
 
 class Toggle : public Selectable, public IPointerClickHandler {
-public:
+  public:
     Graphic* graphic = nullptr;
     Event<bool> onValueChanged;
 
@@ -27,10 +27,10 @@ public:
 
     void OnPointerClick(const PointerEvent& e) override;
 
-protected:
+  protected:
     void OnDestroy() override;
 
-private:
+  private:
     void Set(bool on, bool notify);
     void ShowGraphic();
 
@@ -39,7 +39,7 @@ private:
 };
 
 class ToggleGroup : public Component {
-public:
+  public:
     bool allowSwitchOff = false;
 
     void Register(Toggle* t);
@@ -49,10 +49,10 @@ public:
     bool AnyTogglesOn() const;
     const std::vector<Toggle*>& Toggles() const { return toggles_; }
 
-protected:
+  protected:
     void OnDestroy() override;
 
-private:
+  private:
     std::vector<Toggle*> toggles_;
 };
 

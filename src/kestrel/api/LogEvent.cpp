@@ -13,7 +13,8 @@
 namespace Quillon::Kestrel::Api {
 
 LogEvent::LogEvent(std::string name)
-    : name(std::move(name)), param(std::make_unique<nlohmann::ordered_json>(nlohmann::ordered_json::object())) {}
+    : name(std::move(name)),
+      param(std::make_unique<nlohmann::ordered_json>(nlohmann::ordered_json::object())) {}
 LogEvent::~LogEvent() = default;
 LogEvent::LogEvent(LogEvent&&) noexcept = default;
 LogEvent& LogEvent::operator=(LogEvent&&) noexcept = default;
@@ -28,10 +29,18 @@ LogEvent& LogEvent::Param(const std::string& key, const nlohmann::ordered_json& 
     return *this;
 }
 
-LogEvent& LogEvent::Param(const std::string& key, bool value) { return Param(key, nlohmann::ordered_json(value)); }
-LogEvent& LogEvent::Param(const std::string& key, int32_t value) { return Param(key, nlohmann::ordered_json(value)); }
-LogEvent& LogEvent::Param(const std::string& key, int64_t value) { return Param(key, nlohmann::ordered_json(value)); }
-LogEvent& LogEvent::Param(const std::string& key, double value) { return Param(key, nlohmann::ordered_json(value)); }
+LogEvent& LogEvent::Param(const std::string& key, bool value) {
+    return Param(key, nlohmann::ordered_json(value));
+}
+LogEvent& LogEvent::Param(const std::string& key, int32_t value) {
+    return Param(key, nlohmann::ordered_json(value));
+}
+LogEvent& LogEvent::Param(const std::string& key, int64_t value) {
+    return Param(key, nlohmann::ordered_json(value));
+}
+LogEvent& LogEvent::Param(const std::string& key, double value) {
+    return Param(key, nlohmann::ordered_json(value));
+}
 LogEvent& LogEvent::Param(const std::string& key, const std::string& value) {
     return Param(key, nlohmann::ordered_json(value));
 }

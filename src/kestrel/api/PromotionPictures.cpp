@@ -12,13 +12,16 @@ using Util::WebFileCache;
 
 namespace {
 
-bool Alive(const engine::Ref<engine::GameObject>& go) { return go && !go->IsDestroyed(); }
+bool Alive(const engine::Ref<engine::GameObject>& go) {
+    return go && !go->IsDestroyed();
+}
 
 }  // namespace
 
 PromotionPictures::PromotionPictures(engine::Component& host) : host_(host), hostRef_(&host) {}
 
-void PromotionPictures::DownloadImage(const std::string& url, ImageCallback callback, engine::GameObject* go) {
+void PromotionPictures::DownloadImage(const std::string& url, ImageCallback callback,
+                                      engine::GameObject* go) {
     if (auto it = cacheImageTexture.find(url); it != cacheImageTexture.end()) {
         if (callback) callback(it->second);
         return;
@@ -70,13 +73,15 @@ void PromotionPictures::DownloadGif(const std::string& url, GifCallback callback
 
 void PromotionPictures::OnDownloadGif(const std::string& url, GifCallback callback, engine::GameObject* go,
                                       std::vector<uint8_t> data) {
-    host_.StartRoutine(DecodeGifRoutine(url, std::move(callback), engine::Ref<engine::GameObject>(go), std::move(data)));
+    host_.StartRoutine(
+        DecodeGifRoutine(url, std::move(callback), engine::Ref<engine::GameObject>(go), std::move(data)));
 }
 
 // Decodes beside the game loop, so a large animation never holds up a frame, and reports on the
 // main thread in a later frame.
 engine::Routine PromotionPictures::DecodeGifRoutine(std::string url, GifCallback callback,
-                                                    engine::Ref<engine::GameObject> go, std::vector<uint8_t> data) {
+                                                    engine::Ref<engine::GameObject> go,
+                                                    std::vector<uint8_t> data) {
     struct Result {
         std::optional<Util::GifImage> image;
         std::string error;

@@ -17,7 +17,7 @@
 namespace Quillon::Kestrel::Api {
 
 class PromotionPictures {
-public:
+  public:
     using ImageCallback = std::function<void(Util::TexturePtr picture)>;
     using GifCallback = std::function<void(Util::GifTextureList frames)>;
 
@@ -40,9 +40,9 @@ public:
     std::unordered_map<std::string, Util::TexturePtr> cacheImageTexture;
     std::unordered_map<std::string, Util::GifTextureList> cacheGifTexture;
 
-private:
-    engine::Routine DecodeGifRoutine(std::string url, GifCallback callback, engine::Ref<engine::GameObject> go,
-                                     std::vector<uint8_t> data);
+  private:
+    engine::Routine DecodeGifRoutine(std::string url, GifCallback callback,
+                                     engine::Ref<engine::GameObject> go, std::vector<uint8_t> data);
 
     engine::Component& host_;
     engine::Ref<engine::Component> hostRef_;

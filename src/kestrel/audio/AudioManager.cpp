@@ -25,7 +25,8 @@ constexpr float kMutedDb = -80.0f;
 
 }  // namespace
 
-void AudioManager::Configure(engine::AudioMixer* mixer, engine::AudioMixerGroup* music, engine::AudioMixerGroup* sound) {
+void AudioManager::Configure(engine::AudioMixer* mixer, engine::AudioMixerGroup* music,
+                             engine::AudioMixerGroup* sound) {
     Configured() = {mixer, music, sound};
     if (auto* live = engine::FindObjectOfType<AudioManager>(true)) {
         live->audioMixer = mixer;
@@ -71,27 +72,44 @@ void AudioManager::SetMuted(const std::string& parameter, bool mute) {
     if (audioMixer) audioMixer->SetFloat(parameter, value);
     engine::Prefs().SetFloat(parameter, value);
     if (!engine::Prefs().Save())
-        engine::Log::Error("AudioManager: the volume of " + parameter + " could not be stored; it holds for this run");
+        engine::Log::Error("AudioManager: the volume of " + parameter +
+                           " could not be stored; it holds for this run");
 }
 
-bool AudioManager::MuteMusic() { return GetMuted(paramVolumeMusic); }
-void AudioManager::SetMuteMusic(bool mute) { SetMuted(paramVolumeMusic, mute); }
-bool AudioManager::MuteSound() { return GetMuted(paramVolumeSound); }
-void AudioManager::SetMuteSound(bool mute) { SetMuted(paramVolumeSound, mute); }
+bool AudioManager::MuteMusic() {
+    return GetMuted(paramVolumeMusic);
+}
+void AudioManager::SetMuteMusic(bool mute) {
+    SetMuted(paramVolumeMusic, mute);
+}
+bool AudioManager::MuteSound() {
+    return GetMuted(paramVolumeSound);
+}
+void AudioManager::SetMuteSound(bool mute) {
+    SetMuted(paramVolumeSound, mute);
+}
 
 void AudioManager::SetMute(Group group, bool mute) {
     switch (group) {
-    case Group::Sound: SetMuteSound(mute); break;
-    case Group::Music: SetMuteMusic(mute); break;
-    default: break;
+        case Group::Sound:
+            SetMuteSound(mute);
+            break;
+        case Group::Music:
+            SetMuteMusic(mute);
+            break;
+        default:
+            break;
     }
 }
 
 bool AudioManager::GetMute(Group group) {
     switch (group) {
-    case Group::Sound: return MuteSound();
-    case Group::Music: return MuteMusic();
-    default: return false;
+        case Group::Sound:
+            return MuteSound();
+        case Group::Music:
+            return MuteMusic();
+        default:
+            return false;
     }
 }
 
@@ -102,7 +120,8 @@ void AudioManager::PlayMusic(std::shared_ptr<engine::AudioClip> clip, float volu
     routineMusic = StartRoutine(FadeOutMusic(std::move(clip), volume, fadeOutTime));
 }
 
-engine::Routine AudioManager::FadeOutMusic(std::shared_ptr<engine::AudioClip> clip, float volume, float fadeOutTime) {
+engine::Routine AudioManager::FadeOutMusic(std::shared_ptr<engine::AudioClip> clip, float volume,
+                                           float fadeOutTime) {
     float time = 0.0f;
     const float startVolume = sourceMusic->volume;
     while (time < fadeOutTime) {

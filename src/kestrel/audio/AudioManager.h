@@ -21,7 +21,7 @@ class AudioSource;
 namespace Quillon::Kestrel::Util {
 
 class AudioManager : public SingletonComponent<AudioManager> {
-public:
+  public:
     enum class Group { Music = 0, Sound = 1 };
 
     engine::AudioMixer* audioMixer = nullptr;
@@ -34,7 +34,8 @@ public:
     engine::RoutineHandle routineMusic;
 
     // The layout's mixer and groups for the manager (now or when it is made).
-    static void Configure(engine::AudioMixer* mixer, engine::AudioMixerGroup* music, engine::AudioMixerGroup* sound);
+    static void Configure(engine::AudioMixer* mixer, engine::AudioMixerGroup* music,
+                          engine::AudioMixerGroup* sound);
 
     void LoadVolume();
     bool MuteMusic();
@@ -49,10 +50,10 @@ public:
     void StopMusic();
     void PlayUISound(const std::shared_ptr<engine::AudioClip>& clip, float volume);
 
-protected:
+  protected:
     void OnAwake() override;
 
-private:
+  private:
     bool GetMuted(const std::string& parameter);
     void SetMuted(const std::string& parameter, bool mute);
     void Route();

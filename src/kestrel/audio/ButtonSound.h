@@ -9,13 +9,13 @@
 namespace Quillon::Kestrel::Util {
 
 class ButtonSound : public engine::Component {
-public:
+  public:
     std::shared_ptr<engine::AudioClip> audioClip;
     float volume = 1.0f;
 
     void PlaySound();
 
-protected:
+  protected:
     void Start() override;
 };
 

@@ -9,12 +9,12 @@
 namespace Quillon::Kestrel::Util {
 
 class MusicPlayer : public engine::Component {
-public:
+  public:
     std::shared_ptr<engine::AudioClip> musicClip;
     float volume = 1.0f;
     float fadeOutTime = 1.0f;
 
-protected:
+  protected:
     void Start() override;
 };
 

@@ -7,15 +7,15 @@
 namespace Quillon::Kestrel::Util {
 
 class MuteButton : public ToggleButton {
-public:
+  public:
     AudioManager::Group group = AudioManager::Group::Music;
 
     void HandleToggle(bool state);
 
-protected:
+  protected:
     void Start() override;
 
-private:
+  private:
     bool subscribed_ = false;
 };
 

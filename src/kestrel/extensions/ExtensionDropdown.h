@@ -9,7 +9,7 @@
 namespace Quillon::Kestrel::Extensions {
 
 class ExtensionDropdown {
-public:
+  public:
     // Selects the first option whose text equals `value` exactly; no change when none does.
     static void SetValue(engine::DropdownModel& dropdown, std::string_view value) {
         for (size_t i = 0; i < dropdown.options.size(); ++i) {

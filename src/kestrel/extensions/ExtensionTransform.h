@@ -7,7 +7,7 @@
 namespace Quillon::Kestrel::Extensions {
 
 class ExtensionTransform {
-public:
+  public:
     // Destroys every child object (at the end of the frame, like any Destroy).
     static void RemoveAllChildren(engine::Transform& target);
     static void SetPosition(engine::Transform& target, float x, float y, float z);

@@ -8,11 +8,11 @@
 namespace Quillon::Kestrel::Util {
 
 class AndroidButtonHandler : public engine::Component {
-public:
+  public:
     engine::Event<> OnBackButton;
     engine::Event<> OnMenuButton;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 };

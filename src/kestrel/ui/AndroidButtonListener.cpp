@@ -7,16 +7,22 @@
 
 namespace Quillon::Kestrel::Util {
 
-void AndroidButtonListener::OnAwake() { engine::Input::Attach(); }
+void AndroidButtonListener::OnAwake() {
+    engine::Input::Attach();
+}
 
-void AndroidButtonListener::Push(AndroidButtonHandler* handler) { handlers.push_back(handler); }
+void AndroidButtonListener::Push(AndroidButtonHandler* handler) {
+    handlers.push_back(handler);
+}
 
 void AndroidButtonListener::Remove(AndroidButtonHandler* handler) {
     auto it = std::find(handlers.begin(), handlers.end(), handler);
     if (it != handlers.end()) handlers.erase(it);
 }
 
-AndroidButtonHandler* AndroidButtonListener::GetTopHandler() const { return handlers.empty() ? nullptr : handlers.back(); }
+AndroidButtonHandler* AndroidButtonListener::GetTopHandler() const {
+    return handlers.empty() ? nullptr : handlers.back();
+}
 
 void AndroidButtonListener::OnBackButton() {
     if (AndroidButtonHandler* top = GetTopHandler()) top->OnBackButton.Invoke();

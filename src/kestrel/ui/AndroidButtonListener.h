@@ -13,7 +13,7 @@ namespace Quillon::Kestrel::Util {
 class AndroidButtonHandler;
 
 class AndroidButtonListener : public SingletonComponent<AndroidButtonListener> {
-public:
+  public:
     std::vector<AndroidButtonHandler*> handlers;
 
     void Push(AndroidButtonHandler* handler);
@@ -23,7 +23,7 @@ public:
     void OnBackButton();
     void OnMenuButton();
 
-protected:
+  protected:
     void OnAwake() override;
     void Update() override;
 };

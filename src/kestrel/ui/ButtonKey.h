@@ -9,18 +9,18 @@
 namespace Quillon::Kestrel::Util {
 
 class ButtonKey : public engine::Component {
-public:
+  public:
     engine::KeyCode keyCode = engine::Key::None;
 
     engine::Button* button() const { return button_; }
     void OnKeyDown() {}
     void OnKeyUp();
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     engine::Button* button_ = nullptr;
 };
 

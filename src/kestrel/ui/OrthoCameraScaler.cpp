@@ -20,8 +20,8 @@ float OrthoCameraScaler::SizeFor(float w, float h) const {
 
 void OrthoCameraScaler::Update() {
     if (!cameraComp) return;
-    cameraComp->orthographicSize = SizeFor(static_cast<float>(engine::Screen::width()),
-                                           static_cast<float>(engine::Screen::height()));
+    cameraComp->orthographicSize =
+        SizeFor(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
 }
 
 }  // namespace Quillon::Kestrel::Util

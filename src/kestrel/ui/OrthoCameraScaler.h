@@ -13,7 +13,7 @@ class Camera;
 namespace Quillon::Kestrel::Util {
 
 class OrthoCameraScaler : public engine::Component {
-public:
+  public:
     engine::Vector2 referenceResolution{720.0f, 1280.0f};
     float referenceSize = 6.4f;
     engine::Camera* cameraComp = nullptr;
@@ -22,7 +22,7 @@ public:
     // The orthographic size for a screen of this width and height.
     float SizeFor(float screenWidth, float screenHeight) const;
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
 };

@@ -8,7 +8,7 @@
 namespace Quillon::Kestrel::Util {
 
 class PointerClickHandler : public engine::Component, public engine::IPointerClickHandler {
-public:
+  public:
     engine::Event<> onClick;
     void OnPointerClick(const engine::PointerEvent&) override { onClick.Invoke(); }
 };

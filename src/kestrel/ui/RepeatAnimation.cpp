@@ -20,6 +20,8 @@ engine::Routine RepeatAnimation::DelayRoutine() {
     if (cmpAnimator) cmpAnimator->Play(animationName, -1, 0.0f);
 }
 
-void RepeatAnimation::OnAnimationEnd() { StartRoutine(DelayRoutine()); }
+void RepeatAnimation::OnAnimationEnd() {
+    StartRoutine(DelayRoutine());
+}
 
 }  // namespace Quillon::Kestrel::Util

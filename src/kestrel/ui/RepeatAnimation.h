@@ -11,7 +11,7 @@
 namespace Quillon::Kestrel::Util {
 
 class RepeatAnimation : public engine::Component {
-public:
+  public:
     float delayTimeMin = 5.0f;
     float delayTimeMax = 10.0f;
     std::string animationName;
@@ -20,7 +20,7 @@ public:
     void OnAnimationEnd();
     engine::Routine DelayRoutine();
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
 };

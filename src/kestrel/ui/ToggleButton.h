@@ -17,7 +17,7 @@ namespace Quillon::Kestrel::Util {
 using ToggleEvent = engine::Event<bool>;
 
 class ToggleButton : public engine::Component {
-public:
+  public:
     engine::Image* image = nullptr;
     engine::Sprite spriteOn;
     engine::Sprite spriteOff;
@@ -28,14 +28,14 @@ public:
     void ApplySprite();
     virtual void OnButtonClick();
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
     void Hook();
 
     bool state = false;
 
-private:
+  private:
     engine::Button* hooked_ = nullptr;
 };
 

@@ -5,7 +5,9 @@
 
 namespace Quillon::Kestrel::Util {
 
-void UIBoundObserver::Start() { cmpRect = GetComponent<engine::RectTransform>(); }
+void UIBoundObserver::Start() {
+    cmpRect = GetComponent<engine::RectTransform>();
+}
 
 void UIBoundObserver::Update() {
     if (!cmpRect) return;

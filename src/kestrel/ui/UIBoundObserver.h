@@ -17,14 +17,14 @@ namespace Quillon::Kestrel::Util {
 using ChangeEvent = engine::Event<engine::Vector3, engine::Vector3>;
 
 class UIBoundObserver : public engine::Component {
-public:
+  public:
     ChangeEvent OnChange;
     engine::RectTransform* cmpRect = nullptr;
     std::array<engine::Vector3, 4> corners{};
 
     void Notify();
 
-protected:
+  protected:
     void Start() override;
     void Update() override;
 };

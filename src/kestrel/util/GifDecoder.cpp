@@ -43,7 +43,7 @@ GraphicsControlBlock DefaultControl() {
 }
 
 class Composer {
-public:
+  public:
     Composer(int width, int height) : width_(width), height_(height), canvas_(Size(), 0) {}
 
     // Applies the previous frame's disposal, then draws this frame's pixels over the canvas.
@@ -83,7 +83,7 @@ public:
         return p;
     }
 
-private:
+  private:
     size_t Size() const { return static_cast<size_t>(width_) * height_ * 4; }
 
     Rect Clip(const GifImageDesc& d) const {
@@ -97,7 +97,8 @@ private:
 
     void Clear(const Rect& r) {
         for (int y = r.top; y < r.bottom; ++y) {
-            std::fill_n(&canvas_[(static_cast<size_t>(y) * width_ + r.left) * 4], (r.right - r.left) * 4, uint8_t{0});
+            std::fill_n(&canvas_[(static_cast<size_t>(y) * width_ + r.left) * 4], (r.right - r.left) * 4,
+                        uint8_t{0});
         }
     }
 
@@ -139,7 +140,8 @@ bool ReadExtension(GifFileType* gif, GraphicsControlBlock& gcb, int& loopCount) 
     if (block && code == GRAPHICS_EXT_FUNC_CODE) {
         if (DGifExtensionToGCB(block[0], block + 1, &gcb) == GIF_ERROR) gcb = DefaultControl();
     } else if (block && code == APPLICATION_EXT_FUNC_CODE && block[0] == 11) {
-        netscape = std::memcmp(block + 1, "NETSCAPE2.0", 11) == 0 || std::memcmp(block + 1, "ANIMEXTS1.0", 11) == 0;
+        netscape =
+            std::memcmp(block + 1, "NETSCAPE2.0", 11) == 0 || std::memcmp(block + 1, "ANIMEXTS1.0", 11) == 0;
     }
     while (block) {
         if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) return false;
@@ -206,7 +208,8 @@ std::optional<GifImage> GifDecoder::Decode(std::span<const uint8_t> bytes, std::
                 }
                 composer.Draw(desc, *colors, raster, gcb);
                 const int delay_cs = gcb.DelayTime <= 1 ? 0 : gcb.DelayTime;
-                image.frames.push_back({composer.Snapshot(), delay_cs == 0 ? kShortDelay : delay_cs / 100.0f});
+                image.frames.push_back(
+                    {composer.Snapshot(), delay_cs == 0 ? kShortDelay : delay_cs / 100.0f});
                 gcb = DefaultControl();
                 break;
             }

@@ -23,7 +23,7 @@ struct GifImage {
 };
 
 class GifDecoder {
-public:
+  public:
     // Limits that keep a small hostile file from asking for gigabytes of frames.
     static constexpr int kMaxSide = 4096;
     static constexpr size_t kMaxTotalPixels = size_t{64} << 20;
@@ -32,7 +32,8 @@ public:
 
     // All frames, or nothing with the reason in `error`. A file cut short after at least one whole
     // frame gives the frames before the cut.
-    [[nodiscard]] static std::optional<GifImage> Decode(std::span<const uint8_t> bytes, std::string* error = nullptr);
+    [[nodiscard]] static std::optional<GifImage> Decode(std::span<const uint8_t> bytes,
+                                                        std::string* error = nullptr);
 };
 
 }  // namespace Quillon::Kestrel::Util

@@ -10,7 +10,8 @@ namespace {
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -42,14 +43,17 @@ std::string HttpResponse::Header(std::string_view name) const {
 }
 
 bool HttpResponse::HasHeader(std::string_view name) const {
-    return std::any_of(headers.begin(), headers.end(), [&](const auto& h) { return EqualsIgnoreCase(h.first, name); });
+    return std::any_of(headers.begin(), headers.end(),
+                       [&](const auto& h) { return EqualsIgnoreCase(h.first, name); });
 }
 
 engine::WaitUntil HttpRequest::Completion() const {
     return engine::WaitUntil{[this] { return IsDone(); }};
 }
 
-void HttpRequest::Cancel() { cancelled_.store(true, std::memory_order_release); }
+void HttpRequest::Cancel() {
+    cancelled_.store(true, std::memory_order_release);
+}
 
 // What the worker keeps for one running transfer.
 struct HttpClient::Transfer {
@@ -129,7 +133,8 @@ std::shared_ptr<HttpRequest> HttpClient::Send(HttpMethod method, std::string url
     auto request = std::make_shared<HttpRequest>(method, std::move(url));
     if (!IsHttpAddress(request->Url()) || !multi_) {
         request->response_.networkError = true;
-        request->response_.error = multi_ ? "Only http and https addresses are fetched" : "HTTP client unavailable";
+        request->response_.error =
+            multi_ ? "Only http and https addresses are fetched" : "HTTP client unavailable";
         request->done_.store(true, std::memory_order_release);
         return request;
     }
@@ -154,7 +159,9 @@ HttpClient::Timeouts HttpClient::GetTimeouts() const {
     return timeouts_;
 }
 
-size_t HttpClient::PendingCount() const { return pending_.load(); }
+size_t HttpClient::PendingCount() const {
+    return pending_.load();
+}
 
 void HttpClient::StartWorkerLocked() {
     if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
@@ -210,7 +217,8 @@ void HttpClient::EndTransfer(Transfer& t, int curlCode) {
         r.error = "Request cancelled";
     } else if (curlCode != CURLE_OK) {
         r.networkError = true;
-        r.error = t.errorBuffer[0] ? std::string(t.errorBuffer) : curl_easy_strerror(static_cast<CURLcode>(curlCode));
+        r.error = t.errorBuffer[0] ? std::string(t.errorBuffer)
+                                   : curl_easy_strerror(static_cast<CURLcode>(curlCode));
     } else if (r.status != 200) {
         r.error = t.statusLine.empty() ? "HTTP " + std::to_string(r.status) : t.statusLine;
     }
@@ -257,7 +265,8 @@ void HttpClient::WorkerLoop() {
             CURL* easy = msg->easy_handle;
             const CURLcode code = msg->data.result;
             curl_multi_remove_handle(multi, easy);
-            auto it = std::find_if(active_.begin(), active_.end(), [&](const auto& t) { return t->easy == easy; });
+            auto it =
+                std::find_if(active_.begin(), active_.end(), [&](const auto& t) { return t->easy == easy; });
             if (it == active_.end()) continue;
             EndTransfer(**it, code);
             active_.erase(it);

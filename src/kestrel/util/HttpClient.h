@@ -44,7 +44,7 @@ class HttpClient;
 // One request, shared by the code that made it and the worker. Cancelling it, or dropping every
 // reference but the worker's, ends the transfer.
 class HttpRequest {
-public:
+  public:
     HttpRequest(HttpMethod method, std::string url) : method_(method), url_(std::move(url)) {}
     HttpRequest(const HttpRequest&) = delete;
     HttpRequest& operator=(const HttpRequest&) = delete;
@@ -64,7 +64,7 @@ public:
     void Cancel();
     bool Cancelled() const { return cancelled_.load(std::memory_order_acquire); }
 
-private:
+  private:
     friend class HttpClient;
 
     HttpMethod method_;
@@ -76,7 +76,7 @@ private:
 
 // Cancels a request when the routine that waits for it goes away.
 class HttpRequestGuard {
-public:
+  public:
     explicit HttpRequestGuard(std::shared_ptr<HttpRequest> request) : request_(std::move(request)) {}
     ~HttpRequestGuard() {
         if (request_ && !request_->IsDone()) request_->Cancel();
@@ -84,12 +84,12 @@ public:
     HttpRequestGuard(const HttpRequestGuard&) = delete;
     HttpRequestGuard& operator=(const HttpRequestGuard&) = delete;
 
-private:
+  private:
     std::shared_ptr<HttpRequest> request_;
 };
 
 class HttpClient {
-public:
+  public:
     struct Timeouts {
         long connect_ms = 10'000;
         long total_ms = 60'000;
@@ -119,7 +119,7 @@ public:
     // Whether the address is one the client will fetch: http:// or https:// (any letter case).
     static bool IsHttpAddress(std::string_view url);
 
-private:
+  private:
     struct Transfer;
 
     void StartWorkerLocked();

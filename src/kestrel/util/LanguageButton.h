@@ -15,7 +15,7 @@ class Text;
 namespace Quillon::Kestrel::Util {
 
 class LanguageButton : public ToggleButton {
-public:
+  public:
     engine::Text* textName = nullptr;
     std::string language;  // the platform's name of the language ("English", "Korean")
 
@@ -23,11 +23,11 @@ public:
     // The response to the "OnLocalize" notice: on exactly while `language` is the current one.
     void OnLocalize();
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
 
-private:
+  private:
     bool started_ = false;
 };
 

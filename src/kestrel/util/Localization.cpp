@@ -24,13 +24,13 @@ std::unique_ptr<Localization>& Holder() {
 
 // The neutral cultures the platform knows by English name, and the specific culture of each.
 constexpr std::pair<std::string_view, std::string_view> kCultures[] = {
-    {"English", "en-US"},    {"Korean", "ko-KR"},    {"Japanese", "ja-JP"},  {"Chinese", "zh-CN"},
-    {"Spanish", "es-ES"},    {"Portuguese", "pt-BR"}, {"French", "fr-FR"},   {"German", "de-DE"},
-    {"Russian", "ru-RU"},    {"Italian", "it-IT"},   {"Thai", "th-TH"},      {"Vietnamese", "vi-VN"},
-    {"Indonesian", "id-ID"}, {"Dutch", "nl-NL"},     {"Polish", "pl-PL"},    {"Turkish", "tr-TR"},
-    {"Swedish", "sv-SE"},    {"Danish", "da-DK"},    {"Finnish", "fi-FI"},   {"Czech", "cs-CZ"},
-    {"Greek", "el-GR"},      {"Hungarian", "hu-HU"}, {"Ukrainian", "uk-UA"}, {"Arabic", "ar-SA"},
-    {"Hebrew", "he-IL"},     {"Romanian", "ro-RO"},  {"Hindi", "hi-IN"},
+    {"English", "en-US"},    {"Korean", "ko-KR"},     {"Japanese", "ja-JP"},  {"Chinese", "zh-CN"},
+    {"Spanish", "es-ES"},    {"Portuguese", "pt-BR"}, {"French", "fr-FR"},    {"German", "de-DE"},
+    {"Russian", "ru-RU"},    {"Italian", "it-IT"},    {"Thai", "th-TH"},      {"Vietnamese", "vi-VN"},
+    {"Indonesian", "id-ID"}, {"Dutch", "nl-NL"},      {"Polish", "pl-PL"},    {"Turkish", "tr-TR"},
+    {"Swedish", "sv-SE"},    {"Danish", "da-DK"},     {"Finnish", "fi-FI"},   {"Czech", "cs-CZ"},
+    {"Greek", "el-GR"},      {"Hungarian", "hu-HU"},  {"Ukrainian", "uk-UA"}, {"Arabic", "ar-SA"},
+    {"Hebrew", "he-IL"},     {"Romanian", "ro-RO"},   {"Hindi", "hi-IN"},
 };
 
 // Like a broadcast: only active objects and enabled components hear it; the rest refresh when
@@ -51,7 +51,9 @@ Localization& Localization::Instance() {
     return *holder;
 }
 
-void Localization::Reset() { Holder().reset(); }
+void Localization::Reset() {
+    Holder().reset();
+}
 
 const Culture& Localization::SystemCulture() {
     static const Culture culture = CreateSpecificCulture(SystemLanguage::DeviceLanguage());
@@ -82,7 +84,8 @@ void Localization::LoadSelectedLanguage() {
         if (SystemLanguage::IsLanguage(stored)) {
             lang = stored;
         } else {
-            engine::Log::Error("Selected language '" + stored + "' is not a language; the device language is used");
+            engine::Log::Error("Selected language '" + stored +
+                               "' is not a language; the device language is used");
         }
     }
     if (!Load(lang, false)) Load(SystemLanguage::English, false);
@@ -113,7 +116,8 @@ bool Localization::Load(std::string_view lang, bool save) {
     if (save) {
         engine::Prefs().SetString(PREFS_KEY_SELECTED_LANG, currentLanguage_);
         if (!engine::Prefs().Save())
-            engine::Log::Error("Selected language '" + currentLanguage_ + "' could not be stored; it holds for this run");
+            engine::Log::Error("Selected language '" + currentLanguage_ +
+                               "' could not be stored; it holds for this run");
     }
     NotifyLocalizeChanged();
     return true;
@@ -178,11 +182,20 @@ std::string Localization::NamedFormat(std::string_view key, const engine::NamedF
 
 std::string Localization::GetLanguageName(std::string_view language) {
     static const std::pair<std::string_view, std::string_view> names[] = {
-        {"English", "English"},         {"ChineseSimplified", "中文(简体)"}, {"ChineseTraditional", "中文(繁體)"},
-        {"Spanish", "Español"},         {"Portuguese", "Português"},     {"Russian", "Русский"},
-        {"French", "Français"},         {"German", "Deutsch"},           {"Japanese", "日本語"},
-        {"Italian", "Italiano"},        {"Thai", "ไทย"},                 {"Vietnamese", "Tiếng Việt"},
-        {"Indonesian", "Indonesian"},   {"Korean", "한국어"},
+        {"English", "English"},
+        {"ChineseSimplified", "中文(简体)"},
+        {"ChineseTraditional", "中文(繁體)"},
+        {"Spanish", "Español"},
+        {"Portuguese", "Português"},
+        {"Russian", "Русский"},
+        {"French", "Français"},
+        {"German", "Deutsch"},
+        {"Japanese", "日本語"},
+        {"Italian", "Italiano"},
+        {"Thai", "ไทย"},
+        {"Vietnamese", "Tiếng Việt"},
+        {"Indonesian", "Indonesian"},
+        {"Korean", "한국어"},
     };
     for (const auto& [lang, name] : names) {
         if (lang == language) return std::string(name);

@@ -22,7 +22,7 @@ struct Culture {
 };
 
 class Localization {
-public:
+  public:
     static constexpr std::string_view DATA_PATH = "Localization/";
     static constexpr std::string_view PREFS_KEY_SELECTED_LANG = "SelectedLanguage";
     // The message every component below a canvas receives when the language changed.
@@ -56,7 +56,7 @@ public:
 
     Localization();
 
-private:
+  private:
     const std::string* Find(std::string_view key) const;
 
     std::vector<std::string> languages_;

@@ -15,7 +15,7 @@
 namespace Quillon::Kestrel::Util {
 
 class Localize : public engine::Component {
-public:
+  public:
     using Args = std::variant<std::monostate, std::vector<engine::FormatValue>, engine::NamedFormatArgs>;
 
     const std::string& Key() const { return key_; }
@@ -33,12 +33,12 @@ public:
     void NamedFormat(std::string key);
     void Refresh();
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
     void OnEnable() override;
 
-private:
+  private:
     std::string key_;
     bool started_ = false;
     std::string value_;

@@ -23,11 +23,16 @@ std::string LocalStamp() {
 
 const char* LogWrapper::LogTypeToString(int lt) {
     switch (lt) {
-        case LT_Info: return "Info";
-        case LT_Warning: return "Warn";
-        case LT_Error: return "Err!";
-        case LT_Must: return "Impt";
-        default: return "UnDe";
+        case LT_Info:
+            return "Info";
+        case LT_Warning:
+            return "Warn";
+        case LT_Error:
+            return "Err!";
+        case LT_Must:
+            return "Impt";
+        default:
+            return "UnDe";
     }
 }
 

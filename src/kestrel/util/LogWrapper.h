@@ -15,7 +15,7 @@ enum LogLevel : int { LL_Nothing = 0, LL_ErrorMust = 48, LL_WarningErrorMust = 5
 using LogFunc = std::function<void(const std::string&)>;
 
 class LogWrapper : public Singleton<LogWrapper> {
-public:
+  public:
     LogWrapper() = default;
     virtual ~LogWrapper() = default;
 
@@ -29,7 +29,7 @@ public:
     // The line as Logging builds it, for a given local time stamp text.
     static std::string FormatLine(std::string_view stamp, int lt, std::string_view logMsg);
 
-private:
+  private:
     LogFunc extLogFunc_;
     LogLevel logLevel_ = LL_All;
 };

@@ -40,8 +40,8 @@ PicturePtr PictureDecoder::Decode(std::span<const uint8_t> bytes, std::string* e
     picture->pixels.resize(rowBytes * static_cast<size_t>(rgba->h));
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(&picture->pixels[rowBytes * y], static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                    rowBytes);
+        std::memcpy(&picture->pixels[rowBytes * y],
+                    static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, rowBytes);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);

@@ -10,7 +10,7 @@
 namespace Quillon::Kestrel::Util {
 
 class PictureDecoder {
-public:
+  public:
     // The decoded picture, or null with the reason in `error` (other formats are refused).
     [[nodiscard]] static PicturePtr Decode(std::span<const uint8_t> bytes, std::string* error = nullptr);
 };

@@ -24,18 +24,23 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
 
 PromotionButton::LinkOpener& OpenerSlot() {
     static PromotionButton::LinkOpener opener = [](const std::string& url) {
-        if (SDL_OpenURL(url.c_str()) != 0) engine::Log::Warning("Cannot open " + url + " : " + SDL_GetError());
+        if (SDL_OpenURL(url.c_str()) != 0)
+            engine::Log::Warning("Cannot open " + url + " : " + SDL_GetError());
     };
     return opener;
 }
 
 }  // namespace
 
-void PromotionButton::SetLinkOpener(LinkOpener opener) { OpenerSlot() = std::move(opener); }
+void PromotionButton::SetLinkOpener(LinkOpener opener) {
+    OpenerSlot() = std::move(opener);
+}
 
 PromotionButton::PromotionButton(std::string type_, engine::Image* image_)
     : image(image_), type(std::move(type_)) {}
@@ -68,7 +73,8 @@ void PromotionButton::Awake() {
 
 // A hidden parent stops the frame loop for good; it picks up again when the button shows again.
 void PromotionButton::OnEnable() {
-    if (gifTexList && !gifTexList->empty() && !gifLoop_.IsRunning()) gifLoop_ = StartRoutine(GifLoopRoutine());
+    if (gifTexList && !gifTexList->empty() && !gifLoop_.IsRunning())
+        gifLoop_ = StartRoutine(GifLoopRoutine());
 }
 
 void PromotionButton::Start() {
@@ -98,7 +104,8 @@ void PromotionButton::LoadConfig() {
     selected = std::move((*entries)[static_cast<size_t>(index)]);
 }
 
-std::optional<std::vector<PromotionButton::Entry>> PromotionButton::ParseEntries(const std::string& configText) {
+std::optional<std::vector<PromotionButton::Entry>> PromotionButton::ParseEntries(
+    const std::string& configText) {
     const nlohmann::json doc = nlohmann::json::parse(configText, nullptr, false);
     if (doc.is_discarded() || !doc.is_array()) return std::nullopt;
     std::vector<Entry> entries;
@@ -140,7 +147,8 @@ bool PromotionButton::IsOpenableLink(std::string_view url) {
 void PromotionButton::OnClick() {
     if (!selected) return;
     if (!IsOpenableLink(selected->url)) {
-        engine::Log::Warning("Promotion link refused, not an http, https or store address : " + selected->url);
+        engine::Log::Warning("Promotion link refused, not an http, https or store address : " +
+                             selected->url);
         return;
     }
     if (const LinkOpener& open = OpenerSlot()) open(selected->url);

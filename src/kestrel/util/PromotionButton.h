@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Routine.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "kestrel/util/PictureTexture.h"
 
 namespace engine {
@@ -26,7 +26,7 @@ class Image;
 namespace Quillon::Kestrel::Util {
 
 class PromotionButton : public engine::Component {
-public:
+  public:
     struct Entry {
         std::string name;
         std::string url;    // the link opened on click
@@ -61,13 +61,13 @@ public:
     // http, https, or the store's own scheme.
     static bool IsOpenableLink(std::string_view url);
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override;
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     void Show(const TexturePtr& picture);
 
     engine::RoutineHandle gifLoop_;

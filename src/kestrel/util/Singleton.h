@@ -9,7 +9,7 @@
 
 template <class T>
 class Singleton {
-public:
+  public:
     static T& Instance() {
         T* existing = instance_.load(std::memory_order_acquire);
         if (existing) return *existing;
@@ -24,11 +24,11 @@ public:
         return *existing;
     }
 
-protected:
+  protected:
     Singleton() = default;
     ~Singleton() = default;
 
-private:
+  private:
     static inline std::atomic<T*> instance_{nullptr};
     static inline std::mutex lockObj_;
 };

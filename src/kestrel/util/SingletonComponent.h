@@ -13,23 +13,24 @@
 namespace Quillon::Kestrel::Util {
 
 class SingletonComponentAttribute {
-public:
+  public:
     constexpr explicit SingletonComponentAttribute(bool global) : global_(global) {}
     constexpr bool Global() const { return global_; }
 
-private:
+  private:
     bool global_;
 };
 
 template <class T>
 class SingletonComponent : public engine::Component {
-public:
+  public:
     static T* Instance() {
         if (T* live = _instance.Get()) return live;
         _instance = engine::FindObjectOfType<T>();
         if (T* found = _instance.Get()) return found;
         if (AppQuitting()) {
-            engine::Log::Warning("Application Quitting. Singleton instance '" + TypeName<T>() + "' not created.");
+            engine::Log::Warning("Application Quitting. Singleton instance '" + TypeName<T>() +
+                                 "' not created.");
             return nullptr;
         }
         engine::GameObject* holder = engine::GameObject::Create(TypeName<T>());
@@ -43,7 +44,7 @@ public:
         return rt && quitRuntime_ == rt->Id();
     }
 
-protected:
+  protected:
     // The creation hook: runs when the component is created, before any other code of it.
     void Awake() final { CreateSingleton(); }
 
@@ -72,7 +73,7 @@ protected:
     }
     virtual void OnQuit() {}
 
-private:
+  private:
     static inline engine::Ref<T> _instance;
     static inline uint64_t quitRuntime_ = 0;
 };

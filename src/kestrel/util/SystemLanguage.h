@@ -10,7 +10,7 @@
 namespace Quillon::Kestrel::Util {
 
 class SystemLanguage {
-public:
+  public:
     static constexpr std::string_view Unknown = "Unknown";
     static constexpr std::string_view English = "English";
 

@@ -20,7 +20,7 @@ struct EventArgs {
 
 template <class T>
 class ThreadCallback {
-public:
+  public:
     using Sender = const void*;
     using Handler = std::function<void(Sender, std::shared_ptr<EventArgs>)>;
 
@@ -67,7 +67,7 @@ public:
 
     static size_t ListedCount() { return List().size(); }
 
-private:
+  private:
     explicit ThreadCallback(Handler handler) : handler_(std::move(handler)) {}
 
     static std::vector<std::weak_ptr<ThreadCallback>>& List() {

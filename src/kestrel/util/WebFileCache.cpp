@@ -75,7 +75,9 @@ bool ServerCopyIsNewer(const HttpResponse& head, const std::string& cachePath) {
 
 }  // namespace
 
-std::string WebFileCache::CacheDirPath() { return engine::Paths::TemporaryCachePath() + "/KestrelCache/"; }
+std::string WebFileCache::CacheDirPath() {
+    return engine::Paths::TemporaryCachePath() + "/KestrelCache/";
+}
 
 void WebFileCache::CreateCacheDirectory() {
     const std::string dir = CacheDirPath();
@@ -88,9 +90,13 @@ void WebFileCache::CreateCacheDirectory() {
     if (!fs::exists(marker, ec)) std::ofstream(marker, std::ios::binary);
 }
 
-std::string WebFileCache::UrlToKey(std::string_view url) { return Sha1Hex(url); }
+std::string WebFileCache::UrlToKey(std::string_view url) {
+    return Sha1Hex(url);
+}
 
-std::string WebFileCache::UrlToCachePath(std::string_view url) { return CacheDirPath() + UrlToKey(url); }
+std::string WebFileCache::UrlToCachePath(std::string_view url) {
+    return CacheDirPath() + UrlToKey(url);
+}
 
 bool WebFileCache::HasCache(std::string_view url) {
     std::error_code ec;
@@ -114,7 +120,8 @@ void WebFileCache::Download(std::string url, DownloadCallback callback, engine::
     StartRoutine(DownloadRoutine(std::move(url), std::move(callback), go));
 }
 
-engine::Routine WebFileCache::DownloadRoutine(std::string url, DownloadCallback callback, engine::GameObject* go) {
+engine::Routine WebFileCache::DownloadRoutine(std::string url, DownloadCallback callback,
+                                              engine::GameObject* go) {
     const bool tied = go != nullptr;
     const engine::Ref<engine::GameObject> owner(go);
     // The address comes from remote configuration: nothing but the web is fetched.
@@ -157,7 +164,8 @@ engine::Routine WebFileCache::DownloadRoutine(std::string url, DownloadCallback 
         } else if (response.status == 200) {
             data = std::move(response.body);
             CreateCacheDirectory();
-            if (!WriteWholeFile(cachePath, data)) engine::Log::Warning("Cannot write the cached file " + cachePath);
+            if (!WriteWholeFile(cachePath, data))
+                engine::Log::Warning("Cannot write the cached file " + cachePath);
         } else {
             engine::Log::Warning(response.error);
         }

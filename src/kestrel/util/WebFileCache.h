@@ -17,7 +17,7 @@
 namespace Quillon::Kestrel::Util {
 
 class WebFileCache : public SingletonComponent<WebFileCache> {
-public:
+  public:
     using DownloadCallback = std::function<void(const std::vector<uint8_t>& data)>;
 
     // The platform's temporary-cache folder of the application + "/KestrelCache/".
@@ -39,7 +39,8 @@ public:
 
     // Calls back with the file's bytes, never without data, and only while `go` still exists
     // (a null `go` ties the download to no object). Callers may run it on a component of their own.
-    static engine::Routine DownloadRoutine(std::string url, DownloadCallback callback, engine::GameObject* go);
+    static engine::Routine DownloadRoutine(std::string url, DownloadCallback callback,
+                                           engine::GameObject* go);
 };
 
 }  // namespace Quillon::Kestrel::Util

@@ -54,15 +54,18 @@ RewardedAd* g_installed = nullptr;
 
 RewardedAd& RewardedAd::Instance() {
     if (!g_installed)
-        Fail("RewardedAd::Instance(): no rewarded-video service is installed (the game's roots install it; a test or "
-             "tool without them holds a RewardedAd::Installation)");
+        Fail(
+            "RewardedAd::Instance(): no rewarded-video service is installed (the game's roots install it; a "
+            "test or "
+            "tool without them holds a RewardedAd::Installation)");
     return *g_installed;
 }
 
 RewardedAd::Installation::Installation() : Installation(Timing{}) {}
 
 RewardedAd::Installation::Installation(Timing timing) {
-    if (g_installed) Fail("RewardedAd::Installation: a rewarded-video service is already installed; a second was made");
+    if (g_installed)
+        Fail("RewardedAd::Installation: a rewarded-video service is already installed; a second was made");
     service_ = std::make_unique<RewardedAd>(timing);
     g_installed = service_.get();
 }
@@ -88,7 +91,8 @@ void RewardedAd::LoadAd(const AdRequest&, const std::string& adUnitId) {
     {
         std::lock_guard lock(mutex_);
         if (loading_ || loaded_) {
-            engine::Log::Info("RewardedAd: a video is already " + std::string(loading_ ? "loading" : "loaded"));
+            engine::Log::Info("RewardedAd: a video is already " +
+                              std::string(loading_ ? "loading" : "loaded"));
             return;
         }
         loading_ = true;
@@ -167,19 +171,21 @@ void RewardedAd::RegisterAutomation() {
         Instance().Skip();
         return true;
     });
-    engine::Automation::RegisterInvoker("RewardedAd", "SetFailToLoad", [](std::optional<int> fail, std::string& error) {
-        if (!fail) {
-            error = "RewardedAd.SetFailToLoad needs 1 or 0";
-            return false;
-        }
-        Instance().SetFailToLoad(*fail != 0);
-        return true;
-    });
+    engine::Automation::RegisterInvoker("RewardedAd", "SetFailToLoad",
+                                        [](std::optional<int> fail, std::string& error) {
+                                            if (!fail) {
+                                                error = "RewardedAd.SetFailToLoad needs 1 or 0";
+                                                return false;
+                                            }
+                                            Instance().SetFailToLoad(*fail != 0);
+                                            return true;
+                                        });
 }
 
 bool RewardedAd::WaitIdle(std::chrono::milliseconds timeout) const {
     std::unique_lock lock(mutex_);
-    return idle_.wait_for(lock, timeout, [this] { return jobs_.empty() && !busy_ && !loading_ && !showing_; });
+    return idle_.wait_for(lock, timeout,
+                          [this] { return jobs_.empty() && !busy_ && !loading_ && !showing_; });
 }
 
 void RewardedAd::EnsureWorker() {

@@ -44,7 +44,7 @@ struct Reward : EventArgs {
 // An event of the service. Subscribing and raising may happen on different threads; a handler
 // removed while an event is being raised may still receive that one event.
 class AdEvent {
-public:
+  public:
     using Handler = std::function<void(const void* sender, std::shared_ptr<EventArgs> args)>;
 
     int Subscribe(Handler handler);
@@ -52,14 +52,14 @@ public:
     void Raise(const void* sender, const std::shared_ptr<EventArgs>& args) const;
     size_t HandlerCount() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::pair<int, std::shared_ptr<const Handler>>> handlers_;
     int nextId_ = 1;
 };
 
 class RewardedAd {
-public:
+  public:
     struct Timing {
         double loadDelay_sec = 1.0;    // from LoadAd to loaded
         double videoLength_sec = 5.0;  // the placeholder video's running time
@@ -74,7 +74,7 @@ public:
     // roots hold one; a test or tool that needs the application's service without the roots holds
     // its own. One at a time: a second while one is installed stops the program with a message.
     class Installation {
-    public:
+      public:
         Installation();
         explicit Installation(Timing timing);
         ~Installation();
@@ -83,7 +83,7 @@ public:
 
         RewardedAd& service() const { return *service_; }
 
-    private:
+      private:
         std::unique_ptr<RewardedAd> service_;
     };
 
@@ -128,7 +128,7 @@ public:
     // video) and "RewardedAd.SetFailToLoad 1|0".
     static void RegisterAutomation();
 
-private:
+  private:
     using Clock = std::chrono::steady_clock;
     enum class Job { Load, Show };
 

@@ -74,13 +74,21 @@ void RewardedAdOverlay::Awake() {
     Refresh();
 }
 
-void RewardedAdOverlay::Update() { Refresh(); }
+void RewardedAdOverlay::Update() {
+    Refresh();
+}
 
-bool RewardedAdOverlay::IsVisible() const { return panel_ && panel_->activeSelf(); }
+bool RewardedAdOverlay::IsVisible() const {
+    return panel_ && panel_->activeSelf();
+}
 
-void RewardedAdOverlay::OnCloseButtonClick() { Service().Skip(); }
+void RewardedAdOverlay::OnCloseButtonClick() {
+    Service().Skip();
+}
 
-RewardedAd& RewardedAdOverlay::Service() const { return service_ ? *service_ : RewardedAd::Instance(); }
+RewardedAd& RewardedAdOverlay::Service() const {
+    return service_ ? *service_ : RewardedAd::Instance();
+}
 
 void RewardedAdOverlay::Refresh() {
     const RewardedAd& service = Service();
@@ -96,7 +104,8 @@ void RewardedAdOverlay::Refresh() {
     shownSeconds_ = seconds;
     countdownText_ = std::to_string(seconds);
     countdown_->text = countdownText_;
-    caption_->text = seconds > 0 ? "Reward in " + countdownText_ + " s  (closing now gives no reward)" : "Reward earned";
+    caption_->text =
+        seconds > 0 ? "Reward in " + countdownText_ + " s  (closing now gives no reward)" : "Reward earned";
 }
 
 }  // namespace ads

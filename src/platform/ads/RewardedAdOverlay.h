@@ -23,7 +23,7 @@ namespace ads {
 class RewardedAd;
 
 class RewardedAdOverlay : public engine::Component {
-public:
+  public:
     // Above every screen of the game.
     static constexpr int kSortingOrder = 32000;
 
@@ -36,11 +36,11 @@ public:
     // The close button: the player leaves the video before its end.
     void OnCloseButtonClick();
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     RewardedAd& Service() const;
     void Refresh();
 

@@ -55,7 +55,8 @@ State& Shared() {
 bool ValidKey(const std::string& key) {
     if (key.empty() || key.size() > 100 || key[0] == '.') return false;
     return std::all_of(key.begin(), key.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '-' || c == '.';
     });
 }
 
@@ -114,8 +115,10 @@ ReadResult ReadSprite(const std::string& path, engine::Sprite& out) {
     File in(path, "rb");
     if (!in.f) return ReadResult::Missing;
     SpriteHeader h{};
-    if (!in.Read(&h, sizeof h) || std::memcmp(h.magic, kSpriteMagic, sizeof h.magic) != 0) return ReadResult::Damaged;
-    if (h.width == 0 || h.height == 0 || h.width > kMaxSide || h.height > kMaxSide) return ReadResult::Damaged;
+    if (!in.Read(&h, sizeof h) || std::memcmp(h.magic, kSpriteMagic, sizeof h.magic) != 0)
+        return ReadResult::Damaged;
+    if (h.width == 0 || h.height == 0 || h.width > kMaxSide || h.height > kMaxSide)
+        return ReadResult::Damaged;
     std::string spriteName(h.spriteNameLength, '\0'), textureName(h.textureNameLength, '\0');
     if (!in.Read(spriteName.data(), spriteName.size()) || !in.Read(textureName.data(), textureName.size()))
         return ReadResult::Damaged;
@@ -153,17 +156,20 @@ void WriteSprite(const std::string& path, const engine::Sprite& s) {
     h.rect[0] = s.rect.x, h.rect[1] = s.rect.y, h.rect[2] = s.rect.w, h.rect[3] = s.rect.h;
     h.pivot[0] = s.pivot.x, h.pivot[1] = s.pivot.y;
     h.pixelsPerUnit = s.pixelsPerUnit;
-    h.border[0] = s.border.left, h.border[1] = s.border.bottom, h.border[2] = s.border.right, h.border[3] = s.border.top;
+    h.border[0] = s.border.left, h.border[1] = s.border.bottom, h.border[2] = s.border.right,
+    h.border[3] = s.border.top;
     h.opaque = t.Opaque() ? 1 : 0;
     h.smooth = t.Smooth() ? 1 : 0;
     h.spriteNameLength = static_cast<uint16_t>(s.name.size());
     h.textureNameLength = static_cast<uint16_t>(t.name().size());
     WriteAtomically(path, [&](File& out) {
-        if (!out.Write(&h, sizeof h) || !out.Write(s.name.data(), s.name.size()) || !out.Write(t.name().data(), t.name().size()))
+        if (!out.Write(&h, sizeof h) || !out.Write(s.name.data(), s.name.size()) ||
+            !out.Write(t.name().data(), t.name().size()))
             return false;
         const size_t row = static_cast<size_t>(t.width()) * 4;
         for (int y = 0; y < t.height(); ++y)
-            if (!out.Write(t.Pixels() + static_cast<size_t>(y) * static_cast<size_t>(t.pitch()), row)) return false;
+            if (!out.Write(t.Pixels() + static_cast<size_t>(y) * static_cast<size_t>(t.pitch()), row))
+                return false;
         return true;
     });
 }
@@ -172,11 +178,13 @@ ReadResult ReadSound(const std::string& path, std::shared_ptr<engine::AudioClip>
     File in(path, "rb");
     if (!in.f) return ReadResult::Missing;
     SoundHeader h{};
-    if (!in.Read(&h, sizeof h) || std::memcmp(h.magic, kSoundMagic, sizeof h.magic) != 0) return ReadResult::Damaged;
+    if (!in.Read(&h, sizeof h) || std::memcmp(h.magic, kSoundMagic, sizeof h.magic) != 0)
+        return ReadResult::Damaged;
     if (h.samples == 0 || h.samples > kMaxSamples) return ReadResult::Damaged;
     std::string name(h.nameLength, '\0');
     std::vector<int16_t> pcm(h.samples);
-    if (!in.Read(name.data(), name.size()) || !in.Read(pcm.data(), pcm.size() * sizeof(int16_t)) || !in.AtEnd())
+    if (!in.Read(name.data(), name.size()) || !in.Read(pcm.data(), pcm.size() * sizeof(int16_t)) ||
+        !in.AtEnd())
         return ReadResult::Damaged;
     out = engine::AudioClip::FromPcm(std::move(name), std::move(pcm));
     return ReadResult::Ok;
@@ -212,7 +220,8 @@ void RemoveOldRevisions(const fs::path& root, const fs::path& current) {
 
 void ArtCache::Open(const std::string& root, const std::string& revision) {
     if (root.empty() || !ValidKey(revision)) {
-        engine::Log::Warning("Art cache: no usable folder or build revision; everything is drawn at start-up");
+        engine::Log::Warning(
+            "Art cache: no usable folder or build revision; everything is drawn at start-up");
         Close();
         return;
     }
@@ -220,7 +229,8 @@ void ArtCache::Open(const std::string& root, const std::string& revision) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec || !fs::is_directory(folder, ec)) {
-        engine::Log::Warning("Art cache: cannot use " + folder.string() + "; everything is drawn at start-up");
+        engine::Log::Warning("Art cache: cannot use " + folder.string() +
+                             "; everything is drawn at start-up");
         Close();
         return;
     }
@@ -238,7 +248,9 @@ void ArtCache::Close() {
     Shared().counts = {};
 }
 
-bool ArtCache::IsOpen() { return !Folder().empty(); }
+bool ArtCache::IsOpen() {
+    return !Folder().empty();
+}
 
 std::string ArtCache::Folder() {
     std::lock_guard lock(Shared().mutex);
@@ -269,14 +281,15 @@ T ReadOrMake(const std::string& key, const char* extension, const Make& make, Re
     if (!path.empty()) {
         T cached{};
         switch (read(path, cached)) {
-        case ReadResult::Ok:
-            Count(&ArtCache::Counts::read);
-            return cached;
-        case ReadResult::Damaged:
-            Count(&ArtCache::Counts::damaged);
-            engine::Log::Warning("Art cache: " + path + " is damaged; making it again");
-            break;
-        case ReadResult::Missing: break;
+            case ReadResult::Ok:
+                Count(&ArtCache::Counts::read);
+                return cached;
+            case ReadResult::Damaged:
+                Count(&ArtCache::Counts::damaged);
+                engine::Log::Warning("Art cache: " + path + " is damaged; making it again");
+                break;
+            case ReadResult::Missing:
+                break;
         }
     }
     T made = make();
@@ -288,15 +301,17 @@ T ReadOrMake(const std::string& key, const char* extension, const Make& make, Re
 }  // namespace
 
 engine::Sprite ArtCache::GetSprite(const std::string& key, const std::function<engine::Sprite()>& make) {
-    return ReadOrMake<engine::Sprite>(key, ".sprite", make, ReadSprite, [](const std::string& path, const engine::Sprite& s) {
-        if (s.texture) WriteSprite(path, s);
-    });
+    return ReadOrMake<engine::Sprite>(key, ".sprite", make, ReadSprite,
+                                      [](const std::string& path, const engine::Sprite& s) {
+                                          if (s.texture) WriteSprite(path, s);
+                                      });
 }
 
-std::shared_ptr<engine::AudioClip> ArtCache::GetSound(const std::string& key,
-                                                      const std::function<std::shared_ptr<engine::AudioClip>()>& make) {
+std::shared_ptr<engine::AudioClip> ArtCache::GetSound(
+    const std::string& key, const std::function<std::shared_ptr<engine::AudioClip>()>& make) {
     return ReadOrMake<std::shared_ptr<engine::AudioClip>>(
-        key, ".sound", make, ReadSound, [](const std::string& path, const std::shared_ptr<engine::AudioClip>& clip) {
+        key, ".sound", make, ReadSound,
+        [](const std::string& path, const std::shared_ptr<engine::AudioClip>& clip) {
             if (clip) WriteSound(path, *clip);
         });
 }

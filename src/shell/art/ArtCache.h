@@ -23,7 +23,7 @@
 #include "engine/render/Sprite.h"
 
 class ArtCache {
-public:
+  public:
     // Keeps files in `root`/rev-`revision`/ from now on (created when missing).
     static void Open(const std::string& root, const std::string& revision);
     // Draws everything again from now on and writes nothing.
@@ -40,8 +40,8 @@ public:
     // from the folder when there, otherwise made by `make` and written.
     static engine::Sprite GetSprite(const std::string& key, const std::function<engine::Sprite()>& make);
     // The same for a sound.
-    static std::shared_ptr<engine::AudioClip> GetSound(const std::string& key,
-                                                       const std::function<std::shared_ptr<engine::AudioClip>()>& make);
+    static std::shared_ptr<engine::AudioClip> GetSound(
+        const std::string& key, const std::function<std::shared_ptr<engine::AudioClip>()>& make);
 
     // Counts since the last Open, for tests and the benchmarks.
     struct Counts {

@@ -81,7 +81,9 @@ void ArtPreview::BuildRingSet() {
         const float y = 4.2f - static_cast<float>(i / 2) * 1.0f;
         Ring(root, i, {x, y, -2}, false)->transform().SetLocalScale({1.6f, 1.6f, 1});
     }
-    Ring(root, GameArt::kSpecialTorusId, {-1.1f, -1.3f, -2}, false)->transform().SetLocalScale({1.6f, 1.6f, 1});
+    Ring(root, GameArt::kSpecialTorusId, {-1.1f, -1.3f, -2}, false)
+        ->transform()
+        .SetLocalScale({1.6f, 1.6f, 1});
     Ring(root, -1, {1.1f, -1.3f, -2}, false)->transform().SetLocalScale({1.6f, 1.6f, 1});
     Ring(root, 2, {-1.1f, -2.6f, -2}, true)->transform().SetLocalScale({1.6f, 1.6f, 1});
     Ring(root, 5, {1.1f, -2.6f, -2}, true)->transform().SetLocalScale({1.6f, 1.6f, 1});
@@ -139,7 +141,8 @@ ArtPreview::Stage ArtPreview::BuildStage(int buckets, int capacity, int fill, bo
         glass->sprite.pivot = {0.5f, 0.0f};
         for (int k = 0; k < fill; ++k) {
             ringType = (ringType * 7 + b + k * 3 + 1) % 10;
-            Ring(root, ringType, {x, kBucketPosY + kTorusHeight * k + kTorusHeight * 0.5f, -2}, (b + k) % 9 == 4);
+            Ring(root, ringType, {x, kBucketPosY + kTorusHeight * k + kTorusHeight * 0.5f, -2},
+                 (b + k) % 9 == 4);
         }
         // The waiting ring sits under the covering at the top.
         Ring(root, (b * 3) % 10, {x, top + 0.3f, -2}, false);
@@ -151,18 +154,21 @@ ArtPreview::Stage ArtPreview::BuildStage(int buckets, int capacity, int fill, bo
     mover->drawMode = SpriteRenderer::DrawMode::Sliced;
     mover->size = {1.0f, kTorusHeight * 6 + 0.4f};
     mover->sprite.pivot = {0.5f, 0.0f};
-    for (int k = 0; k < 3; ++k) Ring(root, (k * 4 + 2) % 10, {0, kMoverPosY + kTorusHeight * k + 0.2f, -2}, false);
+    for (int k = 0; k < 3; ++k)
+        Ring(root, (k * 4 + 2) % 10, {0, kMoverPosY + kTorusHeight * k + 0.2f, -2}, false);
 
     // Background canvas: the panel behind the row, border lines, meters and scores.
     engine::Canvas* back = CameraCanvas("BackgroundUiCanvas", 10, stage.camera);
     GameObject* backObj = &back->gameObject();
-    auto* base = UiKit::Inset(backObj, {100 * kBucketWidth * buckets + 24, 100 * kTorusHeight * capacity + 24},
-                              {x0 * 100, (kBucketPosY + kTorusHeight * capacity * 0.5f) * 100});
+    auto* base =
+        UiKit::Inset(backObj, {100 * kBucketWidth * buckets + 24, 100 * kTorusHeight * capacity + 24},
+                     {x0 * 100, (kBucketPosY + kTorusHeight * capacity * 0.5f) * 100});
     base->sprite = art.BucketBase();
     for (int i = 0; i < buckets - 1; ++i) {
         const float s = (i % 2 == 0) ? 1.0f : -1.0f;
         const float lx = s * (kBucketWidth * static_cast<float>(i / 2) + kBucketWidth * 0.5f);
-        auto* line = UiKit::Icon(backObj, art.BorderLine(), {12, 100 * kTorusHeight * capacity + 25}, {lx * 100, 0});
+        auto* line =
+            UiKit::Icon(backObj, art.BorderLine(), {12, 100 * kTorusHeight * capacity + 25}, {lx * 100, 0});
         line->preserveAspect = false;
         line->transform().SetPosition({lx, kBucketPosY + kTorusHeight * capacity * 0.5f - 0.125f, 10});
     }
@@ -171,25 +177,29 @@ ArtPreview::Stage ArtPreview::BuildStage(int buckets, int capacity, int fill, bo
     combo->minValue = 1;
     combo->maxValue = 5;
     combo->SetValue(3);
-    auto* level = UiKit::Meter(backObj, {26, 300}, {(left + buckets * kBucketWidth + 0.3f) * 100, 10}, true, {0.3f, 0.9f, 1.0f, 1});
+    auto* level = UiKit::Meter(backObj, {26, 300}, {(left + buckets * kBucketWidth + 0.3f) * 100, 10}, true,
+                               {0.3f, 0.9f, 1.0f, 1});
     level->minValue = 1;
     level->maxValue = 30;
     level->SetValue(12);
-    UiKit::Label(backObj, "BEST 98,420", 30, {600, 50}, {0, 560}, engine::TextAnchor::MiddleCenter, {1.0f, 0.85f, 0.35f, 1});
+    UiKit::Label(backObj, "BEST 98,420", 30, {600, 50}, {0, 560}, engine::TextAnchor::MiddleCenter,
+                 {1.0f, 0.85f, 0.35f, 1});
     UiKit::Label(backObj, "12,340", 76, {600, 100}, {0, 490});
 
     // Front canvas: a floating score and the chain banner.
     engine::Canvas* front = CameraCanvas("GameStageUiCanvas", -10, stage.camera);
     GameObject* frontObj = &front->gameObject();
-    auto* banner = UiKit::Label(frontObj, "DOUBLE", 96, {700, 130}, {0, 330}, engine::TextAnchor::MiddleCenter, {1.0f, 0.9f, 0.3f, 1});
+    auto* banner = UiKit::Label(frontObj, "DOUBLE", 96, {700, 130}, {0, 330},
+                                engine::TextAnchor::MiddleCenter, {1.0f, 0.9f, 0.3f, 1});
     banner->outlineWidth = 6;
     banner->outlineColor = {0.55f, 0.1f, 0.35f, 0.95f};
-    UiKit::Label(frontObj, "+1,200", 54, {300, 70}, {40, -120}, engine::TextAnchor::MiddleCenter, art.TorusColor(3));
+    UiKit::Label(frontObj, "+1,200", 54, {300, 70}, {40, -120}, engine::TextAnchor::MiddleCenter,
+                 art.TorusColor(3));
     UiKit::Label(frontObj, "X2.0", 34, {120, 50}, {250, -116}, engine::TextAnchor::MiddleLeft, {1, 1, 1, 1});
 
     if (flash) {
-        stage.flash = MakeRowFlash(root, kBucketPosY + kTorusHeight * 0.5f, buckets * kBucketWidth + 0.4f, &stage.glowLeft,
-                                   &stage.glowRight);
+        stage.flash = MakeRowFlash(root, kBucketPosY + kTorusHeight * 0.5f, buckets * kBucketWidth + 0.4f,
+                                   &stage.glowLeft, &stage.glowRight);
         stage.flash->transform().SetLocalPosition({x0, kBucketPosY + kTorusHeight * 0.5f, -3});
     }
     return stage;
@@ -202,13 +212,17 @@ GameObject* ArtPreview::BuildDialog() {
     canvas->sortingOrder = 10;
     UiKit::Backdrop(canvasObj);
     GameObject* panel = UiKit::Panel(canvasObj, {620, 900}, {0, 0}, "GameOverWindow");
-    UiKit::Label(panel, "GAME OVER", 64, {560, 90}, {0, 370}, engine::TextAnchor::MiddleCenter, {1.0f, 0.85f, 0.3f, 1});
+    UiKit::Label(panel, "GAME OVER", 64, {560, 90}, {0, 370}, engine::TextAnchor::MiddleCenter,
+                 {1.0f, 0.85f, 0.3f, 1});
     UiKit::Inset(panel, {540, 190}, {0, 215});
-    UiKit::Label(panel, "SCORE", 30, {240, 50}, {-130, 270}, engine::TextAnchor::MiddleLeft, {0.7f, 0.78f, 1.0f, 1});
+    UiKit::Label(panel, "SCORE", 30, {240, 50}, {-130, 270}, engine::TextAnchor::MiddleLeft,
+                 {0.7f, 0.78f, 1.0f, 1});
     UiKit::Label(panel, "128,450", 48, {300, 60}, {105, 270}, engine::TextAnchor::MiddleRight);
-    UiKit::Label(panel, "NEW RECORD!", 30, {300, 44}, {0, 215}, engine::TextAnchor::MiddleCenter, {1.0f, 0.5f, 0.6f, 1});
+    UiKit::Label(panel, "NEW RECORD!", 30, {300, 44}, {0, 215}, engine::TextAnchor::MiddleCenter,
+                 {1.0f, 0.5f, 0.6f, 1});
     UiKit::Icon(panel, art.GoldCoin(), {48, 48}, {-210, 160});
-    UiKit::Label(panel, "+ 340", 40, {300, 56}, {-20, 160}, engine::TextAnchor::MiddleLeft, {1.0f, 0.85f, 0.35f, 1});
+    UiKit::Label(panel, "+ 340", 40, {300, 56}, {-20, 160}, engine::TextAnchor::MiddleLeft,
+                 {1.0f, 0.85f, 0.35f, 1});
 
     GameObject* grid = UiKit::Node(panel, "Items", {540, 250}, {0, -15});
     auto* layout = grid->AddComponent<engine::GridLayout>();
@@ -227,11 +241,12 @@ GameObject* ArtPreview::BuildDialog() {
         const auto which = static_cast<GameArt::Toggle>(w);
         UiKit::IconButton(panel, art.ToggleIcon(which, w != 1), {84, 84}, {-120.0f + 120.0f * w, -220});
     }
-    UiKit::Label(panel, "한국어 · 日本語 · 中文(简体) · ไทย", 28, {560, 44}, {0, -290}, engine::TextAnchor::MiddleCenter,
-                 {0.8f, 0.85f, 1.0f, 1});
+    UiKit::Label(panel, "한국어 · 日本語 · 中文(简体) · ไทย", 28, {560, 44}, {0, -290},
+                 engine::TextAnchor::MiddleCenter, {0.8f, 0.85f, 1.0f, 1});
     UiKit::TextButton(panel, "RETRY", GameArt::ButtonColor::Green, {250, 96}, {-135, -370});
     UiKit::TextButton(panel, "HOME", GameArt::ButtonColor::Blue, {250, 96}, {135, -370});
     UiKit::IconButton(panel, art.CloseIcon(), {72, 72}, {280, 420});
-    for (int i = 0; i < 4; ++i) UiKit::Icon(canvasObj, art.GoldPile(i), {110, 110}, {-240.0f + 160.0f * i, -560});
+    for (int i = 0; i < 4; ++i)
+        UiKit::Icon(canvasObj, art.GoldPile(i), {110, 110}, {-240.0f + 160.0f * i, -560});
     return canvasObj;
 }

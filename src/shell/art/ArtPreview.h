@@ -12,7 +12,7 @@ class ParticleEmitter;
 }  // namespace engine
 
 class ArtPreview {
-public:
+  public:
     struct Stage {
         engine::Camera* camera = nullptr;
         engine::GameObject* flash = nullptr;

@@ -23,7 +23,7 @@
 #include "engine/render/Sprite.h"
 
 class GameArt {
-public:
+  public:
     static constexpr int kTorusKinds = 10;
     static constexpr int kSpecialTorusId = 100;
     static constexpr float kPixelsPerUnit = 200.0f;
@@ -40,7 +40,7 @@ public:
     // for as long as it lives. The game's roots hold one; a screen tried without the roots (a test,
     // a tool) holds its own. One at a time: a second while one is installed stops the program.
     class Installation {
-    public:
+      public:
         Installation();
         ~Installation();
         Installation(const Installation&) = delete;
@@ -48,7 +48,7 @@ public:
 
         const GameArt& art() const { return *art_; }
 
-    private:
+      private:
         std::unique_ptr<const GameArt> art_;
     };
 
@@ -61,33 +61,33 @@ public:
 
     // The stage.
     const engine::Sprite& Background() const { return background_; }
-    const engine::Sprite& BucketGlass() const { return bucketGlass_; }   // sliced, 0.9 wide
-    const engine::Sprite& BucketCover() const { return bucketCover_; }   // 0.9 by 0.7
+    const engine::Sprite& BucketGlass() const { return bucketGlass_; }  // sliced, 0.9 wide
+    const engine::Sprite& BucketCover() const { return bucketCover_; }  // 0.9 by 0.7
     const engine::Sprite& GateOn() const { return gateOn_; }
     const engine::Sprite& GateOff() const { return gateOff_; }
-    const engine::Sprite& BucketBase() const { return bucketBase_; }     // sliced panel behind the row
+    const engine::Sprite& BucketBase() const { return bucketBase_; }  // sliced panel behind the row
     const engine::Sprite& BorderLine() const { return borderLine_; }
-    const engine::Sprite& MoverDefault() const { return moverDefault_; }   // sliced
-    const engine::Sprite& MoverExtended() const { return moverExtended_; } // sliced
+    const engine::Sprite& MoverDefault() const { return moverDefault_; }    // sliced
+    const engine::Sprite& MoverExtended() const { return moverExtended_; }  // sliced
     const engine::Sprite& Meteor() const { return meteor_; }
     const engine::Sprite& RowFlashBand() const { return flashBand_; }
     const engine::Sprite& RowFlashCenter() const { return flashCenter_; }
     const engine::Sprite& Spark() const { return spark_; }
 
     // Screens.
-    const engine::Sprite& Panel() const { return panel_; }          // sliced
+    const engine::Sprite& Panel() const { return panel_; }            // sliced
     const engine::Sprite& PanelInset() const { return panelInset_; }  // sliced, for cells and lists
     const engine::Sprite& Button(ButtonColor c) const { return buttons_[static_cast<size_t>(c)]; }  // sliced
-    const engine::Sprite& SliderTrack() const { return sliderTrack_; }  // sliced
-    const engine::Sprite& SliderFill() const { return sliderFill_; }    // sliced
+    const engine::Sprite& SliderTrack() const { return sliderTrack_; }                              // sliced
+    const engine::Sprite& SliderFill() const { return sliderFill_; }                                // sliced
     const engine::Sprite& ToggleIcon(Toggle which, bool on) const;
-    const engine::Sprite& ItemIcon(int itemId) const;                  // 1..8; others: error
-    const engine::Sprite& GoldPile(int index) const;                   // 0..3, growing
+    const engine::Sprite& ItemIcon(int itemId) const;  // 1..8; others: error
+    const engine::Sprite& GoldPile(int index) const;   // 0..3, growing
     const engine::Sprite& GoldCoin() const { return coin_; }
     const engine::Sprite& CloseIcon() const { return close_; }
     const engine::Color BackdropColor() const { return {0.02f, 0.03f, 0.08f, 0.72f}; }
 
-private:
+  private:
     GameArt();
 
     std::array<engine::Sprite, kTorusKinds> tori_;

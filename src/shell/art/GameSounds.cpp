@@ -25,12 +25,15 @@ struct Noise {
     }
 };
 
-std::vector<float> Buffer(float seconds) { return std::vector<float>(static_cast<size_t>(seconds * kRate), 0.0f); }
+std::vector<float> Buffer(float seconds) {
+    return std::vector<float>(static_cast<size_t>(seconds * kRate), 0.0f);
+}
 
 void Normalize(std::vector<float>& s, float peak) {
     float m = 0;
     for (float v : s) m = std::max(m, std::fabs(v));
-    if (m > 0) for (float& v : s) v *= peak / m;
+    if (m > 0)
+        for (float& v : s) v *= peak / m;
 }
 
 // A short bright blip: rings touching down.
@@ -79,7 +82,9 @@ std::vector<float> Click() {
     return s;
 }
 
-float Midi(int note) { return 440.0f * std::pow(2.0f, (note - 69) / 12.0f); }
+float Midi(int note) {
+    return 440.0f * std::pow(2.0f, (note - 69) / 12.0f);
+}
 
 // A bright loop in A minor over Am F C G, four bars at 120 beats a minute: bass, pad, arpeggio and
 // light drums. Every note ends inside the loop, so it repeats without a seam.
@@ -124,7 +129,8 @@ std::vector<float> Tune() {
             const float f = Midi(note);
             const float pan = (step % 2) ? 0.7f : 0.3f;
             add(t0 + step * beat * 0.25f, beat * 0.24f, 0.11f * (1 - pan) * 2, 0.11f * pan * 2, [=](float t) {
-                const float w = std::sin(kTwoPi * f * t) + std::sin(kTwoPi * 3 * f * t) / 3 + std::sin(kTwoPi * 5 * f * t) / 5;
+                const float w = std::sin(kTwoPi * f * t) + std::sin(kTwoPi * 3 * f * t) / 3 +
+                                std::sin(kTwoPi * 5 * f * t) / 5;
                 return w * std::min(1.0f, t / 0.003f) * std::exp(-t / 0.06f);
             });
         }
@@ -170,8 +176,10 @@ GameSounds* g_installedSounds = nullptr;
 
 GameSounds& GameSounds::Instance() {
     if (!g_installedSounds)
-        Fail("GameSounds::Instance(): no sounds are installed (the game's roots install them; a test or tool without "
-             "them holds a GameSounds::Installation)");
+        Fail(
+            "GameSounds::Instance(): no sounds are installed (the game's roots install them; a test or tool "
+            "without "
+            "them holds a GameSounds::Installation)");
     return *g_installedSounds;
 }
 
@@ -190,6 +198,8 @@ GameSounds::GameSounds() {
     // Later starts read the samples back from the art cache instead of synthesizing them.
     tick = ArtCache::GetSound("sound.tick", [] { return engine::AudioClip::FromMono("tick", Tick()); });
     tock = ArtCache::GetSound("sound.tock", [] { return engine::AudioClip::FromMono("tock", Tock()); });
-    buttonClick = ArtCache::GetSound("sound.buttonClick", [] { return engine::AudioClip::FromMono("buttonClick", Click()); });
-    stageTune = ArtCache::GetSound("sound.stageTune", [] { return engine::AudioClip::FromStereo("stageTune", Tune()); });
+    buttonClick = ArtCache::GetSound("sound.buttonClick",
+                                     [] { return engine::AudioClip::FromMono("buttonClick", Click()); });
+    stageTune = ArtCache::GetSound("sound.stageTune",
+                                   [] { return engine::AudioClip::FromStereo("stageTune", Tune()); });
 }

@@ -9,7 +9,7 @@
 #include "engine/audio/AudioClip.h"
 
 class GameSounds {
-public:
+  public:
     // The sounds installed now: those the game's roots (GameRoots) made at start-up, or those of a
     // test or tool that installed its own the same way. Never made here: with none installed the
     // program stops with a message.
@@ -19,7 +19,7 @@ public:
     // them for as long as it lives. The game's roots hold one; a test or tool without the roots
     // holds its own. One at a time: a second while one is installed stops the program.
     class Installation {
-    public:
+      public:
         Installation();
         ~Installation();
         Installation(const Installation&) = delete;
@@ -27,7 +27,7 @@ public:
 
         GameSounds& sounds() const { return *sounds_; }
 
-    private:
+      private:
         std::unique_ptr<GameSounds> sounds_;
     };
 
@@ -40,6 +40,6 @@ public:
     static constexpr float kTuneSeconds = 8.0f;
     static constexpr float kTuneBpm = 120.0f;
 
-private:
+  private:
     GameSounds();
 };

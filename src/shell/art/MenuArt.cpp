@@ -27,7 +27,9 @@ using engine::paint::Mix;
 using engine::paint::Polygon;
 using engine::paint::Segment;
 
-std::vector<P> StarPoints(P c, float outer, float inner, int points = 5) { return engine::paint::StarPoints(c, outer, inner, points); }
+std::vector<P> StarPoints(P c, float outer, float inner, int points = 5) {
+    return engine::paint::StarPoints(c, outer, inner, points);
+}
 
 float Polyline(P p, const std::vector<P>& pts, float r) {
     float d = 1e9f;
@@ -45,10 +47,14 @@ std::vector<P> Arc(P c, float r, float from_deg, float to_deg, int steps = 24) {
     return pts;
 }
 
-Sprite Sliced(std::shared_ptr<Texture> tex, float border) { return art::Sliced(std::move(tex), border, border, border, border); }
+Sprite Sliced(std::shared_ptr<Texture> tex, float border) {
+    return art::Sliced(std::move(tex), border, border, border, border);
+}
 
 // Each picture is painted once and shared.
-Sprite Cached(const std::string& key, const std::function<Sprite()>& make) { return art::Memo("menu." + key, make); }
+Sprite Cached(const std::string& key, const std::function<Sprite()>& make) {
+    return art::Memo("menu." + key, make);
+}
 
 Sprite MakeButton() {
     Painter p(112, 120, "menu_button");
@@ -72,8 +78,11 @@ Sprite MakeRoundButton() {
     Painter p(136, 144, "menu_round_button");
     p.Shadow([](P q) { return Circle(q, {68, 76}, 60); }, 6, {0, 0, 0, 0.30f});
     p.Fill([](P q) { return Circle(q, {68, 74}, 60); }, Shade(0.62f));
-    p.Fill([](P q) { return Circle(q, {68, 66}, 60); },
-           [](P q) { return Shade(1.0f - 0.16f * std::clamp((q.y - 6.0f) / 120.0f, 0.0f, 1.0f)); });
+    p.Fill(
+        [](P q) {
+            return Circle(q, {68, 66}, 60);
+        },
+        [](P q) { return Shade(1.0f - 0.16f * std::clamp((q.y - 6.0f) / 120.0f, 0.0f, 1.0f)); });
     p.Fill([](P q) { return Box(q, {68, 36}, {36, 18}, 18); }, Shade(1.0f, 0.16f));
     return Sprite(p.Done());
 }
@@ -108,8 +117,7 @@ float CloudShape(P q) {
 }
 
 float SpeakerShape(P q) {
-    return std::min(Box(q, {30, 64}, {12, 16}, 3),
-                    Polygon(q, {{36, 50}, {62, 26}, {62, 102}, {36, 78}}));
+    return std::min(Box(q, {30, 64}, {12, 16}, 3), Polygon(q, {{36, 50}, {62, 26}, {62, 102}, {36, 78}}));
 }
 
 float NoteShape(P q) {
@@ -137,140 +145,167 @@ float GearShape(P q) {
 Sprite MakeIcon(Icon icon) {
     Painter p(128, 128, "menu_icon");
     switch (icon) {
-    case Icon::Gear:
-        p.Fill(GearShape, kWhite);
-        break;
-    case Icon::Help: {
-        auto hook = Arc({64, 46}, 24, 180, 405, 28);
-        hook.push_back({64, 80});
-        p.Fill([&](P q) { return std::min(Polyline(q, hook, 9), Circle(q, {64, 104}, 10)); }, kWhite);
-        break;
-    }
-    case Icon::Speaker:
-    case Icon::SpeakerOff:
-        p.Fill(SpeakerShape, kWhite);
-        if (icon == Icon::Speaker) {
-            auto w1 = Arc({62, 64}, 20, -45, 45), w2 = Arc({62, 64}, 40, -48, 48);
-            p.Fill([&](P q) { return std::min(Polyline(q, w1, 5), Polyline(q, w2, 5)); }, kWhite);
-        } else {
-            p.Fill([](P q) { return std::min(Segment(q, {78, 46}, {112, 82}, 6), Segment(q, {112, 46}, {78, 82}, 6)); },
-                   kWhite);
+        case Icon::Gear:
+            p.Fill(GearShape, kWhite);
+            break;
+        case Icon::Help: {
+            auto hook = Arc({64, 46}, 24, 180, 405, 28);
+            hook.push_back({64, 80});
+            p.Fill([&](P q) { return std::min(Polyline(q, hook, 9), Circle(q, {64, 104}, 10)); }, kWhite);
+            break;
         }
-        break;
-    case Icon::Music:
-        p.Fill(NoteShape, kWhite);
-        break;
-    case Icon::MusicOff:
-        p.Fill(NoteShape, kWhite);
-        p.Cut([](P q) { return Segment(q, {14, 14}, {114, 114}, 12); });
-        p.Fill([](P q) { return Segment(q, {18, 18}, {110, 110}, 6); }, kWhite);
-        break;
-    case Icon::CloudUp:
-    case Icon::CloudDown:
-    case Icon::CloudOn:
-    case Icon::CloudOff:
-        p.Fill(CloudShape, kWhite);
-        if (icon == Icon::CloudUp) {
-            p.Cut([](P q) {
-                return std::min(Polygon(q, {{66, 52}, {84, 72}, {48, 72}}), Box(q, {66, 82}, {7, 12}, 2));
-            });
-        } else if (icon == Icon::CloudDown) {
-            p.Cut([](P q) {
-                return std::min(Polygon(q, {{66, 92}, {48, 72}, {84, 72}}), Box(q, {66, 62}, {7, 12}, 2));
-            });
-        } else if (icon == Icon::CloudOn) {
-            p.Cut([](P q) { return Polyline(q, {{50, 72}, {62, 84}, {84, 60}}, 6); });
-        } else {
-            p.Cut([](P q) { return Segment(q, {16, 16}, {112, 112}, 12); });
-            p.Fill([](P q) { return Segment(q, {20, 20}, {108, 108}, 6); }, kWhite);
+        case Icon::Speaker:
+        case Icon::SpeakerOff:
+            p.Fill(SpeakerShape, kWhite);
+            if (icon == Icon::Speaker) {
+                auto w1 = Arc({62, 64}, 20, -45, 45), w2 = Arc({62, 64}, 40, -48, 48);
+                p.Fill([&](P q) { return std::min(Polyline(q, w1, 5), Polyline(q, w2, 5)); }, kWhite);
+            } else {
+                p.Fill(
+                    [](P q) {
+                        return std::min(Segment(q, {78, 46}, {112, 82}, 6),
+                                        Segment(q, {112, 46}, {78, 82}, 6));
+                    },
+                    kWhite);
+            }
+            break;
+        case Icon::Music:
+            p.Fill(NoteShape, kWhite);
+            break;
+        case Icon::MusicOff:
+            p.Fill(NoteShape, kWhite);
+            p.Cut([](P q) { return Segment(q, {14, 14}, {114, 114}, 12); });
+            p.Fill([](P q) { return Segment(q, {18, 18}, {110, 110}, 6); }, kWhite);
+            break;
+        case Icon::CloudUp:
+        case Icon::CloudDown:
+        case Icon::CloudOn:
+        case Icon::CloudOff:
+            p.Fill(CloudShape, kWhite);
+            if (icon == Icon::CloudUp) {
+                p.Cut([](P q) {
+                    return std::min(Polygon(q, {{66, 52}, {84, 72}, {48, 72}}), Box(q, {66, 82}, {7, 12}, 2));
+                });
+            } else if (icon == Icon::CloudDown) {
+                p.Cut([](P q) {
+                    return std::min(Polygon(q, {{66, 92}, {48, 72}, {84, 72}}), Box(q, {66, 62}, {7, 12}, 2));
+                });
+            } else if (icon == Icon::CloudOn) {
+                p.Cut([](P q) { return Polyline(q, {{50, 72}, {62, 84}, {84, 60}}, 6); });
+            } else {
+                p.Cut([](P q) { return Segment(q, {16, 16}, {112, 112}, 12); });
+                p.Fill([](P q) { return Segment(q, {20, 20}, {108, 108}, 6); }, kWhite);
+            }
+            break;
+        case Icon::Trophy: {
+            auto cup = [](P q) {
+                float d = std::max(Box(q, {64, 44}, {30, 30}, 6), -Box(q, {64, 6}, {40, 10}, 0));
+                d = std::min(d, Polygon(q, {{34, 40}, {94, 40}, {80, 76}, {48, 76}}));
+                d = std::min(d, Circle(q, {64, 62}, 26));
+                return d;
+            };
+            p.Fill(
+                [&](P q) {
+                    float d = cup(q);
+                    d = std::min(d, std::abs(Circle(q, {30, 46}, 14)) - 5.0f);
+                    d = std::min(d, std::abs(Circle(q, {98, 46}, 14)) - 5.0f);
+                    d = std::min(d, Box(q, {64, 92}, {7, 10}, 2));
+                    d = std::min(d, Box(q, {64, 108}, {28, 8}, 4));
+                    return d;
+                },
+                kWhite);
+            break;
         }
-        break;
-    case Icon::Trophy: {
-        auto cup = [](P q) {
-            float d = std::max(Box(q, {64, 44}, {30, 30}, 6), -Box(q, {64, 6}, {40, 10}, 0));
-            d = std::min(d, Polygon(q, {{34, 40}, {94, 40}, {80, 76}, {48, 76}}));
-            d = std::min(d, Circle(q, {64, 62}, 26));
-            return d;
-        };
-        p.Fill([&](P q) {
-            float d = cup(q);
-            d = std::min(d, std::abs(Circle(q, {30, 46}, 14)) - 5.0f);
-            d = std::min(d, std::abs(Circle(q, {98, 46}, 14)) - 5.0f);
-            d = std::min(d, Box(q, {64, 92}, {7, 10}, 2));
-            d = std::min(d, Box(q, {64, 108}, {28, 8}, 4));
-            return d;
-        }, kWhite);
-        break;
-    }
-    case Icon::Medal: {
-        p.Fill([](P q) {
-            return std::min(Polygon(q, {{34, 10}, {56, 10}, {72, 56}, {52, 60}}),
-                            Polygon(q, {{94, 10}, {72, 10}, {56, 56}, {76, 60}}));
-        }, kWhite);
-        p.Fill([](P q) { return Circle(q, {64, 82}, 34); }, kWhite);
-        p.Cut([](P q) { return Polygon(q, StarPoints({64, 84}, 20, 9)); });
-        break;
-    }
-    case Icon::Star:
-        p.Fill([](P q) { return Polygon(q, StarPoints({64, 68}, 56, 24)) - 4.0f; }, kWhite);
-        break;
-    case Icon::MoreGames:
-        p.Fill([](P q) {
-            float d = Box(q, {40, 40}, {22, 22}, 8);
-            d = std::min(d, Box(q, {88, 40}, {22, 22}, 8));
-            d = std::min(d, Box(q, {40, 88}, {22, 22}, 8));
-            return std::min(d, Circle(q, {88, 88}, 23));
-        }, kWhite);
-        break;
-    case Icon::Exit:
-        p.Fill([](P q) {
-            return std::min(std::max(Box(q, {46, 64}, {32, 48}, 8), -Box(q, {46, 64}, {20, 36}, 2)),
-                            Box(q, {74, 64}, {6, 14}, 0));
-        }, kWhite);
-        p.Fill([](P q) {
-            return std::min(Segment(q, {56, 64}, {108, 64}, 7), Polygon(q, {{120, 64}, {96, 40}, {96, 88}}));
-        }, kWhite);
-        break;
-    case Icon::Globe:
-        p.Fill([](P q) {
-            float d = std::abs(Circle(q, {64, 64}, 50)) - 6.0f;
-            // The meridian: an ellipse, as a circle of a squeezed space.
-            const P e{64 + (q.x - 64) * 2.2f, q.y};
-            d = std::min(d, (std::abs(Circle(e, {64, 64}, 50)) - 12.0f) / 2.2f);
-            d = std::min(d, Segment(q, {14, 64}, {114, 64}, 5));
-            d = std::min(d, std::max(Segment(q, {22, 40}, {106, 40}, 5), Circle(q, {64, 64}, 50)));
-            d = std::min(d, std::max(Segment(q, {22, 88}, {106, 88}, 5), Circle(q, {64, 64}, 50)));
-            return std::max(d, Circle(q, {64, 64}, 56));
-        }, kWhite);
-        break;
-    case Icon::Check:
-        p.Fill([](P q) { return Polyline(q, {{22, 66}, {52, 96}, {108, 34}}, 12); }, kWhite);
-        break;
-    case Icon::Close:
-        p.Fill([](P q) { return std::min(Segment(q, {30, 30}, {98, 98}, 11), Segment(q, {98, 30}, {30, 98}, 11)); },
-               kWhite);
-        break;
-    case Icon::Play:
-        p.Fill([](P q) { return Polygon(q, {{40, 22}, {108, 64}, {40, 106}}) - 6.0f; }, kWhite);
-        break;
-    case Icon::Crown:
-        p.Fill([](P q) {
-            float d = Polygon(q, {{14, 40}, {40, 66}, {64, 24}, {88, 66}, {114, 40}, {104, 96}, {24, 96}}) - 3.0f;
-            d = std::min(d, Circle(q, {14, 36}, 9));
-            d = std::min(d, Circle(q, {64, 20}, 9));
-            d = std::min(d, Circle(q, {114, 36}, 9));
-            return std::min(d, Box(q, {64, 106}, {42, 7}, 3));
-        }, kWhite);
-        break;
-    case Icon::Hourglass:
-        p.Fill([](P q) {
-            float d = Box(q, {64, 14}, {40, 7}, 3);
-            d = std::min(d, Box(q, {64, 114}, {40, 7}, 3));
-            d = std::min(d, Polygon(q, {{32, 20}, {96, 20}, {70, 64}, {96, 108}, {32, 108}, {58, 64}}));
-            return d;
-        }, kWhite);
-        p.Cut([](P q) { return Polygon(q, {{44, 28}, {84, 28}, {64, 56}}); });
-        break;
+        case Icon::Medal: {
+            p.Fill(
+                [](P q) {
+                    return std::min(Polygon(q, {{34, 10}, {56, 10}, {72, 56}, {52, 60}}),
+                                    Polygon(q, {{94, 10}, {72, 10}, {56, 56}, {76, 60}}));
+                },
+                kWhite);
+            p.Fill([](P q) { return Circle(q, {64, 82}, 34); }, kWhite);
+            p.Cut([](P q) { return Polygon(q, StarPoints({64, 84}, 20, 9)); });
+            break;
+        }
+        case Icon::Star:
+            p.Fill([](P q) { return Polygon(q, StarPoints({64, 68}, 56, 24)) - 4.0f; }, kWhite);
+            break;
+        case Icon::MoreGames:
+            p.Fill(
+                [](P q) {
+                    float d = Box(q, {40, 40}, {22, 22}, 8);
+                    d = std::min(d, Box(q, {88, 40}, {22, 22}, 8));
+                    d = std::min(d, Box(q, {40, 88}, {22, 22}, 8));
+                    return std::min(d, Circle(q, {88, 88}, 23));
+                },
+                kWhite);
+            break;
+        case Icon::Exit:
+            p.Fill(
+                [](P q) {
+                    return std::min(std::max(Box(q, {46, 64}, {32, 48}, 8), -Box(q, {46, 64}, {20, 36}, 2)),
+                                    Box(q, {74, 64}, {6, 14}, 0));
+                },
+                kWhite);
+            p.Fill(
+                [](P q) {
+                    return std::min(Segment(q, {56, 64}, {108, 64}, 7),
+                                    Polygon(q, {{120, 64}, {96, 40}, {96, 88}}));
+                },
+                kWhite);
+            break;
+        case Icon::Globe:
+            p.Fill(
+                [](P q) {
+                    float d = std::abs(Circle(q, {64, 64}, 50)) - 6.0f;
+                    // The meridian: an ellipse, as a circle of a squeezed space.
+                    const P e{64 + (q.x - 64) * 2.2f, q.y};
+                    d = std::min(d, (std::abs(Circle(e, {64, 64}, 50)) - 12.0f) / 2.2f);
+                    d = std::min(d, Segment(q, {14, 64}, {114, 64}, 5));
+                    d = std::min(d, std::max(Segment(q, {22, 40}, {106, 40}, 5), Circle(q, {64, 64}, 50)));
+                    d = std::min(d, std::max(Segment(q, {22, 88}, {106, 88}, 5), Circle(q, {64, 64}, 50)));
+                    return std::max(d, Circle(q, {64, 64}, 56));
+                },
+                kWhite);
+            break;
+        case Icon::Check:
+            p.Fill([](P q) { return Polyline(q, {{22, 66}, {52, 96}, {108, 34}}, 12); }, kWhite);
+            break;
+        case Icon::Close:
+            p.Fill(
+                [](P q) {
+                    return std::min(Segment(q, {30, 30}, {98, 98}, 11), Segment(q, {98, 30}, {30, 98}, 11));
+                },
+                kWhite);
+            break;
+        case Icon::Play:
+            p.Fill([](P q) { return Polygon(q, {{40, 22}, {108, 64}, {40, 106}}) - 6.0f; }, kWhite);
+            break;
+        case Icon::Crown:
+            p.Fill(
+                [](P q) {
+                    float d =
+                        Polygon(q, {{14, 40}, {40, 66}, {64, 24}, {88, 66}, {114, 40}, {104, 96}, {24, 96}}) -
+                        3.0f;
+                    d = std::min(d, Circle(q, {14, 36}, 9));
+                    d = std::min(d, Circle(q, {64, 20}, 9));
+                    d = std::min(d, Circle(q, {114, 36}, 9));
+                    return std::min(d, Box(q, {64, 106}, {42, 7}, 3));
+                },
+                kWhite);
+            break;
+        case Icon::Hourglass:
+            p.Fill(
+                [](P q) {
+                    float d = Box(q, {64, 14}, {40, 7}, 3);
+                    d = std::min(d, Box(q, {64, 114}, {40, 7}, 3));
+                    d = std::min(d,
+                                 Polygon(q, {{32, 20}, {96, 20}, {70, 64}, {96, 108}, {32, 108}, {58, 64}}));
+                    return d;
+                },
+                kWhite);
+            p.Cut([](P q) { return Polygon(q, {{44, 28}, {84, 28}, {64, 56}}); });
+            break;
     }
     return Sprite(p.Done());
 }
@@ -282,28 +317,48 @@ std::string ColourKey(Color c) {
 
 }  // namespace
 
-Sprite Panel() { return GameArt::Instance().Panel(); }
-Sprite PanelInset() { return GameArt::Instance().PanelInset(); }
-Sprite Button() { return Cached("button", MakeButton); }
-Sprite Pill() { return Cached("pill", MakePill); }
-Sprite RoundButton() { return Cached("round", MakeRoundButton); }
-Sprite Circle() { return Cached("circle", MakeCircle); }
-Sprite Gradient() { return GameArt::Instance().Background(); }
+Sprite Panel() {
+    return GameArt::Instance().Panel();
+}
+Sprite PanelInset() {
+    return GameArt::Instance().PanelInset();
+}
+Sprite Button() {
+    return Cached("button", MakeButton);
+}
+Sprite Pill() {
+    return Cached("pill", MakePill);
+}
+Sprite RoundButton() {
+    return Cached("round", MakeRoundButton);
+}
+Sprite Circle() {
+    return Cached("circle", MakeCircle);
+}
+Sprite Gradient() {
+    return GameArt::Instance().Background();
+}
 Sprite Ring(engine::Color c) {
     return Cached("ring" + ColourKey(c), [c] { return MakeRing(c); });
 }
 Sprite IconSprite(Icon icon) {
     return Cached("icon" + std::to_string(static_cast<int>(icon)), [icon] { return MakeIcon(icon); });
 }
-Sprite Coin() { return GameArt::Instance().GoldCoin(); }
-Sprite GoldPile(int size) { return GameArt::Instance().GoldPile(std::clamp(size, 0, 3)); }
-Sprite ItemIcon(int itemId) { return GameArt::Instance().ItemIcon(itemId); }
+Sprite Coin() {
+    return GameArt::Instance().GoldCoin();
+}
+Sprite GoldPile(int size) {
+    return GameArt::Instance().GoldPile(std::clamp(size, 0, 3));
+}
+Sprite ItemIcon(int itemId) {
+    return GameArt::Instance().ItemIcon(itemId);
+}
 
 Sprite GameButton(Color c) {
     const std::pair<Color, GameArt::ButtonColor> kinds[] = {
-        {Palette::Green, GameArt::ButtonColor::Green}, {Palette::Blue, GameArt::ButtonColor::Blue},
+        {Palette::Green, GameArt::ButtonColor::Green},   {Palette::Blue, GameArt::ButtonColor::Blue},
         {Palette::Orange, GameArt::ButtonColor::Orange}, {Palette::Red, GameArt::ButtonColor::Red},
-        {Palette::Grey, GameArt::ButtonColor::Grey}, {Palette::Gold, GameArt::ButtonColor::Gold}};
+        {Palette::Grey, GameArt::ButtonColor::Grey},     {Palette::Gold, GameArt::ButtonColor::Gold}};
     for (const auto& [colour, kind] : kinds) {
         if (colour == c) return GameArt::Instance().Button(kind);
     }

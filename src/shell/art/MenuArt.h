@@ -16,12 +16,12 @@ namespace MenuArt {
 // kind of key.
 namespace Palette {
 constexpr engine::Color BackgroundTop{0.04f, 0.05f, 0.13f, 1.0f};
-constexpr engine::Color Panel{1.0f, 1.0f, 1.0f, 1.0f};         // the glass panel as painted
+constexpr engine::Color Panel{1.0f, 1.0f, 1.0f, 1.0f};  // the glass panel as painted
 constexpr engine::Color PanelInset{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Color PanelHeader{0.55f, 0.66f, 0.95f, 1.0f};
-constexpr engine::Color Title{1.0f, 0.84f, 0.30f, 1.0f};       // dialog titles, as the game-over title
-constexpr engine::Color Ink{0.93f, 0.95f, 1.0f, 1.0f};         // text on a panel
-constexpr engine::Color InkSoft{0.66f, 0.73f, 0.93f, 1.0f};    // secondary text on a panel
+constexpr engine::Color Title{1.0f, 0.84f, 0.30f, 1.0f};      // dialog titles, as the game-over title
+constexpr engine::Color Ink{0.93f, 0.95f, 1.0f, 1.0f};        // text on a panel
+constexpr engine::Color InkSoft{0.66f, 0.73f, 0.93f, 1.0f};   // secondary text on a panel
 constexpr engine::Color Light{1.0f, 1.0f, 1.0f, 1.0f};        // text on a coloured button
 constexpr engine::Color Outline{0.05f, 0.06f, 0.16f, 0.55f};  // outline of light text
 constexpr engine::Color Green{0.30f, 0.76f, 0.42f, 1.0f};
@@ -37,20 +37,39 @@ constexpr engine::Color Disabled{0.55f, 0.56f, 0.62f, 0.55f};
 }  // namespace Palette
 
 // 9-sliced shapes, white with shading; tint them with the widget's colour.
-engine::Sprite Panel();          // a dialog's body (the game's glass panel)
-engine::Sprite PanelInset();     // a sunken well inside a panel (lists, cells, descriptions)
+engine::Sprite Panel();       // a dialog's body (the game's glass panel)
+engine::Sprite PanelInset();  // a sunken well inside a panel (lists, cells, descriptions)
 // 9-sliced shapes, white with shading; tint them with the widget's colour.
-engine::Sprite Button();         // a rounded key with a darker lower lip
-engine::Sprite Pill();           // a fully rounded bar (gold display, labels)
-engine::Sprite RoundButton();    // a circle key with a lower lip (icon buttons)
-engine::Sprite Circle();         // a plain disc
-engine::Sprite Gradient();       // the screen backdrop (the game's starry night)
+engine::Sprite Button();               // a rounded key with a darker lower lip
+engine::Sprite Pill();                 // a fully rounded bar (gold display, labels)
+engine::Sprite RoundButton();          // a circle key with a lower lip (icon buttons)
+engine::Sprite Circle();               // a plain disc
+engine::Sprite Gradient();             // the screen backdrop (the game's starry night)
 engine::Sprite Ring(engine::Color c);  // a decorative ring of the puzzle
 
 // Icons, white on transparent, 128 pixels square.
 enum class Icon {
-    Gear, Help, Speaker, SpeakerOff, Music, MusicOff, CloudUp, CloudDown, CloudOn, CloudOff,
-    Trophy, Medal, Star, MoreGames, Exit, Globe, Check, Close, Play, Crown, Hourglass,
+    Gear,
+    Help,
+    Speaker,
+    SpeakerOff,
+    Music,
+    MusicOff,
+    CloudUp,
+    CloudDown,
+    CloudOn,
+    CloudOff,
+    Trophy,
+    Medal,
+    Star,
+    MoreGames,
+    Exit,
+    Globe,
+    Check,
+    Close,
+    Play,
+    Crown,
+    Hourglass,
 };
 engine::Sprite IconSprite(Icon icon);
 

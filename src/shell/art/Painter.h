@@ -19,22 +19,28 @@ namespace art {
 using P = engine::Vector2;  // pixels of the picture, origin top-left, y down
 
 class Painter {
-public:
+  public:
     Painter(int w, int h, const char* name) : tex_(engine::Texture::Create(w, h, name)) {}
 
-    void Fill(const engine::paint::Sdf& shape, const engine::paint::Shader& color) { engine::paint::Fill(*tex_, shape, color); }
+    void Fill(const engine::paint::Sdf& shape, const engine::paint::Shader& color) {
+        engine::paint::Fill(*tex_, shape, color);
+    }
     void Fill(const engine::paint::Sdf& shape, engine::Color c) { engine::paint::Fill(*tex_, shape, c); }
     // A soft shadow: the shape blurred outwards by `spread` pixels.
-    void Shadow(const engine::paint::Sdf& shape, float spread, engine::Color c) { engine::paint::Shadow(*tex_, shape, spread, c); }
+    void Shadow(const engine::paint::Sdf& shape, float spread, engine::Color c) {
+        engine::paint::Shadow(*tex_, shape, spread, c);
+    }
     // Removes what lies inside the shape (cut-outs of icons).
     void Cut(const engine::paint::Sdf& shape) { engine::paint::Erase(*tex_, shape); }
     std::shared_ptr<engine::Texture> Done() { return tex_; }
 
-private:
+  private:
     std::shared_ptr<engine::Texture> tex_;
 };
 
-inline engine::Color Shade(float v, float a = 1.0f) { return {v, v, v, a}; }
+inline engine::Color Shade(float v, float a = 1.0f) {
+    return {v, v, v, a};
+}
 
 // The whole texture as a 9-sliced sprite with these margins in pixels.
 inline engine::Sprite Sliced(std::shared_ptr<engine::Texture> tex, float l, float b, float r, float t) {

@@ -25,18 +25,34 @@ using art::Sliced;
 using engine::paint::Mix;
 using engine::paint::StarPoints;
 
-float Len(float x, float y) { return std::sqrt(x * x + y * y); }
+float Len(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
 
 // Signed distances in pixels, negative inside: the shapes every picture is made of.
-float CircleD(P p, P c, float r) { return engine::paint::Circle(p, c, r); }
-float EllipseD(P p, P c, float rx, float ry) { return engine::paint::Ellipse(p, c, {rx, ry}); }
-float BoxD(P p, P c, P half, float r) { return engine::paint::Box(p, c, half, r); }
-float SegmentD(P p, P a, P b, float r) { return engine::paint::Segment(p, a, b, r); }
-float PolygonD(P p, const std::vector<P>& v) { return engine::paint::Polygon(p, v); }
+float CircleD(P p, P c, float r) {
+    return engine::paint::Circle(p, c, r);
+}
+float EllipseD(P p, P c, float rx, float ry) {
+    return engine::paint::Ellipse(p, c, {rx, ry});
+}
+float BoxD(P p, P c, P half, float r) {
+    return engine::paint::Box(p, c, half, r);
+}
+float SegmentD(P p, P a, P b, float r) {
+    return engine::paint::Segment(p, a, b, r);
+}
+float PolygonD(P p, const std::vector<P>& v) {
+    return engine::paint::Polygon(p, v);
+}
 
-Color Scale(Color c, float k) { return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a}; }
+Color Scale(Color c, float k) {
+    return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a};
+}
 
-Sprite Cached(const std::string& key, const std::function<Sprite()>& make) { return art::Memo("result." + key, make); }
+Sprite Cached(const std::string& key, const std::function<Sprite()>& make) {
+    return art::Memo("result." + key, make);
+}
 
 // ---- Frames -----------------------------------------------------------------------------------
 
@@ -62,8 +78,11 @@ Sprite MakeButton() {
     Painter p(112, 120, "result_button");
     p.Shadow([](P q) { return BoxD(q, {56, 66}, {52, 52}, 26); }, 5, {0, 0, 0, 0.28f});
     p.Fill([](P q) { return BoxD(q, {56, 62}, {52, 54}, 26); }, Shade(0.62f));
-    p.Fill([](P q) { return BoxD(q, {56, 54}, {52, 50}, 26); },
-           [](P q) { return Shade(1.0f - 0.16f * std::clamp((q.y - 6.0f) / 96.0f, 0.0f, 1.0f)); });
+    p.Fill(
+        [](P q) {
+            return BoxD(q, {56, 54}, {52, 50}, 26);
+        },
+        [](P q) { return Shade(1.0f - 0.16f * std::clamp((q.y - 6.0f) / 96.0f, 0.0f, 1.0f)); });
     p.Fill([](P q) { return BoxD(q, {56, 30}, {42, 16}, 16); }, Shade(1.0f, 0.16f));
     return Sliced(p.Done(), 40, 40, 40, 40);
 }
@@ -90,8 +109,11 @@ Sprite MakeRibbon() {
     const std::vector<P> right{{188, 22}, {152, 22}, {152, 66}, {188, 66}, {174, 44}};
     p.Fill([&](P q) { return PolygonD(q, left); }, Shade(0.70f));
     p.Fill([&](P q) { return PolygonD(q, right); }, Shade(0.70f));
-    p.Fill([](P q) { return BoxD(q, {96, 34}, {72, 26}, 6); },
-           [](P q) { return Shade(1.0f - 0.12f * std::clamp((q.y - 8.0f) / 52.0f, 0.0f, 1.0f)); });
+    p.Fill(
+        [](P q) {
+            return BoxD(q, {96, 34}, {72, 26}, 6);
+        },
+        [](P q) { return Shade(1.0f - 0.12f * std::clamp((q.y - 8.0f) / 52.0f, 0.0f, 1.0f)); });
     p.Fill([](P q) { return BoxD(q, {96, 20}, {64, 8}, 6); }, Shade(1.0f, 0.25f));
     return Sliced(p.Done(), 60, 8, 60, 8);
 }
@@ -160,11 +182,19 @@ Sprite MakeSparkle() {
 Sprite MakeCoin() {
     Painter p(96, 96, "result_coin");
     p.Fill([](P q) { return CircleD(q, {48, 51}, 42); }, Color{0.78f, 0.52f, 0.08f, 1.0f});
-    p.Fill([](P q) { return CircleD(q, {48, 46}, 42); }, [](P q) {
-        return Mix({1.0f, 0.90f, 0.40f, 1.0f}, {0.98f, 0.70f, 0.12f, 1.0f}, std::clamp(q.y / 90.0f, 0.0f, 1.0f));
-    });
-    p.Fill([](P q) { return std::max(CircleD(q, {48, 46}, 32), -CircleD(q, {48, 46}, 27)); },
-           Color{0.86f, 0.58f, 0.08f, 0.8f});
+    p.Fill(
+        [](P q) {
+            return CircleD(q, {48, 46}, 42);
+        },
+        [](P q) {
+            return Mix({1.0f, 0.90f, 0.40f, 1.0f}, {0.98f, 0.70f, 0.12f, 1.0f},
+                       std::clamp(q.y / 90.0f, 0.0f, 1.0f));
+        });
+    p.Fill(
+        [](P q) {
+            return std::max(CircleD(q, {48, 46}, 32), -CircleD(q, {48, 46}, 27));
+        },
+        Color{0.86f, 0.58f, 0.08f, 0.8f});
     const std::vector<P> star = StarPoints({48, 47}, 18, 8, 5);
     p.Fill([&](P q) { return PolygonD(q, star); }, Color{1.0f, 0.96f, 0.70f, 1.0f});
     return Sprite(p.Done());
@@ -174,7 +204,8 @@ Sprite MakeTrophy() {
     Painter p(128, 128, "result_trophy");
     const Color deep{0.82f, 0.55f, 0.08f, 1.0f};
     auto gold = [](P q) {
-        return Mix({1.0f, 0.92f, 0.45f, 1.0f}, {0.96f, 0.66f, 0.12f, 1.0f}, std::clamp((q.x - 30.0f) / 70.0f, 0.0f, 1.0f));
+        return Mix({1.0f, 0.92f, 0.45f, 1.0f}, {0.96f, 0.66f, 0.12f, 1.0f},
+                   std::clamp((q.x - 30.0f) / 70.0f, 0.0f, 1.0f));
     };
     // Handles, cup, stem and base.
     p.Fill([](P q) { return std::max(CircleD(q, {30, 40}, 18), -CircleD(q, {30, 40}, 10)); }, deep);
@@ -206,8 +237,11 @@ Sprite MakeListIcon() {
 
 Sprite MakeClose() {
     Painter p(96, 96, "result_close");
-    p.Fill([](P q) { return std::min(SegmentD(q, {26, 26}, {70, 70}, 8), SegmentD(q, {70, 26}, {26, 70}, 8)); },
-           Shade(1.0f));
+    p.Fill(
+        [](P q) {
+            return std::min(SegmentD(q, {26, 26}, {70, 70}, 8), SegmentD(q, {70, 26}, {26, 70}, 8));
+        },
+        Shade(1.0f));
     return Sprite(p.Done());
 }
 
@@ -231,8 +265,11 @@ Sprite MakeHome() {
 Sprite MakeReplay() {
     Painter p(96, 96, "result_replay");
     // Three quarters of a circle and an arrow head at its open end.
-    p.Fill([](P q) { return std::max(std::abs(CircleD(q, {48, 50}, 28)) - 7.0f, -BoxD(q, {70, 30}, {22, 20}, 0)); },
-           Shade(1.0f));
+    p.Fill(
+        [](P q) {
+            return std::max(std::abs(CircleD(q, {48, 50}, 28)) - 7.0f, -BoxD(q, {70, 30}, {22, 20}, 0));
+        },
+        Shade(1.0f));
     const std::vector<P> head{{44, 6}, {68, 22}, {44, 38}};
     p.Fill([&](P q) { return PolygonD(q, head); }, Shade(1.0f));
     return Sprite(p.Done());
@@ -253,7 +290,8 @@ Sprite MakeHand() {
     auto thumb = [](P q) { return SegmentD(q, {22, 104}, {10, 80}, 11); };
     auto all = [&](P q) { return std::min(std::min(finger(q), palm(q)), std::min(knuckles(q), thumb(q))); };
     p.Fill([&](P q) { return all(q) - 4.0f; }, edge);
-    p.Fill(all, [skin](P q) { return Scale(skin, 1.0f - 0.12f * std::clamp((q.x - 20.0f) / 90.0f, 0.0f, 1.0f)); });
+    p.Fill(all,
+           [skin](P q) { return Scale(skin, 1.0f - 0.12f * std::clamp((q.x - 20.0f) / 90.0f, 0.0f, 1.0f)); });
     p.Fill([](P q) { return BoxD(q, {40, 16}, {7, 6}, 5); }, Color{1.0f, 0.95f, 0.92f, 1.0f});
     return Sprite(p.Done());
 }
@@ -267,14 +305,21 @@ Sprite PaintRing(const std::string& name, const std::function<Color(P)>& base) {
     auto outer = [c](P q) { return EllipseD(q, c, 56, 24); };
     auto hole = [c](P q) { return EllipseD(q, {c.x, c.y - 3}, 26, 8); };
     auto body = [&](P q) { return std::max(outer(q), -hole(q)); };
-    p.Fill([&](P q) { return std::max(EllipseD(q, {c.x, c.y + 3}, 56, 24), -hole(q)); },
-           [&](P q) { return Scale(base(q), 0.55f); });
+    p.Fill(
+        [&](P q) {
+            return std::max(EllipseD(q, {c.x, c.y + 3}, 56, 24), -hole(q));
+        },
+        [&](P q) { return Scale(base(q), 0.55f); });
     p.Fill(body, [&](P q) {
         const float lit = 1.12f - 0.45f * std::clamp((q.y - 6.0f) / 44.0f, 0.0f, 1.0f);
         return Scale(base(q), lit);
     });
     // A soft highlight along the upper rim.
-    p.Fill([&](P q) { return std::max(body(q), EllipseD(q, {c.x - 8, c.y - 12}, 36, 7)); }, Shade(1.0f, 0.35f));
+    p.Fill(
+        [&](P q) {
+            return std::max(body(q), EllipseD(q, {c.x - 8, c.y - 12}, 36, 7));
+        },
+        Shade(1.0f, 0.35f));
     return Sprite(p.Done());
 }
 
@@ -289,26 +334,66 @@ Color RingColor(int typeId) {
     return colors[std::clamp(typeId, 0, 9)];
 }
 
-Sprite Panel() { return Cached("panel", MakePanel); }
-Sprite Inset() { return Cached("inset", MakeInset); }
-Sprite Button() { return Cached("button", MakeButton); }
-Sprite Pill() { return Cached("pill", MakePill); }
-Sprite Gradient() { return Cached("gradient", MakeGradient); }
-Sprite Ribbon() { return Cached("ribbon", MakeRibbon); }
-Sprite Circle() { return Cached("circle", MakeCircle); }
-Sprite Glow() { return Cached("glow", MakeGlow); }
-Sprite Burst() { return Cached("burst", MakeBurst); }
-Sprite Star() { return Cached("star", MakeStar); }
-Sprite Sparkle() { return Cached("sparkle", MakeSparkle); }
-Sprite Coin() { return Cached("coin", MakeCoin); }
-Sprite Trophy() { return Cached("trophy", MakeTrophy); }
-Sprite Pause() { return Cached("pause", MakePause); }
-Sprite ListIcon() { return Cached("list", MakeListIcon); }
-Sprite Close() { return Cached("close", MakeClose); }
-Sprite Share() { return Cached("share", MakeShare); }
-Sprite Home() { return Cached("home", MakeHome); }
-Sprite Replay() { return Cached("replay", MakeReplay); }
-Sprite Hand() { return Cached("hand", MakeHand); }
+Sprite Panel() {
+    return Cached("panel", MakePanel);
+}
+Sprite Inset() {
+    return Cached("inset", MakeInset);
+}
+Sprite Button() {
+    return Cached("button", MakeButton);
+}
+Sprite Pill() {
+    return Cached("pill", MakePill);
+}
+Sprite Gradient() {
+    return Cached("gradient", MakeGradient);
+}
+Sprite Ribbon() {
+    return Cached("ribbon", MakeRibbon);
+}
+Sprite Circle() {
+    return Cached("circle", MakeCircle);
+}
+Sprite Glow() {
+    return Cached("glow", MakeGlow);
+}
+Sprite Burst() {
+    return Cached("burst", MakeBurst);
+}
+Sprite Star() {
+    return Cached("star", MakeStar);
+}
+Sprite Sparkle() {
+    return Cached("sparkle", MakeSparkle);
+}
+Sprite Coin() {
+    return Cached("coin", MakeCoin);
+}
+Sprite Trophy() {
+    return Cached("trophy", MakeTrophy);
+}
+Sprite Pause() {
+    return Cached("pause", MakePause);
+}
+Sprite ListIcon() {
+    return Cached("list", MakeListIcon);
+}
+Sprite Close() {
+    return Cached("close", MakeClose);
+}
+Sprite Share() {
+    return Cached("share", MakeShare);
+}
+Sprite Home() {
+    return Cached("home", MakeHome);
+}
+Sprite Replay() {
+    return Cached("replay", MakeReplay);
+}
+Sprite Hand() {
+    return Cached("hand", MakeHand);
+}
 
 Sprite Ring(int typeId) {
     const int id = std::clamp(typeId, 0, 9);

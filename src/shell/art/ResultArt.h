@@ -34,30 +34,30 @@ constexpr engine::Color Backdrop{0.02f, 0.03f, 0.10f, 0.66f};
 engine::Color RingColor(int typeId);
 
 // 9-sliced shapes, white; tint them with the widget's colour.
-engine::Sprite Panel();        // a dialog's body with a soft shadow
-engine::Sprite Inset();        // a sunken well inside a panel
-engine::Sprite Button();       // a rounded key with a darker lower lip
-engine::Sprite Pill();         // a fully rounded bar
-engine::Sprite Gradient();     // the night sky, top to bottom
-engine::Sprite Ribbon();       // a banner with folded ends (record marks)
+engine::Sprite Panel();     // a dialog's body with a soft shadow
+engine::Sprite Inset();     // a sunken well inside a panel
+engine::Sprite Button();    // a rounded key with a darker lower lip
+engine::Sprite Pill();      // a fully rounded bar
+engine::Sprite Gradient();  // the night sky, top to bottom
+engine::Sprite Ribbon();    // a banner with folded ends (record marks)
 
 // Plain pictures.
-engine::Sprite Circle();       // a white disc
-engine::Sprite Glow();         // a soft round glow, white
-engine::Sprite Burst();        // rays around a centre, white (behind a record)
-engine::Sprite Star();         // a five-pointed star, white
-engine::Sprite Sparkle();      // a four-pointed glint, white (particles, sparkles)
-engine::Sprite Coin();         // a gold coin, in colour
-engine::Sprite Trophy();       // a gold cup, in colour
-engine::Sprite Pause();        // the pause sign, white
-engine::Sprite ListIcon();     // lines of a list, white (the score list key)
-engine::Sprite Close();        // a cross, white
-engine::Sprite Share();        // the share sign, white
-engine::Sprite Home();         // a house, white
-engine::Sprite Replay();       // a circular arrow, white
-engine::Sprite Hand();         // a pointing hand, in colour (the tutorial's finger)
+engine::Sprite Circle();    // a white disc
+engine::Sprite Glow();      // a soft round glow, white
+engine::Sprite Burst();     // rays around a centre, white (behind a record)
+engine::Sprite Star();      // a five-pointed star, white
+engine::Sprite Sparkle();   // a four-pointed glint, white (particles, sparkles)
+engine::Sprite Coin();      // a gold coin, in colour
+engine::Sprite Trophy();    // a gold cup, in colour
+engine::Sprite Pause();     // the pause sign, white
+engine::Sprite ListIcon();  // lines of a list, white (the score list key)
+engine::Sprite Close();     // a cross, white
+engine::Sprite Share();     // the share sign, white
+engine::Sprite Home();      // a house, white
+engine::Sprite Replay();    // a circular arrow, white
+engine::Sprite Hand();      // a pointing hand, in colour (the tutorial's finger)
 
 // The puzzle's pieces in colour, for the tutorial pages and the share card.
-engine::Sprite Ring(int typeId);   // a ring seen a little from above
+engine::Sprite Ring(int typeId);  // a ring seen a little from above
 
 }  // namespace ResultArt

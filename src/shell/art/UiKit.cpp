@@ -28,7 +28,8 @@ GameObject* Node(GameObject* parent, const std::string& name, Vector2 size, Vect
     return o;
 }
 
-GameObject* Pinned(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 size, Vector2 offset) {
+GameObject* Pinned(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 size,
+                   Vector2 offset) {
     GameObject* o = GameObject::Create(name, parent);
     auto* r = o->AddComponent<engine::RectTransform>();
     r->SetAnchors(anchor, anchor);
@@ -57,8 +58,8 @@ engine::Image* AddImage(GameObject* o, const engine::Sprite& sprite, Color color
     return img;
 }
 
-engine::Image* Picture(GameObject* parent, const std::string& name, const engine::Sprite& sprite, Vector2 size,
-                       Vector2 pos, Color color, bool sliced) {
+engine::Image* Picture(GameObject* parent, const std::string& name, const engine::Sprite& sprite,
+                       Vector2 size, Vector2 pos, Color color, bool sliced) {
     GameObject* o = Node(parent, name, size, pos);
     auto* img = AddImage(o, sprite, color, sliced);
     img->preserveAspect = !sliced;
@@ -97,7 +98,8 @@ engine::Slider* Meter(GameObject* parent, Vector2 size, Vector2 pos, bool vertic
     GameObject* fill = Node(area, "Fill", size);
     AddImage(fill, art.SliderFill(), tint, true)->raycastTarget = false;
     auto* slider = o->AddComponent<engine::Slider>();
-    slider->direction = vertical ? engine::Slider::Direction::BottomToTop : engine::Slider::Direction::LeftToRight;
+    slider->direction =
+        vertical ? engine::Slider::Direction::BottomToTop : engine::Slider::Direction::LeftToRight;
     slider->fillRect = fill->GetComponent<engine::RectTransform>();
     slider->disabledColor = Color::White();
     slider->SetInteractable(false);
@@ -151,8 +153,8 @@ LabelStyle StageText(float fontSize, engine::TextAnchor align, Color color) {
     return st;
 }
 
-engine::Text* Label(GameObject* parent, const std::string& name, Vector2 size, Vector2 pos, const LabelStyle& style,
-                    const std::string& key) {
+engine::Text* Label(GameObject* parent, const std::string& name, Vector2 size, Vector2 pos,
+                    const LabelStyle& style, const std::string& key) {
     GameObject* o = Node(parent, name, size, pos);
     auto* t = o->AddComponent<engine::Text>();
     t->fontSize = style.fontSize;
@@ -165,7 +167,8 @@ engine::Text* Label(GameObject* parent, const std::string& name, Vector2 size, V
     if (style.outline == RimOn::Always || (style.outline == RimOn::Light && light)) {
         ApplyRim(t, style.rim, style.fontSize);
     }
-    if (style.shrinkTo > 0.0f) o->AddComponent<FitText>()->minFontSize = std::min(style.fontSize, style.shrinkTo);
+    if (style.shrinkTo > 0.0f)
+        o->AddComponent<FitText>()->minFontSize = std::min(style.fontSize, style.shrinkTo);
     if (!key.empty()) Translate(t, key);
     return t;
 }
@@ -188,12 +191,12 @@ namespace {
 
 // Colours a toggle's label after its state, whichever way the state was set.
 class ToggleLabelColor : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Toggle> toggle;
     engine::Ref<engine::Text> label;
     Color on, off;
 
-protected:
+  protected:
     void Update() override {
         engine::Toggle* t = toggle.Get();
         engine::Text* l = label.Get();
@@ -283,7 +286,8 @@ Key IconButton(GameObject* parent, const std::string& name, Vector2 size, Vector
     k.button = k.obj->AddComponent<engine::Button>();
     k.button->targetGraphic = k.image;
     if (icon) {
-        k.icon = Picture(k.obj, "Icon", icon, {size.x * iconShare, size.x * iconShare}, {0, size.x * iconLift});
+        k.icon =
+            Picture(k.obj, "Icon", icon, {size.x * iconShare, size.x * iconShare}, {0, size.x * iconLift});
     }
     return k;
 }
@@ -301,13 +305,13 @@ Key TextButton(GameObject* parent, const std::string& name, Vector2 size, Vector
         shift = look.shift;
     }
     const float width = size.x - left - look.padRight;
-    k.caption = Label(k.obj, "Caption", {width, size.y - look.padY}, {(left - look.padRight) * 0.5f + shift, look.lift},
-                      look.caption, key);
+    k.caption = Label(k.obj, "Caption", {width, size.y - look.padY},
+                      {(left - look.padRight) * 0.5f + shift, look.lift}, look.caption, key);
     return k;
 }
 
-engine::Button* TextButton(GameObject* parent, const std::string& label, GameArt::ButtonColor color, Vector2 size,
-                           Vector2 pos, float fontSize) {
+engine::Button* TextButton(GameObject* parent, const std::string& label, GameArt::ButtonColor color,
+                           Vector2 size, Vector2 pos, float fontSize) {
     const KeyLook look = GlossyKey(color, fontSize > 0 ? fontSize : std::min(size.y * 0.42f, 44.0f));
     Key k = TextButton(parent, label + " Button", size, pos, look, {});
     k.caption->text = label;
@@ -315,20 +319,21 @@ engine::Button* TextButton(GameObject* parent, const std::string& label, GameArt
 }
 
 engine::Button* IconButton(GameObject* parent, const engine::Sprite& icon, Vector2 size, Vector2 pos) {
-    return IconButton(parent, icon.name + " Button", size, pos, KeyFace{icon, Color::White(), false, true}).button;
+    return IconButton(parent, icon.name + " Button", size, pos, KeyFace{icon, Color::White(), false, true})
+        .button;
 }
 
 Key MenuIconButton(GameObject* parent, const std::string& name, float diameter, Vector2 pos, Color color,
                    MenuArt::Icon icon) {
-    return IconButton(parent, name, {diameter, diameter * 144.0f / 136.0f}, pos, KeyFace{MenuArt::RoundButton(), color},
-                      MenuArt::IconSprite(icon), 0.5f, 0.05f);
+    return IconButton(parent, name, {diameter, diameter * 144.0f / 136.0f}, pos,
+                      KeyFace{MenuArt::RoundButton(), color}, MenuArt::IconSprite(icon), 0.5f, 0.05f);
 }
 
 Key ResultIconButton(GameObject* parent, const std::string& name, float diameter, Vector2 pos, Color color,
                      const engine::Sprite& icon) {
     const engine::Sprite face = ResultArt::Circle();
-    return IconButton(parent, name, {diameter, diameter}, pos, KeyFace{face, color, face.border.Any()}, icon, 0.52f,
-                      0.0f);
+    return IconButton(parent, name, {diameter, diameter}, pos, KeyFace{face, color, face.border.Any()}, icon,
+                      0.52f, 0.0f);
 }
 
 void OnClick(const Key& key, std::function<void()> action) {
@@ -348,8 +353,8 @@ void Grid(GameObject* o, Vector2 cell, Vector2 spacing, int columns) {
     grid->constraintCount = columns;
 }
 
-GameObject* ScrolledGrid(GameObject* parent, Vector2 size, Vector2 pos, float contentHeight, float top, Vector2 cell,
-                         Vector2 spacing, int columns, const KeyFace& well) {
+GameObject* ScrolledGrid(GameObject* parent, Vector2 size, Vector2 pos, float contentHeight, float top,
+                         Vector2 cell, Vector2 spacing, int columns, const KeyFace& well) {
     GameObject* view = Node(parent, "Viewport", size, pos);
     AddImage(view, well.sprite, well.tint, well.sliced);
     auto* scroll = view->AddComponent<engine::ScrollArea>();
@@ -417,11 +422,11 @@ Dialog MakeDialog(GameObject& canvas, const std::string& name, Vector2 panelSize
     d.panel = Node(d.root, look.panelName.empty() ? name : look.panelName, panelSize, offset);
     AddImage(d.panel, look.panel.sprite, look.panel.tint, look.panel.sliced);
 
-    GameObject* bar = Pinned(d.panel, look.barName, {0.5f, 1.0f}, {panelSize.x - look.barTrim, look.barHeight},
-                             {0, -look.barDrop});
+    GameObject* bar = Pinned(d.panel, look.barName, {0.5f, 1.0f},
+                             {panelSize.x - look.barTrim, look.barHeight}, {0, -look.barDrop});
     if (look.barSprite) AddImage(bar, look.barSprite, look.barTint, true)->raycastTarget = false;
-    d.title = Label(bar, "Title", {panelSize.x - look.titleTrim, look.titleHeight}, {0, look.titleLift}, look.title,
-                    titleKey);
+    d.title = Label(bar, "Title", {panelSize.x - look.titleTrim, look.titleHeight}, {0, look.titleLift},
+                    look.title, titleKey);
 
     if (look.closeKey) {
         d.close.obj = Pinned(d.panel, "CloseButton", {1, 1}, {72, 72}, {18, 18});

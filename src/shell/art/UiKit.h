@@ -3,9 +3,9 @@
 // the share card, the tutorial and the stage itself are built from these nodes, pictures, labels,
 // keys, grids and dialogs, so every screen is made the same way.
 //
-//   UiKit::Dialog d = UiKit::MakeDialog(canvas, "QuitWindow", {600, 500}, "quit.title", {}, UiKit::MenuDialog());
-//   UiKit::Label(d.panel, "Message", {520, 130}, {0, 50}, UiKit::MenuText(32), "quit.message");
-//   UiKit::Key quit = UiKit::TextButton(d.panel, "QuitButton", {264, 104}, {-138, -140},
+//   UiKit::Dialog d = UiKit::MakeDialog(canvas, "QuitWindow", {600, 500}, "quit.title", {},
+//   UiKit::MenuDialog()); UiKit::Label(d.panel, "Message", {520, 130}, {0, 50}, UiKit::MenuText(32),
+//   "quit.message"); UiKit::Key quit = UiKit::TextButton(d.panel, "QuitButton", {264, 104}, {-138, -140},
 //                                       UiKit::MenuKey(Palette::Red, 34), "quit.quit");
 //   UiKit::OnClick(quit, [] { ... });
 //
@@ -57,11 +57,12 @@ engine::GameObject* Pinned(engine::GameObject* parent, const std::string& name, 
 engine::GameObject* Fill(engine::GameObject* parent, const std::string& name);
 engine::RectTransform* RectOf(engine::GameObject* o);
 
-engine::Image* AddImage(engine::GameObject* o, const engine::Sprite& sprite, engine::Color color, bool sliced = false);
+engine::Image* AddImage(engine::GameObject* o, const engine::Sprite& sprite, engine::Color color,
+                        bool sliced = false);
 // A picture that takes no touches; a plain one keeps its shape, a sliced one stretches.
 engine::Image* Picture(engine::GameObject* parent, const std::string& name, const engine::Sprite& sprite,
-                       engine::Vector2 size, engine::Vector2 pos, engine::Color color = engine::Color::White(),
-                       bool sliced = false);
+                       engine::Vector2 size, engine::Vector2 pos,
+                       engine::Color color = engine::Color::White(), bool sliced = false);
 // A picture named after its sprite ("Icon" when the sprite has no name).
 engine::Image* Icon(engine::GameObject* parent, const engine::Sprite& sprite, engine::Vector2 size,
                     engine::Vector2 pos = {0, 0});
@@ -101,7 +102,7 @@ constexpr Rim kGlossyKeyRim{2.0f, 0.0f, {0.0f, 0.0f, 0.0f, 0.35f}, 0.0f, 0.0f, {
 // When a label gets its rim.
 enum class RimOn {
     Never,
-    Light,   // only light text (the menus' glass panels: light text always reads better rimmed)
+    Light,  // only light text (the menus' glass panels: light text always reads better rimmed)
     Always,
 };
 
@@ -123,8 +124,8 @@ LabelStyle ResultText(float fontSize = kBodySize);
 LabelStyle StageText(float fontSize, engine::TextAnchor align, engine::Color color);
 
 // A text label; with a key it carries a UiTranslator and shows the key's text.
-engine::Text* Label(engine::GameObject* parent, const std::string& name, engine::Vector2 size, engine::Vector2 pos,
-                    const LabelStyle& style, const std::string& key = {});
+engine::Text* Label(engine::GameObject* parent, const std::string& name, engine::Vector2 size,
+                    engine::Vector2 pos, const LabelStyle& style, const std::string& key = {});
 // A stage label showing `text` (StageText), named "Label".
 engine::Text* Label(engine::GameObject* parent, const std::string& text, float fontSize, engine::Vector2 size,
                     engine::Vector2 pos = {0, 0}, engine::TextAnchor align = engine::TextAnchor::MiddleCenter,
@@ -179,7 +180,8 @@ engine::Button* TextButton(engine::GameObject* parent, const std::string& label,
 // A key of `face` with an optional picture on it, `iconShare` of the key's width, `iconLift` of its
 // width above the middle.
 Key IconButton(engine::GameObject* parent, const std::string& name, engine::Vector2 size, engine::Vector2 pos,
-               const KeyFace& face, const engine::Sprite& icon = {}, float iconShare = 0.5f, float iconLift = 0.0f);
+               const KeyFace& face, const engine::Sprite& icon = {}, float iconShare = 0.5f,
+               float iconLift = 0.0f);
 // A key that is the picture `icon` itself, named after it.
 engine::Button* IconButton(engine::GameObject* parent, const engine::Sprite& icon, engine::Vector2 size,
                            engine::Vector2 pos = {0, 0});
@@ -200,26 +202,26 @@ void Grid(engine::GameObject* o, engine::Vector2 cell, engine::Vector2 spacing, 
 // A well of `size` that scrolls a grid; returns the grid's content object (its cells go in it),
 // `contentHeight` tall and starting `top` below the well's top edge.
 engine::GameObject* ScrolledGrid(engine::GameObject* parent, engine::Vector2 size, engine::Vector2 pos,
-                                 float contentHeight, float top, engine::Vector2 cell, engine::Vector2 spacing,
-                                 int columns, const KeyFace& well);
+                                 float contentHeight, float top, engine::Vector2 cell,
+                                 engine::Vector2 spacing, int columns, const KeyFace& well);
 
 // A dialog's frame: the dim backdrop, the panel, the optional bar behind the title, the title and
 // the optional close key standing out over the panel's top right corner.
 struct DialogLook {
     engine::Color backdrop;
-    bool backPanel = false;       // the backdrop reports its taps to a PopupWindowBackPanel
-    std::string rootSuffix;       // the backdrop is the dialog's name with this added...
-    std::string panelName;        // ...and the panel is called this (the dialog's name when empty)
+    bool backPanel = false;  // the backdrop reports its taps to a PopupWindowBackPanel
+    std::string rootSuffix;  // the backdrop is the dialog's name with this added...
+    std::string panelName;   // ...and the panel is called this (the dialog's name when empty)
     KeyFace panel;
-    std::string barName;          // the node pinned to the panel's top that holds the title
-    float barTrim = 0;            // the bar is the panel's width less barTrim, barHeight tall,
+    std::string barName;  // the node pinned to the panel's top that holds the title
+    float barTrim = 0;    // the bar is the panel's width less barTrim, barHeight tall,
     float barHeight = 0;
-    float barDrop = 0;            // its top barDrop below the panel's
-    engine::Sprite barSprite;     // painted behind the title when set, tinted barTint
+    float barDrop = 0;         // its top barDrop below the panel's
+    engine::Sprite barSprite;  // painted behind the title when set, tinted barTint
     engine::Color barTint = engine::Color::White();
-    float titleTrim = 0;          // the title is the panel's width less titleTrim, titleHeight tall,
+    float titleTrim = 0;  // the title is the panel's width less titleTrim, titleHeight tall,
     float titleHeight = 0;
-    float titleLift = 0;          // titleLift above the bar's middle
+    float titleLift = 0;  // titleLift above the bar's middle
     LabelStyle title;
     bool closeKey = false;
 };
@@ -229,11 +231,11 @@ DialogLook MenuDialog();
 DialogLook ResultDialog(engine::Color header = ResultArt::Palette::PanelHeader);
 
 struct Dialog {
-    engine::GameObject* root = nullptr;   // the backdrop: shown and hidden with the dialog
+    engine::GameObject* root = nullptr;  // the backdrop: shown and hidden with the dialog
     PopupWindowBackPanel* backPanel = nullptr;
     engine::GameObject* panel = nullptr;  // the dialog's body, where the window component sits
     engine::Text* title = nullptr;
-    Key close;                            // the close key, when the look has one
+    Key close;  // the close key, when the look has one
 };
 // A dialog under `canvas`: a backdrop over the whole screen, a panel of `panelSize` centred on it
 // (moved by `offset`) and a title with `titleKey`. Nothing is wired: the builder binds the

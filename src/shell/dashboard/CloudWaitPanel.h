@@ -10,7 +10,7 @@ class Text;
 }  // namespace engine
 
 class CloudWaitPanel : public engine::Component {
-public:
+  public:
     engine::GameObject* waitTimer_ = nullptr;
     engine::GameObject* waitWindow_ = nullptr;
     engine::Text* save_ = nullptr;

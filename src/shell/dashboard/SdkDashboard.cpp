@@ -8,8 +8,8 @@
 #include "kestrel/api/GameCenter.h"
 #include "kestrel/api/PromotionTool.h"
 #include "progress/GameSetting.h"
-#include "shell/dashboard/CloudWaitPanel.h"
 #include "progress/LoadSave.h"
+#include "shell/dashboard/CloudWaitPanel.h"
 #include "shell/windows/MenuRoots.h"
 
 void SdkDashboard::OnEnable() {
@@ -30,7 +30,8 @@ void SdkDashboard::OnEnable() {
         if (!setting || setting->savedTime_ == 0) {
             savedTime_->text.clear();
         } else {
-            savedTime_->text = SavedTimeLabel(engine::DateTime::FromPacked(setting->savedTime_).ToLocalTime());
+            savedTime_->text =
+                SavedTimeLabel(engine::DateTime::FromPacked(setting->savedTime_).ToLocalTime());
         }
     }
     UpdateServiceButtons();
@@ -45,9 +46,13 @@ void SdkDashboard::OnDisable() {
     HideCloudWaitAni();
 }
 
-void SdkDashboard::Update() { UpdateServiceButtons(); }
+void SdkDashboard::Update() {
+    UpdateServiceButtons();
+}
 
-bool SdkDashboard::GameServiceActive() { return Quillon::Kestrel::Api::GameCenter::Instance().IsActive(); }
+bool SdkDashboard::GameServiceActive() {
+    return Quillon::Kestrel::Api::GameCenter::Instance().IsActive();
+}
 
 void SdkDashboard::UpdateServiceButtons() {
     const bool active = GameServiceActive();
@@ -67,7 +72,8 @@ void SdkDashboard::OnAchievementButtonClick() {
 }
 
 void SdkDashboard::OnMoreGamesButtonClick() {
-    if (auto* promotion = Quillon::Kestrel::Api::PromotionTool::Instance()) promotion->OpenStoreDeveloperPage();
+    if (auto* promotion = Quillon::Kestrel::Api::PromotionTool::Instance())
+        promotion->OpenStoreDeveloperPage();
 }
 
 void SdkDashboard::OnRatingButtonClick() {

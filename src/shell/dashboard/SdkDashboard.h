@@ -21,7 +21,7 @@ class Text;
 class CloudWaitPanel;
 
 class SdkDashboard : public engine::Component {
-public:
+  public:
     engine::Animator* cloudWaitAni_ = nullptr;
     engine::Text* savedTime_ = nullptr;
     // The message shown with the wait animation (may be left empty).
@@ -46,7 +46,7 @@ public:
     static bool GameServiceActive();
     void UpdateServiceButtons();
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

@@ -5,11 +5,17 @@
 #include "shell/GameManager.h"
 #include "shell/windows/MenuRoots.h"
 
-int GoldButton::PlayerGold() const { return Roots().player ? Roots().player->Gold() : 0; }
+int GoldButton::PlayerGold() const {
+    return Roots().player ? Roots().player->Gold() : 0;
+}
 
-void GoldButton::Start() { SetGold(PlayerGold()); }
+void GoldButton::Start() {
+    SetGold(PlayerGold());
+}
 
-void GoldButton::OnEnable() { SetGold(PlayerGold()); }
+void GoldButton::OnEnable() {
+    SetGold(PlayerGold());
+}
 
 void GoldButton::SetGold(int value) {
     goldValue_ = value;
@@ -36,4 +42,6 @@ engine::Routine GoldButton::FxGoldUpdate() {
     SetGold(PlayerGold());
 }
 
-void GoldButton::SfxNormalButtonSound() { PlayButtonClick(); }
+void GoldButton::SfxNormalButtonSound() {
+    PlayButtonClick();
+}

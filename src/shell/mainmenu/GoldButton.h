@@ -11,7 +11,7 @@ class Text;
 }
 
 class GoldButton : public engine::Component {
-public:
+  public:
     static constexpr int kCountSteps = 9;
     static constexpr float kStep_sec = 0.05f;
 
@@ -23,11 +23,11 @@ public:
     void UpdateGold();
     void SfxNormalButtonSound();
 
-protected:
+  protected:
     void Start() override;
     void OnEnable() override;
 
-private:
+  private:
     engine::Routine FxGoldUpdate();
     void Show(int value);
     int PlayerGold() const;

@@ -32,7 +32,8 @@ void MainMenuCanvas::Start() {
     }
     SetBestScoreMark();
 
-    if (Player* player = Roots().player; player && rewardWindow_ && player->dailyRewardManager_.CanGetReward()) {
+    if (Player* player = Roots().player;
+        player && rewardWindow_ && player->dailyRewardManager_.CanGetReward()) {
         rewardWindow_->Init(RewardWindow::RewardType::DailyLogin, 0);
         rewardWindow_->WindowShowHide(true);
     }
@@ -124,7 +125,9 @@ void MainMenuCanvas::OnBackKey() {
     }
 }
 
-void MainMenuCanvas::PlayNormalButtonSound() { PlayButtonClick(); }
+void MainMenuCanvas::PlayNormalButtonSound() {
+    PlayButtonClick();
+}
 
 std::vector<UiTranslator*> MainMenuCanvas::GetAllUiTranslator() {
     return gameObject().GetComponentsInChildren<UiTranslator>();

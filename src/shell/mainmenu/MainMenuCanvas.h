@@ -23,7 +23,7 @@ class ShopItemGroup;
 class UiTranslator;
 
 class MainMenuCanvas : public engine::Component, public IUiTranslatorManager {
-public:
+  public:
     // Local vertical coordinate that marks a key as placed off the menu (no best mark beside it).
     static constexpr float kHiddenButtonY = 10000.0f;
     static constexpr float kBestMarkOffsetY = 4.0f;
@@ -57,6 +57,6 @@ public:
     // the dialog on top first; with none open it opens or closes the quit dialog.
     void OnBackKey();
 
-protected:
+  protected:
     void Start() override;
 };

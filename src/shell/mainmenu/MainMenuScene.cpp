@@ -20,6 +20,7 @@
 #include "progress/Player.h"
 #include "rewards/FirebaseConfig.h"
 #include "rewards/RewardVideoAdsButton.h"
+#include "shell/art/UiKit.h"
 #include "shell/dashboard/CloudWaitPanel.h"
 #include "shell/dashboard/SdkDashboard.h"
 #include "shell/mainmenu/GoldButton.h"
@@ -34,7 +35,6 @@
 #include "shell/windows/RatingWindow.h"
 #include "shell/windows/RewardWindow.h"
 #include "shell/windows/ShopItemGroup.h"
-#include "shell/art/UiKit.h"
 #include "shell/windows/WindowBuilders.h"
 
 namespace {
@@ -71,10 +71,10 @@ void Backdrop(GameObject* canvas) {
         float size;
         Color color;
     };
-    const Deco decos[] = {{{-300, 520}, 150, Palette::Red},   {{310, 420}, 110, Palette::Blue},
-                          {{-250, 260}, 80, Palette::Gold},   {{290, 150}, 130, Palette::Green},
+    const Deco decos[] = {{{-300, 520}, 150, Palette::Red},     {{310, 420}, 110, Palette::Blue},
+                          {{-250, 260}, 80, Palette::Gold},     {{290, 150}, 130, Palette::Green},
                           {{-320, -120}, 120, Palette::Purple}, {{320, -250}, 90, Palette::Orange},
-                          {{-280, -470}, 70, Palette::Teal},  {{250, -520}, 60, Palette::Red}};
+                          {{-280, -470}, 70, Palette::Teal},    {{250, -520}, 60, Palette::Red}};
     for (const Deco& d : decos) {
         UiKit::Picture(bg, "Ring", MenuArt::Ring(d.color), {d.size, d.size}, d.pos, {1, 1, 1, 0.14f});
     }
@@ -144,7 +144,8 @@ void VideoRewardKey(GameObject* canvas) {
     });
 }
 
-ScoreButton* DifficultyKey(GameObject* parent, const std::string& name, float y, Color color, const std::string& key) {
+ScoreButton* DifficultyKey(GameObject* parent, const std::string& name, float y, Color color,
+                           const std::string& key) {
     UiKit::Key k = UiKit::TextButton(parent, name, {480, 150}, {0, y}, UiKit::MenuKey(color, 50), key);
     auto* sb = k.obj->AddComponent<ScoreButton>();
     sb->caption_ = k.caption;
@@ -171,11 +172,13 @@ engine::Animator* CloudWait(GameObject* canvas, CloudWaitPanel** panelOut) {
     UiKit::AddImage(root, {}, Palette::Backdrop);
     auto* panel = root->AddComponent<CloudWaitPanel>();
     GameObject* timer = UiKit::Node(root, "WaitTimer", {160, 160}, {0, 60});
-    UiKit::Picture(timer, "Hourglass", MenuArt::IconSprite(Icon::Hourglass), {120, 120}, {0, 0}, Palette::Gold);
+    UiKit::Picture(timer, "Hourglass", MenuArt::IconSprite(Icon::Hourglass), {120, 120}, {0, 0},
+                   Palette::Gold);
     GameObject* window = UiKit::Node(root, "WaitWindow", {560, 330}, {0, 0});
     UiKit::AddImage(window, MenuArt::Panel(), Palette::Panel, true);
     GameObject* spinner = UiKit::Node(window, "Spinner", {110, 110}, {0, 60});
-    UiKit::Picture(spinner, "Hourglass", MenuArt::IconSprite(Icon::Hourglass), {96, 96}, {0, 0}, Palette::PanelHeader);
+    UiKit::Picture(spinner, "Hourglass", MenuArt::IconSprite(Icon::Hourglass), {96, 96}, {0, 0},
+                   Palette::PanelHeader);
     LabelStyle st;
     st.fontSize = 32;
     st.bold = true;
@@ -215,12 +218,18 @@ SdkDashboard* Dashboard(GameObject* canvas) {
         bool needsService;
     };
     const Entry entries[] = {
-        {"RankingButton", Icon::Trophy, Palette::Orange, "dashboard.ranking", &SdkDashboard::OnRankingButtonClick, true},
-        {"AchievementButton", Icon::Medal, Palette::Teal, "dashboard.achievement", &SdkDashboard::OnAchievementButtonClick, true},
-        {"CloudSaveButton", Icon::CloudUp, Palette::Blue, "dashboard.cloudsave", &SdkDashboard::OnCloudSaveButtonClick, true},
-        {"CloudLoadButton", Icon::CloudDown, Palette::Blue, "dashboard.cloudload", &SdkDashboard::OnCloudLoadButtonClick, true},
-        {"RatingButton", Icon::Star, Palette::Green, "dashboard.rating", &SdkDashboard::OnRatingButtonClick, false},
-        {"MoreGamesButton", Icon::MoreGames, Palette::Purple, "dashboard.moregames", &SdkDashboard::OnMoreGamesButtonClick, false},
+        {"RankingButton", Icon::Trophy, Palette::Orange, "dashboard.ranking",
+         &SdkDashboard::OnRankingButtonClick, true},
+        {"AchievementButton", Icon::Medal, Palette::Teal, "dashboard.achievement",
+         &SdkDashboard::OnAchievementButtonClick, true},
+        {"CloudSaveButton", Icon::CloudUp, Palette::Blue, "dashboard.cloudsave",
+         &SdkDashboard::OnCloudSaveButtonClick, true},
+        {"CloudLoadButton", Icon::CloudDown, Palette::Blue, "dashboard.cloudload",
+         &SdkDashboard::OnCloudLoadButtonClick, true},
+        {"RatingButton", Icon::Star, Palette::Green, "dashboard.rating", &SdkDashboard::OnRatingButtonClick,
+         false},
+        {"MoreGamesButton", Icon::MoreGames, Palette::Purple, "dashboard.moregames",
+         &SdkDashboard::OnMoreGamesButtonClick, false},
     };
     LabelStyle cap;
     cap.fontSize = 20;
@@ -294,12 +303,13 @@ MainMenuCanvas* BuildMainMenuCanvas(GameObject& canvas) {
     menu->scoreHard_ = DifficultyKey(keys, "HardButton", -190, Palette::Red, "mainmenu.hard");
     Bind(UiKit::Key{&menu->scoreEasy_->gameObject(), menu->scoreEasy_->GetComponent<engine::Button>()}, menu,
          &MainMenuCanvas::OnEasyButtonClick);
-    Bind(UiKit::Key{&menu->scoreNormal_->gameObject(), menu->scoreNormal_->GetComponent<engine::Button>()}, menu,
-         &MainMenuCanvas::OnNormalButtonClick);
+    Bind(UiKit::Key{&menu->scoreNormal_->gameObject(), menu->scoreNormal_->GetComponent<engine::Button>()},
+         menu, &MainMenuCanvas::OnNormalButtonClick);
     Bind(UiKit::Key{&menu->scoreHard_->gameObject(), menu->scoreHard_->GetComponent<engine::Button>()}, menu,
          &MainMenuCanvas::OnHardButtonClick);
-    GameObject* mark = &UiKit::Picture(keys, "BestScoreMark", MenuArt::IconSprite(Icon::Crown), {76, 76}, {-262, 0},
-                                       Palette::Gold)->gameObject();
+    GameObject* mark = &UiKit::Picture(keys, "BestScoreMark", MenuArt::IconSprite(Icon::Crown), {76, 76},
+                                       {-262, 0}, Palette::Gold)
+                            ->gameObject();
     mark->transform().SetLocalRotationZ(18.0f);
     menu->bestScoreMark_ = mark;
 
@@ -341,7 +351,8 @@ void RegisterMainMenuAutomation() {
     Automation::Register<MainMenuCanvas>(c, "OhHelpButtonClick", &MainMenuCanvas::OhHelpButtonClick);
     Automation::Register<MainMenuCanvas>(c, "OnOptionButtonClick", &MainMenuCanvas::OnOptionButtonClick);
     Automation::Register<MainMenuCanvas>(c, "OnAddGoldButtonClick", &MainMenuCanvas::OnAddGoldButtonClick);
-    Automation::Register<MainMenuCanvas>(c, "OnClearDataButtonClick", &MainMenuCanvas::OnClearDataButtonClick);
+    Automation::Register<MainMenuCanvas>(c, "OnClearDataButtonClick",
+                                         &MainMenuCanvas::OnClearDataButtonClick);
     Automation::Register<MainMenuCanvas>(c, "OnBackButtonPress", &MainMenuCanvas::OnBackButtonPress);
     Automation::Register<MainMenuCanvas>(c, "OnBackKey", &MainMenuCanvas::OnBackKey);
     Automation::Register<GoldButton>("GoldButton", "UpdateGold", &GoldButton::UpdateGold);
@@ -349,21 +360,27 @@ void RegisterMainMenuAutomation() {
 
 void RegisterWindowsAutomation() {
     using engine::Automation;
-    Automation::Register<ShopItemGroup>("ShopItemGroup", "OnReadyButtonClick", &ShopItemGroup::OnReadyButtonClick);
+    Automation::Register<ShopItemGroup>("ShopItemGroup", "OnReadyButtonClick",
+                                        &ShopItemGroup::OnReadyButtonClick);
     Automation::Register<ShopItemGroup>("ShopItemGroup", "SelectItemAt", &ShopItemGroup::SelectItemAt);
     Automation::Register<ShopItemGroup>("ShopItemGroup", "WindowShowHide", &ShopItemGroup::WindowShowHide);
     Automation::Register<OptionWindow>("OptionWindow", "WindowShowHide", &OptionWindow::WindowShowHide);
-    Automation::Register<OptionWindow>("OptionWindow", "OnMusicButtonClick", &OptionWindow::OnMusicButtonClick);
-    Automation::Register<OptionWindow>("OptionWindow", "OnSoundEffectButtonClick", &OptionWindow::OnSoundEffectButtonClick);
+    Automation::Register<OptionWindow>("OptionWindow", "OnMusicButtonClick",
+                                       &OptionWindow::OnMusicButtonClick);
+    Automation::Register<OptionWindow>("OptionWindow", "OnSoundEffectButtonClick",
+                                       &OptionWindow::OnSoundEffectButtonClick);
     Automation::Register<OptionWindow>("OptionWindow", "OnFlickSensitivityToggleClick",
                                        &OptionWindow::OnFlickSensitivityToggleClick);
-    Automation::Register<OptionWindow>("OptionWindow", "OnLangueageButtonClick", &OptionWindow::OnLangueageButtonClick);
-    Automation::Register<OptionWindow>("OptionWindow", "OnICloudButtonClick", &OptionWindow::OnICloudButtonClick);
+    Automation::Register<OptionWindow>("OptionWindow", "OnLangueageButtonClick",
+                                       &OptionWindow::OnLangueageButtonClick);
+    Automation::Register<OptionWindow>("OptionWindow", "OnICloudButtonClick",
+                                       &OptionWindow::OnICloudButtonClick);
     Automation::Register<LanguageWindow>("LanguageWindow", "WindowShowHide", &LanguageWindow::WindowShowHide);
     Automation::Register<LanguageWindow>("LanguageWindow", "OnLanguageToggleButtonClick",
                                          &LanguageWindow::OnLanguageToggleButtonClick);
     Automation::Register<QuitWindow>("QuitWindow", "OnQuitButtonClick", &QuitWindow::OnQuitButtonClick);
-    Automation::Register<QuitWindow>("QuitWindow", "OnMoreGamesButtonClick", &QuitWindow::OnMoreGamesButtonClick);
+    Automation::Register<QuitWindow>("QuitWindow", "OnMoreGamesButtonClick",
+                                     &QuitWindow::OnMoreGamesButtonClick);
     Automation::Register<QuitWindow>("QuitWindow", "WindowShowHide", &QuitWindow::WindowShowHide);
     Automation::Register<RatingWindow>("RatingWindow", "OnYesButtonClick", &RatingWindow::OnYesButtonClick);
     Automation::Register<RatingWindow>("RatingWindow", "OnNoButtonClick", &RatingWindow::OnNoButtonClick);
@@ -376,7 +393,8 @@ void RegisterDashboardAutomation() {
     using engine::Automation;
     const std::string c = "SdkDashboard";
     Automation::Register<SdkDashboard>(c, "OnRankingButtonClick", &SdkDashboard::OnRankingButtonClick);
-    Automation::Register<SdkDashboard>(c, "OnAchievementButtonClick", &SdkDashboard::OnAchievementButtonClick);
+    Automation::Register<SdkDashboard>(c, "OnAchievementButtonClick",
+                                       &SdkDashboard::OnAchievementButtonClick);
     Automation::Register<SdkDashboard>(c, "OnMoreGamesButtonClick", &SdkDashboard::OnMoreGamesButtonClick);
     Automation::Register<SdkDashboard>(c, "OnRatingButtonClick", &SdkDashboard::OnRatingButtonClick);
     Automation::Register<SdkDashboard>(c, "OnCloudLoadButtonClick", &SdkDashboard::OnCloudLoadButtonClick);

@@ -9,7 +9,7 @@ class Text;
 }
 
 class ScoreButton : public engine::Component {
-public:
+  public:
     static constexpr float kCaptionWithScoreY = 15.0f;
 
     engine::Text* caption_ = nullptr;

@@ -3,7 +3,9 @@
 #include "engine/ui/Text.h"
 #include "shell/windows/MenuRoots.h"
 
-void StartButton::Init() { StartBlink(); }
+void StartButton::Init() {
+    StartBlink();
+}
 
 void StartButton::StartBlink() {
     StopRoutine(blink_);
@@ -20,4 +22,6 @@ engine::Routine StartButton::SwitchButtonTextColor() {
     }
 }
 
-void StartButton::SfxNormalButtonSound() { PlayButtonClick(); }
+void StartButton::SfxNormalButtonSound() {
+    PlayButtonClick();
+}

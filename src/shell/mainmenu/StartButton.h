@@ -11,7 +11,7 @@ class Text;
 }
 
 class StartButton : public engine::Component {
-public:
+  public:
     engine::Text* buttonText_ = nullptr;
     engine::Color buttonTextColorOn_{1, 1, 1, 1};
     engine::Color buttonTextColorOff_{1, 0.86f, 0.35f, 1};
@@ -21,7 +21,7 @@ public:
     void StartBlink();
     void SfxNormalButtonSound();
 
-private:
+  private:
     engine::Routine SwitchButtonTextColor();
 
     engine::RoutineHandle blink_;

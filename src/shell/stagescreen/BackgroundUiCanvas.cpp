@@ -12,7 +12,8 @@
 
 void BackgroundUiCanvas::Init(const LevelData& levelData) {
     ResetByLevel(levelData);
-    const int best = (stageManager_ && stageManager_->host_) ? stageManager_->host_->GetHighScoreByDifficulty() : 0;
+    const int best =
+        (stageManager_ && stageManager_->host_) ? stageManager_->host_->GetHighScoreByDifficulty() : 0;
     if (bestScore_) bestScore_->text = FormatCommaNumber(best);
     if (levelText_) levelText_->gameObject().SetActive(false);
     if (playTime_) playTime_->gameObject().SetActive(false);
@@ -29,7 +30,8 @@ void BackgroundUiCanvas::InitBucketArea(const LevelData& levelData) {
     const int c = levelData.bucketCapacity_;
     const float w = cd.bucketWidth;
     const float h = cd.torusHeight;
-    const float y0 = cd.distanceBetweenBucketAndMover + cd.moverPosY + static_cast<float>(cd.moverDefaultCapacity) * h;
+    const float y0 =
+        cd.distanceBetweenBucketAndMover + cd.moverPosY + static_cast<float>(cd.moverDefaultCapacity) * h;
     const float R = worldPosToUIPosRate;
 
     // Buckets alternate right and left of the first one, so an even row sits half a column right.
@@ -42,7 +44,8 @@ void BackgroundUiCanvas::InitBucketArea(const LevelData& levelData) {
     const float left = (stageManager_ ? stageManager_->CalcBucketLeftPos() : 0.0f) - w * 0.5f;
     if (comboSlider_) comboSlider_->transform().SetPosition({left - sliderXMargin_, sliderYPos_, 0.0f});
     if (levelSlider_) {
-        levelSlider_->transform().SetPosition({left + w * static_cast<float>(n) + sliderXMargin_, sliderYPos_, 0.0f});
+        levelSlider_->transform().SetPosition(
+            {left + w * static_cast<float>(n) + sliderXMargin_, sliderYPos_, 0.0f});
     }
 
     for (engine::GameObject* line : borderLineList_) engine::GameObject::Destroy(line);

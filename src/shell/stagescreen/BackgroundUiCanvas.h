@@ -15,12 +15,12 @@ class GameObject;
 class Image;
 class Slider;
 class Text;
-}
+}  // namespace engine
 class GameStageManager;
 class LevelData;
 
 class BackgroundUiCanvas : public engine::Component, public IStageBackgroundCanvas {
-public:
+  public:
     // References set by the scene builder.
     GameStageManager* stageManager_ = nullptr;
     engine::Text* bestScore_ = nullptr;
@@ -42,7 +42,7 @@ public:
 
     const std::vector<engine::GameObject*>& borderLineList() const { return borderLineList_; }
 
-private:
+  private:
     std::vector<engine::GameObject*> borderLineList_;
     int shownScore_ = 0;
     bool scoreShown_ = false;

@@ -9,7 +9,7 @@ class Text;
 }
 
 class FxAddScore : public FxBase {
-public:
+  public:
     engine::Text* scoreText_ = nullptr;
     engine::Text* xScoreText_ = nullptr;  // the multiplier
 

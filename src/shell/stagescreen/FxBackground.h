@@ -13,7 +13,7 @@ class GameObject;
 }  // namespace engine
 
 class FxBackground : public engine::Component {
-public:
+  public:
     engine::GameObject* meteorBase_ = nullptr;
     engine::Animator* meteor_ = nullptr;
     float showMeteorMinSec_ = 30.0f;
@@ -24,10 +24,10 @@ public:
     // One check: shows a meteor when the time since the last one says so.
     bool CheckShow(float now);
 
-protected:
+  protected:
     void Start() override;
 
-private:
+  private:
     // Decorations draw their own numbers, so a meteor never changes the rings the stage deals.
     float NextUnit();
     uint64_t state_ = 0;

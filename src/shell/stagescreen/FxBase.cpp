@@ -6,4 +6,6 @@ void FxBase::Awake() {
     RegisterMessage("DestroySelf", [this](const std::string&) { DestroySelf(); });
 }
 
-void FxBase::DestroySelf() { engine::GameObject::Destroy(&gameObject()); }
+void FxBase::DestroySelf() {
+    engine::GameObject::Destroy(&gameObject());
+}

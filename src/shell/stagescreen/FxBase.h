@@ -5,9 +5,9 @@
 #include "engine/core/Component.h"
 
 class FxBase : public engine::Component {
-public:
+  public:
     void DestroySelf();
 
-protected:
+  protected:
     void Awake() override;
 };

@@ -32,11 +32,15 @@ namespace {
 using StageBoard::kCreateTorusPosY;
 using StageBoard::kGateCount;
 
-const _ConstDefine& CD() { return GameStageManager::ConstDefine; }
+const _ConstDefine& CD() {
+    return GameStageManager::ConstDefine;
+}
 
 // ---- Pictures -----------------------------------------------------------------------------------
 
-const GameArt& Art() { return GameArt::Instance(); }
+const GameArt& Art() {
+    return GameArt::Instance();
+}
 
 engine::SpriteRenderer* AddSprite(engine::GameObject* parent, const char* name, const engine::Sprite& sprite,
                                   engine::Vector3 localPos) {
@@ -50,10 +54,12 @@ engine::SpriteRenderer* AddSprite(engine::GameObject* parent, const char* name, 
 // ---- Templates --------------------------------------------------------------------------------
 
 // A fading rise, then the effect removes itself.
-std::shared_ptr<engine::AnimationClip> RiseClip(const char* name, float seconds, float rise, const char* fadePath) {
+std::shared_ptr<engine::AnimationClip> RiseClip(const char* name, float seconds, float rise,
+                                                const char* fadePath) {
     auto clip = std::make_shared<engine::AnimationClip>(name, seconds);
     clip->AddCurve("", engine::AnimProperty::PositionY, {{0.0f, 0.0f}, {seconds, rise}});
-    if (fadePath) clip->AddCurve(fadePath, engine::AnimProperty::ColorA, {{seconds * 0.6f, 1.0f}, {seconds, 0.0f}});
+    if (fadePath)
+        clip->AddCurve(fadePath, engine::AnimProperty::ColorA, {{seconds * 0.6f, 1.0f}, {seconds, 0.0f}});
     clip->AddEvent(seconds, "DestroySelf");
     return clip;
 }
@@ -126,7 +132,8 @@ GameStageUiCanvas* BuildFrontCanvas(GameStageManager* stage, engine::Camera* cam
         auto* img = gate->AddComponent<engine::Image>();
         img->raycastTarget = false;
         img->rectTransform().SetSize({CD().bucketWidth * 100.0f, 20.0f});
-        gate->transform().SetLocalPosition({CD().GetBucketPosX(i) * 100.0f, (kCreateTorusPosY + 0.38f) * 100.0f, 0.0f});
+        gate->transform().SetLocalPosition(
+            {CD().GetBucketPosX(i) * 100.0f, (kCreateTorusPosY + 0.38f) * 100.0f, 0.0f});
         cap->torusGateList_.push_back(img);
     }
     canvas->bucketCap_ = cap;
@@ -142,7 +149,8 @@ GameStageUiCanvas* BuildFrontCanvas(GameStageManager* stage, engine::Camera* cam
     return canvas;
 }
 
-engine::Slider* AddMeter(engine::GameObject* parent, const char* name, float minValue, float maxValue, engine::Color tint) {
+engine::Slider* AddMeter(engine::GameObject* parent, const char* name, float minValue, float maxValue,
+                         engine::Color tint) {
     engine::Slider* slider = UiKit::Meter(parent, {26.0f, 300.0f}, {0.0f, 0.0f}, true, tint);
     slider->gameObject().SetName(name);
     // The meters only show; taps go through to the play area.
@@ -207,4 +215,6 @@ GameStageManager* BuildGameStageScene(engine::Scene& /*scene*/, StageHost* host)
     return stage;
 }
 
-void BuildGameStageScene(engine::Scene& scene) { BuildGameStageScene(scene, StageHost::Default()); }
+void BuildGameStageScene(engine::Scene& scene) {
+    BuildGameStageScene(scene, StageHost::Default());
+}

@@ -46,10 +46,12 @@ void GameStageUiCanvas::ShowFxAddScore(int torusTypeId, int score, float xScore,
     if (!fxAddScorePref_.IsValid()) return;
     engine::GameObject* obj = fxAddScorePref_.Instantiate(&gameObject());
     if (!obj) return;
-    obj->transform().SetLocalPosition({0.0f, worldPosY * 100.0f, GameStageManager::ConstDefine.fxPosZAddScore});
+    obj->transform().SetLocalPosition(
+        {0.0f, worldPosY * 100.0f, GameStageManager::ConstDefine.fxPosZAddScore});
     obj->transform().SetLocalScale(engine::Vector3::One());
     engine::Color color = engine::Color::White();
-    if (stageManager_ && stageManager_->resourceManger) color = stageManager_->resourceManger->GetTorusColor(torusTypeId);
+    if (stageManager_ && stageManager_->resourceManger)
+        color = stageManager_->resourceManger->GetTorusColor(torusTypeId);
     if (auto* fx = obj->GetComponent<FxAddScore>()) fx->Init(color, score, xScore);
 }
 
@@ -118,15 +120,17 @@ void GameStageUiCanvas::OnReadyButtonClick() {
         stageManager_->ChangeState(StageState::SS_Init);
         return;
     }
-    engine::Log::Error(
-        fmt::format("GameStageUiCanvas.OnReadyButtonClick(), stageManager.State:{}", ToString(stageManager_->State())));
+    engine::Log::Error(fmt::format("GameStageUiCanvas.OnReadyButtonClick(), stageManager.State:{}",
+                                   ToString(stageManager_->State())));
 }
 
 void GameStageUiCanvas::PlayNormalButtonSound() {
     if (stageManager_ && stageManager_->host_) stageManager_->host_->PlaySound(StageSound::NormalButtonClick);
 }
 
-std::vector<UiTranslator*> GameStageUiCanvas::GetAllUiTranslator() { return uiTranslators_; }
+std::vector<UiTranslator*> GameStageUiCanvas::GetAllUiTranslator() {
+    return uiTranslators_;
+}
 
 void GameStageUiCanvas::SetContinueState(GameStageManager::StateContinue* state) {
     if (windows_) windows_->ContinueWindowSetState(state);

@@ -16,13 +16,13 @@
 namespace engine {
 class GameObject;
 class Text;
-}
+}  // namespace engine
 class BucketCap;
 class GameStageManager;
 class LevelData;
 
 class GameStageUiCanvas : public engine::Component, public IUiTranslatorManager, public IStageUiCanvas {
-public:
+  public:
     // References set by the scene builder.
     GameStageManager* stageManager_ = nullptr;
     engine::GameObject* goldUiGroup_ = nullptr;
@@ -30,7 +30,7 @@ public:
     engine::Text* removeMultiLine_ = nullptr;  // the chain banner
     engine::Template fxAddScorePref_;
     engine::GameObject* pausePanel_ = nullptr;
-    StageWindowLinks* windows_ = nullptr;  // none: the canvas opens no windows
+    StageWindowLinks* windows_ = nullptr;         // none: the canvas opens no windows
     engine::GameObject* windowCanvas_ = nullptr;  // the overlay canvas the windows stand on, if any
     std::vector<UiTranslator*> uiTranslators_;
 
@@ -54,6 +54,6 @@ public:
     void SetContinueState(GameStageManager::StateContinue* state) override;
     void SetGameOverState(GameStageManager::StateGameOver* state) override;
 
-private:
+  private:
     void ShowBanner(bool show);
 };

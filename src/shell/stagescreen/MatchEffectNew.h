@@ -15,7 +15,7 @@ class ParticleEmitter;
 }  // namespace engine
 
 class MatchEffectNew : public engine::Component, public IStageRowEffect {
-public:
+  public:
     engine::ParticleEmitter* glowLeft_ = nullptr;
     engine::ParticleEmitter* glowRight_ = nullptr;
     engine::Animator* centerAni_ = nullptr;

@@ -26,29 +26,34 @@ void PausePanel::OnQuitButtonClick() {
     if (stageManager_) stageManager_->OnQuitButtonClick();
 }
 
-void PausePanel::PlayNormalButtonSound() { PlayNormalClick(); }
+void PausePanel::PlayNormalButtonSound() {
+    PlayNormalClick();
+}
 
 PausePanel* BuildPausePanel(engine::GameObject& canvas, GameStageManager& stage, GameStageUiCanvas* uiCanvas,
                             ScoreListWindow* scoreList) {
     namespace Palette = ResultArt::Palette;
     const UiKit::Dialog d = UiKit::MakeDialog(canvas, "PausePanel", {560, 600}, "ui.pause.title", {0, 0},
-                                                  UiKit::ResultDialog(ResultArt::Palette::PanelHeader));
+                                              UiKit::ResultDialog(ResultArt::Palette::PanelHeader));
     auto* p = d.panel->AddComponent<PausePanel>();
     p->windowRoot_ = d.root;
     p->stageManager_ = &stage;
     p->uiCanvas_ = uiCanvas;
     p->scoreListWindow_ = scoreList;
-    const UiKit::Key resume = UiKit::TextButton(d.panel, "ResumeButton", {440, 96}, {0, 120}, UiKit::ResultKey(Palette::Green),
-                                                        "ui.pause.resume", ResultArt::Replay());
+    const UiKit::Key resume =
+        UiKit::TextButton(d.panel, "ResumeButton", {440, 96}, {0, 120}, UiKit::ResultKey(Palette::Green),
+                          "ui.pause.resume", ResultArt::Replay());
     UiKit::OnClick(resume, [p] { p->OnResumeButtonClick(); });
-    const UiKit::Key option =
-        UiKit::TextButton(d.panel, "OptionButton", {440, 86}, {0, 14}, UiKit::ResultKey(Palette::Blue), "ui.pause.option");
+    const UiKit::Key option = UiKit::TextButton(d.panel, "OptionButton", {440, 86}, {0, 14},
+                                                UiKit::ResultKey(Palette::Blue), "ui.pause.option");
     UiKit::OnClick(option, [p] { p->OnOptionButtonClick(); });
-    const UiKit::Key list = UiKit::TextButton(d.panel, "ScoreListButton", {440, 86}, {0, -86}, UiKit::ResultKey(Palette::Teal),
-                                                      "ui.scorelist.title", ResultArt::ListIcon());
+    const UiKit::Key list =
+        UiKit::TextButton(d.panel, "ScoreListButton", {440, 86}, {0, -86}, UiKit::ResultKey(Palette::Teal),
+                          "ui.scorelist.title", ResultArt::ListIcon());
     UiKit::OnClick(list, [p] { p->OnScoreListButtonClick(); });
-    const UiKit::Key quit = UiKit::TextButton(d.panel, "QuitButton", {440, 86}, {0, -186}, UiKit::ResultKey(Palette::Red),
-                                                      "ui.pause.quit", ResultArt::Home());
+    const UiKit::Key quit =
+        UiKit::TextButton(d.panel, "QuitButton", {440, 86}, {0, -186}, UiKit::ResultKey(Palette::Red),
+                          "ui.pause.quit", ResultArt::Home());
     UiKit::OnClick(quit, [p] { p->OnQuitButtonClick(); });
     d.root->SetActive(false);
     return p;

@@ -12,7 +12,7 @@ class GameStageUiCanvas;
 class ScoreListWindow;
 
 class PausePanel : public engine::Component {
-public:
+  public:
     // References set by the scene builder.
     GameStageManager* stageManager_ = nullptr;
     GameStageUiCanvas* uiCanvas_ = nullptr;

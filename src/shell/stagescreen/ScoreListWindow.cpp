@@ -13,18 +13,26 @@ void ScoreListWindow::Init() {
     WindowShowHide(true);
 }
 
-void ScoreListWindow::OnCloseButtonClick() { WindowShowHide(false); }
+void ScoreListWindow::OnCloseButtonClick() {
+    WindowShowHide(false);
+}
 
-void ScoreListWindow::WindowShowHide(bool show) { WindowRoot().SetActive(show); }
+void ScoreListWindow::WindowShowHide(bool show) {
+    WindowRoot().SetActive(show);
+}
 
-bool ScoreListWindow::IsActive() const { return WindowRoot().activeSelf(); }
+bool ScoreListWindow::IsActive() const {
+    return WindowRoot().activeSelf();
+}
 
-engine::GameObject& ScoreListWindow::WindowRoot() const { return windowRoot_ ? *windowRoot_ : gameObject(); }
+engine::GameObject& ScoreListWindow::WindowRoot() const {
+    return windowRoot_ ? *windowRoot_ : gameObject();
+}
 
 ScoreListWindow* BuildScoreListWindow(engine::GameObject& canvas, GameStageManager* stage) {
     namespace Palette = ResultArt::Palette;
     const UiKit::Dialog d = UiKit::MakeDialog(canvas, "ScoreListWindow", {560, 720}, "ui.scorelist.title",
-                                                  {0, 0}, UiKit::ResultDialog(Palette::Teal));
+                                              {0, 0}, UiKit::ResultDialog(Palette::Teal));
     // On the dialog's root: the window's own object is what shows and hides.
     auto* w = d.root->AddComponent<ScoreListWindow>();
     w->stageManager_ = stage;
@@ -41,8 +49,8 @@ ScoreListWindow* BuildScoreListWindow(engine::GameObject& canvas, GameStageManag
     list.wrap = true;
     w->scoreList_ = UiKit::Label(well, "Lines", {440, 350}, {0, 0}, list);
     const UiKit::Key close =
-        UiKit::TextButton(d.panel, "CloseButton", {400, 90}, {0, -262}, UiKit::ResultKey(Palette::Blue), "ui.common.close",
-                              ResultArt::Close());
+        UiKit::TextButton(d.panel, "CloseButton", {400, 90}, {0, -262}, UiKit::ResultKey(Palette::Blue),
+                          "ui.common.close", ResultArt::Close());
     UiKit::OnClick(close, [w] { w->OnCloseButtonClick(); });
     d.root->SetActive(false);
     return w;

@@ -11,7 +11,7 @@ class Text;
 class GameStageManager;
 
 class ScoreListWindow : public engine::Component {
-public:
+  public:
     GameStageManager* stageManager_ = nullptr;
     engine::Text* scoreList_ = nullptr;
     // The object shown and hidden with the window (a dialog's backdrop); the window's own when null.

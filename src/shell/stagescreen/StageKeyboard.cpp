@@ -54,9 +54,13 @@ void StageKeyboard::MoveSideways(int direction) {
     if (next) next->SheftMover();
 }
 
-void StageKeyboard::OnLeftKey() { MoveSideways(-1); }
+void StageKeyboard::OnLeftKey() {
+    MoveSideways(-1);
+}
 
-void StageKeyboard::OnRightKey() { MoveSideways(1); }
+void StageKeyboard::OnRightKey() {
+    MoveSideways(1);
+}
 
 void StageKeyboard::OnDownKey() {
     if (!CanMove()) return;
@@ -75,13 +79,20 @@ void StageKeyboard::OnBackKey() {
     if (!stageManager_) return;
     switch (stageManager_->State()) {
         case StageState::SS_Play:
-        case StageState::SS_CheckLine: stageManager_->OnOptionButtonClick(); break;
+        case StageState::SS_CheckLine:
+            stageManager_->OnOptionButtonClick();
+            break;
         case StageState::SS_Option:
             if (resume_) resume_();
             break;
-        case StageState::SS_Continue: stageManager_->OnContinuePanelCloseButtonClick(); break;
+        case StageState::SS_Continue:
+            stageManager_->OnContinuePanelCloseButtonClick();
+            break;
         case StageState::SS_GameOver:
-        case StageState::SS_End: stageManager_->OnMainMenuButtonClick(); break;
-        default: break;
+        case StageState::SS_End:
+            stageManager_->OnMainMenuButtonClick();
+            break;
+        default:
+            break;
     }
 }

@@ -14,7 +14,7 @@ class Bucket;
 class GameStageManager;
 
 class StageKeyboard : public engine::Component {
-public:
+  public:
     // References set by the scene builder.
     GameStageManager* stageManager_ = nullptr;
     // Dialogs over the stage, topmost first: each closes its dialog and answers true when it was
@@ -32,10 +32,10 @@ public:
     // The column the mover stands under, or -1.
     int MoverColumn() const;
 
-protected:
+  protected:
     void Update() override;
 
-private:
+  private:
     bool CanMove() const;
     void MoveSideways(int direction);
 };

@@ -15,7 +15,8 @@ void RegisterStageScreenAutomation() {
                                            &GameStageManager::OnContinueButtonClick);
     Automation::Register<GameStageManager>("GameStageManager", "OnContinuePanelCloseButtonClick",
                                            &GameStageManager::OnContinuePanelCloseButtonClick);
-    Automation::Register<GameStageManager>("GameStageManager", "OnNewButtonClick", &GameStageManager::OnNewButtonClick);
+    Automation::Register<GameStageManager>("GameStageManager", "OnNewButtonClick",
+                                           &GameStageManager::OnNewButtonClick);
     Automation::Register<GameStageManager>("GameStageManager", "OnMainMenuButtonClick",
                                            &GameStageManager::OnMainMenuButtonClick);
     Automation::Register<GameStageManager>("GameStageManager", "OnOptionButtonClick",
@@ -34,10 +35,13 @@ void RegisterStageScreenAutomation() {
 
     Automation::Register<ContinueWindow>("ContinueWindow", "OnContinueButtonClick",
                                          &ContinueWindow::OnContinueButtonClick);
-    Automation::Register<ContinueWindow>("ContinueWindow", "OnCloseButtonClick", &ContinueWindow::OnCloseButtonClick);
+    Automation::Register<ContinueWindow>("ContinueWindow", "OnCloseButtonClick",
+                                         &ContinueWindow::OnCloseButtonClick);
 
-    Automation::Register<GameOverWindow>("GameOverWindow", "OnShareButtonClick", &GameOverWindow::OnShareButtonClick);
-    Automation::Register<GameOverWindow>("GameOverWindow", "OnNewButtonClick", &GameOverWindow::OnNewButtonClick);
+    Automation::Register<GameOverWindow>("GameOverWindow", "OnShareButtonClick",
+                                         &GameOverWindow::OnShareButtonClick);
+    Automation::Register<GameOverWindow>("GameOverWindow", "OnNewButtonClick",
+                                         &GameOverWindow::OnNewButtonClick);
     Automation::Register<GameOverWindow>("GameOverWindow", "OnMainMenuButtonClick",
                                          &GameOverWindow::OnMainMenuButtonClick);
     Automation::Register<GameOverWindow>("GameOverWindow", "OnScoreListButtonClick",
@@ -49,7 +53,8 @@ void RegisterStageScreenAutomation() {
 
     Automation::Register<PausePanel>("PausePanel", "OnResumeButtonClick", &PausePanel::OnResumeButtonClick);
     Automation::Register<PausePanel>("PausePanel", "OnOptionButtonClick", &PausePanel::OnOptionButtonClick);
-    Automation::Register<PausePanel>("PausePanel", "OnScoreListButtonClick", &PausePanel::OnScoreListButtonClick);
+    Automation::Register<PausePanel>("PausePanel", "OnScoreListButtonClick",
+                                     &PausePanel::OnScoreListButtonClick);
     Automation::Register<PausePanel>("PausePanel", "OnQuitButtonClick", &PausePanel::OnQuitButtonClick);
 
     Automation::Register<StageKeyboard>("StageKeyboard", "OnLeftKey", &StageKeyboard::OnLeftKey);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "data/UiTranslator.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleEmitter.h"
@@ -17,8 +18,8 @@
 #include "engine/ui/Text.h"
 #include "kestrel/ui/AndroidButtonHandler.h"
 #include "shell/art/GameArt.h"
-#include "shell/art/RowSparks.h"
 #include "shell/art/ResultArt.h"
+#include "shell/art/RowSparks.h"
 #include "shell/art/UiKit.h"
 #include "shell/stagescreen/FxAddScore.h"
 #include "shell/stagescreen/FxBackground.h"
@@ -27,17 +28,16 @@
 #include "shell/stagescreen/PausePanel.h"
 #include "shell/stagescreen/ScoreListWindow.h"
 #include "shell/stagescreen/StageKeyboard.h"
-#include "data/UiTranslator.h"
 #include "shell/windows/ContinueWindow.h"
+#include "shell/windows/GameOverWindow.h"
 #include "shell/windows/LanguageWindow.h"
 #include "shell/windows/MenuRoots.h"
 #include "shell/windows/OptionWindow.h"
 #include "shell/windows/RatingWindow.h"
 #include "shell/windows/RewardWindow.h"
+#include "shell/windows/ShareScreen.h"
 #include "shell/windows/ShopItemGroup.h"
 #include "shell/windows/WindowBuilders.h"
-#include "shell/windows/GameOverWindow.h"
-#include "shell/windows/ShareScreen.h"
 #include "stage/GameStageManager.h"
 
 namespace {
@@ -110,18 +110,18 @@ namespace {
 
 // Shows the chain banner's text on a glowing face that pops in every time the banner blinks on.
 class BannerLook : public engine::Component {
-public:
+  public:
     engine::Text* face = nullptr;
     engine::Animator* anim = nullptr;
 
-protected:
+  protected:
     void OnEnable() override {
         Copy();
         if (anim) anim->Play("Pop");
     }
     void Update() override { Copy(); }
 
-private:
+  private:
     void Copy() {
         auto* source = gameObject().GetComponent<engine::Text>();
         if (face && source && face->text != source->text) face->text = source->text;
@@ -266,20 +266,25 @@ struct StageDialogs {
 
 // The front canvas's window links, answered by the real windows. It lives on the window canvas.
 class StageWindows : public engine::Component, public StageWindowLinks {
-public:
+  public:
     StageDialogs d;
     GameStageUiCanvas* ui = nullptr;
 
     void ContinueWindowShowHide(bool show) override { d.continueWindow->WindowShowHide(show); }
-    void ContinueWindowInit(int count, int price, int best, int score, const std::string& time, int level) override {
+    void ContinueWindowInit(int count, int price, int best, int score, const std::string& time,
+                            int level) override {
         d.continueWindow->Init(count, price, best, score, time, level);
     }
-    void ContinueWindowSetState(GameStageManager::StateContinue* state) override { d.continueWindow->ssContinue = state; }
+    void ContinueWindowSetState(GameStageManager::StateContinue* state) override {
+        d.continueWindow->ssContinue = state;
+    }
     void GameoverWindowShowHide(bool show) override { d.gameOverWindow->WindowShowHide(show); }
     void GameoverWindowInit(int score, int gold, const std::string& time, int level) override {
         d.gameOverWindow->Init(score, gold, time, level);
     }
-    void GameoverWindowSetState(GameStageManager::StateGameOver* state) override { d.gameOverWindow->ssGameOver = state; }
+    void GameoverWindowSetState(GameStageManager::StateGameOver* state) override {
+        d.gameOverWindow->ssGameOver = state;
+    }
     void RatingWindowShowHide(bool show) override { d.rating->WindowShowHide(show); }
     void ShopItemGroupShowHide(bool show) override { d.shop->WindowShowHide(show); }
     void ShopItemGroupInit() override { d.shop->Init(); }
@@ -287,7 +292,8 @@ public:
     void RegisterRewardHandler() override {
         RewardWindow* reward = d.reward;
         if (Roots().setRewardHandler) {
-            Roots().setRewardHandler([reward](RewardWindowRewardType rt, int value) { reward->RewardEventHandler(rt, value); });
+            Roots().setRewardHandler(
+                [reward](RewardWindowRewardType rt, int value) { reward->RewardEventHandler(rt, value); });
         }
     }
     void OptionWindowShowHide(bool show) override { d.option->WindowShowHide(show); }
@@ -324,8 +330,8 @@ GameObject* AttachStageWindows(GameStageManager& stage, GameStageUiCanvas& ui) {
 
     // The pause key in the top left corner; it only pauses a game in play.
     GameObject* corner = UiKit::Pinned(canvasObj, "PauseKey", {0.0f, 1.0f}, {96, 96}, {20, -44});
-    const UiKit::Key pause = UiKit::ResultIconButton(corner, "PauseButton", 88, {0, 0}, Palette::PanelHeader,
-                                                       ResultArt::Pause());
+    const UiKit::Key pause =
+        UiKit::ResultIconButton(corner, "PauseButton", 88, {0, 0}, Palette::PanelHeader, ResultArt::Pause());
     GameStageManager* s = &stage;
     UiKit::OnClick(pause, [s] {
         if (Playing(*s)) s->OnOptionButtonClick();
@@ -353,7 +359,8 @@ GameObject* AttachStageWindows(GameStageManager& stage, GameStageUiCanvas& ui) {
     ui.pausePanel_ = pausePanel->WindowRoot();
     ConnectWindows(*canvasObj, ui, dialogs);
     // A language chosen in the options re-translates every label of the stage's windows.
-    for (UiTranslator* t : canvasObj->GetComponentsInChildren<UiTranslator>(true)) ui.uiTranslators_.push_back(t);
+    for (UiTranslator* t : canvasObj->GetComponentsInChildren<UiTranslator>(true))
+        ui.uiTranslators_.push_back(t);
 
     GameObject* keys = GameObject::Create("StageKeyboard");
     auto* keyboard = keys->AddComponent<StageKeyboard>();

@@ -8,7 +8,7 @@
 #include "stage/GameStageManager.h"
 
 class StageWindowLinks {
-public:
+  public:
     virtual ~StageWindowLinks() = default;
 
     virtual void ContinueWindowShowHide(bool show) = 0;

@@ -12,7 +12,9 @@
 #include "shell/windows/ClickSound.h"
 #include "shell/windows/MenuRoots.h"
 
-Player* Tutorial::GetPlayer() const { return player_ ? player_ : Roots().player; }
+Player* Tutorial::GetPlayer() const {
+    return player_ ? player_ : Roots().player;
+}
 
 void Tutorial::Awake() {
     // The pages' clips call for the Play key by an event at their end.
@@ -74,4 +76,6 @@ void Tutorial::ChangeScene(SceneType next) {
     }
 }
 
-void Tutorial::PlayNormalButtonSound() { PlayNormalClick(); }
+void Tutorial::PlayNormalButtonSound() {
+    PlayNormalClick();
+}

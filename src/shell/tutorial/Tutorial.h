@@ -18,7 +18,7 @@ class Text;
 class Player;
 
 class Tutorial : public engine::Component {
-public:
+  public:
     // References set by the scene builder.
     engine::Animator* ani_ = nullptr;
     engine::Button* playButton_ = nullptr;
@@ -41,11 +41,11 @@ public:
     const std::vector<std::string>& clipNameList() const { return clipNameList_; }
     const std::string& strTitle() const { return strTitle_; }
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
 
-private:
+  private:
     Player* GetPlayer() const;
     void ChangeScene(SceneType next);
 

@@ -20,8 +20,8 @@
 #include "kestrel/ui/AndroidButtonHandler.h"
 #include "shell/art/GameArt.h"
 #include "shell/art/ResultArt.h"
-#include "shell/tutorial/Tutorial.h"
 #include "shell/art/UiKit.h"
+#include "shell/tutorial/Tutorial.h"
 
 namespace {
 
@@ -36,11 +36,13 @@ namespace Palette = ResultArt::Palette;
 
 constexpr float kColumnX[3] = {-180.0f, 0.0f, 180.0f};
 constexpr float kRingW = 112.0f, kRingH = 50.0f, kStep = 48.0f;
-constexpr float kBase = -20.0f;       // centre of a column's bottom ring
-constexpr float kCartTop = -80.0f;    // centre of the cart's top ring
+constexpr float kBase = -20.0f;     // centre of a column's bottom ring
+constexpr float kCartTop = -80.0f;  // centre of the cart's top ring
 constexpr float kPage_sec = 4.0f;
 
-float RingY(int i) { return kBase + kStep * static_cast<float>(i); }
+float RingY(int i) {
+    return kBase + kStep * static_cast<float>(i);
+}
 
 // The rings of the demo: a few of each colour and one wild ring.
 struct DemoRing {
@@ -48,17 +50,20 @@ struct DemoRing {
     int type;  // 100: the wild ring
 };
 constexpr DemoRing kRings[] = {
-    {"RedA", 0}, {"RedB", 0}, {"RedC", 0}, {"BlueA", 5}, {"BlueB", 5}, {"GreenA", 3}, {"GreenB", 3},
-    {"GreenC", 3}, {"YellowA", 2}, {"YellowB", 2}, {"Wild", 100},
+    {"RedA", 0},   {"RedB", 0},   {"RedC", 0},    {"BlueA", 5},   {"BlueB", 5},  {"GreenA", 3},
+    {"GreenB", 3}, {"GreenC", 3}, {"YellowA", 2}, {"YellowB", 2}, {"Wild", 100},
 };
 
 // Collects keys per animated property and makes the clip; a page sets everything it shows at its
 // start, so pages never depend on the one before.
 class PageClip {
-public:
-    PageClip(std::string name, std::vector<std::string> used) : name_(std::move(name)), used_(std::move(used)) {}
+  public:
+    PageClip(std::string name, std::vector<std::string> used)
+        : name_(std::move(name)), used_(std::move(used)) {}
 
-    void Key(const std::string& path, AnimProperty p, float t, float v) { keys_[{path, p}].push_back({t, v}); }
+    void Key(const std::string& path, AnimProperty p, float t, float v) {
+        keys_[{path, p}].push_back({t, v});
+    }
     void At(const std::string& ring, float t, float x, float y) {
         Key("Demo/" + ring, AnimProperty::PositionX, t, x);
         Key("Demo/" + ring, AnimProperty::PositionY, t, y);
@@ -130,15 +135,20 @@ public:
             if (!keys_.count({std::string("Demo/") + r.name, AnimProperty::ScaleXY}))
                 clip->AddCurve(std::string("Demo/") + r.name, AnimProperty::ScaleXY, {{0.0f, 1.0f}});
         }
-        if (!keys_.count({"Demo/Flash", AnimProperty::ColorA})) Key("Demo/Flash", AnimProperty::ColorA, 0.0f, 0.0f);
-        if (!keys_.count({"Demo/Hand", AnimProperty::ColorA})) Key("Demo/Hand", AnimProperty::ColorA, 0.0f, 0.0f);
-        if (!keys_.count({"Demo/Banner", AnimProperty::Active})) Key("Demo/Banner", AnimProperty::Active, 0.0f, 0.0f);
+        if (!keys_.count({"Demo/Flash", AnimProperty::ColorA}))
+            Key("Demo/Flash", AnimProperty::ColorA, 0.0f, 0.0f);
+        if (!keys_.count({"Demo/Hand", AnimProperty::ColorA}))
+            Key("Demo/Hand", AnimProperty::ColorA, 0.0f, 0.0f);
+        if (!keys_.count({"Demo/Banner", AnimProperty::Active}))
+            Key("Demo/Banner", AnimProperty::Active, 0.0f, 0.0f);
         for (int i = 0; i < pages; ++i) {
-            clip->AddCurve("Captions/Page" + std::to_string(i + 1), AnimProperty::Active, {{0.0f, i == page ? 1.0f : 0.0f}});
+            clip->AddCurve("Captions/Page" + std::to_string(i + 1), AnimProperty::Active,
+                           {{0.0f, i == page ? 1.0f : 0.0f}});
         }
         for (auto& [k, frames] : keys_) {
-            std::stable_sort(frames.begin(), frames.end(),
-                             [](const engine::Keyframe& a, const engine::Keyframe& b) { return a.time < b.time; });
+            std::stable_sort(
+                frames.begin(), frames.end(),
+                [](const engine::Keyframe& a, const engine::Keyframe& b) { return a.time < b.time; });
             clip->AddCurve(k.first, k.second, frames);
         }
         // The Play key appears once the player has watched a page through.
@@ -146,7 +156,7 @@ public:
         return clip;
     }
 
-private:
+  private:
     static float Last(const std::vector<engine::Keyframe>& keys, float t) {
         float v = keys.front().value, best = -1.0f;
         for (const engine::Keyframe& k : keys) {
@@ -311,12 +321,14 @@ void BuildDemo(GameObject* root) {
     UiKit::AddImage(demo, art.PanelInset(), {1, 1, 1, 0.9f}, true)->raycastTarget = false;
     for (int c = 0; c < 3; ++c) {
         UiKit::Picture(demo, "Column" + std::to_string(c), art.BucketGlass(), {kRingW + 14.0f, 330.0f},
-                           {kColumnX[c], kBase - kRingH * 0.5f - 4.0f + 165.0f}, engine::Color::White(), true);
+                       {kColumnX[c], kBase - kRingH * 0.5f - 4.0f + 165.0f}, engine::Color::White(), true);
     }
-    engine::Image* cart = UiKit::Picture(demo, "Cart", art.MoverDefault(), {kRingW + 16.0f, 3 * kStep + 24.0f},
-                                             {0, 0}, engine::Color::White(), true);
+    engine::Image* cart =
+        UiKit::Picture(demo, "Cart", art.MoverDefault(), {kRingW + 16.0f, 3 * kStep + 24.0f}, {0, 0},
+                       engine::Color::White(), true);
     // The cart's box hangs below its top ring's place; the animation moves it sideways.
-    cart->transform().SetLocalPosition({0.0f, kCartTop + kRingH * 0.5f + 8.0f - (3 * kStep + 24.0f) * 0.5f, 0.0f});
+    cart->transform().SetLocalPosition(
+        {0.0f, kCartTop + kRingH * 0.5f + 8.0f - (3 * kStep + 24.0f) * 0.5f, 0.0f});
     for (const DemoRing& r : kRings) {
         const engine::Sprite& sprite = r.type == 100 ? art.SpecialTorus() : art.TorusImage(r.type);
         UiKit::Picture(demo, r.name, sprite, {kRingW, kRingH}, {0, 0});
@@ -360,7 +372,7 @@ Tutorial* BuildTutorial() {
     caption.wrap = true;
     for (int i = 0; i < kPages; ++i) {
         UiKit::Label(captions, "Page" + std::to_string(i + 1), {580, 140}, {0, 0}, caption,
-                         "ui.tutorial.page" + std::to_string(i + 1));
+                     "ui.tutorial.page" + std::to_string(i + 1));
     }
     UiKit::LabelStyle keys = UiKit::ResultText();
     keys.fontSize = 22.0f;
@@ -384,7 +396,7 @@ Tutorial* BuildTutorial() {
     play.obj->SetActive(false);
 
     auto* anim = root->AddComponent<engine::Animator>();
-    const std::shared_ptr<engine::AnimationClip> pages[] = {PageMove(), PagePull(), PagePush(),
+    const std::shared_ptr<engine::AnimationClip> pages[] = {PageMove(),  PagePull(),  PagePush(),
                                                             PageClear(), PageChain(), PageWild()};
     for (const auto& clip : pages) {
         anim->AddClip(clip);
@@ -397,7 +409,9 @@ Tutorial* BuildTutorial() {
     return tutorial;
 }
 
-void BuildTutorialScene(engine::Scene& /*scene*/) { BuildTutorial(); }
+void BuildTutorialScene(engine::Scene& /*scene*/) {
+    BuildTutorial();
+}
 
 void RegisterTutorialAutomation() {
     using engine::Automation;

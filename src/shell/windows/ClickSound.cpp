@@ -2,4 +2,6 @@
 
 #include "shell/windows/MenuRoots.h"
 
-void PlayNormalClick() { PlayButtonClick(); }
+void PlayNormalClick() {
+    PlayButtonClick();
+}

@@ -3,10 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "shell/stagescreen/StageNumberFormat.h"
 #include "shell/art/ResultArt.h"
-#include "shell/windows/ClickSound.h"
 #include "shell/art/UiKit.h"
+#include "shell/stagescreen/StageNumberFormat.h"
+#include "shell/windows/ClickSound.h"
 
 void ContinueWindow::Init(int /*continueCount*/, int continuePrice, int bestScore, int score,
                           const std::string& /*elapseTime*/, int /*level*/) {
@@ -17,9 +17,13 @@ void ContinueWindow::Init(int /*continueCount*/, int continuePrice, int bestScor
     if (level_) level_->gameObject().SetActive(false);
 }
 
-void ContinueWindow::WindowShowHide(bool show) { Root().SetActive(show); }
+void ContinueWindow::WindowShowHide(bool show) {
+    Root().SetActive(show);
+}
 
-bool ContinueWindow::IsActive() const { return Root().activeSelf(); }
+bool ContinueWindow::IsActive() const {
+    return Root().activeSelf();
+}
 
 void ContinueWindow::OnContinueButtonClick() {
     if (stageManager_) stageManager_->OnContinueButtonClick();
@@ -29,15 +33,17 @@ void ContinueWindow::OnCloseButtonClick() {
     if (stageManager_) stageManager_->OnContinuePanelCloseButtonClick();
 }
 
-void ContinueWindow::PlayNormalButtonSound() { PlayNormalClick(); }
+void ContinueWindow::PlayNormalButtonSound() {
+    PlayNormalClick();
+}
 
 // ---- Look -------------------------------------------------------------------------------------
 
 ContinueWindow* BuildContinueWindow(engine::GameObject& canvas, GameStageManager* stage) {
     namespace Palette = ResultArt::Palette;
     using UiKit::LabelStyle;
-    const UiKit::Dialog d = UiKit::MakeDialog(canvas, "ContinueWindow", {600, 640}, "ui.continue.title", {0, 0},
-                                              UiKit::ResultDialog());
+    const UiKit::Dialog d = UiKit::MakeDialog(canvas, "ContinueWindow", {600, 640}, "ui.continue.title",
+                                              {0, 0}, UiKit::ResultDialog());
     auto* w = d.panel->AddComponent<ContinueWindow>();
     w->windowRoot_ = d.root;
     w->stageManager_ = stage;
@@ -74,13 +80,11 @@ ContinueWindow* BuildContinueWindow(engine::GameObject& canvas, GameStageManager
     cost.alignment = engine::TextAnchor::MiddleLeft;
     w->cost_ = UiKit::Label(price, "Cost", {160, 60}, {50, 2}, cost);
 
-    const UiKit::Key yes =
-        UiKit::TextButton(d.panel, "ContinueButton", {460, 100}, {0, -160}, UiKit::ResultKey(Palette::Green),
-                          "ui.continue.yes");
+    const UiKit::Key yes = UiKit::TextButton(d.panel, "ContinueButton", {460, 100}, {0, -160},
+                                             UiKit::ResultKey(Palette::Green), "ui.continue.yes");
     UiKit::OnClick(yes, [w] { w->OnContinueButtonClick(); });
-    const UiKit::Key no =
-        UiKit::TextButton(d.panel, "CloseButton", {460, 84}, {0, -258}, UiKit::ResultKey(Palette::Red, 30.0f),
-                          "ui.continue.no");
+    const UiKit::Key no = UiKit::TextButton(d.panel, "CloseButton", {460, 84}, {0, -258},
+                                            UiKit::ResultKey(Palette::Red, 30.0f), "ui.continue.no");
     UiKit::OnClick(no, [w] { w->OnCloseButtonClick(); });
 
     w->elapseTime_ = UiKit::Label(d.panel, "ElapseTime", {10, 10}, {0, 0}, UiKit::ResultText());

@@ -14,7 +14,7 @@ class Text;
 }  // namespace engine
 
 class ContinueWindow : public engine::Component {
-public:
+  public:
     // References set by the builder.
     engine::Text* title_ = nullptr;
     engine::Text* cost_ = nullptr;
@@ -36,7 +36,7 @@ public:
     void OnCloseButtonClick();
     void PlayNormalButtonSound();
 
-private:
+  private:
     engine::GameObject& Root() const { return windowRoot_ ? *windowRoot_ : gameObject(); }
 };
 

@@ -13,18 +13,18 @@ class Text;
 }
 
 class FitText : public engine::Component {
-public:
+  public:
     float maxFontSize = 0.0f;  // the size the label was designed at; taken from it when 0
     float minFontSize = 14.0f;
 
     // Fits now (screens call it after setting a text, tests to measure).
     void Fit();
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     engine::Text* label_ = nullptr;
     std::string fitted_;
     engine::Vector2 fittedSize_{};

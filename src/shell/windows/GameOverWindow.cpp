@@ -11,12 +11,12 @@
 #include "engine/ui/Text.h"
 #include "progress/Player.h"
 #include "progress/QuestManager.h"
+#include "shell/art/ResultArt.h"
+#include "shell/art/UiKit.h"
 #include "shell/stagescreen/ScoreListWindow.h"
 #include "shell/stagescreen/StageNumberFormat.h"
-#include "shell/art/ResultArt.h"
 #include "shell/windows/ClickSound.h"
 #include "shell/windows/MenuRoots.h"
-#include "shell/art/UiKit.h"
 #include "shell/windows/ShareScreen.h"
 #include "stage/StageHost.h"
 
@@ -32,13 +32,17 @@ void SetNumber(engine::Text* t, int value) {
 
 }  // namespace
 
-Player* GameOverWindow::GetPlayer() const { return player_ ? player_ : Roots().player; }
+Player* GameOverWindow::GetPlayer() const {
+    return player_ ? player_ : Roots().player;
+}
 
 QuestManager* GameOverWindow::GetQuestManager() const {
     return questManager_ ? questManager_ : Roots().questManager;
 }
 
-engine::GameObject& GameOverWindow::Root() const { return windowRoot_ ? *windowRoot_ : gameObject(); }
+engine::GameObject& GameOverWindow::Root() const {
+    return windowRoot_ ? *windowRoot_ : gameObject();
+}
 
 void GameOverWindow::Init(int score, int gainGold, const std::string& /*elapseTime*/, int /*level*/) {
     animStateNameList_.clear();
@@ -101,7 +105,8 @@ engine::Routine GameOverWindow::ScoreCountup(int score, int gold) {
     if (record) {
         Player* player = GetPlayer();
         const int games = quests ? quests->gameCount_ : 0;
-        if (player && player->ratingManager_.CheckShowRatingWindow(games) && ratingWindow_) ratingWindow_(true);
+        if (player && player->ratingManager_.CheckShowRatingWindow(games) && ratingWindow_)
+            ratingWindow_(true);
     }
 }
 
@@ -118,7 +123,9 @@ void GameOverWindow::WindowShowHide(bool show) {
     }
 }
 
-bool GameOverWindow::IsActive() const { return Root().activeSelf(); }
+bool GameOverWindow::IsActive() const {
+    return Root().activeSelf();
+}
 
 void GameOverWindow::OnShareButtonClick() {
     engine::GameObject* card = stageManager_ ? stageManager_->shareScreen_ : nullptr;
@@ -144,7 +151,9 @@ void GameOverWindow::OnScoreListButtonClick() {
     if (scoreListWindow_) scoreListWindow_->Init();
 }
 
-void GameOverWindow::PlayNormalButtonSound() { PlayNormalClick(); }
+void GameOverWindow::PlayNormalButtonSound() {
+    PlayNormalClick();
+}
 
 // ---- Look -------------------------------------------------------------------------------------
 
@@ -163,7 +172,8 @@ std::shared_ptr<engine::AnimationClip> RecordClip(const char* name, bool top) {
     clip->AddCurve("CurrentScore", AnimProperty::Active, {{0.0f, 0.0f}});
     clip->AddCurve("ScoreFx", AnimProperty::ScaleXY, {{0.0f, 1.8f}, {0.25f, 0.9f}, {0.4f, 1.0f}}, true);
     clip->AddCurve("Ribbon", AnimProperty::Active, {{0.0f, 1.0f}});
-    clip->AddCurve("Ribbon", AnimProperty::ScaleXY, {{0.0f, 0.2f}, {0.15f, 0.2f}, {0.45f, 1.1f}, {0.6f, 1.0f}}, true);
+    clip->AddCurve("Ribbon", AnimProperty::ScaleXY,
+                   {{0.0f, 0.2f}, {0.15f, 0.2f}, {0.45f, 1.1f}, {0.6f, 1.0f}}, true);
     clip->AddCurve("Ribbon", AnimProperty::ColorR, {{0.0f, ribbon.r}});
     clip->AddCurve("Ribbon", AnimProperty::ColorG, {{0.0f, ribbon.g}});
     clip->AddCurve("Ribbon", AnimProperty::ColorB, {{0.0f, ribbon.b}});
@@ -205,8 +215,8 @@ GameOverWindow* BuildGameOverWindow(engine::GameObject& canvas, GameStageManager
                                     std::function<void(bool show)> ratingWindow) {
     namespace Palette = ResultArt::Palette;
     using UiKit::LabelStyle;
-    const UiKit::Dialog d = UiKit::MakeDialog(canvas, "GameOverWindow", {640, 880}, "ui.gameover.title", {0, 0},
-                                              UiKit::ResultDialog());
+    const UiKit::Dialog d = UiKit::MakeDialog(canvas, "GameOverWindow", {640, 880}, "ui.gameover.title",
+                                              {0, 0}, UiKit::ResultDialog());
     auto* w = d.panel->AddComponent<GameOverWindow>();
     w->windowRoot_ = d.root;
     w->stageManager_ = stage;
@@ -218,7 +228,7 @@ GameOverWindow* BuildGameOverWindow(engine::GameObject& canvas, GameStageManager
     UiKit::Label(d.panel, "ScoreCaption", {400, 40}, {0, 318}, caption, "ui.result.score");
 
     engine::Image* burst = UiKit::Picture(d.panel, "Burst", ResultArt::Burst(), {300, 300}, {0, 232},
-                                              {1.0f, 0.86f, 0.35f, 0.5f});
+                                          {1.0f, 0.86f, 0.35f, 0.5f});
     // Behind the title bar and the texts.
     burst->gameObject().SetSiblingIndex(0);
     LabelStyle big = UiKit::ResultText();
@@ -231,13 +241,13 @@ GameOverWindow* BuildGameOverWindow(engine::GameObject& canvas, GameStageManager
     w->scoreFx_ = UiKit::Label(d.panel, "ScoreFx", {520, 96}, {0, 248}, record);
     w->scoreFx_->outlineWidth = 4.0f;
     w->scoreFx_->outlineColor = {0.45f, 0.22f, 0.02f, 0.9f};
-    engine::Image* starL = UiKit::Picture(d.panel, "StarLeft", ResultArt::Star(), {64, 64}, {-262, 250},
-                                              Palette::Gold);
-    engine::Image* starR = UiKit::Picture(d.panel, "StarRight", ResultArt::Star(), {64, 64}, {262, 250},
-                                              Palette::Gold);
+    engine::Image* starL =
+        UiKit::Picture(d.panel, "StarLeft", ResultArt::Star(), {64, 64}, {-262, 250}, Palette::Gold);
+    engine::Image* starR =
+        UiKit::Picture(d.panel, "StarRight", ResultArt::Star(), {64, 64}, {262, 250}, Palette::Gold);
 
-    engine::Image* ribbon = UiKit::Picture(d.panel, "Ribbon", ResultArt::Ribbon(), {480, 78}, {0, 160},
-                                               Palette::Blue, true);
+    engine::Image* ribbon =
+        UiKit::Picture(d.panel, "Ribbon", ResultArt::Ribbon(), {480, 78}, {0, 160}, Palette::Blue, true);
     LabelStyle mark = UiKit::ResultText();
     mark.fontSize = 34.0f;
     mark.bold = true;
@@ -245,28 +255,29 @@ GameOverWindow* BuildGameOverWindow(engine::GameObject& canvas, GameStageManager
     mark.outline = UiKit::RimOn::Always;
     UiKit::Label(&ribbon->gameObject(), "NewRecord", {340, 56}, {0, 6}, mark, "ui.gameover.newrecord");
     UiKit::Label(&ribbon->gameObject(), "TopRecord", {340, 56}, {0, 6}, mark, "ui.gameover.toprecord");
-    w->recordMarks_ = {&burst->gameObject(), &ribbon->gameObject(), &starL->gameObject(), &starR->gameObject()};
+    w->recordMarks_ = {&burst->gameObject(), &ribbon->gameObject(), &starL->gameObject(),
+                       &starR->gameObject()};
     for (engine::GameObject* m : w->recordMarks_) m->SetActive(false);
     w->scoreFx_->gameObject().SetActive(false);
 
     w->bestScore_ = InsetRow(d.panel, "BestRow", 64, "ui.result.best", ResultArt::Trophy());
     w->gainGold_ = InsetRow(d.panel, "GoldRow", -24, "ui.result.gold", ResultArt::Coin());
 
-    const UiKit::Key share = UiKit::TextButton(d.panel, "ShareButton", {480, 92}, {0, -132},
-                                               UiKit::ResultKey(Palette::Blue), "ui.gameover.share",
-                                               ResultArt::Share());
+    const UiKit::Key share =
+        UiKit::TextButton(d.panel, "ShareButton", {480, 92}, {0, -132}, UiKit::ResultKey(Palette::Blue),
+                          "ui.gameover.share", ResultArt::Share());
     UiKit::OnClick(share, [w] { w->OnShareButtonClick(); });
-    const UiKit::Key again = UiKit::TextButton(d.panel, "NewButton", {480, 92}, {0, -236},
-                                               UiKit::ResultKey(Palette::Green), "ui.gameover.new",
-                                               ResultArt::Replay());
+    const UiKit::Key again =
+        UiKit::TextButton(d.panel, "NewButton", {480, 92}, {0, -236}, UiKit::ResultKey(Palette::Green),
+                          "ui.gameover.new", ResultArt::Replay());
     UiKit::OnClick(again, [w] { w->OnNewButtonClick(); });
-    const UiKit::Key menu = UiKit::TextButton(d.panel, "MainMenuButton", {480, 92}, {0, -340},
-                                              UiKit::ResultKey(Palette::Orange), "ui.gameover.mainmenu",
-                                              ResultArt::Home());
+    const UiKit::Key menu =
+        UiKit::TextButton(d.panel, "MainMenuButton", {480, 92}, {0, -340}, UiKit::ResultKey(Palette::Orange),
+                          "ui.gameover.mainmenu", ResultArt::Home());
     UiKit::OnClick(menu, [w] { w->OnMainMenuButtonClick(); });
     // The score log of the game, from the title bar's corner.
-    const UiKit::Key list = UiKit::ResultIconButton(d.panel, "ScoreListButton", 64, {-262, 386}, Palette::Teal,
-                                                      ResultArt::ListIcon());
+    const UiKit::Key list = UiKit::ResultIconButton(d.panel, "ScoreListButton", 64, {-262, 386},
+                                                    Palette::Teal, ResultArt::ListIcon());
     UiKit::OnClick(list, [w] { w->OnScoreListButtonClick(); });
 
     w->elapseTime_ = UiKit::Label(d.panel, "ElapseTime", {10, 10}, {0, 0}, UiKit::ResultText());

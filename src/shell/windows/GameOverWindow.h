@@ -22,7 +22,7 @@ class QuestManager;
 class ScoreListWindow;
 
 class GameOverWindow : public engine::Component {
-public:
+  public:
     enum class PressedButton : int { None = 0, New = 1, MainMenu = 2 };
 
     // The record animation's states, in the order the window expects them.
@@ -68,7 +68,7 @@ public:
     // True while the count-up runs.
     bool Counting() const { return countup_.IsRunning(); }
 
-private:
+  private:
     engine::Routine ScoreCountup(int score, int gold);
     Player* GetPlayer() const;
     QuestManager* GetQuestManager() const;

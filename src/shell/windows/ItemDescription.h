@@ -10,7 +10,7 @@ class Text;
 class ItemData;
 
 class ItemDescription : public engine::Component {
-public:
+  public:
     engine::Image* icon_ = nullptr;
     engine::Text* desc_ = nullptr;
     // Shown while no item is touched (may be left empty).

@@ -14,7 +14,7 @@ class Text;
 class ShopItemGroup;
 
 class ItemSelectButton : public engine::Component {
-public:
+  public:
     engine::Image* icon_ = nullptr;
     engine::Text* price_ = nullptr;
     engine::GameObject* checkMark_ = nullptr;
@@ -32,7 +32,7 @@ public:
     // Whether the tint is the enabled one (what the player sees).
     bool LooksEnabled() const { return looksEnabled_; }
 
-private:
+  private:
     ItemData itemData_;
     bool looksEnabled_ = true;
 };

@@ -7,4 +7,6 @@ void LanguageToggle::OnLanguageToggleButtonClick() {
     if (owner_) owner_->OnLanguageToggleButtonClick(languageCode_);
 }
 
-void LanguageToggle::SfxNormalButtonSound() { PlayButtonClick(); }
+void LanguageToggle::SfxNormalButtonSound() {
+    PlayButtonClick();
+}

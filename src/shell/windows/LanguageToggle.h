@@ -9,7 +9,7 @@ class Text;
 class LanguageWindow;
 
 class LanguageToggle : public engine::Component {
-public:
+  public:
     LanguageWindow* owner_ = nullptr;
     engine::Text* label_ = nullptr;
     int languageCode_ = 0;

@@ -12,8 +12,8 @@
 #include "engine/ui/Toggle.h"
 #include "kestrel/util/Localization.h"
 #include "progress/GameSetting.h"
-#include "shell/windows/LanguageToggle.h"
 #include "shell/windows/Frame.h"
+#include "shell/windows/LanguageToggle.h"
 #include "shell/windows/MenuRoots.h"
 
 namespace {
@@ -79,7 +79,6 @@ void LanguageWindow::Init() {
         languageButtonList_.push_back(obj);
     }
 }
-
 
 void LanguageWindow::OnLanguageToggleButtonClick(int code) {
     GameSetting* setting = Roots().gameSetting;

@@ -14,7 +14,7 @@ class GameObject;
 class IUiTranslatorManager;
 
 class LanguageWindow : public engine::Component {
-public:
+  public:
     engine::Template toggleButtonPref_;
     engine::GameObject* content_ = nullptr;
     IUiTranslatorManager* uiTranslatorManager_ = nullptr;

@@ -59,7 +59,9 @@ MenuRoots FromGameManager(GameManager& gm) {
     return r;
 }
 
-ResourceManager* LiveResources() { return Game() ? Game()->resources.Get() : nullptr; }
+ResourceManager* LiveResources() {
+    return Game() ? Game()->resources.Get() : nullptr;
+}
 
 }  // namespace
 

@@ -5,8 +5,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
 #include "progress/GameSetting.h"
-#include "shell/windows/LanguageWindow.h"
 #include "shell/windows/Frame.h"
+#include "shell/windows/LanguageWindow.h"
 #include "shell/windows/MenuRoots.h"
 
 void OptionWindow::WindowShowHide(bool show) {
@@ -62,7 +62,8 @@ void OptionWindow::OnMusicButtonClick() {
     if (!setting) return;
     setting->music_ = !setting->music_;
     if (engine::AudioMixer* mixer = Roots().audioMixer) {
-        mixer->SetFloat("AudioMusic", setting->music_ ? GameSetting::kVolumeOn_dB : GameSetting::kVolumeOff_dB);
+        mixer->SetFloat("AudioMusic",
+                        setting->music_ ? GameSetting::kVolumeOn_dB : GameSetting::kVolumeOff_dB);
     }
     UpdateButtonImage();
 }
@@ -72,7 +73,8 @@ void OptionWindow::OnSoundEffectButtonClick() {
     if (!setting) return;
     setting->soundFx_ = !setting->soundFx_;
     if (engine::AudioMixer* mixer = Roots().audioMixer) {
-        mixer->SetFloat("AudioEffect", setting->soundFx_ ? GameSetting::kVolumeOn_dB : GameSetting::kVolumeOff_dB);
+        mixer->SetFloat("AudioEffect",
+                        setting->soundFx_ ? GameSetting::kVolumeOn_dB : GameSetting::kVolumeOff_dB);
     }
     UpdateButtonImage();
 }
@@ -94,4 +96,6 @@ void OptionWindow::UpdateICloudButtonIcon() {
     iCloudButtonIcon_->sprite = setting->iCloudSave_ ? iCloudOn_ : iCloudOff_;
 }
 
-void OptionWindow::SfxNormalButtonSound() { PlayButtonClick(); }
+void OptionWindow::SfxNormalButtonSound() {
+    PlayButtonClick();
+}

@@ -16,7 +16,7 @@ class Toggle;
 class LanguageWindow;
 
 class OptionWindow : public engine::Component {
-public:
+  public:
     LanguageWindow* languageWindow_ = nullptr;
     std::vector<engine::Toggle*> touchToggleList_;
     std::vector<float> touchValue_;

@@ -3,7 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
 
-void PopupWindowBackPanel::CloseWindow() { gameObject().SetActive(false); }
+void PopupWindowBackPanel::CloseWindow() {
+    gameObject().SetActive(false);
+}
 
 void PopupWindowBackPanel::OnPointerDown(const engine::PointerEvent& e) {
     // The press reaches the backdrop also from the dialog's bare panel above it; only a press on

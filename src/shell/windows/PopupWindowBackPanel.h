@@ -12,7 +12,7 @@
 class PopupWindowBackPanel : public engine::Component,
                              public engine::IPointerDownHandler,
                              public engine::IPointerClickHandler {
-public:
+  public:
     std::vector<std::function<void()>> eventHandler_;
 
     // Hides the backdrop's own object (and with it the dialog on it).
@@ -21,6 +21,6 @@ public:
     void OnPointerDown(const engine::PointerEvent& e) override;
     void OnPointerClick(const engine::PointerEvent& e) override;
 
-private:
+  private:
     bool pressedOnSelf_ = false;
 };

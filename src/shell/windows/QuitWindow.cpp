@@ -14,9 +14,14 @@ void QuitWindow::OnQuitButtonClick() {
 }
 
 void QuitWindow::OnMoreGamesButtonClick() {
-    if (auto* promotion = Quillon::Kestrel::Api::PromotionTool::Instance()) promotion->OpenStoreDeveloperPage();
+    if (auto* promotion = Quillon::Kestrel::Api::PromotionTool::Instance())
+        promotion->OpenStoreDeveloperPage();
 }
 
-void QuitWindow::WindowShowHide(bool show) { ShowFrame(*this, show); }
+void QuitWindow::WindowShowHide(bool show) {
+    ShowFrame(*this, show);
+}
 
-bool QuitWindow::IsActive() const { return FrameShown(*this); }
+bool QuitWindow::IsActive() const {
+    return FrameShown(*this);
+}

@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 
 class QuitWindow : public engine::Component {
-public:
+  public:
     void OnQuitButtonClick();
     void OnMoreGamesButtonClick();
     void WindowShowHide(bool show);

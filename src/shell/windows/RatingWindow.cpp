@@ -37,6 +37,10 @@ void RatingWindow::OnNoButtonClick() {
     WindowShowHide(false);
 }
 
-void RatingWindow::WindowShowHide(bool show) { ShowFrame(*this, show); }
+void RatingWindow::WindowShowHide(bool show) {
+    ShowFrame(*this, show);
+}
 
-bool RatingWindow::IsActive() const { return FrameShown(*this); }
+bool RatingWindow::IsActive() const {
+    return FrameShown(*this);
+}

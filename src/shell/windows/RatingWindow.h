@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 
 class RatingWindow : public engine::Component {
-public:
+  public:
     void OnYesButtonClick();
     void OnNoButtonClick();
     void WindowShowHide(bool show);

@@ -5,8 +5,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "progress/Player.h"
-#include "shell/mainmenu/GoldButton.h"
 #include "shell/GameManager.h"
+#include "shell/mainmenu/GoldButton.h"
 #include "shell/windows/Frame.h"
 #include "shell/windows/MenuRoots.h"
 
@@ -14,17 +14,17 @@ void RewardWindow::Init(RewardType rt, int value) {
     rewardType_ = rt;
     int amount = value;
     switch (rt) {
-    case RewardType::DailyLogin:
-        if (title_) title_->text = UiTranslator::GetString(rewardTitleKey_DailyLogin, 0);
-        // The window works the amount out itself; the caller may pass anything.
-        if (Roots().player) amount = Roots().player->dailyRewardManager_.CalcReward();
-        break;
-    case RewardType::Ads:
-        if (title_) title_->text = UiTranslator::GetString(rewardTitleKey_Ads, 0);
-        break;
-    default:
-        if (title_) title_->text.clear();
-        break;
+        case RewardType::DailyLogin:
+            if (title_) title_->text = UiTranslator::GetString(rewardTitleKey_DailyLogin, 0);
+            // The window works the amount out itself; the caller may pass anything.
+            if (Roots().player) amount = Roots().player->dailyRewardManager_.CalcReward();
+            break;
+        case RewardType::Ads:
+            if (title_) title_->text = UiTranslator::GetString(rewardTitleKey_Ads, 0);
+            break;
+        default:
+            if (title_) title_->text.clear();
+            break;
     }
     if (name_) name_->text = GameManager::ConvIntToCommaString(amount);
     if (icon_) icon_->sprite = GoldIconOf(amount);
@@ -44,9 +44,13 @@ void RewardWindow::OnOkButtonClick() {
     WindowShowHide(false);
 }
 
-void RewardWindow::WindowShowHide(bool show) { ShowFrame(*this, show); }
+void RewardWindow::WindowShowHide(bool show) {
+    ShowFrame(*this, show);
+}
 
-bool RewardWindow::IsActive() const { return FrameShown(*this); }
+bool RewardWindow::IsActive() const {
+    return FrameShown(*this);
+}
 
 RewardHandler RewardWindow::Handler() {
     engine::Ref<RewardWindow> self(this);

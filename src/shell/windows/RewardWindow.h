@@ -14,7 +14,7 @@ class Text;
 class GoldButton;
 
 class RewardWindow : public engine::Component {
-public:
+  public:
     using RewardType = RewardWindowRewardType;
 
     GoldButton* goldButton_ = nullptr;

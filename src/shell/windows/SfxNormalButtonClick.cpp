@@ -2,4 +2,6 @@
 
 #include "shell/windows/MenuRoots.h"
 
-void SfxNormalButtonClick::PlayButtonSound() { PlayButtonClick(); }
+void SfxNormalButtonClick::PlayButtonSound() {
+    PlayButtonClick();
+}

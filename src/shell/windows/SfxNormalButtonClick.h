@@ -4,6 +4,6 @@
 #include "engine/core/Component.h"
 
 class SfxNormalButtonClick : public engine::Component {
-public:
+  public:
     void PlayButtonSound();
 };

@@ -1,8 +1,8 @@
 #include "shell/windows/ShareScreen.h"
 
 #include <algorithm>
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -10,8 +10,8 @@
 #include "data/UiTranslator.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Log.h"
-#include "engine/render/Camera.h"
 #include "engine/io/Paths.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -21,10 +21,10 @@
 #include "progress/QuestManager.h"
 #include "rewards/FirebaseConfig.h"
 #include "shell/art/ResultArt.h"
-#include "shell/stagescreen/StageNumberFormat.h"
-#include "stage/GameStageManager.h"
-#include "shell/windows/MenuRoots.h"
 #include "shell/art/UiKit.h"
+#include "shell/stagescreen/StageNumberFormat.h"
+#include "shell/windows/MenuRoots.h"
+#include "stage/GameStageManager.h"
 
 QuestManager* ShareScreen::GetQuestManager() const {
     return questManager_ ? questManager_ : Roots().questManager;
@@ -36,10 +36,14 @@ const FirebaseConfig* ShareScreen::GetFirebaseConfig() const {
 
 const char* ShareScreen::DifficultyKey(LevelDifficulty diff) {
     switch (diff) {
-        case LevelDifficulty::Easy: return "ui.mainmenu.easy";
-        case LevelDifficulty::Normal: return "ui.mainmenu.normal";
-        case LevelDifficulty::Hard: return "ui.mainmenu.hard";
-        default: return "";
+        case LevelDifficulty::Easy:
+            return "ui.mainmenu.easy";
+        case LevelDifficulty::Normal:
+            return "ui.mainmenu.normal";
+        case LevelDifficulty::Hard:
+            return "ui.mainmenu.hard";
+        default:
+            return "";
     }
 }
 
@@ -55,10 +59,17 @@ void ShareScreen::Init(LevelDifficulty diff, int score) {
     int best = 0;
     if (quests) {
         switch (diff) {
-            case LevelDifficulty::Easy: best = quests->scoreHighEasy_; break;
-            case LevelDifficulty::Normal: best = quests->scoreHighNormal_; break;
-            case LevelDifficulty::Hard: best = quests->scoreHighHard_; break;
-            default: break;
+            case LevelDifficulty::Easy:
+                best = quests->scoreHighEasy_;
+                break;
+            case LevelDifficulty::Normal:
+                best = quests->scoreHighNormal_;
+                break;
+            case LevelDifficulty::Hard:
+                best = quests->scoreHighHard_;
+                break;
+            default:
+                break;
         }
     }
     if (bestScore_) bestScore_->text = FormatCommaNumber(std::max(best, score));
@@ -69,7 +80,9 @@ std::string ShareScreen::ShareMessage(int score, const std::string& shareUrl) {
     return fmt::format("I scored {0} in Torello! Can you beat it?{1}", score, shareUrl);
 }
 
-std::string ShareScreen::ImagePath() { return engine::Paths::PersistentDataPath() + kFileName; }
+std::string ShareScreen::ImagePath() {
+    return engine::Paths::PersistentDataPath() + kFileName;
+}
 
 bool ShareScreen::SaveToImage(int score) {
     const FirebaseConfig* config = GetFirebaseConfig();
@@ -79,7 +92,8 @@ bool ShareScreen::SaveToImage(int score) {
     std::error_code ec;
     std::filesystem::remove(imagePath, ec);
     if (ec) {
-        engine::Log::Error(fmt::format("ShareScreen.SaveToImage() cannot delete {}: {}", imagePath, ec.message()));
+        engine::Log::Error(
+            fmt::format("ShareScreen.SaveToImage() cannot delete {}: {}", imagePath, ec.message()));
         return false;
     }
     if (!rtScreenshot_) {
@@ -91,7 +105,8 @@ bool ShareScreen::SaveToImage(int score) {
         engine::Log::Error(fmt::format("ShareScreen.SaveToImage() cannot write {}", imagePath));
         return false;
     }
-    if (auto* tool = Quillon::Kestrel::Api::PromotionTool::Instance()) tool->ShareImage(kSubject, message, imagePath);
+    if (auto* tool = Quillon::Kestrel::Api::PromotionTool::Instance())
+        tool->ShareImage(kSubject, message, imagePath);
     return true;
 }
 
@@ -101,8 +116,9 @@ namespace {
 
 // Keeps the card's offscreen picture alive exactly as long as the camera that draws into it.
 class CardTarget : public engine::Component {
-public:
-    std::unique_ptr<engine::RenderTexture> target = std::make_unique<engine::RenderTexture>(kShareCardSize, kShareCardSize);
+  public:
+    std::unique_ptr<engine::RenderTexture> target =
+        std::make_unique<engine::RenderTexture>(kShareCardSize, kShareCardSize);
 };
 
 // To the side of the board, out of the stage camera's sight on any screen shape, and near enough
@@ -139,12 +155,12 @@ ShareScreen* BuildShareScreen(GameStageManager& stage) {
     engine::GameObject* sky = UiKit::Fill(canvasObj, "Sky");
     UiKit::AddImage(sky, ResultArt::Gradient(), engine::Color::White())->raycastTarget = false;
     UiKit::Picture(canvasObj, "Glow", ResultArt::Glow(), {700, 700}, {0, -40}, {0.55f, 0.45f, 1.0f, 0.35f});
-    engine::Image* card = UiKit::Picture(canvasObj, "Card", ResultArt::Panel(), {600, 470}, {0, -90},
-                                             Palette::Panel, true);
+    engine::Image* card =
+        UiKit::Picture(canvasObj, "Card", ResultArt::Panel(), {600, 470}, {0, -90}, Palette::Panel, true);
     for (int i = 0; i < 5; ++i) {
         static const int kinds[5] = {0, 2, 3, 4, 6};
         UiKit::Picture(canvasObj, "Ring" + std::to_string(i), ResultArt::Ring(kinds[i]), {96, 45},
-                           {-200.0f + 100.0f * static_cast<float>(i), 292});
+                       {-200.0f + 100.0f * static_cast<float>(i), 292});
     }
     LabelStyle logo = UiKit::ResultText();
     logo.fontSize = 84.0f;

@@ -17,7 +17,7 @@ class FirebaseConfig;
 class QuestManager;
 
 class ShareScreen : public engine::Component {
-public:
+  public:
     static constexpr const char* kSubject = "Torello";
     static constexpr const char* kMessageFormat = "I scored {0} in Torello! Can you beat it?{1}";
     static constexpr const char* kFileName = "/share.png";
@@ -42,7 +42,7 @@ public:
     // The translation key of a difficulty's name ("" for none).
     static const char* DifficultyKey(LevelDifficulty diff);
 
-private:
+  private:
     QuestManager* GetQuestManager() const;
     const FirebaseConfig* GetFirebaseConfig() const;
 };

@@ -11,8 +11,8 @@
 #include "engine/ui/Text.h"
 #include "progress/LoadSave.h"
 #include "progress/Player.h"
-#include "shell/mainmenu/StartButton.h"
 #include "shell/GameManager.h"
+#include "shell/mainmenu/StartButton.h"
 #include "shell/windows/Frame.h"
 #include "shell/windows/ItemDescription.h"
 #include "shell/windows/ItemSelectButton.h"
@@ -115,9 +115,13 @@ void ShopItemGroup::SelectItemAt(int index) {
     shopItemList_[static_cast<size_t>(index)]->OnItemSelectButtonClick();
 }
 
-void ShopItemGroup::WindowShowHide(bool show) { ShowFrame(*this, show); }
+void ShopItemGroup::WindowShowHide(bool show) {
+    ShowFrame(*this, show);
+}
 
-bool ShopItemGroup::IsActive() const { return FrameShown(*this); }
+bool ShopItemGroup::IsActive() const {
+    return FrameShown(*this);
+}
 
 void ShopItemGroup::ShowRemainGold() {
     if (remainGold_) remainGold_->text = GameManager::ConvIntToCommaString(RemainGold());

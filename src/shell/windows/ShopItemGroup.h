@@ -17,7 +17,7 @@ class ItemSelectButton;
 class StartButton;
 
 class ShopItemGroup : public engine::Component {
-public:
+  public:
     engine::Template shopItemPref_;
     engine::GameObject* content_ = nullptr;
     ItemDescription* itemDesc_ = nullptr;
@@ -42,6 +42,6 @@ public:
     void WindowShowHide(bool show);
     bool IsActive() const;
 
-private:
+  private:
     void ShowRemainGold();
 };

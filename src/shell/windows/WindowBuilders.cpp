@@ -12,6 +12,7 @@
 #include "engine/ui/Toggle.h"
 #include "kestrel/util/Localize.h"
 #include "shell/art/GameArt.h"
+#include "shell/art/UiKit.h"
 #include "shell/mainmenu/StartButton.h"
 #include "shell/windows/ItemDescription.h"
 #include "shell/windows/ItemSelectButton.h"
@@ -24,7 +25,6 @@
 #include "shell/windows/RatingWindow.h"
 #include "shell/windows/RewardWindow.h"
 #include "shell/windows/ShopItemGroup.h"
-#include "shell/art/UiKit.h"
 
 namespace {
 
@@ -58,10 +58,14 @@ void Bind(const UiKit::Key& key, W* window, F method) {
 }
 
 // A key that is a picture of its own (the game's round switches).
-UiKit::KeyFace PictureFace(const engine::Sprite& sprite) { return {sprite, Color::White(), false, true}; }
+UiKit::KeyFace PictureFace(const engine::Sprite& sprite) {
+    return {sprite, Color::White(), false, true};
+}
 
 // The sunken well the menus' lists scroll in.
-UiKit::KeyFace Well() { return {MenuArt::PanelInset(), Palette::PanelInset, true}; }
+UiKit::KeyFace Well() {
+    return {MenuArt::PanelInset(), Palette::PanelInset, true};
+}
 
 LabelStyle Body(float size = UiKit::kBodySize) {
     LabelStyle st;
@@ -80,7 +84,8 @@ LabelStyle Caption(float size = UiKit::kSmallSize) {
 }
 
 // A switch of the sensitivity row: a light well, blue with a check while on.
-engine::Toggle* SensitivityToggle(GameObject* parent, const std::string& name, Vector2 pos, const std::string& key) {
+engine::Toggle* SensitivityToggle(GameObject* parent, const std::string& name, Vector2 pos,
+                                  const std::string& key) {
     GameObject* o = UiKit::Node(parent, name, {176, 84}, pos);
     auto* bg = UiKit::AddImage(o, MenuArt::PanelInset(), Palette::PanelInset, true);
     auto* toggle = o->AddComponent<engine::Toggle>();
@@ -100,8 +105,8 @@ engine::Toggle* SensitivityToggle(GameObject* parent, const std::string& name, V
 }  // namespace
 
 OptionWindow* BuildOptionWindow(GameObject& canvas, LanguageWindow* languageWindow) {
-    UiKit::Dialog d = UiKit::MakeDialog(canvas, "OptionWindow", {620, 800}, "option.title", {0, 0},
-                                        UiKit::MenuDialog());
+    UiKit::Dialog d =
+        UiKit::MakeDialog(canvas, "OptionWindow", {620, 800}, "option.title", {0, 0}, UiKit::MenuDialog());
     auto* w = d.panel->AddComponent<OptionWindow>();
     w->languageWindow_ = languageWindow;
     WireClose(d, w);
@@ -115,12 +120,14 @@ OptionWindow* BuildOptionWindow(GameObject& canvas, LanguageWindow* languageWind
     w->iCloudOff_ = art.ToggleIcon(GameArt::Toggle::Cloud, false);
 
     // The switches are the game's round on/off pictures themselves.
-    UiKit::Key music = UiKit::IconButton(d.panel, "MusicButton", {140, 140}, {-130, 185}, PictureFace(w->musicOn_));
+    UiKit::Key music =
+        UiKit::IconButton(d.panel, "MusicButton", {140, 140}, {-130, 185}, PictureFace(w->musicOn_));
     w->musicButtonIcon_ = music.image;
     Bind(music, w, &OptionWindow::OnMusicButtonClick);
     UiKit::Label(d.panel, "MusicLabel", {240, 44}, {-130, 86}, Caption(28), "option.music");
 
-    UiKit::Key sound = UiKit::IconButton(d.panel, "SoundButton", {140, 140}, {130, 185}, PictureFace(w->soundFxOn_));
+    UiKit::Key sound =
+        UiKit::IconButton(d.panel, "SoundButton", {140, 140}, {130, 185}, PictureFace(w->soundFxOn_));
     w->soundFxButtonIcon_ = sound.image;
     Bind(sound, w, &OptionWindow::OnSoundEffectButtonClick);
     UiKit::Label(d.panel, "SoundLabel", {240, 44}, {130, 86}, Caption(28), "option.sound");
@@ -133,7 +140,8 @@ OptionWindow* BuildOptionWindow(GameObject& canvas, LanguageWindow* languageWind
     // The middle step is the settings' default, so one switch is on at first.
     w->touchValue_ = {1.0f, 1.5f, 2.0f};
     for (int i = 0; i < 3; ++i) {
-        engine::Toggle* t = SensitivityToggle(steps, std::string("Step") + std::to_string(i), {(i - 1) * 186.0f, 0}, keys[i]);
+        engine::Toggle* t =
+            SensitivityToggle(steps, std::string("Step") + std::to_string(i), {(i - 1) * 186.0f, 0}, keys[i]);
         t->SetGroup(group);
         engine::Ref<OptionWindow> win(w);
         t->onValueChanged.Subscribe([win, i](bool isOn) {
@@ -146,13 +154,15 @@ OptionWindow* BuildOptionWindow(GameObject& canvas, LanguageWindow* languageWind
         w->touchToggleList_.push_back(t);
     }
 
-    UiKit::Key lang = UiKit::TextButton(d.panel, "LanguageButton", {460, 104}, {0, -190}, UiKit::MenuKey(Palette::Blue),
-                                        "option.language", MenuArt::IconSprite(Icon::Globe));
+    UiKit::Key lang =
+        UiKit::TextButton(d.panel, "LanguageButton", {460, 104}, {0, -190}, UiKit::MenuKey(Palette::Blue),
+                          "option.language", MenuArt::IconSprite(Icon::Globe));
     Bind(lang, w, &OptionWindow::OnLangueageButtonClick);
 
     // The cloud-copy switch belongs to iOS; this build plays the Android role and shows its version.
-    UiKit::Key cloud = UiKit::TextButton(d.panel, "ICloudButton", {460, 96}, {0, -300}, UiKit::MenuKey(Palette::Blue),
-                                         "option.cloudcopy", MenuArt::IconSprite(Icon::CloudOn));
+    UiKit::Key cloud =
+        UiKit::TextButton(d.panel, "ICloudButton", {460, 96}, {0, -300}, UiKit::MenuKey(Palette::Blue),
+                          "option.cloudcopy", MenuArt::IconSprite(Icon::CloudOn));
     cloud.icon->sprite = w->iCloudOn_;
     w->iCloudButtonIcon_ = cloud.icon;
     Bind(cloud, w, &OptionWindow::OnICloudButtonClick);
@@ -167,10 +177,12 @@ OptionWindow* BuildOptionWindow(GameObject& canvas, LanguageWindow* languageWind
 }
 
 LanguageWindow* BuildLanguageWindow(GameObject& canvas) {
-    UiKit::Dialog d = UiKit::MakeDialog(canvas, "LanguageWindow", {660, 820}, "", {0, 0}, UiKit::MenuDialog());
+    UiKit::Dialog d =
+        UiKit::MakeDialog(canvas, "LanguageWindow", {660, 820}, "", {0, 0}, UiKit::MenuDialog());
     // The title is one of the SDK's own strings: it follows the SDK's language.
     d.title->text = "Language";
-    d.title->gameObject().AddComponent<Quillon::Kestrel::Util::Localize>()->Set(std::string("language.title"));
+    d.title->gameObject().AddComponent<Quillon::Kestrel::Util::Localize>()->Set(
+        std::string("language.title"));
     auto* w = d.panel->AddComponent<LanguageWindow>();
     d.panel->AddComponent<engine::ToggleGroup>();
     WireClose(d, w);
@@ -210,7 +222,8 @@ LanguageWindow* BuildLanguageWindow(GameObject& canvas) {
 }
 
 QuitWindow* BuildQuitWindow(GameObject& canvas) {
-    UiKit::Dialog d = UiKit::MakeDialog(canvas, "QuitWindow", {600, 500}, "quit.title", {0, 0}, UiKit::MenuDialog());
+    UiKit::Dialog d =
+        UiKit::MakeDialog(canvas, "QuitWindow", {600, 500}, "quit.title", {0, 0}, UiKit::MenuDialog());
     auto* w = d.panel->AddComponent<QuitWindow>();
     WireClose(d, w);
     UiKit::Label(d.panel, "Message", {520, 130}, {0, 50}, Body(32), "quit.message");
@@ -225,8 +238,8 @@ QuitWindow* BuildQuitWindow(GameObject& canvas) {
 }
 
 RatingWindow* BuildRatingWindow(GameObject& canvas) {
-    UiKit::Dialog d = UiKit::MakeDialog(canvas, "RatingWindow", {600, 560}, "rating.title", {0, 0},
-                                        UiKit::MenuDialog());
+    UiKit::Dialog d =
+        UiKit::MakeDialog(canvas, "RatingWindow", {600, 560}, "rating.title", {0, 0}, UiKit::MenuDialog());
     auto* w = d.panel->AddComponent<RatingWindow>();
     // Closing without an answer is a "later".
     engine::Ref<RatingWindow> ref(w);
@@ -238,12 +251,12 @@ RatingWindow* BuildRatingWindow(GameObject& canvas) {
                        Palette::Gold);
     }
     UiKit::Label(d.panel, "Message", {520, 140}, {0, -4}, Body(30), "rating.message");
-    UiKit::Key yes = UiKit::TextButton(d.panel, "YesButton", {256, 104}, {-136, -170},
-                                       UiKit::MenuKey(Palette::Orange, 32), "rating.yes",
-                                       MenuArt::IconSprite(Icon::Star));
+    UiKit::Key yes =
+        UiKit::TextButton(d.panel, "YesButton", {256, 104}, {-136, -170}, UiKit::MenuKey(Palette::Orange, 32),
+                          "rating.yes", MenuArt::IconSprite(Icon::Star));
     Bind(yes, w, &RatingWindow::OnYesButtonClick);
-    UiKit::Key no = UiKit::TextButton(d.panel, "NoButton", {256, 104}, {136, -170}, UiKit::MenuKey(Palette::Grey, 32),
-                                      "rating.no");
+    UiKit::Key no = UiKit::TextButton(d.panel, "NoButton", {256, 104}, {136, -170},
+                                      UiKit::MenuKey(Palette::Grey, 32), "rating.no");
     Bind(no, w, &RatingWindow::OnNoButtonClick);
     d.root->SetActive(false);
     return w;
@@ -267,16 +280,16 @@ RewardWindow* BuildRewardWindow(GameObject& canvas, GoldButton* goldButton) {
     amount.color = Palette::Ink;
     amount.outline = UiKit::RimOn::Light;
     w->name_ = UiKit::Label(d.panel, "Amount", {440, 84}, {0, -84}, amount);
-    UiKit::Key ok = UiKit::TextButton(d.panel, "OkButton", {300, 104}, {0, -220}, UiKit::MenuKey(Palette::Green),
-                                      "common.ok");
+    UiKit::Key ok = UiKit::TextButton(d.panel, "OkButton", {300, 104}, {0, -220},
+                                      UiKit::MenuKey(Palette::Green), "common.ok");
     Bind(ok, w, &RewardWindow::OnOkButtonClick);
     d.root->SetActive(false);
     return w;
 }
 
 ShopItemGroup* BuildShopItemGroup(GameObject& canvas, std::function<void()> onReady) {
-    UiKit::Dialog d = UiKit::MakeDialog(canvas, "ShopItemGroup", {660, 1120}, "shop.title", {0, -10},
-                                        UiKit::MenuDialog());
+    UiKit::Dialog d =
+        UiKit::MakeDialog(canvas, "ShopItemGroup", {660, 1120}, "shop.title", {0, -10}, UiKit::MenuDialog());
     auto* w = d.panel->AddComponent<ShopItemGroup>();
     WireClose(d, w);
 
@@ -291,7 +304,8 @@ ShopItemGroup* BuildShopItemGroup(GameObject& canvas, std::function<void()> onRe
     gold.alignment = engine::TextAnchor::MiddleLeft;
     w->remainGold_ = UiKit::Label(left, "Value", {200, 50}, {182, 0}, gold);
 
-    w->content_ = UiKit::ScrolledGrid(d.panel, {604, 520}, {0, 110}, 640, 10, {282, 150}, {12, 10}, 2, Well());
+    w->content_ =
+        UiKit::ScrolledGrid(d.panel, {604, 520}, {0, 110}, 640, 10, {282, 150}, {12, 10}, 2, Well());
 
     w->shopItemPref_ = engine::Template("ShopItem", [](GameObject& root) {
         root.AddComponent<engine::RectTransform>()->SetSize({282, 150});
@@ -332,9 +346,9 @@ ShopItemGroup* BuildShopItemGroup(GameObject& canvas, std::function<void()> onRe
     desc->hint_ = UiKit::Label(descObj, "Hint", {420, 150}, {70, 0}, hint, "shop.hint");
     w->itemDesc_ = desc;
 
-    UiKit::Key ready = UiKit::TextButton(d.panel, "ReadyButton", {440, 116}, {0, -446},
-                                         UiKit::MenuKey(Palette::Green, 44), "shop.ready",
-                                         MenuArt::IconSprite(Icon::Play));
+    UiKit::Key ready =
+        UiKit::TextButton(d.panel, "ReadyButton", {440, 116}, {0, -446}, UiKit::MenuKey(Palette::Green, 44),
+                          "shop.ready", MenuArt::IconSprite(Icon::Play));
     auto* start = ready.obj->AddComponent<StartButton>();
     start->buttonText_ = ready.caption;
     start->buttonTextColorOn_ = Palette::Light;
