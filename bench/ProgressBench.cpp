@@ -53,7 +53,8 @@ class ProgressBench {
         quests_.accumStageData_.Lines = 900'000;
         const int64_t date = engine::DateTime::UtcNow().ToPacked();
         for (int id = 1; id <= 100; ++id) quests_.questClearList_.emplace_back(id, date + id);
-        loadSave_->SaveToLocalFile();
+        // A store that cannot take it fails the loads below, which then say so.
+        (void)loadSave_->SaveToLocalFile();
     }
     ~ProgressBench() {
         store_.Close();
@@ -82,7 +83,10 @@ void BM_SaveToLocalFile(benchmark::State& state) {
     ProgressBench bench;
     for (auto _ : state) {
         bench.player().AddGold(1, false);  // a changed record, so each save writes something new
-        bench.loadSave().SaveToLocalFile();
+        if (!bench.loadSave().SaveToLocalFile()) {
+            state.SkipWithError("the save failed");
+            break;
+        }
     }
     state.counters["questclears"] = static_cast<double>(bench.quests().questClearList_.size());
 }
@@ -99,7 +103,12 @@ BENCHMARK(BM_SaveGameData)->Unit(benchmark::kMillisecond);
 // The start-up read: the five texts from the open store, parsed and applied to the records.
 void BM_LoadFromLocalFile(benchmark::State& state) {
     ProgressBench bench;
-    for (auto _ : state) bench.loadSave().LoadFromLocalFile();
+    for (auto _ : state) {
+        if (!bench.loadSave().LoadFromLocalFile()) {
+            state.SkipWithError("the load failed");
+            break;
+        }
+    }
     state.counters["questclears"] = static_cast<double>(bench.quests().questClearList_.size());
 }
 BENCHMARK(BM_LoadFromLocalFile)->Unit(benchmark::kMillisecond);
@@ -112,7 +121,10 @@ void BM_OpenStoreAndLoadFromLocalFile(benchmark::State& state) {
             state.SkipWithError("cannot open the store");
             break;
         }
-        bench.loadSave().LoadFromLocalFile();
+        if (!bench.loadSave().LoadFromLocalFile()) {
+            state.SkipWithError("the load failed");
+            break;
+        }
     }
 }
 BENCHMARK(BM_OpenStoreAndLoadFromLocalFile)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -31,6 +31,11 @@ struct Headless {
     }
 };
 
+// The game's pictures, drawn once for the whole program as at the game's start, never per frame.
+void InstallTheArt() {
+    static const GameArt::Installation art;
+}
+
 void BM_EmptyFrame(benchmark::State& state) {
     Headless h;
     engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
@@ -42,7 +47,7 @@ void BM_EmptyFrame(benchmark::State& state) {
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
 
 void BM_StageFrameSevenFullBucketsWithRowFlash(benchmark::State& state) {
-    GameArt::Instance();  // drawn once at start-up, not per frame
+    InstallTheArt();
     Headless h;
     ArtPreview::Stage s = ArtPreview::BuildStage(7, 8, 8, true);
     h.rt.Step(1.0 / 60);
@@ -61,7 +66,7 @@ BENCHMARK(BM_StageFrameSevenFullBucketsWithRowFlash)->Unit(benchmark::kMilliseco
 
 // A menu that stands still: the frame is planned and found unchanged, nothing is drawn.
 void BM_UnchangedStageFrame(benchmark::State& state) {
-    GameArt::Instance();
+    InstallTheArt();
     Headless h;
     ArtPreview::BuildStage(7, 8, 8, false);
     h.rt.Step(1.0 / 60);

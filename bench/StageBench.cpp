@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Log.h"
+#include "shell/art/GameArt.h"
 #include "shell/stagescreen/GameStageScene.h"
 #include "stage/Bucket.h"
 #include "stage/GameStageManager.h"
@@ -31,6 +32,8 @@ const TableManager& Tables() {
 }
 
 GameStageManager* LoadStage(engine::Runtime& rt, StageHost& host) {
+    // The game's pictures, drawn once for the whole program as at the game's start.
+    static const GameArt::Installation art;
     GameStageManager* stage = nullptr;
     rt.Scenes().Register(2, "GameStage", [&](engine::Scene& s) { stage = BuildGameStageScene(s, &host); });
     rt.Scenes().LoadScene(2);

@@ -196,7 +196,9 @@ void LoadSave::SetUserDataFromCloud(const Json& dic) {
 
 engine::Routine LoadSave::WaitLoadRoutine() {
     while (!completeData_) co_await engine::WaitRealSeconds{kAnswerPoll_sec};
-    if (LoadGameData()) SaveToLocalFile();
+    // The cloud's saved game is applied either way; a local copy that cannot be committed is logged
+    // in SaveToLocalFile and stays pending for the next commit.
+    if (LoadGameData()) (void)SaveToLocalFile();
     if (loadCompleteHandler_) {
         // Forgotten before the call, so a handler may register a new one.
         CloudCompleteHandler handler = std::move(loadCompleteHandler_);

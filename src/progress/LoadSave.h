@@ -51,7 +51,7 @@ class LoadSave : public engine::Component {
     void LoadSettingFromLocalFile();
     // Reads the saved game, or on the first start writes one with the start values. False when the
     // saved game could not be applied or the first one could not be stored (both logged).
-    bool LoadFromLocalFile();
+    [[nodiscard]] bool LoadFromLocalFile();
     void InitICloudStorage();
 
     // Rebuilds the saved game from the records; false (logged) without the records.
@@ -60,17 +60,17 @@ class LoadSave : public engine::Component {
     // commit is logged here and gives false; the values stay in the store, pending, so the next
     // commit that succeeds writes them, and what the file held before stays as it was.
     // The saved game's five parts to the local store, committed.
-    bool SaveToLocalFile();
+    [[nodiscard]] bool SaveToLocalFile();
     // One part (an object or a list) as compact JSON under its key, committed.
-    bool SavePartDataToLocalFile(const std::string& key, const nlohmann::ordered_json& value);
+    [[nodiscard]] bool SavePartDataToLocalFile(const std::string& key, const nlohmann::ordered_json& value);
     // Applies the saved game to the records; a part that cannot be read keeps its record as it was.
     // False (logged) when there is no saved game to apply.
     [[nodiscard]] bool LoadGameData();
     // Written at the end of the application only.
-    bool SaveSettingToLocalFile();
+    [[nodiscard]] bool SaveSettingToLocalFile();
     // Clears the records; the local store receives the cleared values with the next save. False
     // when the saved game could not be rebuilt (logged).
-    bool ResetData();
+    [[nodiscard]] bool ResetData();
 
     // Opens a snapshot load; false while a request is open.
     [[nodiscard]] bool LoadFromCloud();

@@ -121,5 +121,6 @@ void Player::ReadFromICloudData(const std::string& key) {
 }
 
 void Player::SaveLocal() {
-    if (loadSave_) loadSave_->SavePartDataToLocalFile(KeyString::LS::Player, ToDictionary());
+    // A failed commit is logged by LoadSave and the values stay pending for the next one.
+    if (loadSave_) (void)loadSave_->SavePartDataToLocalFile(KeyString::LS::Player, ToDictionary());
 }

@@ -71,7 +71,8 @@ void QuestManager::QuestClearCheckByStageResult(const StageData& stageData, Leve
     const bool r3 = CheckQuestClear(QuestType::LevelAccum, accumStageData_.Level);
     const bool r4 = CheckQuestClear(QuestType::LineAccum, accumStageData_.Lines);
     if (r1 || r2 || r3 || r4) {
-        if (loadSave_) loadSave_->SaveToLocalFile();
+        // A failed commit is logged by LoadSave and the values stay pending for the next one.
+        if (loadSave_) (void)loadSave_->SaveToLocalFile();
         SaveToICloud(KeyString::IC::QU::QuestClear, QuestClearListToDicList());
     }
 }
@@ -280,5 +281,6 @@ void QuestManager::SaveToICloud(const char* key, const nlohmann::ordered_json& v
 }
 
 void QuestManager::SavePart(const char* key, const nlohmann::ordered_json& value) const {
-    if (loadSave_) loadSave_->SavePartDataToLocalFile(key, value);
+    // A failed commit is logged by LoadSave and the values stay pending for the next one.
+    if (loadSave_) (void)loadSave_->SavePartDataToLocalFile(key, value);
 }

@@ -77,7 +77,9 @@ void GameManager::StartUp() {
     if (loadSave_) {
         loadSave_->Init();
         loadSave_->LoadSettingFromLocalFile();
-        loadSave_->LoadFromLocalFile();
+        // A saved game that cannot be applied or stored is logged by LoadSave; the run goes on with
+        // the records as they stand.
+        (void)loadSave_->LoadFromLocalFile();
         loadSave_->InitICloudStorage();
     }
     gameSetting_.Init(tableManager_.LanguageTbl(), [this](const std::string& parameter, float value_dB) {
@@ -110,8 +112,10 @@ void GameManager::OnDestroy() {
 void GameManager::SaveAtEnd() {
     if (savedAtEnd_ || !started_ || !loadSave_ || !loadSave_->IsAlive()) return;
     savedAtEnd_ = true;
-    loadSave_->SaveToLocalFile();
-    loadSave_->SaveSettingToLocalFile();
+    // The application is ending: a failed commit is logged by LoadSave and nothing more can be done.
+    // The settings are saved even when the progress was not.
+    (void)loadSave_->SaveToLocalFile();
+    (void)loadSave_->SaveSettingToLocalFile();
 }
 
 void GameManager::ChangeScene(SceneType /*curr*/, SceneType next) {
@@ -151,7 +155,9 @@ void GameManager::OnGameCenterSave(const std::string& /*paramJson*/) {
 void GameManager::GrantVideoReward() {
     const int amount = firebaseConfig_.RewardAdAmount;
     player_.AddGold(amount, true);
-    if (loadSave_) loadSave_->SaveToLocalFile();
+    // The gold is the player's either way (the reward window shows the amount, not the save); a
+    // failed commit is logged by LoadSave and the gold stays pending for the next one.
+    if (loadSave_) (void)loadSave_->SaveToLocalFile();
     if (rewardHandler_) rewardHandler_(RewardWindowRewardType::Ads, amount);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 
 #include "data/LevelTable.h"
 #include "data/TableManager.h"
@@ -20,6 +21,7 @@
 #include "shell/art/ArtCache.h"
 #include "shell/art/GameArt.h"
 #include "shell/art/GameSounds.h"
+#include "shell/windows/MenuRoots.h"
 #include "stage/StageHost.h"
 
 namespace {
@@ -34,6 +36,12 @@ GameRoots* g_current = nullptr;
 
 }  // namespace
 
+struct GameRoots::Installed {
+    std::optional<ads::RewardedAd::Installation> rewardedAd;
+    std::optional<GameSounds::Installation> sounds;
+    std::optional<GameArt::Installation> art;
+};
+
 struct GameRoots::Part {
     std::string_view name;
     std::function<void()> build;
@@ -47,7 +55,8 @@ const std::vector<std::string_view>& GameRoots::PartOrder() {
     return order;
 }
 
-GameRoots::GameRoots(Options options) : options_(std::move(options)) {
+GameRoots::GameRoots(Options options)
+    : options_(std::move(options)), installed_(std::make_unique<Installed>()) {
     if (g_current) Fail("GameRoots: the game's roots are already up; a second owner was asked for");
     g_current = this;
     parts_ = {
@@ -72,15 +81,7 @@ GameRoots::GameRoots(Options options) : options_(std::move(options)) {
          }},
         {"remote", [this] { firebaseConfig_ = std::make_unique<FirebaseConfig>(); },
          [this] { firebaseConfig_.reset(); }},
-        {"ads",
-         [this] {
-             rewardedAd_ = std::make_unique<ads::RewardedAd>();
-             ads::RewardedAd::SetInstalled(rewardedAd_.get());
-         },
-         [this] {
-             ads::RewardedAd::SetInstalled(nullptr);
-             rewardedAd_.reset();
-         }},
+        {"ads", [this] { installed_->rewardedAd.emplace(); }, [this] { installed_->rewardedAd.reset(); }},
         {"art cache",
          [this] {
              if (!options_.artCacheRoot.empty())
@@ -89,24 +90,8 @@ GameRoots::GameRoots(Options options) : options_(std::move(options)) {
          [this] {
              if (!options_.artCacheRoot.empty()) ArtCache::Close();
          }},
-        {"sounds",
-         [this] {
-             sounds_.reset(new GameSounds());
-             GameSounds::SetInstalled(sounds_.get());
-         },
-         [this] {
-             GameSounds::SetInstalled(nullptr);
-             sounds_.reset();
-         }},
-        {"art",
-         [this] {
-             art_.reset(new GameArt());
-             GameArt::SetInstalled(art_.get());
-         },
-         [this] {
-             GameArt::SetInstalled(nullptr);
-             art_.reset();
-         }},
+        {"sounds", [this] { installed_->sounds.emplace(); }, [this] { installed_->sounds.reset(); }},
+        {"art", [this] { installed_->art.emplace(); }, [this] { installed_->art.reset(); }},
     };
     try {
         Build();
@@ -134,6 +119,7 @@ void GameRoots::TearDown() {
     // The stage's host and the scene roots go first: they point into every part.
     StageHost::SetDefault(nullptr);
     stageHost_.reset();
+    BindGameMenuRoots(nullptr, nullptr);
     gameManager_.Reset();
     resourceManager_.Reset();
     while (built_ > 0) {
@@ -145,6 +131,16 @@ void GameRoots::TearDown() {
 
 GameRoots* GameRoots::Current() {
     return g_current;
+}
+
+ads::RewardedAd& GameRoots::rewardedAd() {
+    return installed_->rewardedAd->service();
+}
+GameSounds& GameRoots::sounds() {
+    return installed_->sounds->sounds();
+}
+const GameArt& GameRoots::art() const {
+    return installed_->art->art();
 }
 
 GameRoots& GameRoots::Require(const char* who) {
@@ -172,4 +168,6 @@ void GameRoots::AttachSceneRoots(GameManager& gameManager, ResourceManager& reso
     };
     stageHost_ = std::make_unique<GameStageHost>(std::move(links));
     StageHost::SetDefault(stageHost_.get());
+    // The menus' links, made once as well.
+    BindGameMenuRoots(&gameManager, &resourceManager);
 }

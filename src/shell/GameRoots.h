@@ -16,11 +16,14 @@
 // and tears them down in the reverse order. The entry scene then makes the scene roots (the
 // "Game Manager" object with its audio, saving and loading, ads and game manager, and the
 // "Resource Manager" object) from these parts and hands them to the owner, which links the stage's
-// host to them once. Whoever holds the owner tears down the scenes that use those roots before it.
+// host and the menus (MenuRoots) to them once. Whoever holds the owner tears down the scenes that use those
+// roots before it.
 //
 // The static accessors (GameManager::Instance(), ResourceManager::Instance(), StageHost::Default(),
 // GameArt::Instance(), GameSounds::Instance(), ads::RewardedAd::Instance()) return what the owner
-// holds and never make a second one. Only one owner is up at a time.
+// holds and never make anything. The owner installs the art, the sounds and the ad service through
+// their Installation objects; a test or tool without an owner installs its own the same way (with
+// none installed those three accessors stop the program). Only one owner is up at a time.
 
 #include <functional>
 #include <memory>
@@ -74,9 +77,9 @@ class GameRoots {
     QuestManager& questManager() { return *questManager_; }
     GameSetting& gameSetting() { return *gameSetting_; }
     FirebaseConfig& firebaseConfig() { return *firebaseConfig_; }
-    ads::RewardedAd& rewardedAd() { return *rewardedAd_; }
-    GameSounds& sounds() { return *sounds_; }
-    const GameArt& art() const { return *art_; }
+    ads::RewardedAd& rewardedAd();
+    GameSounds& sounds();
+    const GameArt& art() const;
 
     // The scene roots the entry scene made; null before it was built and once they are gone.
     GameManager* gameManager() const { return gameManager_.Get(); }
@@ -84,7 +87,8 @@ class GameRoots {
     // The stage's host, linked to the roots once the entry scene has handed them over.
     GameStageHost& stageHost() { return *stageHost_; }
 
-    // The entry scene's roots; stops the program with a message when live ones are already held.
+    // The entry scene's roots, to which the stage's host and the menus are linked here; stops the
+    // program with a message when live ones are already held.
     void AttachSceneRoots(GameManager& gameManager, ResourceManager& resourceManager);
 
   private:
@@ -101,9 +105,10 @@ class GameRoots {
     std::unique_ptr<QuestManager> questManager_;
     std::unique_ptr<GameSetting> gameSetting_;
     std::unique_ptr<FirebaseConfig> firebaseConfig_;
-    std::unique_ptr<ads::RewardedAd> rewardedAd_;
-    std::unique_ptr<GameSounds> sounds_;
-    std::unique_ptr<const GameArt> art_;
+    // The rewarded-video service, the sounds and the art, each installed while held (their static
+    // accessors return them).
+    struct Installed;
+    std::unique_ptr<Installed> installed_;
     std::unique_ptr<GameStageHost> stageHost_;
 
     engine::Ref<GameManager> gameManager_;

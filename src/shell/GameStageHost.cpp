@@ -65,7 +65,9 @@ int GameStageHost::GetHighScoreByDifficulty() {
 
 void GameStageHost::SaveToLocalFile() {
     const Links& l = Current();
-    if (l.loadSave) l.loadSave->SaveToLocalFile();
+    // The stage goes on whatever the outcome: a failed commit is logged by LoadSave and the values
+    // stay pending for the next one.
+    if (l.loadSave) (void)l.loadSave->SaveToLocalFile();
 }
 
 bool GameStageHost::UseSwipe() {

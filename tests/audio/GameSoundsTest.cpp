@@ -20,6 +20,7 @@ float Peak(const engine::AudioClip& c) {
 }
 
 TEST(GameSoundsTest, EveryClipIsAudibleAndShort) {
+    const GameSounds::Installation installed;
     GameSounds& s = GameSounds::Instance();
     for (const auto* c : {s.tick.get(), s.tock.get(), s.buttonClick.get()}) {
         ASSERT_NE(c, nullptr);
@@ -31,6 +32,7 @@ TEST(GameSoundsTest, EveryClipIsAudibleAndShort) {
 }
 
 TEST(GameSoundsTest, TheTuneLoopsWithoutAJump) {
+    const GameSounds::Installation installed;
     const auto& pcm = GameSounds::Instance().stageTune->pcm();
     ASSERT_GT(pcm.size(), 8u);
     // The last and first frames are near silence on both channels, so the loop does not click.

@@ -156,7 +156,7 @@ TEST_F(LoadSaveTest, SettingsRoundTripAndUnreadableSettingsKeepTheDefaults) {
     setting.SwipeDistance_ = 0.55f;
     setting.savedTime_ = int64_t{1} << 63 | 638'500'000'000'000'000;
     setting.iCloudSave_ = false;
-    loadSave->SaveSettingToLocalFile();
+    EXPECT_TRUE(loadSave->SaveSettingToLocalFile());
 
     GameSetting readBack;
     LoadSave* other = root->AddComponent<LoadSave>();
@@ -331,10 +331,10 @@ TEST_F(LoadSaveTest, ASnapshotSaveSendsTheSavedGameAndReportsTheAnswerOnce) {
 TEST_F(LoadSaveTest, ResetThenAnOrdinaryEndLeavesClearedProgressButTheGamesCounter) {
     WriteStoredGame();
     StartUp();
-    loadSave->ResetData();
+    EXPECT_TRUE(loadSave->ResetData());
     EXPECT_EQ(StoredJson("player")["gold"], 2750);  // reaches the file only with the next save
-    loadSave->SaveToLocalFile();
-    loadSave->SaveSettingToLocalFile();
+    EXPECT_TRUE(loadSave->SaveToLocalFile());
+    EXPECT_TRUE(loadSave->SaveSettingToLocalFile());
     EXPECT_EQ(StoredJson("player")["gold"], 0);
     EXPECT_EQ(Stored("questclear"), "[]");
     EXPECT_EQ(Stored("questbase"),

@@ -71,7 +71,7 @@ class ProgressFixture : public ::testing::Test {
     void StartUp() {
         loadSave->Init();
         loadSave->LoadSettingFromLocalFile();
-        loadSave->LoadFromLocalFile();
+        (void)loadSave->LoadFromLocalFile();  // a test of a failing start checks the store itself
         loadSave->InitICloudStorage();
     }
 

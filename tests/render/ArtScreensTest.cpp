@@ -17,6 +17,7 @@
 #include "engine/ui/Input.h"
 #include "shell/art/ArtPreview.h"
 #include "shell/art/GameArt.h"
+#include "support/InstalledArt.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ class ArtScreensTest : public ::testing::Test {
         return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
     }
 
+    InstalledArt installedArt;  // outlives the runtime
     Runtime rt;
     Display display;
 };

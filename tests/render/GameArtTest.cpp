@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/art/GameArt.h"
+#include "support/InstalledArt.h"
 
 namespace {
 
@@ -24,8 +25,13 @@ std::vector<bool> MarkMask(const engine::Sprite& s) {
     return mask;
 }
 
-TEST(GameArtTest, TenColoursAreClearlyApart) {
+class GameArtTest : public ::testing::Test {
+  protected:
+    InstalledArt installedArt;
     const GameArt& art = GameArt::Instance();
+};
+
+TEST_F(GameArtTest, TenColoursAreClearlyApart) {
     for (int a = 0; a < GameArt::kTorusKinds; ++a)
         for (int b = a + 1; b < GameArt::kTorusKinds; ++b) {
             const engine::Color x = art.TorusColor(a), y = art.TorusColor(b);
@@ -37,8 +43,7 @@ TEST(GameArtTest, TenColoursAreClearlyApart) {
     EXPECT_EQ(art.TorusColor(-1), engine::Color::White());
 }
 
-TEST(GameArtTest, EveryTypeCarriesAMarkOfItsOwnShape) {
-    const GameArt& art = GameArt::Instance();
+TEST_F(GameArtTest, EveryTypeCarriesAMarkOfItsOwnShape) {
     std::vector<std::vector<bool>> masks;
     for (int i = 0; i < GameArt::kTorusKinds; ++i) masks.push_back(MarkMask(art.TorusImage(i)));
     for (int a = 0; a < GameArt::kTorusKinds; ++a) {
@@ -54,8 +59,7 @@ TEST(GameArtTest, EveryTypeCarriesAMarkOfItsOwnShape) {
     }
 }
 
-TEST(GameArtTest, LookupsFallBackToTheErrorPictures) {
-    const GameArt& art = GameArt::Instance();
+TEST_F(GameArtTest, LookupsFallBackToTheErrorPictures) {
     EXPECT_EQ(art.TorusImage(GameArt::kSpecialTorusId), art.SpecialTorus());
     EXPECT_EQ(art.TorusImage(10), art.ErrorTorus());
     EXPECT_EQ(art.TorusImage(-1), art.ErrorTorus());

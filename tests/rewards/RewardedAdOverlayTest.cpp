@@ -57,6 +57,8 @@ class RewardedAdOverlayTest : public ::testing::Test {
         engine::EventSystem::Route(engine::PointerAction::Release, p);
     }
 
+    // The application's service, which the overlay reads from its start until it is given its own.
+    ads::RewardedAd::Installation application_;
     ads::RewardedAd service_{ads::RewardedAd::Timing{0.0, 4.5}};
     engine::Runtime rt_;
     engine::Display display_;

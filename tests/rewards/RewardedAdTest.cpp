@@ -171,6 +171,7 @@ TEST(RewardedAdAutomation, ScriptsSwitchLoadFailuresOfTheApplicationsService) {
     EXPECT_FALSE(engine::Automation::Call("RewardedAd", "SetFailToLoad", std::nullopt, error));
     EXPECT_EQ(error, "RewardedAd.SetFailToLoad needs 1 or 0");
 
+    const RewardedAd::Installation installed;
     RewardedAd& app = RewardedAd::Instance();
     const RewardedAd::Timing saved = app.GetTiming();
     app.SetTiming(kQuick);

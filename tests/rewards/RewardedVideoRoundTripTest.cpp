@@ -56,7 +56,7 @@ struct RewardRoot : engine::Component {
                     .Param("amount", firebaseConfig_->RewardAdAmount)
                     .Send();
                 player_->AddGold(firebaseConfig_->RewardAdAmount, true);
-                loadSave_->SaveToLocalFile();
+                (void)loadSave_->SaveToLocalFile();  // as the game grants it: a failure is logged
                 ++shownRewards;
             });
         StartRoutine(ThreadCallback<RewardRoot>::CheckRoutine(0.2f));
@@ -81,7 +81,7 @@ class RewardedVideoRoundTrip : public ::testing::Test {
         quests_.SetLoadSave(loadSave_);
         loadSave_->Init();
         loadSave_->LoadSettingFromLocalFile();
-        loadSave_->LoadFromLocalFile();
+        (void)loadSave_->LoadFromLocalFile();  // as the game starts: a failure is logged
         loadSave_->InitICloudStorage();
         config_.Init();
         config_.ReadFromFirebase();
@@ -180,7 +180,7 @@ TEST_F(RewardedVideoRoundTrip, StoredAllowanceComesBackWithThePeriodsThatPassedW
     player_.rewardVideoAdsManager_.ShowVideoAds();
     player_.rewardVideoAdsManager_.ShowVideoAds();
     player_.rewardVideoAdsManager_.ShowVideoAds();
-    loadSave_->SaveToLocalFile();
+    EXPECT_TRUE(loadSave_->SaveToLocalFile());
 
     clock_.Advance(engine::TimeSpan(0, 25, 0));  // the game stays closed for 25 minutes
     Player later;
@@ -190,7 +190,7 @@ TEST_F(RewardedVideoRoundTrip, StoredAllowanceComesBackWithThePeriodsThatPassedW
     other->SetStore(&store_);
     other->SetRecords(&later, &laterQuests, &laterSetting);
     other->Init();
-    other->LoadFromLocalFile();
+    EXPECT_TRUE(other->LoadFromLocalFile());
     EXPECT_EQ(later.rewardVideoAdsManager_.AccumulateAdsCount(), 2);
     EXPECT_EQ(later.rewardVideoAdsManager_.StartAdsRegenTime(),
               player_.rewardVideoAdsManager_.StartAdsRegenTime() + engine::TimeSpan(0, 20, 0));
@@ -214,7 +214,7 @@ TEST_F(RewardedVideoRoundTrip, DailyClaimIsMirroredSavedAndBlocksTheSameDayAfter
     other->SetStore(&store_);
     other->SetRecords(&later, &laterQuests, &laterSetting);
     other->Init();
-    other->LoadFromLocalFile();
+    EXPECT_TRUE(other->LoadFromLocalFile());
     EXPECT_FALSE(later.dailyRewardManager_.CanGetReward());
     EXPECT_EQ(later.dailyRewardManager_.CalcReward(), 240);
     clock_.Set(2024, 5, 15, 0, 1);

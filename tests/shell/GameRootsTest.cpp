@@ -1,6 +1,6 @@
 // The owner of the game's roots: its parts come up in the game's order and go in the reverse one,
-// the accessors hand out what it holds and never make a second of anything, and the stage's host is
-// linked to the entry scene's roots once.
+// the accessors hand out what it holds (or what a test installed the same way) and never make
+// anything, and the stage's host is linked to the entry scene's roots once.
 
 #include "shell/GameRoots.h"
 
@@ -23,6 +23,7 @@
 #include "shell/art/ArtCache.h"
 #include "shell/art/GameArt.h"
 #include "shell/art/GameSounds.h"
+#include "shell/windows/MenuRoots.h"
 #include "stage/StageHost.h"
 #include "support/RunGame.h"
 
@@ -128,6 +129,55 @@ TEST(GameRoots, TheStageHostReadsTheRootsRecords) {
     EXPECT_EQ(GameManager::Instance()->CurrentScene, SceneType::MainMenu);
 }
 
+TEST(GameRoots, TheMenusAreLinkedToTheEntryScenesRootsWhileTheyLive) {
+    EXPECT_EQ(Roots().player, nullptr);
+    e2e::TempDir dir;
+    {
+        GameRoots roots(InFolder(dir));
+        {
+            Runtime rt;
+            EXPECT_EQ(Roots().player, nullptr);  // no game manager before the entry scene
+            Boot(rt);
+            GameManager* gm = GameManager::Instance();
+            ASSERT_NE(gm, nullptr);
+            MenuRoots& menus = Roots();
+            EXPECT_EQ(&Roots(), &menus);
+            EXPECT_EQ(menus.player, &roots.player());
+            EXPECT_EQ(menus.questManager, &roots.questManager());
+            EXPECT_EQ(menus.gameSetting, &roots.gameSetting());
+            EXPECT_EQ(menus.tables, &roots.tables());
+            EXPECT_EQ(menus.firebaseConfig, &roots.firebaseConfig());
+            EXPECT_EQ(menus.loadSave, gm->loadSave());
+            EXPECT_EQ(menus.adsManager, gm->adsManager());
+            EXPECT_EQ(menus.audioMixer, gm->audioMixer());
+            ASSERT_TRUE(menus.currentScene && menus.changeScene);
+            menus.changeScene(menus.currentScene(), SceneType::Tutorial);
+            EXPECT_EQ(gm->CurrentScene, SceneType::Tutorial);
+            EXPECT_EQ(Roots().currentScene(), SceneType::Tutorial);
+
+            // A test's own set takes over, and unbinding it goes back to the game's links.
+            Player other;
+            MenuRoots bound;
+            bound.player = &other;
+            BindMenuRoots(bound);
+            EXPECT_EQ(Roots().player, &other);
+            BindMenuRoots({});
+            EXPECT_EQ(Roots().player, &roots.player());
+        }
+        // The runtime took the game manager with it: the menus find no roots.
+        EXPECT_EQ(Roots().player, nullptr);
+        EXPECT_FALSE(Roots().changeScene);
+        {
+            // A later entry scene of the same roots links the menus again.
+            Runtime rt;
+            Boot(rt);
+            EXPECT_EQ(Roots().player, &roots.player());
+            EXPECT_EQ(Roots().loadSave, GameManager::Instance()->loadSave());
+        }
+    }
+    EXPECT_EQ(Roots().player, nullptr);
+}
+
 TEST(GameRootsDeathTest, ASecondOwnerOrASecondSetOfSceneRootsStopsTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     e2e::TempDir dir;
@@ -153,6 +203,43 @@ TEST(GameRootsDeathTest, ASecondOwnerOrASecondSetOfSceneRootsStopsTheProgram) {
             GameObject::Create("Game Manager")->AddComponent<GameManager>();
         },
         "none are up");
+}
+
+// The art, the sounds and the ad service are never made on first use: with nothing installed each
+// accessor stops the program and says what is missing.
+TEST(GameRootsDeathTest, WithNothingInstalledTheArtSoundsAndAdServiceStopTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_EQ(GameRoots::Current(), nullptr);
+    EXPECT_DEATH((void)GameArt::Instance(), "GameArt::Instance\\(\\): no pictures are installed");
+    EXPECT_DEATH((void)GameSounds::Instance(), "GameSounds::Instance\\(\\): no sounds are installed");
+    EXPECT_DEATH((void)ads::RewardedAd::Instance(),
+                 "RewardedAd::Instance\\(\\): no rewarded-video service is installed");
+}
+
+// A test installs them as the roots do: the accessors serve its parts while it holds them and stop
+// again once they go, and a second set, beside its own or beside the roots', stops the program.
+TEST(GameRootsDeathTest, AnInstalledPartIsServedWhileHeldAndNeverBesideASecond) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    {
+        const ads::RewardedAd::Installation ad;
+        const GameSounds::Installation sounds;
+        const GameArt::Installation art;
+        EXPECT_EQ(&ads::RewardedAd::Instance(), &ad.service());
+        EXPECT_EQ(&GameSounds::Instance(), &sounds.sounds());
+        EXPECT_EQ(&GameArt::Instance(), &art.art());
+        EXPECT_DEATH({ const ads::RewardedAd::Installation second; }, "already installed");
+        EXPECT_DEATH({ const GameSounds::Installation second; }, "already installed");
+        EXPECT_DEATH({ const GameArt::Installation second; }, "already installed");
+    }
+    EXPECT_DEATH((void)ads::RewardedAd::Instance(), "no rewarded-video service is installed");
+    EXPECT_DEATH((void)GameSounds::Instance(), "no sounds are installed");
+    EXPECT_DEATH((void)GameArt::Instance(), "no pictures are installed");
+
+    e2e::TempDir dir;
+    GameRoots roots(InFolder(dir));
+    EXPECT_DEATH({ const ads::RewardedAd::Installation second; }, "already installed");
+    EXPECT_DEATH({ const GameSounds::Installation second; }, "already installed");
+    EXPECT_DEATH({ const GameArt::Installation second; }, "already installed");
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "progress/Player.h"
 #include "progress/QuestManager.h"
 #include "shell/windows/MenuRoots.h"
+#include "support/InstalledArt.h"
 #include "support/TempDir.h"
 
 #include <utility>
@@ -118,7 +119,8 @@ class ScreenFixture : public ::testing::Test {
     testsupport::TempDir dir;
     // 2024-05-01 06:12:45 UTC.
     engine::DateTime now{2024, 5, 1, 6, 12, 45, engine::DateTimeKind::Utc};
-    // The records outlive the runtime: its components point at them until it is gone.
+    // The records and the game's art outlive the runtime: its components point at them until it is gone.
+    InstalledArt installedArt;
     TableManager tables;
     engine::PreferenceStore store;
     Player player;

@@ -119,6 +119,7 @@ TEST_F(TutorialTest, ShowPlayButtonRevealsIt) {
 
 #include "ScreenShots.h"
 #include "shell/tutorial/TutorialScene.h"
+#include "support/InstalledArt.h"
 
 namespace {
 
@@ -129,6 +130,7 @@ struct TutorialLang {
 
 class TutorialSceneTest : public ::testing::TestWithParam<TutorialLang> {
   protected:
+    InstalledArt installedArt;  // outlives the runtime
     engine::Runtime rt;
     ScreenShots screens;
     Player player;

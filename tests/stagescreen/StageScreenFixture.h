@@ -9,9 +9,13 @@
 #include "shell/stagescreen/GameStageScene.h"
 #include "shell/stagescreen/GameStageUiCanvas.h"
 #include "stage/StageFixture.h"
+#include "support/InstalledArt.h"
 
 class StageScreenTest : public StageTest {
   protected:
+    // The game's pictures and sounds, installed before the scene is built.
+    InstalledArt installedArt;
+
     GameStageManager* BuildScene(engine::Scene& scene) override { return BuildGameStageScene(scene, &host); }
 
     GameStageUiCanvas* Ui() const { return dynamic_cast<GameStageUiCanvas*>(stage->uiCanvas); }

@@ -4,9 +4,10 @@
 // paints its art once and its other tests read the pixels back, as the game does between starts.
 // A test that opens the cache elsewhere or closes it still may: it simply stops using this one.
 //
-// CTest runs SharedArtCache.PaintTheGameArt of each such program first, on its own: it paints the
-// game's pictures and sounds into the folder, so that the tests that then start side by side read
-// them instead of all painting the same pictures at once.
+// CTest runs SharedArtCache.PaintTheGameArt of each such program first, on its own: it installs the
+// game's pictures and sounds as a test does (support/InstalledArt.h), which paints them into the
+// folder, so that the tests that then start side by side read them instead of all painting the
+// same pictures at once.
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,7 @@
 #include <system_error>
 
 #include "shell/art/ArtCache.h"
-#include "shell/art/GameArt.h"
-#include "shell/art/GameSounds.h"
+#include "support/InstalledArt.h"
 
 namespace {
 
@@ -37,7 +37,6 @@ const auto* const kRegistered = ::testing::AddGlobalTestEnvironment(new SharedAr
 }  // namespace
 
 TEST(SharedArtCache, PaintTheGameArt) {
-    GameArt::Instance();
-    GameSounds::Instance();
+    const InstalledArt art;
     EXPECT_TRUE(ArtCache::IsOpen());
 }

@@ -1,6 +1,8 @@
 #include "platform/ads/RewardedAd.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "engine/app/Automation.h"
@@ -39,17 +41,37 @@ size_t AdEvent::HandlerCount() const {
 }
 
 namespace {
+
 RewardedAd* g_installed = nullptr;
+
+[[noreturn]] void Fail(const std::string& message) {
+    engine::Log::Error(message);
+    std::fprintf(stderr, "torello: %s\n", message.c_str());
+    std::abort();
+}
+
 }  // namespace
 
 RewardedAd& RewardedAd::Instance() {
-    if (g_installed) return *g_installed;
-    static RewardedAd standalone;
-    return standalone;
+    if (!g_installed)
+        Fail(
+            "RewardedAd::Instance(): no rewarded-video service is installed (the game's roots install it; a "
+            "test or "
+            "tool without them holds a RewardedAd::Installation)");
+    return *g_installed;
 }
 
-void RewardedAd::SetInstalled(RewardedAd* service) {
-    g_installed = service;
+RewardedAd::Installation::Installation() : Installation(Timing{}) {}
+
+RewardedAd::Installation::Installation(Timing timing) {
+    if (g_installed)
+        Fail("RewardedAd::Installation: a rewarded-video service is already installed; a second was made");
+    service_ = std::make_unique<RewardedAd>(timing);
+    g_installed = service_.get();
+}
+
+RewardedAd::Installation::~Installation() {
+    if (g_installed == service_.get()) g_installed = nullptr;
 }
 
 RewardedAd::RewardedAd() : RewardedAd(Timing{}) {}

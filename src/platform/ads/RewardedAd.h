@@ -65,12 +65,27 @@ class RewardedAd {
         double videoLength_sec = 5.0;  // the placeholder video's running time
     };
 
-    // The application's service, held by the game's roots. With none installed (unit tests, tools)
-    // the program's own service, made on first use and stopped at exit; never a second one while
-    // the roots' service is installed.
+    // The application's service: the one installed now, by the game's roots or by a test or tool
+    // that stands in for them. Never made here: with none installed the program stops with a
+    // message.
     static RewardedAd& Instance();
-    // The roots' service (the game's roots only); null when it goes.
-    static void SetInstalled(RewardedAd* service);
+
+    // Makes a service and installs it as the application's for as long as it lives. The game's
+    // roots hold one; a test or tool that needs the application's service without the roots holds
+    // its own. One at a time: a second while one is installed stops the program with a message.
+    class Installation {
+      public:
+        Installation();
+        explicit Installation(Timing timing);
+        ~Installation();
+        Installation(const Installation&) = delete;
+        Installation& operator=(const Installation&) = delete;
+
+        RewardedAd& service() const { return *service_; }
+
+      private:
+        std::unique_ptr<RewardedAd> service_;
+    };
 
     RewardedAd();
     explicit RewardedAd(Timing timing);

@@ -2,6 +2,7 @@
 // Sample scenes built from the game's art: the ring set, a stage row (buckets, coverings, gates,
 // mover, both canvases, a row flash) and a dialog. The screenshot tests and the drawing benchmark
 // use them, and they show the intended way to put the pieces together (sizes, depths, slicing).
+// They draw with the installed art (GameArt::Instance()): the caller installs it first.
 
 #include "engine/core/GameObject.h"
 

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 
+#include "engine/io/Log.h"
 #include "engine/render/Paint.h"
 #include "shell/art/ArtCache.h"
 
@@ -805,17 +809,35 @@ TexPtr DrawClose() {
 }  // namespace
 
 namespace {
+
 const GameArt* g_installedArt = nullptr;
+
+[[noreturn]] void Fail(const std::string& message) {
+    engine::Log::Error(message);
+    std::fprintf(stderr, "torello: %s\n", message.c_str());
+    std::abort();
+}
+
 }  // namespace
 
 const GameArt& GameArt::Instance() {
-    if (g_installedArt) return *g_installedArt;
-    static const GameArt standalone;
-    return standalone;
+    if (!g_installedArt)
+        Fail(
+            "GameArt::Instance(): no pictures are installed (the game's roots install them; a test or tool "
+            "without "
+            "them holds a GameArt::Installation)");
+    return *g_installedArt;
 }
 
-void GameArt::SetInstalled(const GameArt* art) {
-    g_installedArt = art;
+GameArt::Installation::Installation() {
+    if (g_installedArt)
+        Fail("GameArt::Installation: the game's pictures are already installed; a second set was drawn");
+    art_.reset(new GameArt());
+    g_installedArt = art_.get();
+}
+
+GameArt::Installation::~Installation() {
+    if (g_installedArt == art_.get()) g_installedArt = nullptr;
 }
 
 GameArt::GameArt() {

@@ -3,7 +3,7 @@
 // Sprites are at 200 pixels a world unit, so they stay sharp on large phones; their world sizes
 // match the stage's geometry (a ring slot is 0.9 wide and 0.4 high).
 //
-//   const GameArt& art = GameArt::Instance();
+//   const GameArt& art = GameArt::Instance();            // installed by the game's roots
 //   ringRenderer->sprite = art.TorusImage(typeId);       // 0..9, 100 for the special ring
 //
 // Suggested depths (a smaller z is in front): buckets' glass -1 behind the rings at -2, the
@@ -16,6 +16,7 @@
 // be told apart without seeing colour.
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -30,12 +31,26 @@ class GameArt {
     enum class ButtonColor { Green, Blue, Orange, Red, Grey, Gold, Count };
     enum class Toggle { Sound, Music, Cloud };
 
-    // The pictures the game's roots (GameRoots) drew at start-up. With no roots up (a screen tried
-    // on its own, a tool) the pictures of that program, drawn on first use; never a second set
-    // while the roots are up.
+    // The pictures installed now: those the game's roots (GameRoots) drew at start-up, or those of a
+    // test or tool that installed its own the same way. Never drawn here: with none installed the
+    // program stops with a message.
     static const GameArt& Instance();
-    // The roots' pictures (GameRoots only); null when they go.
-    static void SetInstalled(const GameArt* art);
+
+    // Draws the pictures (or reads them back from the art cache, when it is open) and installs them
+    // for as long as it lives. The game's roots hold one; a screen tried without the roots (a test,
+    // a tool) holds its own. One at a time: a second while one is installed stops the program.
+    class Installation {
+      public:
+        Installation();
+        ~Installation();
+        Installation(const Installation&) = delete;
+        Installation& operator=(const Installation&) = delete;
+
+        const GameArt& art() const { return *art_; }
+
+      private:
+        std::unique_ptr<const GameArt> art_;
+    };
 
     // Rings: the ten types, the special ring, the error image; their base colours.
     const engine::Sprite& TorusImage(int typeId) const;
@@ -73,7 +88,6 @@ class GameArt {
     const engine::Color BackdropColor() const { return {0.02f, 0.03f, 0.08f, 0.72f}; }
 
   private:
-    friend class GameRoots;
     GameArt();
 
     std::array<engine::Sprite, kTorusKinds> tori_;

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "engine/io/Log.h"
 #include "shell/art/ArtCache.h"
 
 namespace {
@@ -159,17 +163,35 @@ std::vector<float> Tune() {
 }  // namespace
 
 namespace {
+
 GameSounds* g_installedSounds = nullptr;
+
+[[noreturn]] void Fail(const std::string& message) {
+    engine::Log::Error(message);
+    std::fprintf(stderr, "torello: %s\n", message.c_str());
+    std::abort();
+}
+
 }  // namespace
 
 GameSounds& GameSounds::Instance() {
-    if (g_installedSounds) return *g_installedSounds;
-    static GameSounds standalone;
-    return standalone;
+    if (!g_installedSounds)
+        Fail(
+            "GameSounds::Instance(): no sounds are installed (the game's roots install them; a test or tool "
+            "without "
+            "them holds a GameSounds::Installation)");
+    return *g_installedSounds;
 }
 
-void GameSounds::SetInstalled(GameSounds* sounds) {
-    g_installedSounds = sounds;
+GameSounds::Installation::Installation() {
+    if (g_installedSounds)
+        Fail("GameSounds::Installation: the game's sounds are already installed; a second set was made");
+    sounds_.reset(new GameSounds());
+    g_installedSounds = sounds_.get();
+}
+
+GameSounds::Installation::~Installation() {
+    if (g_installedSounds == sounds_.get()) g_installedSounds = nullptr;
 }
 
 GameSounds::GameSounds() {

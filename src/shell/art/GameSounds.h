@@ -10,11 +10,26 @@
 
 class GameSounds {
   public:
-    // The sounds the game's roots (GameRoots) made at start-up. With no roots up (a unit test, a
-    // tool) the sounds of that program, made on first use; never a second set while the roots are up.
+    // The sounds installed now: those the game's roots (GameRoots) made at start-up, or those of a
+    // test or tool that installed its own the same way. Never made here: with none installed the
+    // program stops with a message.
     static GameSounds& Instance();
-    // The roots' sounds (GameRoots only); null when they go.
-    static void SetInstalled(GameSounds* sounds);
+
+    // Synthesizes the sounds (or reads them back from the art cache, when it is open) and installs
+    // them for as long as it lives. The game's roots hold one; a test or tool without the roots
+    // holds its own. One at a time: a second while one is installed stops the program.
+    class Installation {
+      public:
+        Installation();
+        ~Installation();
+        Installation(const Installation&) = delete;
+        Installation& operator=(const Installation&) = delete;
+
+        GameSounds& sounds() const { return *sounds_; }
+
+      private:
+        std::unique_ptr<GameSounds> sounds_;
+    };
 
     std::shared_ptr<engine::AudioClip> tick;
     std::shared_ptr<engine::AudioClip> tock;
@@ -26,6 +41,5 @@ class GameSounds {
     static constexpr float kTuneBpm = 120.0f;
 
   private:
-    friend class GameRoots;
     GameSounds();
 };

@@ -102,7 +102,8 @@ void MainMenuCanvas::OnAddGoldButtonClick() {
 }
 
 void MainMenuCanvas::OnClearDataButtonClick() {
-    if (LoadSave* ls = Roots().loadSave) ls->ResetData();
+    // The records are cleared either way; a saved game that cannot be rebuilt is logged by LoadSave.
+    if (LoadSave* ls = Roots().loadSave) (void)ls->ResetData();
 }
 
 void MainMenuCanvas::OnBackButtonPress() {

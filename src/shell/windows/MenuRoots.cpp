@@ -3,7 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "shell/GameManager.h"
 #include "shell/ResourceManager.h"
 #include "shell/SoundManager.h"
@@ -16,20 +16,30 @@ std::optional<MenuRoots>& Bound() {
     return roots;
 }
 
-// The live game manager, found but never made here: a screen tried without the game has no roots.
-MenuRoots FromGameManager() {
+// The game's links, made once when its roots are bound; the game manager and resource manager are
+// watched, so the links read as missing once those objects are gone.
+struct GameLinks {
+    engine::Ref<GameManager> gameManager;
+    engine::Ref<ResourceManager> resources;
+    MenuRoots roots;
+};
+
+std::optional<GameLinks>& Game() {
+    static std::optional<GameLinks> links;
+    return links;
+}
+
+MenuRoots FromGameManager(GameManager& gm) {
     MenuRoots r;
-    GameManager* gm = engine::FindObjectOfType<GameManager>(true);
-    if (!gm) return r;
-    r.player = &gm->player();
-    r.questManager = &gm->questManager();
-    r.gameSetting = &gm->gameSetting();
-    r.loadSave = gm->loadSave();
-    r.tables = &gm->tableManager();
-    r.firebaseConfig = &gm->firebaseConfig();
-    r.adsManager = gm->adsManager();
-    r.audioMixer = gm->audioMixer();
-    engine::Ref<GameManager> ref(gm);
+    r.player = &gm.player();
+    r.questManager = &gm.questManager();
+    r.gameSetting = &gm.gameSetting();
+    r.loadSave = gm.loadSave();
+    r.tables = &gm.tableManager();
+    r.firebaseConfig = &gm.firebaseConfig();
+    r.adsManager = gm.adsManager();
+    r.audioMixer = gm.audioMixer();
+    engine::Ref<GameManager> ref(&gm);
     r.currentScene = [ref] { return ref ? ref.Get()->CurrentScene : SceneType::MainMenu; };
     r.changeScene = [ref](SceneType curr, SceneType next) {
         if (GameManager* g = ref.Get()) g->ChangeScene(curr, next);
@@ -50,16 +60,25 @@ MenuRoots FromGameManager() {
 }
 
 ResourceManager* LiveResources() {
-    return engine::FindObjectOfType<ResourceManager>(true);
+    return Game() ? Game()->resources.Get() : nullptr;
 }
 
 }  // namespace
 
 MenuRoots& Roots() {
     if (Bound()) return *Bound();
-    static MenuRoots live;
-    live = FromGameManager();
-    return live;
+    if (Game() && Game()->gameManager) return Game()->roots;
+    // No live game manager: a screen tried without the game has no roots.
+    static MenuRoots none;
+    return none;
+}
+
+void BindGameMenuRoots(GameManager* gameManager, ResourceManager* resourceManager) {
+    if (!gameManager) {
+        Game().reset();
+        return;
+    }
+    Game() = GameLinks{gameManager, resourceManager, FromGameManager(*gameManager)};
 }
 
 void BindMenuRoots(MenuRoots roots) {

@@ -1,9 +1,9 @@
 #pragma once
 // What the menus and dialogs reach of the application roots (the game manager's records, its
 // scene changes and cloud requests, the resource manager's pictures and click sound), gathered in
-// one place. In the game every entry is taken from GameManager::Instance() and
-// ResourceManager::Instance() when first asked for; tests bind their own records with
-// BindMenuRoots, so a screen can be tried on a bare runtime.
+// one place. In the game the links are made once, when the game's roots (GameRoots) take the entry
+// scene's game manager and resource manager (BindGameMenuRoots), and dropped when those go; tests
+// bind their own records with BindMenuRoots, so a screen can be tried on a bare runtime.
 
 #include <functional>
 
@@ -16,10 +16,12 @@ class AudioMixer;
 }
 class AdsManager;
 class FirebaseConfig;
+class GameManager;
 class GameSetting;
 class LoadSave;
 class Player;
 class QuestManager;
+class ResourceManager;
 class TableManager;
 
 struct MenuRoots {
@@ -45,10 +47,13 @@ struct MenuRoots {
     std::function<engine::Sprite(int gold)> goldIcon;
 };
 
-// The roots as bound (or, in the game, as found on the live roots).
+// The roots as bound by a test, or else the game's (empty while there is no live game manager).
 MenuRoots& Roots();
-// Replaces every entry (tests); an empty MenuRoots goes back to the live roots.
+// Replaces every entry (tests); an empty MenuRoots goes back to the game's roots.
 void BindMenuRoots(MenuRoots roots);
+// The game's roots (GameRoots only): links the menus to this game manager and resource manager,
+// once; null drops the links.
+void BindGameMenuRoots(GameManager* gameManager, ResourceManager* resourceManager);
 
 // Shortcuts the screens use; each does nothing when its root is missing.
 void PlayButtonClick();

@@ -12,8 +12,10 @@ namespace {
 
 // The answer is kept at once, not only when the application ends.
 void SavePlayer() {
+    // The window closes either way: a failed commit is logged by LoadSave and the answer stays
+    // pending for the next one.
     if (Roots().loadSave && Roots().player)
-        Roots().loadSave->SavePartDataToLocalFile("player", Roots().player->ToDictionary());
+        (void)Roots().loadSave->SavePartDataToLocalFile("player", Roots().player->ToDictionary());
 }
 
 }  // namespace

@@ -104,7 +104,9 @@ void ShopItemGroup::OnReadyButtonClick() {
         if (b && b->IsSelected) player->AddItem(b->itemData());
     }
     if (!shopItemList_.empty() && Roots().loadSave) {
-        Roots().loadSave->SavePartDataToLocalFile("player", player->ToDictionary());
+        // The chosen items go into the game either way: a failed commit is logged by LoadSave and
+        // the list stays pending for the next one.
+        (void)Roots().loadSave->SavePartDataToLocalFile("player", player->ToDictionary());
     }
 }
 
