@@ -35,15 +35,6 @@ engine::Sprite BottomPivot(engine::Sprite sprite) {
     return sprite;
 }
 
-engine::SpriteRenderer* AddSprite(engine::GameObject* parent, const char* name, const engine::Sprite& sprite,
-                                  engine::Vector3 localPos) {
-    engine::GameObject* obj = engine::GameObject::Create(name, parent);
-    obj->transform().SetLocalPosition(localPos);
-    auto* sr = obj->AddComponent<engine::SpriteRenderer>();
-    sr->sprite = sprite;
-    return sr;
-}
-
 // ---- Templates --------------------------------------------------------------------------------
 
 engine::Template RingTemplate(const engine::Sprite& goldGlow) {
@@ -71,10 +62,10 @@ engine::Template BucketTemplate(const StageBoardArt& art) {
         // The column's glass behind the rings, and the covering over its top that hides the
         // waiting ring (depth -2) but not the one the preview item brings forward (depth -6).
         const float columnHeight = kCreateTorusPosY - CD().bucketPosY();
-        auto* glass = AddSprite(&root, "Glass", glassSprite, {0.0f, -0.08f, -1.0f});
+        auto* glass = engine::CreateSpriteObject(&root, "Glass", glassSprite, {0.0f, -0.08f, -1.0f});
         glass->drawMode = engine::SpriteRenderer::DrawMode::Sliced;
         glass->size = {CD().bucketWidth - 0.04f, columnHeight + 0.16f};
-        AddSprite(&root, "Cover", coverSprite, {0.0f, columnHeight + 0.05f, -4.0f});
+        engine::CreateSpriteObject(&root, "Cover", coverSprite, {0.0f, columnHeight + 0.05f, -4.0f});
     });
 }
 

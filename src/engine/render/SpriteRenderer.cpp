@@ -1,5 +1,6 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/DrawHelpers.h"
 
@@ -20,6 +21,15 @@ void SpriteRenderer::AppendQuads(UiDrawList& list) {
     } else {
         draw::LocalQuad(list, t, sprite.texture, sprite.Rect(), local, color, flipX, flipY);
     }
+}
+
+SpriteRenderer* CreateSpriteObject(GameObject* parent, const std::string& name, const Sprite& sprite,
+                                   Vector3 localPos) {
+    GameObject* obj = GameObject::Create(name, parent);
+    obj->transform().SetLocalPosition(localPos);
+    auto* sr = obj->AddComponent<SpriteRenderer>();
+    sr->sprite = sprite;
+    return sr;
 }
 
 }  // namespace engine

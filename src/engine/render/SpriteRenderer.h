@@ -10,6 +10,8 @@
 //
 // Sliced mode draws a 9-slice sprite (its border) at `size` world units, keeping the corners.
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Drawable.h"
@@ -37,5 +39,11 @@ class SpriteRenderer : public Component, public SceneDrawable {
     SortKey DrawSortKey() const override;
     void AppendQuads(UiDrawList& list) override;
 };
+
+class GameObject;
+
+// A new object called `name` under `parent` (null: the scene's root) at `localPos`, drawing `sprite`.
+SpriteRenderer* CreateSpriteObject(GameObject* parent, const std::string& name, const Sprite& sprite,
+                                   Vector3 localPos);
 
 }  // namespace engine

@@ -33,11 +33,7 @@ float BucketX(int index) {
 }
 
 SpriteRenderer* Sprite(GameObject* parent, const char* name, const engine::Sprite& sprite, Vector3 pos) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->transform().SetLocalPosition(pos);
-    auto* sr = o->AddComponent<SpriteRenderer>();
-    sr->sprite = sprite;
-    return sr;
+    return engine::CreateSpriteObject(parent, name, sprite, pos);
 }
 
 SpriteRenderer* Ring(GameObject* parent, int type, Vector3 pos, bool gold) {

@@ -42,15 +42,6 @@ const GameArt& Art() {
     return GameArt::Instance();
 }
 
-engine::SpriteRenderer* AddSprite(engine::GameObject* parent, const char* name, const engine::Sprite& sprite,
-                                  engine::Vector3 localPos) {
-    engine::GameObject* obj = engine::GameObject::Create(name, parent);
-    obj->transform().SetLocalPosition(localPos);
-    auto* sr = obj->AddComponent<engine::SpriteRenderer>();
-    sr->sprite = sprite;
-    return sr;
-}
-
 // ---- Templates --------------------------------------------------------------------------------
 
 // A fading rise, then the effect removes itself.
@@ -192,7 +183,7 @@ BackgroundUiCanvas* BuildBackgroundCanvas(GameStageManager* stage, engine::Camer
 GameStageManager* BuildGameStageScene(engine::Scene& /*scene*/, StageHost* host) {
     engine::Camera* camera = BuildStageCamera();
     camera->backgroundColor = {0.04f, 0.06f, 0.14f, 1.0f};
-    AddSprite(nullptr, "Background", Art().Background(), {0.0f, 0.0f, 50.0f})
+    engine::CreateSpriteObject(nullptr, "Background", Art().Background(), {0.0f, 0.0f, 50.0f})
         ->transform()
         .SetLocalScale({1.2f, 1.05f, 1.0f});
 

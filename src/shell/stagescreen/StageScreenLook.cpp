@@ -55,11 +55,8 @@ constexpr float kMeteorZ = 20.0f;
 
 engine::SpriteRenderer* WorldSprite(GameObject* parent, const std::string& name, const engine::Sprite& sprite,
                                     engine::Vector3 at, engine::Vector3 scale, Color color) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->transform().SetLocalPosition(at);
-    o->transform().SetLocalScale(scale);
-    auto* sr = o->AddComponent<engine::SpriteRenderer>();
-    sr->sprite = sprite;
+    engine::SpriteRenderer* sr = engine::CreateSpriteObject(parent, name, sprite, at);
+    sr->transform().SetLocalScale(scale);
     sr->color = color;
     return sr;
 }
