@@ -55,9 +55,8 @@ RewardedAd* g_installed = nullptr;
 RewardedAd& RewardedAd::Instance() {
     if (!g_installed)
         Fail(
-            "RewardedAd::Instance(): no rewarded-video service is installed (the game's roots install it; a "
-            "test or "
-            "tool without them holds a RewardedAd::Installation)");
+            "RewardedAd::Instance(): no rewarded-video service is installed (the game's roots install it; "
+            "a test or tool without them holds a RewardedAd::Installation)");
     return *g_installed;
 }
 

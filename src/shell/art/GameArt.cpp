@@ -823,9 +823,8 @@ const GameArt* g_installedArt = nullptr;
 const GameArt& GameArt::Instance() {
     if (!g_installedArt)
         Fail(
-            "GameArt::Instance(): no pictures are installed (the game's roots install them; a test or tool "
-            "without "
-            "them holds a GameArt::Installation)");
+            "GameArt::Instance(): no pictures are installed (the game's roots install them; a test or "
+            "tool without them holds a GameArt::Installation)");
     return *g_installedArt;
 }
 

@@ -177,9 +177,8 @@ GameSounds* g_installedSounds = nullptr;
 GameSounds& GameSounds::Instance() {
     if (!g_installedSounds)
         Fail(
-            "GameSounds::Instance(): no sounds are installed (the game's roots install them; a test or tool "
-            "without "
-            "them holds a GameSounds::Installation)");
+            "GameSounds::Instance(): no sounds are installed (the game's roots install them; a test or "
+            "tool without them holds a GameSounds::Installation)");
     return *g_installedSounds;
 }
 
