@@ -92,6 +92,8 @@ out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/man6/tor
   fail "man failed"
 [ -z "$out" ] || fail "man --warnings: $out"
 man_text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$root/usr/share/man/man6/torello.6.gz" 2>/dev/null)
+version=$(dpkg-deb -f "$deb" Version)
+grep -qF "Torello $version" <<<"$man_text" || fail "the manual page is not of version $version"
 # Every option of the usage text and every script verb is in the page.
 usage=$("$root/usr/games/torello" --help)
 for option in $(grep -oE -- '--[a-z][a-z-]*' <<<"$usage" | sort -u); do
