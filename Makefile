@@ -1,8 +1,9 @@
 # The two commands a newcomer needs: `make run` plays, `make test` checks. Both install what is missing first.
+# `make package` builds the Debian package (build/release/torello_<version>_<arch>.deb).
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test bench deps release clean
+.PHONY: run test bench deps release package clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -14,7 +15,15 @@ release: deps
 run: release
 	@./scripts/run-game.sh $(ARGS)
 
-test: deps
+# Only what the package installs: the game, its icon tool and the files made at build time.
+package: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target torello torello_desktop_files
+	@cd build/release && rm -f torello_*.deb && cpack -G DEB >/dev/null
+	@ls build/release/torello_*.deb
+
+# The tests include the installed package's (tests/package), so the package is built first.
+test: package
 	@cmake --preset test >/dev/null
 	@cmake --build --preset test -j $(JOBS)
 	@ctest --preset test -j $(JOBS)

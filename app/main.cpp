@@ -19,6 +19,8 @@ engine::AppIdentity TorelloIdentity() {
         "usage: torello [--data-dir DIR] [--headless] [--fixed-dt S] [--seed N] [--script FILE]\n"
         "               [--seconds S] [--autoplay] [--log FILE]\n";
     id.flags = {"autoplay"};
+    // Installed: /usr/games/torello reads /usr/share/games/torello/assets (cmake/Install.cmake).
+    id.installedAssetsDir = TORELLO_INSTALLED_ASSETS_DIR;
     id.defaultAssetsDir = TORELLO_DEFAULT_ASSETS_DIR;
     return id;
 }

@@ -12,6 +12,7 @@ packages=(
   openjdk-17-jdk-headless
   xvfb xauth fonts-dejavu-core fonts-noto-core fonts-noto-cjk time
   python3 clang-format-14
+  dpkg-dev desktop-file-utils appstream man-db debootstrap
 )
 
 missing=()

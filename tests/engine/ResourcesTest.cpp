@@ -1,6 +1,7 @@
 #include "engine/io/Resources.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,39 @@ TEST_F(ResourcesTest, TheEnvironmentVariableCarriesTheProgramsPrefix) {
     id.defaultAssetsDir = root_.Path();
     engine::SetAppIdentity(id);
     EXPECT_EQ(Resources::Root(), root_.Path());
+}
+
+// An installed game finds its assets in its data folder, named relative to the program's folder
+// (../share/games/NAME/assets from /usr/games); the environment still comes first, and a folder
+// that is not there falls through to the program's default.
+TEST_F(ResourcesTest, AnInstalledProgramFindsItsAssetsRelativeToItsFolder) {
+    namespace fs = std::filesystem;
+    testsupport::TempDir installed;
+    installed.Write("share/games/othergame/assets/tables/LevelTbl.tsv", "installed");
+    testsupport::TempDir fallback;
+    const fs::path exeDir = fs::read_symlink("/proc/self/exe").parent_path();
+    // The way from this test program's folder to the temporary "/usr/games" beside "share".
+    const fs::path games = fs::path(installed.Path()) / "games";
+    fs::create_directories(games);
+    const std::string fromExe = (fs::relative(games, exeDir) / "../share/games/othergame/assets/").string();
+    ASSERT_EQ(fromExe.front(), '.') << fromExe;
+
+    Resources::SetRoot("");
+    engine::AppIdentity id = engine::CurrentAppIdentity();
+    id.installedAssetsDir = fromExe;
+    id.defaultAssetsDir = fallback.Path();
+    engine::SetAppIdentity(id);
+    const std::string expected = installed.Path() + "/share/games/othergame/assets";
+    EXPECT_EQ(fs::weakly_canonical(Resources::Root()), fs::weakly_canonical(expected));
+    EXPECT_EQ(Resources::Load("LevelTbl").value_or(""), "installed");
+
+    setenv("TORELLO_ASSETS", root_.Path().c_str(), 1);
+    EXPECT_EQ(Resources::Root(), root_.Path());
+    unsetenv("TORELLO_ASSETS");
+
+    id.installedAssetsDir = "../no-such-folder/assets";
+    engine::SetAppIdentity(id);
+    EXPECT_EQ(Resources::Root(), fallback.Path());
 }
 
 }  // namespace

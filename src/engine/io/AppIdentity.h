@@ -8,6 +8,7 @@
 //   id.dataFolder = "mygame";           // ~/.local/share/mygame
 //   id.envPrefix = "MYGAME";            // MYGAME_ASSETS, MYGAME_FONT_DIR
 //   id.flags = {"demo"};                // --demo sets AppOptions::Flag("demo")
+//   id.installedAssetsDir = "../share/games/mygame/assets";   // from /usr/games/mygame
 //   engine::SetAppIdentity(id);
 
 #include <string>
@@ -22,7 +23,10 @@ struct AppIdentity {
     std::string envPrefix = "GAME";   // environment variables are PREFIX_NAME
     std::string usage;                // the --help text; empty: one made from the options
     std::vector<std::string> flags;   // the game's own switches, each given as --NAME
-    std::string defaultAssetsDir;     // when neither the environment nor the program's folder has one
+    // Where an installed copy keeps its assets, relative to the program's folder (an absolute path
+    // is taken as it is); looked at after an "assets" folder beside the program.
+    std::string installedAssetsDir;
+    std::string defaultAssetsDir;  // when neither the environment nor the program's folder has one
 };
 
 void SetAppIdentity(AppIdentity identity);

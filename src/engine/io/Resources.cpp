@@ -67,6 +67,11 @@ bool Refuse(std::string_view what, std::string_view name) {
     return true;
 }
 
+std::string StripTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
 bool IsResourceFile(const fs::directory_entry& entry, std::string& stem) {
     std::error_code ec;
     if (!entry.is_regular_file(ec)) return false;
@@ -93,12 +98,18 @@ std::string Resources::Root() {
         if (!s.root.empty()) return s.root;
     }
     if (const char* env = AppEnv("ASSETS"); env && *env) return env;
-    std::error_code ec;
-    if (const std::string exeDir = ExecutableDir();
-        !exeDir.empty() && fs::is_directory(exeDir + "/assets", ec)) {
-        return exeDir + "/assets";
+    const AppIdentity& id = CurrentAppIdentity();
+    if (const std::string exeDir = ExecutableDir(); !exeDir.empty()) {
+        // The build tree keeps the assets beside the program; an installed copy keeps them in its
+        // data folder (/usr/games/NAME with /usr/share/games/NAME/assets).
+        std::error_code ec;
+        if (fs::is_directory(exeDir + "/assets", ec)) return exeDir + "/assets";
+        if (!id.installedAssetsDir.empty()) {
+            const fs::path installed = (fs::path(exeDir) / id.installedAssetsDir).lexically_normal();
+            if (fs::is_directory(installed, ec)) return StripTrailingSlash(installed.string());
+        }
     }
-    if (const std::string& named = CurrentAppIdentity().defaultAssetsDir; !named.empty()) return named;
+    if (!id.defaultAssetsDir.empty()) return id.defaultAssetsDir;
     return ENGINE_BUILD_ASSETS_DIR;
 }
 
