@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test bench deps release clean
+.PHONY: run test bench balance deps release clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -21,6 +21,10 @@ test: deps
 
 bench: release
 	@./scripts/run-bench.sh
+
+# The level balance report: a table here, build/balance/balance.png, and the targets checked.
+balance: release
+	@./scripts/run-balance.sh
 
 clean:
 	rm -rf build
