@@ -131,8 +131,8 @@ const std::vector<StageAutoPlayer::Profile>& StageAutoPlayer::Profiles() {
     static const std::vector<Profile> profiles = {
         {"default", 0.25f, 24, 0.0f},
         // Slow, sees a row only when it is two moves away, and one move in six goes astray.
-        {"new", 0.9f, 2, 0.16f},
-        {"casual", 0.5f, 4, 0.06f},
+        {"new", 1.0f, 2, 0.2f},
+        {"casual", 0.5f, 6, 0.06f},
         {"strong", 0.2f, 24, 0.01f},
     };
     return profiles;

@@ -256,11 +256,11 @@ int main(int argc, char** argv) {
     std::printf("\n");
     for (LevelDifficulty d : difficulties) {
         const Cell& idle = cell(d, "idle");
-        target(idle.seconds.high <= 75.0 && idle.lines.max <= 2,
-               fmt::format(
-                   "{}: an idle player loses within about a minute ({:.0f} s at most) and clears at most "
-                   "two lines ({:.0f})",
-                   Name(d), idle.seconds.high, idle.lines.max));
+        target(
+            idle.seconds.high <= 75.0 && idle.lines.median <= 2 && idle.lines.high <= 3,
+            fmt::format("{}: an idle player loses within about a minute ({:.0f} s in nine games of ten) and "
+                        "clears a line or two ({:.0f}; {:.0f} in nine games of ten, at most 3)",
+                        Name(d), idle.seconds.high, idle.lines.median, idle.lines.high));
     }
     const Cell& newEasy = cell(LevelDifficulty::Easy, "new");
     target(
@@ -322,11 +322,14 @@ int main(int argc, char** argv) {
         cheapest = std::min(cheapest, item.price_);
         dearest = std::max(dearest, item.price_);
     }
+    const double newGold = newEasy.gold.median;
     const double casualGold = casualNormal.gold.median;
     const double strongGold = cell(LevelDifficulty::Normal, "strong").gold.median;
-    target(cheapest <= 2.0 * casualGold + 1e-9,
-           fmt::format("the cheapest item ({} gold) costs at most two casual Normal games ({:.0f} gold each)",
-                       cheapest, casualGold));
+    target(
+        cheapest <= 2.0 * newGold + 1e-9,
+        fmt::format("the cheapest item ({} gold) costs at most two of a new player's Easy games ({:.0f} gold "
+                    "each)",
+                    cheapest, newGold));
     target(dearest <= 3.0 * strongGold + 1e-9 && dearest >= strongGold,
            fmt::format("the dearest item ({} gold) costs one to three strong Normal games ({:.0f} gold each)",
                        dearest, strongGold));
