@@ -82,7 +82,7 @@ TEST_F(WindowsTest, AChosenItemKeepsTheEnabledTintBelowItsOwnPrice) {
     EXPECT_EQ(shop->RemainGold(), 20);
     EXPECT_TRUE(dear->LooksEnabled());
     EXPECT_EQ(dear->GetComponent<engine::Image>()->color, dear->enabledColor_);
-    EXPECT_EQ(ByPrice(shop, 100)->GetComponent<engine::Image>()->color, ByPrice(shop, 100)->disabledColor_);
+    EXPECT_EQ(ByPrice(shop, 60)->GetComponent<engine::Image>()->color, ByPrice(shop, 60)->disabledColor_);
 }
 
 TEST_F(WindowsTest, TouchingAnItemShowsItsDescriptionEvenWhenItCannotBeBought) {
@@ -111,7 +111,7 @@ TEST_F(WindowsTest, ReadyWithNothingChosenEmptiesTheListAndPaysNothing) {
     ShopItemGroup* shop = OpenShop();
     shop->OnReadyButtonClick();
     EXPECT_TRUE(player.SelectedItemList().empty());
-    EXPECT_EQ(player.Gold(), 400);
+    EXPECT_EQ(player.Gold(), 440);
 }
 
 TEST_F(WindowsTest, ReadyPaysTheChosenItemsAndStoresThePlayer) {
