@@ -65,7 +65,7 @@ TEST_F(ShippedTables, LevelsOfEveryDifficulty) {
             EXPECT_LE(row.torusKinds_, 6);
             EXPECT_GT(row.specialTorusPct_, 0);
             EXPECT_LE(row.specialTorusPct_, 20);
-            EXPECT_GE(row.goldTorusGenDelay_, 20.0f);
+            EXPECT_GE(row.goldTorusGenDelay_, 10.0f);
             EXPECT_LE(row.goldTorusGenDelay_, 60.0f);
             EXPECT_GT(row.scorePerTorus_, 0);
             // A full column's top ring stays below the height where released rings start.

@@ -72,6 +72,27 @@ TEST_F(CommandLineTest, OnlyTheProgramsOwnSwitchesAreKnown) {
     EXPECT_FALSE(Parse({"--autoplay"}).ok);
 }
 
+// A switch may carry a value (--autoplay=casual); the plain switch has none, and a name that only
+// starts like a switch is not one.
+TEST_F(CommandLineTest, ASwitchCanCarryAValue) {
+    const CommandLine valued = Parse({"--autoplay=casual", "--seed", "3"});
+    ASSERT_TRUE(valued.ok) << valued.error;
+    EXPECT_TRUE(valued.options.Flag("autoplay"));
+    EXPECT_EQ(valued.options.Value("autoplay"), "casual");
+    EXPECT_EQ(valued.options.seed, 3u);
+    const CommandLine plain = Parse({"--autoplay"});
+    ASSERT_TRUE(plain.ok);
+    EXPECT_TRUE(plain.options.Flag("autoplay"));
+    EXPECT_EQ(plain.options.values.count("autoplay"), 0u);
+    const CommandLine empty = Parse({"--autoplay="});
+    ASSERT_TRUE(empty.ok);
+    EXPECT_EQ(empty.options.values.count("autoplay"), 1u);
+    EXPECT_EQ(empty.options.Value("autoplay"), "");
+    EXPECT_FALSE(Parse({"--autoplayer=casual"}).ok);
+    EXPECT_FALSE(Parse({"--autoplay-casual"}).ok);
+    EXPECT_FALSE(Parse({"--seed=3"}).ok);  // the engine's own options take their value apart
+}
+
 TEST_F(CommandLineTest, UsageIsTheProgramsOrMadeFromTheOptions) {
     AppIdentity id = CurrentAppIdentity();
     id.name = "mygame";
