@@ -126,7 +126,8 @@ GameRun RunGame(const std::string& args, const std::string& env = {}) {
 
 constexpr const char* kGameUsage =
     "usage: torello [--data-dir DIR] [--headless] [--fixed-dt S] [--seed N] [--script FILE]\n"
-    "               [--seconds S] [--autoplay] [--log FILE]\n";
+    "               [--seconds S] [--autoplay[=PROFILE]] [--log FILE]\n"
+    "  --autoplay=PROFILE  the autoplayer's skill: default, new, casual or strong\n";
 
 TEST(GameCommandLine, HelpPrintsTheUsage) {
     const GameRun r = RunGame("--help");
@@ -138,6 +139,15 @@ TEST(GameCommandLine, ABadOptionIsNamedBeforeTheUsage) {
     const GameRun r = RunGame("--bogus 2>&1");
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, std::string("torello: unknown option '--bogus'\n") + kGameUsage);
+}
+
+TEST(GameCommandLine, AnUnknownAutoplayProfileIsNamedBeforeTheUsage) {
+    const GameRun r = RunGame("--headless --autoplay=expert --seconds 1 2>&1");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(
+        r.out,
+        std::string("torello: --autoplay needs a profile (default, new, casual or strong), not 'expert'\n") +
+            kGameUsage);
 }
 
 TEST(GameCommandLine, DataLivesInTheGamesFolder) {

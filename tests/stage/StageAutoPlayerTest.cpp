@@ -81,8 +81,9 @@ TEST(AutoPlayer, TenMinutesOnEasyFinishGamesScoreAndReachLevelThree) {
                 r.totalScore, r.moves);
 }
 
+// Easy's first level asks for 15 lines.
 TEST(AutoPlayer, TouchModeClearsRowsToo) {
-    const RunResult r = RunAutoplay(7, 120.0, 0.016666, false);
+    const RunResult r = RunAutoplay(7, 240.0, 0.016666, false);
     EXPECT_GE(r.maxLevel, 2);
     EXPECT_GT(r.moves, 20);
 }

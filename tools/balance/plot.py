@@ -9,7 +9,13 @@ import matplotlib
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 
-STYLE = {"idle": ("#999999", ":"), "new": ("#2a9d8f", "-"), "casual": ("#e9c46a", "-"), "strong": ("#e76f51", "-")}
+# Drawn widest first, so that curves which run together still show each other.
+STYLE = {
+    "strong": ("#e76f51", "-", 5.0),
+    "casual": ("#e9c46a", "-", 3.0),
+    "new": ("#2a9d8f", "-", 1.8),
+    "idle": ("#555555", ":", 1.5),
+}
 
 
 def main(src, dst, title=""):
@@ -23,10 +29,10 @@ def main(src, dst, title=""):
     difficulties = ["Easy", "Normal", "Hard"]
     fig, axes = plt.subplots(1, 3, figsize=(13, 4), sharey=True)
     for ax, diff in zip(axes, difficulties):
-        for profile, (colour, dash) in STYLE.items():
+        for profile, (colour, dash, width) in STYLE.items():
             if (diff, profile) in curves:
                 xs, ys = curves[(diff, profile)]
-                ax.step(xs, ys, where="post", color=colour, linestyle=dash, linewidth=2, label=profile)
+                ax.step(xs, ys, where="post", color=colour, linestyle=dash, linewidth=width, label=profile)
         ax.set_title(diff)
         ax.set_xlabel("minutes of play")
         ax.grid(alpha=0.3)
