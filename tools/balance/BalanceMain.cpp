@@ -27,6 +27,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Log.h"
+#include "kestrel/util/LogWrapper.h"
 #include "shell/art/GameArt.h"
 #include "shell/stagescreen/GameStageScene.h"
 #include "stage/GameStageManager.h"
@@ -176,6 +177,8 @@ int main(int argc, char** argv) {
     Options opt;
     if (!ParseArgs(argc, argv, opt)) return 2;
     engine::Log::SetConsoleEnabled(false);
+    // The tables' load summaries go to stderr: stdout is the report.
+    LogWrapper::Instance().SetExtLogFunc([](const std::string& line) { std::fputs(line.c_str(), stderr); });
     TableManager tables;
     tables.LoadTables();
     const GameArt::Installation art;  // the stage screen's pictures, as at the game's start
