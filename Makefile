@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test bench deps release package clean
+.PHONY: run test bench balance deps release package clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -30,6 +30,10 @@ test: package
 
 bench: release
 	@./scripts/run-bench.sh
+
+# The level balance report: a table here, build/balance/balance.png, and the targets checked.
+balance: release
+	@./scripts/run-balance.sh
 
 clean:
 	rm -rf build

@@ -5,6 +5,7 @@
 #include "engine/app/Application.h"
 #include "engine/io/AppIdentity.h"
 #include "shell/GameSetup.h"
+#include "stage/StageAutoPlayer.h"
 
 namespace {
 
@@ -17,7 +18,8 @@ engine::AppIdentity TorelloIdentity() {
     id.envPrefix = "TORELLO";
     id.usage =
         "usage: torello [--data-dir DIR] [--headless] [--fixed-dt S] [--seed N] [--script FILE]\n"
-        "               [--seconds S] [--autoplay] [--log FILE]\n";
+        "               [--seconds S] [--autoplay[=PROFILE]] [--log FILE]\n"
+        "  --autoplay=PROFILE  the autoplayer's skill: default, new, casual or strong\n";
     id.flags = {"autoplay"};
     // Installed: /usr/games/torello reads /usr/share/games/torello/assets (cmake/Install.cmake).
     id.installedAssetsDir = TORELLO_INSTALLED_ASSETS_DIR;
@@ -41,6 +43,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::AppOptions& o = cl.options;
+    if (const std::string profile = o.Value("autoplay");
+        o.values.count("autoplay") > 0 && !StageAutoPlayer::FindProfile(profile)) {
+        std::fprintf(stderr, "%s: --autoplay needs a profile (default, new, casual or strong), not '%s'\n%s",
+                     id.name.c_str(), profile.c_str(), engine::CommandLineUsage().c_str());
+        return 2;
+    }
     if (!o.headless && !engine::DisplayAvailable()) {
         // Nobody can see a window here: show what the game does instead.
         std::fprintf(stderr,

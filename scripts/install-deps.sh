@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
   xvfb xauth fonts-dejavu-core fonts-noto-core fonts-noto-cjk time
-  python3 clang-format-14
+  python3 python3-matplotlib clang-format-14
   dpkg-dev desktop-file-utils appstream man-db debootstrap
 )
 

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int kSpecial = 100;
-constexpr int kPlanLimit = 24;
 constexpr int kInfeasible = std::numeric_limits<int>::max();
 
 struct Plan {
@@ -42,7 +41,8 @@ int DepthOf(const std::vector<int>& bucket, int target) {
 }
 
 // Plays the bottom row for one target type on a copy of the board and counts the moves.
-Plan PlanFor(const StageAutoPlayer::Board& start, int target) {
+// A plan longer than `limit` moves is not seen.
+Plan PlanFor(const StageAutoPlayer::Board& start, int target, int limit) {
     using Move = StageAutoPlayer::Move;
     using Kind = StageAutoPlayer::MoveKind;
     std::vector<std::vector<int>> b = start.buckets;
@@ -59,7 +59,7 @@ Plan PlanFor(const StageAutoPlayer::Board& start, int target) {
         ++cost;
     };
 
-    for (int guard = 0; guard < kPlanLimit; ++guard) {
+    for (int guard = 0; guard < limit; ++guard) {
         std::vector<size_t> needing;
         for (size_t i = 0; i < n; ++i) {
             if (!Good(b[i], target)) needing.push_back(i);
@@ -125,6 +125,41 @@ Plan PlanFor(const StageAutoPlayer::Board& start, int target) {
 
 }  // namespace
 
+// ---- Profiles -------------------------------------------------------------------------------
+
+const std::vector<StageAutoPlayer::Profile>& StageAutoPlayer::Profiles() {
+    static const std::vector<Profile> profiles = {
+        {"default", 0.25f, 24, 0.0f},
+        // Slow, sees a row only when it is two moves away, and one move in six goes astray.
+        {"new", 1.0f, 2, 0.2f},
+        {"casual", 0.5f, 6, 0.06f},
+        {"strong", 0.2f, 24, 0.01f},
+    };
+    return profiles;
+}
+
+const StageAutoPlayer::Profile* StageAutoPlayer::FindProfile(std::string_view name) {
+    for (const Profile& p : Profiles()) {
+        if (p.name == name) return &p;
+    }
+    return nullptr;
+}
+
+void StageAutoPlayer::UseProfile(const Profile& profile) {
+    thinkSec_ = profile.reactionSec;
+    lookAhead_ = std::max(1, profile.lookAhead);
+    mistakeRate_ = std::clamp(profile.mistakeRate, 0.0f, 1.0f);
+}
+
+double StageAutoPlayer::NextRandom() {
+    // splitmix64: small, fast and the same on every platform.
+    uint64_t z = (rng_ += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) * (1.0 / 9007199254740992.0);
+}
+
 // ---- Planning -------------------------------------------------------------------------------
 
 StageAutoPlayer::Board StageAutoPlayer::ReadBoard(const GameStageManager& stage) {
@@ -145,7 +180,7 @@ StageAutoPlayer::Board StageAutoPlayer::ReadBoard(const GameStageManager& stage)
     return board;
 }
 
-StageAutoPlayer::Move StageAutoPlayer::ChooseMove(const Board& board) {
+StageAutoPlayer::Move StageAutoPlayer::ChooseMove(const Board& board, int lookAhead) {
     const size_t n = board.buckets.size();
     if (n == 0) return {};
     const bool moverHasSpace = static_cast<int>(board.mover.size()) < board.moverCapacity;
@@ -181,7 +216,7 @@ StageAutoPlayer::Move StageAutoPlayer::ChooseMove(const Board& board) {
     Plan best;
     int bestGood = -1;
     for (int target : targets) {
-        const Plan plan = PlanFor(board, target);
+        const Plan plan = PlanFor(board, target, std::max(1, lookAhead));
         if (plan.cost == kInfeasible) continue;
         int good = 0;
         for (const auto& bucket : board.buckets) good += Good(bucket, target) ? 1 : 0;
@@ -245,7 +280,13 @@ void StageAutoPlayer::PlayFrame(float now) {
             if (now < nextMoveAt_) return;
             const StageResultData* result = stageManager_->stageData();
             if (gameSec_ > 0.0f && result && result->PlaySeconds >= gameSec_) return;
-            const Move move = ChooseMove(ReadBoard(*stageManager_));
+            Move move = ChooseMove(ReadBoard(*stageManager_), lookAhead_);
+            if (move.kind != MoveKind::None && mistakeRate_ > 0.0f && NextRandom() < mistakeRate_) {
+                // A slip: the finger lands on another column or swipes the other way.
+                const int count = static_cast<int>(stageManager_->bucketList().size());
+                move.bucket = std::min(count - 1, static_cast<int>(NextRandom() * count));
+                move.kind = NextRandom() < 0.5 ? MoveKind::Up : MoveKind::Down;
+            }
             Bucket* bucket = stageManager_->BucketAt(move.bucket);
             if (move.kind == MoveKind::None || !bucket || bucket->IsAligning) return;
             current_ = move;

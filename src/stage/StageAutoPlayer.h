@@ -18,16 +18,36 @@ class GameStageManager;
 
 class StageAutoPlayer : public engine::Component {
   public:
+    struct Profile {
+        std::string name;
+        float reactionSec = 0.25f;  // game seconds between one move and the next
+        int lookAhead = 24;         // moves it plans ahead to make a row
+        float mistakeRate = 0.0f;   // share of moves that go wrong
+    };
+    // The shipped profiles: "default" (plain --autoplay), "new", "casual" and "strong".
+    static const std::vector<Profile>& Profiles();
+    // The profile of that name, or null.
+    static const Profile* FindProfile(std::string_view name);
+
     GameStageManager* stageManager_ = nullptr;
     // Game seconds between the end of one move and the start of the next (a person's reaction).
     float thinkSec_ = 0.25f;
+    // Moves the planner looks ahead for a row.
+    int lookAhead_ = 24;
+    // Share of moves made to a random bucket in a random direction instead of the planned one.
+    float mistakeRate_ = 0.0f;
     // Game seconds before a window's button is pressed.
     float menuDelaySec_ = 1.0f;
     // Continue after an overflow (when the gold allows it) instead of ending the game.
     bool useContinue_ = true;
-    // Seconds of play after which it lets the rings pile up, so that soak runs finish games
-    // (0: it plays on until the board beats it). Easy's boards do not beat it.
-    float gameSec_ = 150.0f;
+    // Seconds of play after which it lets the rings pile up (0: it plays on until the board
+    // beats it, as a person does).
+    float gameSec_ = 0.0f;
+
+    // Takes a profile's reaction, look-ahead and mistake rate.
+    void UseProfile(const Profile& profile);
+    // Restarts the generator of mistakes.
+    void Seed(uint64_t seed) { rng_ = seed ^ 0x9e3779b97f4a7c15ULL; }
 
     enum class MoveKind { None, Up, Down };
     struct Move {
@@ -46,7 +66,7 @@ class StageAutoPlayer : public engine::Component {
 
     static Board ReadBoard(const GameStageManager& stage);
     // The next move for a board, or None to wait.
-    static Move ChooseMove(const Board& board);
+    static Move ChooseMove(const Board& board, int lookAhead = 24);
 
     int MovesMade() const { return movesMade_; }
     int GamesFinished() const { return gamesFinished_; }
@@ -65,6 +85,8 @@ class StageAutoPlayer : public engine::Component {
     void Press(engine::Vector2 world);
     void Drag(engine::Vector2 world);
     void Release(engine::Vector2 world);
+    // A number in [0, 1) from the generator of mistakes.
+    double NextRandom();
 
     int inputSubscription_ = 0;
     uint64_t runtimeId_ = 0;
@@ -78,4 +100,5 @@ class StageAutoPlayer : public engine::Component {
     int windowState_ = 0;
     int movesMade_ = 0;
     int gamesFinished_ = 0;
+    uint64_t rng_ = 0x9e3779b97f4a7c15ULL;
 };

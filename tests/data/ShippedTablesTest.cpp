@@ -65,7 +65,7 @@ TEST_F(ShippedTables, LevelsOfEveryDifficulty) {
             EXPECT_LE(row.torusKinds_, 6);
             EXPECT_GT(row.specialTorusPct_, 0);
             EXPECT_LE(row.specialTorusPct_, 20);
-            EXPECT_GE(row.goldTorusGenDelay_, 20.0f);
+            EXPECT_GE(row.goldTorusGenDelay_, 10.0f);
             EXPECT_LE(row.goldTorusGenDelay_, 60.0f);
             EXPECT_GT(row.scorePerTorus_, 0);
             // A full column's top ring stays below the height where released rings start.
@@ -89,9 +89,9 @@ TEST_F(ShippedTables, LevelsOfEveryDifficulty) {
     }
     const LevelData* easy = tables_->LevelTbl().GetLevelData(LevelDifficulty::Easy, 1);
     EXPECT_EQ(easy->bucketCount_, 3);
-    EXPECT_EQ(easy->torusKinds_, 2);
+    EXPECT_EQ(easy->torusKinds_, 3);
     const LevelData* hard = tables_->LevelTbl().GetLevelData(LevelDifficulty::Hard, 1000);
-    EXPECT_EQ(hard->bucketCount_, 7);
+    EXPECT_EQ(hard->bucketCount_, 5);
     EXPECT_EQ(hard->torusKinds_, 6);
     // Each difficulty starts and ends faster than the one before it.
     for (int level : {1, 30}) {

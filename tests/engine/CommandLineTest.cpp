@@ -72,6 +72,27 @@ TEST_F(CommandLineTest, OnlyTheProgramsOwnSwitchesAreKnown) {
     EXPECT_FALSE(Parse({"--autoplay"}).ok);
 }
 
+// A switch may carry a value (--autoplay=casual); the plain switch has none, and a name that only
+// starts like a switch is not one.
+TEST_F(CommandLineTest, ASwitchCanCarryAValue) {
+    const CommandLine valued = Parse({"--autoplay=casual", "--seed", "3"});
+    ASSERT_TRUE(valued.ok) << valued.error;
+    EXPECT_TRUE(valued.options.Flag("autoplay"));
+    EXPECT_EQ(valued.options.Value("autoplay"), "casual");
+    EXPECT_EQ(valued.options.seed, 3u);
+    const CommandLine plain = Parse({"--autoplay"});
+    ASSERT_TRUE(plain.ok);
+    EXPECT_TRUE(plain.options.Flag("autoplay"));
+    EXPECT_EQ(plain.options.values.count("autoplay"), 0u);
+    const CommandLine empty = Parse({"--autoplay="});
+    ASSERT_TRUE(empty.ok);
+    EXPECT_EQ(empty.options.values.count("autoplay"), 1u);
+    EXPECT_EQ(empty.options.Value("autoplay"), "");
+    EXPECT_FALSE(Parse({"--autoplayer=casual"}).ok);
+    EXPECT_FALSE(Parse({"--autoplay-casual"}).ok);
+    EXPECT_FALSE(Parse({"--seed=3"}).ok);  // the engine's own options take their value apart
+}
+
 TEST_F(CommandLineTest, UsageIsTheProgramsOrMadeFromTheOptions) {
     AppIdentity id = CurrentAppIdentity();
     id.name = "mygame";
@@ -105,7 +126,8 @@ GameRun RunGame(const std::string& args, const std::string& env = {}) {
 
 constexpr const char* kGameUsage =
     "usage: torello [--data-dir DIR] [--headless] [--fixed-dt S] [--seed N] [--script FILE]\n"
-    "               [--seconds S] [--autoplay] [--log FILE]\n";
+    "               [--seconds S] [--autoplay[=PROFILE]] [--log FILE]\n"
+    "  --autoplay=PROFILE  the autoplayer's skill: default, new, casual or strong\n";
 
 TEST(GameCommandLine, HelpPrintsTheUsage) {
     const GameRun r = RunGame("--help");
@@ -117,6 +139,15 @@ TEST(GameCommandLine, ABadOptionIsNamedBeforeTheUsage) {
     const GameRun r = RunGame("--bogus 2>&1");
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, std::string("torello: unknown option '--bogus'\n") + kGameUsage);
+}
+
+TEST(GameCommandLine, AnUnknownAutoplayProfileIsNamedBeforeTheUsage) {
+    const GameRun r = RunGame("--headless --autoplay=expert --seconds 1 2>&1");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(
+        r.out,
+        std::string("torello: --autoplay needs a profile (default, new, casual or strong), not 'expert'\n") +
+            kGameUsage);
 }
 
 TEST(GameCommandLine, DataLivesInTheGamesFolder) {

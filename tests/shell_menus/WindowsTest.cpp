@@ -51,19 +51,19 @@ class WindowsTest : public ScreenFixture {
     }
 };
 
-// With 300 gold, items priced 220 and 150: the first leaves 80 and the second cannot be bought
+// With 250 gold, items priced 180 and 120: the first leaves 70 and the second cannot be bought
 // until the first is put back.
 TEST_F(WindowsTest, RemainingGoldDecidesWhatCanStillBeChosen) {
-    SetGold(300);
+    SetGold(250);
     ShopItemGroup* shop = OpenShop();
-    ItemSelectButton* big = ByPrice(shop, 220);
-    ItemSelectButton* other = ByPrice(shop, 150);
+    ItemSelectButton* big = ByPrice(shop, 180);
+    ItemSelectButton* other = ByPrice(shop, 120);
     EXPECT_TRUE(big->LooksEnabled());
     EXPECT_TRUE(other->LooksEnabled());
     big->OnItemSelectButtonClick();
     EXPECT_TRUE(big->IsSelected);
     EXPECT_TRUE(big->checkMark_->activeSelf());
-    EXPECT_EQ(shop->RemainGold(), 80);
+    EXPECT_EQ(shop->RemainGold(), 70);
     EXPECT_FALSE(other->LooksEnabled());
     other->OnItemSelectButtonClick();
     EXPECT_FALSE(other->IsSelected);
@@ -71,24 +71,24 @@ TEST_F(WindowsTest, RemainingGoldDecidesWhatCanStillBeChosen) {
     big->OnItemSelectButtonClick();
     EXPECT_FALSE(big->IsSelected);
     EXPECT_TRUE(other->LooksEnabled());
-    EXPECT_EQ(shop->remainGold_->text, "300");
+    EXPECT_EQ(shop->remainGold_->text, "250");
 }
 
 TEST_F(WindowsTest, AChosenItemKeepsTheEnabledTintBelowItsOwnPrice) {
-    SetGold(300);
+    SetGold(270);
     ShopItemGroup* shop = OpenShop();
-    ItemSelectButton* dear = ByPrice(shop, 280);
+    ItemSelectButton* dear = ByPrice(shop, 220);
     dear->OnItemSelectButtonClick();
-    EXPECT_EQ(shop->RemainGold(), 20);
+    EXPECT_EQ(shop->RemainGold(), 50);
     EXPECT_TRUE(dear->LooksEnabled());
     EXPECT_EQ(dear->GetComponent<engine::Image>()->color, dear->enabledColor_);
-    EXPECT_EQ(ByPrice(shop, 100)->GetComponent<engine::Image>()->color, ByPrice(shop, 100)->disabledColor_);
+    EXPECT_EQ(ByPrice(shop, 60)->GetComponent<engine::Image>()->color, ByPrice(shop, 60)->disabledColor_);
 }
 
 TEST_F(WindowsTest, TouchingAnItemShowsItsDescriptionEvenWhenItCannotBeBought) {
     SetGold(0);
     ShopItemGroup* shop = OpenShop();
-    ItemSelectButton* b = ByPrice(shop, 250);
+    ItemSelectButton* b = ByPrice(shop, 200);
     b->OnItemSelectButtonClick();
     EXPECT_FALSE(b->IsSelected);
     EXPECT_EQ(shop->itemDesc_->desc_->text, "Wild rings appear. They match any color.");
@@ -111,27 +111,27 @@ TEST_F(WindowsTest, ReadyWithNothingChosenEmptiesTheListAndPaysNothing) {
     ShopItemGroup* shop = OpenShop();
     shop->OnReadyButtonClick();
     EXPECT_TRUE(player.SelectedItemList().empty());
-    EXPECT_EQ(player.Gold(), 400);
+    EXPECT_EQ(player.Gold(), 440);
 }
 
 TEST_F(WindowsTest, ReadyPaysTheChosenItemsAndStoresThePlayer) {
     SetGold(1000);
     ShopItemGroup* shop = OpenShop();
-    ByPrice(shop, 220)->OnItemSelectButtonClick();
-    ByPrice(shop, 150)->OnItemSelectButtonClick();
+    ByPrice(shop, 180)->OnItemSelectButtonClick();
+    ByPrice(shop, 120)->OnItemSelectButtonClick();
     EXPECT_EQ(player.Gold(), 1000);  // nothing is paid before Ready
     shop->OnReadyButtonClick();
-    EXPECT_EQ(player.Gold(), 630);
+    EXPECT_EQ(player.Gold(), 700);
     ASSERT_EQ(player.SelectedItemList().size(), 2u);
     engine::PreferenceStore reader;
     ASSERT_TRUE(reader.Open(dir / "prefs.sqlite3"));
-    EXPECT_THAT(reader.GetString("player", ""), ::testing::HasSubstr("630"));
+    EXPECT_THAT(reader.GetString("player", ""), ::testing::HasSubstr("700"));
 }
 
 TEST_F(WindowsTest, ReopeningShowsEveryItemUnchosen) {
     SetGold(1000);
     ShopItemGroup* shop = OpenShop();
-    ByPrice(shop, 220)->OnItemSelectButtonClick();
+    ByPrice(shop, 180)->OnItemSelectButtonClick();
     shop->WindowShowHide(false);
     shop->WindowShowHide(true);
     shop->Init();

@@ -1,4 +1,4 @@
-// `torello --headless --autoplay` as a soak run: ten minutes of game time at a fixed step with a
+// `torello --headless --autoplay=new` as a soak run: ten minutes of game time at a fixed step with a
 // seed finish games, score, reach level 3 or more, and end the same way every time.
 
 #include <gtest/gtest.h>
@@ -29,8 +29,9 @@ std::vector<Game> Games(const std::string& output) {
 TEST(StageAutoplayRun, TenSeededMinutesOnEasyFinishGamesAndRepeatExactly) {
     // Each run starts from a fresh data folder: the same start, the same seed, the same game.
     auto args = [](const std::string& dataDir) {
-        return std::vector<std::string>{"--headless", "--autoplay", "--seed", "7",          "--fixed-dt",
-                                        "0.016666",   "--seconds",  "600",    "--data-dir", dataDir};
+        // A new player's games end by themselves; the other profiles can outlast ten minutes of Easy.
+        return std::vector<std::string>{"--headless", "--autoplay=new", "--seed", "7",          "--fixed-dt",
+                                        "0.016666",   "--seconds",      "600",    "--data-dir", dataDir};
     };
     e2e::TempDir data;
     const e2e::RunResult first = e2e::RunGame(args(data.Path()), 300);

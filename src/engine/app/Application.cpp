@@ -53,10 +53,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     CommandLine result;
     AppOptions& o = result.options;
     const std::vector<std::string>& gameFlags = CurrentAppIdentity().flags;
+    // A game switch is --NAME, or --NAME=VALUE to give it a value as well.
     auto gameFlag = [&](std::string_view arg) -> const std::string* {
         if (arg.substr(0, 2) != "--") return nullptr;
+        const std::string_view name = arg.substr(2, arg.find('=') - 2);  // npos - 2 still reads to the end
         for (const std::string& f : gameFlags)
-            if (arg.substr(2) == f) return &f;
+            if (name == f) return &f;
         return nullptr;
     };
     for (int i = 1; i < argc; ++i) {
@@ -76,6 +78,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             o.headless = true;
         } else if (const std::string* flag = gameFlag(arg)) {
             o.SetFlag(*flag);
+            if (const size_t eq = arg.find('='); eq != std::string_view::npos)
+                o.values[*flag] = std::string(arg.substr(eq + 1));
         } else if (arg == "--data-dir") {
             if (!value(v)) return result;
             o.dataDir = v;

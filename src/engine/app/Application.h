@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -27,9 +28,15 @@ struct AppOptions {
     double seconds = 0.0;          // --seconds S: end the run after S seconds of game-loop time (0: never)
     std::string logFile;           // --log FILE
     std::set<std::string, std::less<>> flags;  // the game's own switches that were given (--NAME)
+    std::map<std::string, std::string, std::less<>> values;  // their values (--NAME=VALUE)
 
     bool Flag(std::string_view name) const { return flags.count(name) > 0; }
     void SetFlag(std::string name) { flags.insert(std::move(name)); }
+    // The value a switch was given with --NAME=VALUE; empty when none.
+    std::string Value(std::string_view name) const {
+        const auto it = values.find(name);
+        return it == values.end() ? std::string() : it->second;
+    }
 };
 
 struct CommandLine {

@@ -7,7 +7,8 @@
 //   id.name = "mygame";                 // messages, the usage line
 //   id.dataFolder = "mygame";           // ~/.local/share/mygame
 //   id.envPrefix = "MYGAME";            // MYGAME_ASSETS, MYGAME_FONT_DIR
-//   id.flags = {"demo"};                // --demo sets AppOptions::Flag("demo")
+//   id.flags = {"demo"};                // --demo sets AppOptions::Flag("demo"); --demo=fast also
+//                                       // sets AppOptions::Value("demo") to "fast"
 //   id.installedAssetsDir = "../share/games/mygame/assets";   // from /usr/games/mygame
 //   engine::SetAppIdentity(id);
 
@@ -22,7 +23,7 @@ struct AppIdentity {
     std::string dataFolder = "game";  // below $XDG_DATA_HOME, or ~/.local/share
     std::string envPrefix = "GAME";   // environment variables are PREFIX_NAME
     std::string usage;                // the --help text; empty: one made from the options
-    std::vector<std::string> flags;   // the game's own switches, each given as --NAME
+    std::vector<std::string> flags;   // the game's own switches, each given as --NAME or --NAME=VALUE
     // Where an installed copy keeps its assets, relative to the program's folder (an absolute path
     // is taken as it is); looked at after an "assets" folder beside the program.
     std::string installedAssetsDir;

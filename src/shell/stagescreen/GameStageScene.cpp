@@ -201,7 +201,13 @@ GameStageManager* BuildGameStageScene(engine::Scene& /*scene*/, StageHost* host)
 
     const engine::Application* app = engine::Application::Current();
     if (app && app->Options().Flag("autoplay")) {
-        engine::GameObject::Create("StageAutoPlayer")->AddComponent<StageAutoPlayer>()->stageManager_ = stage;
+        auto* player = engine::GameObject::Create("StageAutoPlayer")->AddComponent<StageAutoPlayer>();
+        player->stageManager_ = stage;
+        const std::string profile = app->Options().Value("autoplay");
+        if (const StageAutoPlayer::Profile* p =
+                StageAutoPlayer::FindProfile(profile.empty() ? "default" : profile))
+            player->UseProfile(*p);
+        player->Seed(app->Options().seed.value_or(0));
     }
     return stage;
 }
