@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "data/LevelData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -137,6 +139,21 @@ int GameStageManager::BucketIndexAt(float worldX) const {
 Bucket* GameStageManager::BucketAt(int index) const {
     if (index < 0 || index >= static_cast<int>(bucketList_.size())) return nullptr;
     return bucketList_[static_cast<size_t>(index)];
+}
+
+int GameStageManager::MoverColumn() const {
+    if (!mover_) return -1;
+    const float x = mover_->transform().LocalPosition().x;
+    int best = -1;
+    float bestDist = 0.0f;
+    for (size_t i = 0; i < bucketList_.size(); ++i) {
+        const float d = std::fabs(bucketList_[i]->transform().LocalPosition().x - x);
+        if (best < 0 || d < bestDist) {
+            bestDist = d;
+            best = static_cast<int>(i);
+        }
+    }
+    return best;
 }
 
 // ---- Line check and removal -----------------------------------------------------------------

@@ -143,6 +143,9 @@ class GameStageManager : public engine::Component {
     // The column of a world x when a bucket stands there, else -1.
     int BucketIndexAt(float worldX) const;
     Bucket* BucketAt(int index) const;
+    // The column of the bucket the mover stands under (the nearest by place), -1 without a mover
+    // or buckets.
+    int MoverColumn() const;
 
   protected:
     void Awake() override;
