@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -107,6 +109,34 @@ TEST(StageWindowFlow, GameOverNewGameCloseTwiceThenTapsReachTheMainMenu) {
     EXPECT_EQ(menu["stageState"], nullptr);
     EXPECT_EQ(menu["moverColumn"], nullptr);
     EXPECT_EQ(menu["gameCount"], 1);
+}
+
+}  // namespace
+
+namespace {
+
+int CountLines(const std::string& text, const std::string& prefix) {
+    int n = 0;
+    for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) ++n;
+    return n;
+}
+
+// Every game of an autoplay run is counted and pictured, also when each game has a stage scene of
+// its own (the stage's result serials start again in each).
+TEST(AutoplayRun, CountsAndScreenshotsEveryGameOver) {
+    e2e::TempDir dir;
+    const e2e::RunResult run = e2e::RunGame({"--headless", "--fixed-dt", "0.05", "--seed", "3", "--data-dir",
+                                             dir.Path(), "--autoplay", "--seconds", "1500"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const int ended = CountLines(run.output, "Analytics event StageEnd_Easy");
+    ASSERT_GE(ended, 3) << run.output;
+    EXPECT_EQ(CountLines(run.output, "StageAutoPlayer game "), ended);
+    EXPECT_NE(run.output.find("autoplay: games played " + std::to_string(ended) + ","), std::string::npos)
+        << run.output;
+    for (int game = 1; game <= ended; ++game) {
+        EXPECT_TRUE(std::filesystem::exists(dir.File("autoplay-gameover-" + std::to_string(game) + ".png")))
+            << game;
+    }
 }
 
 }  // namespace
