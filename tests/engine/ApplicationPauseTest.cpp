@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 
@@ -111,6 +113,28 @@ TEST_F(ApplicationPauseTest, TheGameClockAndTimedWaitsStandWhileAway) {
     for (int i = 0; i < 60; ++i) rt.Step(1.0 / 60.0);
     EXPECT_NEAR(Time::GameTime(), awayAt + 1.0, 1e-9);
     EXPECT_EQ(p->waits, 4);
+}
+
+// The tutorial's pages and the menus' blinking keys are animators, some on the unscaled clock.
+TEST_F(ApplicationPauseTest, AnimatorsOnEitherClockStandWhileAway) {
+    Animator* animators[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        auto* a = GameObject::Create("Anim")->AddComponent<Animator>();
+        a->unscaledTime = i == 1;
+        a->AddClip(std::make_shared<AnimationClip>("page", 10.0f, true));
+        a->AddState("page", "page");
+        animators[i] = a;
+    }
+    for (int i = 0; i < 30; ++i) rt.Step(1.0 / 60.0);
+    rt.SetApplicationPaused(true);
+    rt.Step(1.0 / 60.0);
+    const float at[2] = {animators[0]->time(), animators[1]->time()};
+    EXPECT_GT(at[0], 0.0f);
+    for (int i = 0; i < 120; ++i) rt.Step(1.0 / 60.0);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(animators[i]->time(), at[i]) << (i == 1 ? "unscaled" : "scaled");
+    rt.SetApplicationPaused(false);
+    for (int i = 0; i < 31; ++i) rt.Step(1.0 / 60.0);
+    for (int i = 0; i < 2; ++i) EXPECT_NEAR(animators[i]->time(), at[i] + 0.5f, 1e-3f);
 }
 
 }  // namespace
