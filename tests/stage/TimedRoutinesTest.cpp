@@ -211,4 +211,76 @@ TEST_F(TimedRoutinesTest, LeavingTheApplicationDuringTheContinueOfferChangesNoth
     EXPECT_EQ(stage->State(), StageState::SS_Continue);
 }
 
+// ---- Fast double moves --------------------------------------------------------------------------
+
+class DoubleMoveTest : public TimedRoutinesTest, public ::testing::WithParamInterface<int> {
+  protected:
+    void SetUp() override {
+        engine::Random::Seed(1);
+        host.SetLevels(LevelDifficulty::Easy, {MakeLevel(1, 10, 3, 8, 3, 0.01f)});
+    }
+    void Step10ms(int n) {
+        for (int i = 0; i < n; ++i) rt.Step(0.010);
+    }
+};
+
+// Two Down presses 10 to 60 ms apart (the re-alignment takes 60 ms): both rings reach the mover.
+TEST_P(DoubleMoveTest, TwoDownPressesBothMove) {
+    StartPlay();
+    Fill(0, {1, 2, 3});
+    B(0)->SheftMover();
+    B(0)->GestureDown();
+    Step10ms(GetParam() / 10);
+    B(0)->GestureDown();
+    Step10ms(20);
+    EXPECT_EQ(stage->mover_->Count(), 2);
+    EXPECT_EQ(Types(0), std::vector<int>{3});
+    EXPECT_EQ(screen.record.Count("ui.MoveRefused 0"), 0);
+}
+INSTANTIATE_TEST_SUITE_P(ApartMs, DoubleMoveTest, ::testing::Values(10, 20, 30, 40, 50, 60));
+
+TEST_F(DoubleMoveTest, OneMoveIsKeptAndAThirdIsRefused) {
+    StartPlay();
+    Fill(0, {1, 2, 3, 1});
+    B(0)->SheftMover();
+    B(0)->GestureDown();
+    B(0)->GestureDown();
+    B(0)->GestureDown();
+    EXPECT_EQ(screen.record.Count("ui.MoveRefused 0"), 1) << "the refusal is felt";
+    Step10ms(30);
+    EXPECT_EQ(stage->mover_->Count(), 2);
+    EXPECT_EQ(Types(0), (std::vector<int>{3, 1}));
+}
+
+TEST_F(DoubleMoveTest, AKeptMoveIsNotPlayedIntoTheRowCheckItsRealignmentStarted) {
+    StartPlay();
+    Fill(0, {1});
+    Fill(2, {1, 2});
+    engine::GameObject* obj = B(1)->torusPref.Instantiate(&B(1)->gameObject());
+    Torus* ring = obj->GetComponent<Torus>();
+    ring->Init(stage, 1);
+    ASSERT_TRUE(stage->mover_->Push(ring));
+    B(1)->SheftMover();
+    B(1)->GestureUp();  // completes row 0 when the re-alignment ends
+    B(1)->GestureDown();
+    Step10ms(10);
+    EXPECT_EQ(stage->State(), StageState::SS_CheckLine);
+    EXPECT_EQ(screen.record.Count("ui.MoveRefused 1"), 1);
+    EXPECT_EQ(stage->mover_->Count(), 0) << "the kept Down did not take a ring of the row";
+    RunUntilPlay();
+    EXPECT_EQ(stage->stageData()->Score, 30);
+    EXPECT_EQ(Types(2), std::vector<int>{2});
+}
+
+TEST_F(DoubleMoveTest, AMoveDuringARowCheckIsRefused) {
+    StartPlay();
+    Fill(0, {1});
+    Fill(1, {1});
+    Fill(2, {1});
+    stage->CheckHorizontalLineThenChangeState();
+    ASSERT_EQ(stage->State(), StageState::SS_CheckLine);
+    B(2)->GestureDown();
+    EXPECT_EQ(screen.record.Count("ui.MoveRefused 2"), 1);
+}
+
 }  // namespace
