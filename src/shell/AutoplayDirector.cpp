@@ -16,7 +16,7 @@
 
 namespace {
 constexpr float kMenuDelay_sec = 1.0f;
-constexpr int kMaxShots = 12;
+constexpr int kMaxShots = 12;  // the menu and level pictures; every game over has its own
 }  // namespace
 
 bool AutoplayDirector::Call(const char* op) {
@@ -26,10 +26,10 @@ bool AutoplayDirector::Call(const char* op) {
     return engine::Automation::Call(text.substr(0, dot), text.substr(dot + 1), std::nullopt, error);
 }
 
-void AutoplayDirector::Shot(const std::string& name) {
+void AutoplayDirector::Shot(const std::string& name, bool always) {
     engine::Display* display = engine::Display::Current();
-    if (!display || shots_ >= kMaxShots) return;
-    ++shots_;
+    if (!display || (!always && shots_ >= kMaxShots)) return;
+    if (!always) ++shots_;
     display->SaveScreenshot(engine::Paths::PersistentDataPath() + "/autoplay-" + name + ".png");
 }
 
@@ -43,6 +43,9 @@ void AutoplayDirector::Update() {
         lastScene_ = scene;
         sceneSince_ = now;
         menuStep_ = 0;
+        // Each load of the stage scene has a stage of its own, whose result serials start again.
+        gameSerial_ = -1;
+        gameOverSeen_ = false;
     }
     if (now - sceneSince_ < kMenuDelay_sec) return;
     switch (gm->CurrentScene) {
@@ -119,7 +122,7 @@ void AutoplayDirector::InGameStage() {
                           std::to_string(result ? result->Score : 0) + ", level " +
                           std::to_string(result ? result->Level : 0) + ", lines " +
                           std::to_string(result ? result->TotalLines : 0));
-        Shot("gameover-" + std::to_string(gamesPlayed_));
+        Shot("gameover-" + std::to_string(gamesPlayed_), true);
         // Back to the main menu before the stage's own player would start a new game here.
         stage->OnMainMenuButtonClick();
     }

@@ -4,10 +4,13 @@
 // the main menu and starts again. It reports each level reached, leaves screenshots of the run in
 // the data folder, and sums up games and the best score at the end.
 
+#include <string>
+
 #include "engine/core/Component.h"
 
 class AutoplayDirector : public engine::Component {
   public:
+    // Games that reached game over, each counted once.
     int GamesPlayed() const { return gamesPlayed_; }
 
   protected:
@@ -19,7 +22,8 @@ class AutoplayDirector : public engine::Component {
     void InTutorial();
     void InGameStage();
     bool Call(const char* op);
-    void Shot(const std::string& name);
+    // A screenshot in the data folder; beyond the first few only when `always` (game overs).
+    void Shot(const std::string& name, bool always = false);
 
     int lastScene_ = -1;
     float sceneSince_ = 0.0f;

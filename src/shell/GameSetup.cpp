@@ -35,6 +35,7 @@
 #include "shell/stagescreen/GameStageScene.h"
 #include "shell/stagescreen/StageScreenAutomation.h"
 #include "shell/tutorial/TutorialScene.h"
+#include "shell/windows/DialogName.h"
 #include "stage/GameStageManager.h"
 #include "stage/StageResultData.h"
 #include "stage/StageStateManager.h"
@@ -91,6 +92,17 @@ std::string DumpGameState() {
         j["scoreHighEasy"] = q.scoreHighEasy_;
         j["scoreHighNormal"] = q.scoreHighNormal_;
         j["scoreHighHard"] = q.scoreHighHard_;
+    }
+    nlohmann::ordered_json windows = nlohmann::ordered_json::array();
+    for (const std::string& name : ShownDialogs()) windows.push_back(name);
+    j["windows"] = windows;
+    const bool inPlay =
+        stage && (stage->State() == StageState::SS_Play || stage->State() == StageState::SS_CheckLine);
+    const int column = inPlay ? stage->MoverColumn() : -1;
+    if (column >= 0) {
+        j["moverColumn"] = column;
+    } else {
+        j["moverColumn"] = nullptr;
     }
     return j.dump(2);
 }

@@ -8,6 +8,7 @@
 #include "stage/GameStageManager.h"
 #include "stage/Mover.h"
 #include "stage/StageHost.h"
+#include "stage/StageScreen.h"
 #include "stage/Torus.h"
 
 namespace {
@@ -123,15 +124,45 @@ bool Bucket::AddToTop(Torus* torus) {
     return true;
 }
 
+void Bucket::Refuse() {
+    if (stageManager_->uiCanvas) stageManager_->uiCanvas->MoveRefused(Id);
+}
+
+bool Bucket::KeepOrRefuse(Move move, const char* name) {
+    if (!IsAligning) return false;
+    if (keptMove_ == Move::None) {
+        engine::Log::Info(fmt::format("{}() isAligning true: kept for the end of the re-alignment", name));
+        keptMove_ = move;
+    } else {
+        engine::Log::Info(fmt::format("{}() isAligning true: a move is already kept", name));
+        Refuse();
+    }
+    return true;
+}
+
+void Bucket::PlayKeptMove() {
+    const Move move = keptMove_;
+    keptMove_ = Move::None;
+    if (move == Move::None) return;
+    if (stageManager_->State() != StageState::SS_Play) {
+        // The re-alignment's row check began: the board changes under the move.
+        Refuse();
+        return;
+    }
+    if (move == Move::Up) {
+        GestureUp();
+    } else {
+        GestureDown();
+    }
+}
+
 void Bucket::GestureUp() {
     if (stageManager_->State() != StageState::SS_Play) {
         engine::Log::Info("GestureUp() stageManager_.State != StageState.SS_Play");
+        if (stageManager_->State() == StageState::SS_CheckLine) Refuse();
         return;
     }
-    if (IsAligning) {
-        engine::Log::Info("GestureUp() isAligning true");
-        return;
-    }
+    if (KeepOrRefuse(Move::Up, "GestureUp")) return;
     if (!HasSpace()) return;
     Torus* torus = mover_ ? mover_->Pop() : nullptr;
     if (!torus) return;
@@ -144,12 +175,10 @@ void Bucket::GestureUp() {
 void Bucket::GestureDown() {
     if (stageManager_->State() != StageState::SS_Play) {
         engine::Log::Info("GestureDown() stageManager_.State != StageState.SS_Play");
+        if (stageManager_->State() == StageState::SS_CheckLine) Refuse();
         return;
     }
-    if (IsAligning) {
-        engine::Log::Info("GestureDown() isAligning true");
-        return;
-    }
+    if (KeepOrRefuse(Move::Down, "GestureDown")) return;
     if (!mover_ || !mover_->HasSpace()) return;
     Torus* torus = GetFromBottom();
     if (!torus) return;
@@ -191,6 +220,7 @@ engine::Routine Bucket::AligningUp(int index, Torus* torus, bool checkLine) {
     }
     IsAligning = false;
     ResetTorusPos(checkLine);
+    PlayKeptMove();
 }
 
 engine::Routine Bucket::AligningDown(int index, bool checkLine) {
@@ -200,6 +230,7 @@ engine::Routine Bucket::AligningDown(int index, bool checkLine) {
     if (torusList_.empty()) {
         IsAligning = false;
         ResetTorusPos(checkLine);
+        PlayKeptMove();
         co_return;
     }
     for (int step = 0; step < aligningLoop_; ++step) {
@@ -210,6 +241,7 @@ engine::Routine Bucket::AligningDown(int index, bool checkLine) {
     }
     IsAligning = false;
     ResetTorusPos(checkLine);
+    PlayKeptMove();
 }
 
 void Bucket::ResetTorusPos(bool checkLine) {

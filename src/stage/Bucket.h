@@ -39,8 +39,13 @@ class Bucket : public engine::Component, public ITorusContainer {
     int GetTorusTypeId(int index) const;
     void TorusShowHideAll(bool show);
     bool SheftMover();
+    // A move on this bucket. During play it happens at once; during the bucket's re-alignment one
+    // move is kept and played when the re-alignment ends (unless a row check began then); any
+    // other move during a re-alignment or a row check is refused and the screen told so.
     void GestureUp();
     void GestureDown();
+    enum class Move { None, Up, Down };
+    Move keptMove() const { return keptMove_; }
     void DestroyTorus() override;
 
     int Count() const { return static_cast<int>(torusList_.size()); }
@@ -57,6 +62,11 @@ class Bucket : public engine::Component, public ITorusContainer {
 
   private:
     float LocalX() const;
+    // During a re-alignment: keep the move if none is kept yet. True when the move was handled
+    // (kept or refused), false when it can be made now.
+    bool KeepOrRefuse(Move move, const char* name);
+    void PlayKeptMove();
+    void Refuse();
 
     GameStageManager* stageManager_ = nullptr;
     float movingStartPosY_ = 7.1f;
@@ -71,4 +81,5 @@ class Bucket : public engine::Component, public ITorusContainer {
     int aligningLoop_ = 3;
     float aligningDelaySec_ = 0.02f;
     float aligningDist_ = 0.1f;
+    Move keptMove_ = Move::None;
 };

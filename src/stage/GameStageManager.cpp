@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "data/LevelData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -139,6 +141,21 @@ Bucket* GameStageManager::BucketAt(int index) const {
     return bucketList_[static_cast<size_t>(index)];
 }
 
+int GameStageManager::MoverColumn() const {
+    if (!mover_) return -1;
+    const float x = mover_->transform().LocalPosition().x;
+    int best = -1;
+    float bestDist = 0.0f;
+    for (size_t i = 0; i < bucketList_.size(); ++i) {
+        const float d = std::fabs(bucketList_[i]->transform().LocalPosition().x - x);
+        if (best < 0 || d < bestDist) {
+            bestDist = d;
+            best = static_cast<int>(i);
+        }
+    }
+    return best;
+}
+
 // ---- Line check and removal -----------------------------------------------------------------
 
 void GameStageManager::CheckHorizontalLineThenChangeState() {
@@ -179,6 +196,16 @@ int GameStageManager::CheckRemovableLine() const {
     }
 }
 
+bool GameStageManager::IsRowRemovable(int row) const {
+    const int ref = GetTorusTypeIdForCompare(row);
+    if (ref == -1) return false;
+    for (const Bucket* bucket : bucketList_) {
+        const int id = bucket->GetTorusTypeId(row);
+        if (id == -1 || (id != ref && id != ConstDefine.specialTorusId)) return false;
+    }
+    return true;
+}
+
 int GameStageManager::GetTorusTypeOfRemoveLine(int row) const {
     int type = -1;
     for (const Bucket* bucket : bucketList_) {
@@ -195,6 +222,16 @@ void GameStageManager::RemoveLine(int row, int lineCount) {
 }
 
 engine::Routine GameStageManager::RemoveRoutine(int row, int lineCount) {
+    // One removal at a time: the line check waits for a running one instead of finding its row
+    // again (its rings stay on the board for the first half second). The guard lives in the
+    // routine's frame, so a routine stopped early also counts as ended.
+    struct Running {
+        int& count;
+        explicit Running(int& c) : count(c) { ++count; }
+        ~Running() { --count; }
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+    } running(removalsRunning_);
     const float h = ConstDefine.torusHeight;
     const float worldPosY = ConstDefine.bucketPosY() + h * static_cast<float>(row) + h / 2.0f;
 
@@ -209,6 +246,12 @@ engine::Routine GameStageManager::RemoveRoutine(int row, int lineCount) {
     }
     co_await engine::WaitSeconds{0.5f};
 
+    // The row is removed and paid only if it is still a row of one colour.
+    if (!IsRowRemovable(row)) {
+        engine::Log::Info(fmt::format("GameStageManager.RemoveRoutine() row {} is no longer removable", row));
+        if (auto* check = dynamic_cast<StateLineCheck*>(stateManager_.Current())) check->Remove = false;
+        co_return;
+    }
     const int typeId = GetTorusTypeOfRemoveLine(row);
     for (Bucket* bucket : std::vector<Bucket*>(bucketList_)) bucket->RemoveAt(row);
 
@@ -292,12 +335,21 @@ engine::Routine GameStageManager::ShowFxFailedBucket(int bucketIndex) {
     ChangeState(continues >= ConstDefine.continueMax ? StageState::SS_GameOver : StageState::SS_Continue);
 }
 
-void GameStageManager::OnApplicationPause(bool /*paused*/) {
+void GameStageManager::OnApplicationPause(bool paused) {
+    // Leaving the window pauses a game in play through the pause button's path; coming back
+    // leaves it paused until the player resumes.
+    if (!paused || stateManager_.Next() == StageState::SS_Option) return;
     const StageState s = State();
     if (s == StageState::SS_Play || s == StageState::SS_CheckLine) OnOptionButtonClick();
 }
 
 void GameStageManager::OnOptionButtonClick() {
+    // A failure or end requested this frame goes first; the pause would replace it.
+    const StageState pending = stateManager_.Next();
+    if (pending != StageState::SS_Option && StageStateManager::EndingOrPausing(pending)) {
+        engine::Log::Info(fmt::format("OnOptionButtonClick() refused, next state:{}", ToString(pending)));
+        return;
+    }
     if (auto* option = dynamic_cast<StateOption*>(stateManager_.FindState(StageState::SS_Option))) {
         option->prevState = State();
     }

@@ -96,6 +96,10 @@ class GameStageManager : public engine::Component {
     void CheckHorizontalLineThenChangeState();
     bool CheckBucketAligning() const;
     int CheckRemovableLine() const;
+    // Every bucket holds a ring at `row` and they are all of one type (specials match any).
+    bool IsRowRemovable(int row) const;
+    // A row removal is running (its routine has not ended).
+    bool RemovalRunning() const { return removalsRunning_ > 0; }
     int GetTorusTypeIdForCompare(int row) const;
     int GetTorusTypeOfRemoveLine(int row) const;
     void RemoveLine(int row, int lineCount);
@@ -107,7 +111,8 @@ class GameStageManager : public engine::Component {
     // Flow: failure, buttons, end.
     void GameOver(GameOverReason reason, int bucketIndex);
     engine::Routine ShowFxFailedBucket(int bucketIndex);
-    void OnApplicationPause(bool paused);
+    // The window was left (true) or came back (false); delivered by the engine in frame order.
+    void OnApplicationPause(bool paused) override;
     void OnOptionButtonClick();
     void OnOptionWindowClosed();
     void OnContinueButtonClick();
@@ -138,6 +143,9 @@ class GameStageManager : public engine::Component {
     // The column of a world x when a bucket stands there, else -1.
     int BucketIndexAt(float worldX) const;
     Bucket* BucketAt(int index) const;
+    // The column of the bucket the mover stands under (the nearest by place), -1 without a mover
+    // or buckets.
+    int MoverColumn() const;
 
   protected:
     void Awake() override;
@@ -155,6 +163,7 @@ class GameStageManager : public engine::Component {
     const LevelData* levelData_ = nullptr;
     bool doGame_ = false;
     int resultSerial_ = 0;  // counts the result records made on this stage
+    int removalsRunning_ = 0;
 };
 
 // ---- States ---------------------------------------------------------------------------------

@@ -75,8 +75,11 @@ void GSM::StateInit::SetPassiveSkillManager() {
 // ---- Play -----------------------------------------------------------------------------------
 
 void GSM::StatePlay::Begin() {
-    owner_->ShowHideMoverAndBucket(true);
+    GSM& o = *owner_;
+    o.ShowHideMoverAndBucket(true);
     prevUpdateTime_ = GSM::ClockTime();
+    // A row completed while play was paused (its check was refused then) is removed now.
+    if (!o.CheckBucketAligning() && o.CheckRemovableLine() != -1) o.ChangeState(StageState::SS_CheckLine);
 }
 
 void GSM::StatePlay::Update() {
@@ -98,6 +101,12 @@ void GSM::StatePlay::Update() {
 // ---- Line check -----------------------------------------------------------------------------
 
 void GSM::StateLineCheck::Begin() {
+    // Back from a pause while a removal still runs: wait for it (it clears Remove when it ends)
+    // and carry on its chain.
+    if (owner_->RemovalRunning()) {
+        Remove = true;
+        return;
+    }
     RemoveLineCount = 0;
     FindAndRemove();
 }

@@ -28,6 +28,9 @@ class IStageUiCanvas {
     virtual void ShowItemSelectPanel() = 0;
     virtual void ShowHidePausePanel(bool show) = 0;
     virtual void ShowGoldGroup() = 0;
+    // A move on the bucket of this column was refused (a second move during its re-alignment, a
+    // move during a row check): the screen gives the refusal's feedback. Nothing by default.
+    virtual void MoveRefused(int /*bucketIndex*/) {}
     // The states the continue and game-over windows report back to.
     virtual void SetContinueState(GameStageManager::StateContinue* state) = 0;
     virtual void SetGameOverState(GameStageManager::StateGameOver* state) = 0;

@@ -60,17 +60,31 @@ void StageStateManager::ChangeState(StageState ss) {
     next_ = ss;
 }
 
-void StageStateManager::ChangeStateRight(StageState ss) {
-    switch (next_) {
+bool StageStateManager::EndingOrPausing(StageState ss) {
+    switch (ss) {
         case StageState::SS_Fail:
         case StageState::SS_Continue:
         case StageState::SS_GameOver:
+        case StageState::SS_Option:
         case StageState::SS_End:
-            engine::Log::Error(fmt::format("ChangeStateRight() curState:{}, next state:{}, new Next:{} ",
-                                           CurrentName(), ToString(next_), ToString(ss)));
-            return;
+            return true;
         default:
-            break;
+            return false;
+    }
+}
+
+void StageStateManager::ChangeStateRight(StageState ss) {
+    // A failure, pause or end that has already begun is never replaced by an immediate change
+    // (a re-alignment's row check ending after it would resume play under the panel).
+    if (current_ && EndingOrPausing(current_->State())) {
+        engine::Log::Info(fmt::format("ChangeStateRight() refused in curState:{}, new Next:{} ",
+                                      CurrentName(), ToString(ss)));
+        return;
+    }
+    if (EndingOrPausing(next_)) {
+        engine::Log::Error(fmt::format("ChangeStateRight() curState:{}, next state:{}, new Next:{} ",
+                                       CurrentName(), ToString(next_), ToString(ss)));
+        return;
     }
     next_ = ss;
     UpdateProcess();

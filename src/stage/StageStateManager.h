@@ -1,7 +1,8 @@
 #pragma once
 // The stage's state machine: one state object per phase of a game. A requested change takes
 // effect at the next update (End of the old state, Begin of the new one); an immediate change runs
-// both at once inside the caller, unless a failure, continue, game over or end is pending.
+// both at once inside the caller, unless a failure, continue, game over, pause or end is pending
+// or has begun.
 
 #include <memory>
 #include <vector>
@@ -49,7 +50,10 @@ class StageStateManager {
     bool AddState(std::unique_ptr<BaseState> state);
     BaseState* FindState(StageState ss) const;
     void ChangeState(StageState ss);
+    // Refused (and logged) while a failure, continue, game over, pause or end is pending or current.
     void ChangeStateRight(StageState ss);
+    // A failure, continue, game over, pause or end: states an immediate change never replaces.
+    static bool EndingOrPausing(StageState ss);
     void Update() { UpdateProcess(); }
     void UpdateProcess();
 

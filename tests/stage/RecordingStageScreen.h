@@ -59,6 +59,7 @@ class RecordingUiCanvas : public IStageUiCanvas {
     void ShowItemSelectPanel() override { r_.Add("ui.ShowItemSelectPanel"); }
     void ShowHidePausePanel(bool show) override { r_.Add(show ? "ui.ShowPausePanel" : "ui.HidePausePanel"); }
     void ShowGoldGroup() override { r_.Add("ui.ShowGoldGroup"); }
+    void MoveRefused(int bucketIndex) override { r_.Add("ui.MoveRefused " + std::to_string(bucketIndex)); }
     void SetContinueState(GameStageManager::StateContinue* state) override { r_.continueState = state; }
     void SetGameOverState(GameStageManager::StateGameOver* state) override { r_.gameOverState = state; }
 

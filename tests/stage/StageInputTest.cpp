@@ -77,7 +77,7 @@ TEST_F(TouchInputTest, PressesAndReleasesOutsideTheColumnsAreIgnored) {
     EXPECT_EQ(stage->mover_->Count(), 1);
 }
 
-TEST_F(TouchInputTest, GesturesAreRefusedWhileTheBucketRealignsOrOutsidePlay) {
+TEST_F(TouchInputTest, AMoveDuringTheRealignmentIsKeptAndGesturesOutsidePlayRefused) {
     engine::LogCapture capture;
     StartPlay();
     Fill(0, {1, 2, 3});
@@ -85,8 +85,10 @@ TEST_F(TouchInputTest, GesturesAreRefusedWhileTheBucketRealignsOrOutsidePlay) {
     Up(0.0f, kBucketY);
     Down(0.0f, kBucketY);
     Up(0.0f, kBucketY);
-    EXPECT_TRUE(capture.Contains("GestureDown() isAligning true"));
-    EXPECT_EQ(stage->mover_->Count(), 1);
+    EXPECT_TRUE(capture.Contains("GestureDown() isAligning true: kept for the end of the re-alignment"));
+    EXPECT_EQ(stage->mover_->Count(), 1) << "the second move waits for the re-alignment";
+    Settle();
+    EXPECT_EQ(stage->mover_->Count(), 2) << "and is played when it ends";
     Settle();
 
     stage->OnOptionButtonClick();
@@ -96,7 +98,7 @@ TEST_F(TouchInputTest, GesturesAreRefusedWhileTheBucketRealignsOrOutsidePlay) {
     EXPECT_NEAR(MoverX(), -0.9f, 1e-6f) << "the mover still moves";
     Up(0.0f, kMoverY);
     EXPECT_TRUE(capture.Contains("GestureUp() stageManager_.State != StageState.SS_Play"));
-    EXPECT_EQ(stage->mover_->Count(), 1);
+    EXPECT_EQ(stage->mover_->Count(), 2);
 }
 
 TEST_F(TouchInputTest, AFullMoverAndAFullBucketRefuseSilently) {

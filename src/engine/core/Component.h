@@ -7,6 +7,8 @@
 //   OnDisable  each time it stops being active and enabled
 //   OnDestroy  when it is destroyed (at the end of the frame in which Destroy was called)
 //   OnApplicationQuit  once, when the application quits
+//   OnApplicationPause when the application is left (window minimised, hidden or losing focus:
+//                      true) and when it comes back (false), in the frame after input
 
 #include <functional>
 #include <string>
@@ -57,6 +59,7 @@ class Component : public Object {
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
 
   private:
     friend class GameObject;

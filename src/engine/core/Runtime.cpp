@@ -59,9 +59,11 @@ void Runtime::Frame() {
     const double real = std::max(0.0, now - lastClock_sec_);
     lastClock_sec_ = now;
     time_.frameCount++;
-    time_.unscaledDelta_sec = static_cast<float>(real);
     time_.realTime_sec += real;
-    const double clamped = std::min(real, static_cast<double>(time_.maximumDelta_sec));
+    // While the application is away nothing timed by the game moves.
+    const double moved = pauseDelivered_ ? 0.0 : real;
+    time_.unscaledDelta_sec = static_cast<float>(moved);
+    const double clamped = std::min(moved, static_cast<double>(time_.maximumDelta_sec));
     time_.deltaTime_sec = static_cast<float>(clamped * time_.timeScale);
     time_.gameTime_sec += clamped * time_.timeScale;
 
@@ -72,6 +74,7 @@ void Runtime::Frame() {
     }
     for (auto& w : work) w();
     inputPhase.Invoke();
+    PausePhase();
 
     StartPhase();
     UpdatePhase();
@@ -98,6 +101,17 @@ void Runtime::NotifyApplicationQuit() {
     for (size_t i = 0; i < n && i < components_.size(); ++i) {
         Component* c = components_[i];
         if (c && !c->torn_ && c->awoken_) c->OnApplicationQuit();
+    }
+}
+
+void Runtime::PausePhase() {
+    if (pauseRequested_ == pauseDelivered_) return;
+    pauseDelivered_ = pauseRequested_;
+    const bool paused = pauseDelivered_;
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && !c->torn_ && c->awoken_ && c->IsActiveAndEnabled()) c->OnApplicationPause(paused);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The engine's frame loop and registries. One frame:
 //   1. advance the clocks;
-//   2. run work posted from other threads, then deliver input events;
+//   2. run work posted from other threads, then deliver input events, then OnApplicationPause
+//      when the application was left or came back since the last frame;
 //   3. Start for components that have not started;
 //   4. Update for every active and enabled component, in creation order;
 //   5. resume routines whose wait is over;
@@ -75,6 +76,13 @@ class Runtime {
     void NotifyApplicationQuit();
     bool ApplicationQuitting() const { return quitNotified_; }
 
+    // The application was left (window minimised, hidden or unfocused) or came back; any time on
+    // the main thread (the window's events call it). Components hear OnApplicationPause in
+    // creation order in the next delivery point of a frame (after input), once per change. While
+    // the application is away the game clock and the frame deltas stand still (real time runs on).
+    void SetApplicationPaused(bool paused) { pauseRequested_ = paused; }
+    bool ApplicationPaused() const { return pauseDelivered_; }
+
     size_t RoutineCount() const;
     const std::vector<Component*>& RegisteredComponents() const { return components_; }
 
@@ -95,6 +103,7 @@ class Runtime {
   private:
     void StartPhase();
     void UpdatePhase();
+    void PausePhase();
     void RoutinePhase();
     void DestroyPhase();
     void Resume(const std::shared_ptr<RoutineEntry>& entry);
@@ -117,6 +126,8 @@ class Runtime {
     std::vector<std::function<void()>> posted_;
     bool quitRequested_ = false;
     bool quitNotified_ = false;
+    bool pauseRequested_ = false;
+    bool pauseDelivered_ = false;
     Runtime* previous_ = nullptr;
     uint64_t id_ = 0;
 };

@@ -210,6 +210,7 @@ void Display::Pump() {
                 break;
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
+                if (runtime_) ApplyWindowEvent(*runtime_, ev.window.event);
                 redrawNeeded_ = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:

@@ -2,13 +2,16 @@
 // Where the window's events go. The display knows no input system and no application: an input
 // system plugs itself in here (the engine's Input does, whenever it is part of the program) and
 // pumps the open display at the start of its frame's input work; the application plugs in what the
-// window's close button does.
+// window's close button does. Leaving the window and coming back reach the runtime as the
+// application's pause.
 
 #include <cstdint>
 
 #include "engine/core/Math.h"
 
 namespace engine {
+
+class Runtime;
 
 // The window's pointer: the left mouse button stands for the finger.
 enum class WindowPointer { Press, Drag, Release };
@@ -32,5 +35,10 @@ const WindowInput& CurrentWindowInput();
 using WindowCloseHandler = bool (*)();
 void SetWindowCloseHandler(WindowCloseHandler handler);
 WindowCloseHandler CurrentWindowCloseHandler();
+
+// One of the window's own events (SDL_WINDOWEVENT_*, as the display pumps them): minimised,
+// hidden or losing the focus takes the application away (Runtime::SetApplicationPaused(true));
+// restored, shown and focused again bring it back once none of the three holds any more.
+void ApplyWindowEvent(Runtime& runtime, uint8_t sdlWindowEvent);
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/Toggle.h"
+#include "shell/windows/DialogName.h"
 #include "shell/windows/FitText.h"
 #include "shell/windows/MenuRoots.h"
 #include "shell/windows/PopupWindowBackPanel.h"
@@ -416,6 +417,7 @@ Dialog MakeDialog(GameObject& canvas, const std::string& name, Vector2 panelSize
                   Vector2 offset, const DialogLook& look) {
     Dialog d;
     d.root = Fill(&canvas, name + look.rootSuffix);
+    d.root->AddComponent<DialogName>()->name = name;
     AddImage(d.root, {}, look.backdrop);
     if (look.backPanel) d.backPanel = d.root->AddComponent<PopupWindowBackPanel>();
 

@@ -112,6 +112,10 @@ void GameStageUiCanvas::ShowGoldGroup() {
     if (goldUiGroup_) goldUiGroup_->SetActive(true);
 }
 
+void GameStageUiCanvas::MoveRefused(int /*bucketIndex*/) {
+    if (stageManager_ && stageManager_->host_) stageManager_->host_->PlaySound(StageSound::Tick);
+}
+
 void GameStageUiCanvas::OnReadyButtonClick() {
     if (!stageManager_) return;
     if (stageManager_->State() == StageState::SS_GameOver) {

@@ -46,6 +46,8 @@ class GameStageUiCanvas : public engine::Component, public IUiTranslatorManager,
     void ShowHidePausePanel(bool show) override;
     void ShowOptionPanel();
     void ShowGoldGroup() override;
+    // A short tick: the move was not made.
+    void MoveRefused(int bucketIndex) override;
     void OnReadyButtonClick();
     void PlayNormalButtonSound();
     std::vector<UiTranslator*> GetAllUiTranslator() override;

@@ -23,19 +23,7 @@ bool StageKeyboard::CanMove() const {
 }
 
 int StageKeyboard::MoverColumn() const {
-    if (!stageManager_ || !stageManager_->mover_) return -1;
-    const float x = stageManager_->mover_->transform().LocalPosition().x;
-    int best = -1;
-    float bestDist = std::numeric_limits<float>::max();
-    const std::vector<Bucket*>& buckets = stageManager_->bucketList();
-    for (size_t i = 0; i < buckets.size(); ++i) {
-        const float d = std::fabs(buckets[i]->transform().LocalPosition().x - x);
-        if (d < bestDist) {
-            bestDist = d;
-            best = static_cast<int>(i);
-        }
-    }
-    return best;
+    return stageManager_ ? stageManager_->MoverColumn() : -1;
 }
 
 void StageKeyboard::MoveSideways(int direction) {

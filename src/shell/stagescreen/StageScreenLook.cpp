@@ -346,6 +346,11 @@ GameObject* AttachStageWindows(GameStageManager& stage, GameStageUiCanvas& ui) {
     dialogs.continueWindow = cw;
     dialogs.gameOverWindow = gw;
     dialogs.shop = BuildShopItemGroup(*canvasObj, [s] { s->OnReadyButtonClick(); });
+    // Closing the item selection after a game goes back to the game-over window, whose keys start
+    // another game or go to the menu: no tap leaves the stage without a working button.
+    dialogs.shop->onClosed_ = [s, gw] {
+        if (s->State() == StageState::SS_End) gw->WindowShowHide(true);
+    };
     dialogs.rating = BuildRatingWindow(*canvasObj);
     dialogs.reward = BuildRewardWindow(*canvasObj);
     dialogs.option = BuildOptionWindow(*canvasObj);

@@ -119,6 +119,11 @@ void ShopItemGroup::WindowShowHide(bool show) {
     ShowFrame(*this, show);
 }
 
+void ShopItemGroup::OnCloseButtonClick() {
+    WindowShowHide(false);
+    if (onClosed_) onClosed_();
+}
+
 bool ShopItemGroup::IsActive() const {
     return FrameShown(*this);
 }

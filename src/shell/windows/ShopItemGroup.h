@@ -3,6 +3,7 @@
 // price. Any set of items whose prices the player's gold covers can be chosen; the tints show what
 // the remaining gold could still buy. Gold is paid, and the items stored, only on Ready.
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -41,6 +42,10 @@ class ShopItemGroup : public engine::Component {
     void SelectItemAt(int index);
     void WindowShowHide(bool show);
     bool IsActive() const;
+    // The close key or the backdrop: hides the window, then tells `onClosed_` (the stage scene
+    // brings its game-over window back).
+    void OnCloseButtonClick();
+    std::function<void()> onClosed_;
 
   private:
     void ShowRemainGold();

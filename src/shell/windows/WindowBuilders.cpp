@@ -291,7 +291,14 @@ ShopItemGroup* BuildShopItemGroup(GameObject& canvas, std::function<void()> onRe
     UiKit::Dialog d =
         UiKit::MakeDialog(canvas, "ShopItemGroup", {660, 1120}, "shop.title", {0, -10}, UiKit::MenuDialog());
     auto* w = d.panel->AddComponent<ShopItemGroup>();
-    WireClose(d, w);
+    {
+        engine::Ref<ShopItemGroup> ref(w);
+        auto close = [ref] {
+            if (ShopItemGroup* shop = ref.Get()) shop->OnCloseButtonClick();
+        };
+        UiKit::OnClick(d.close, close);
+        d.backPanel->eventHandler_.push_back(close);
+    }
 
     // The gold the chosen items leave.
     GameObject* left = UiKit::Node(d.panel, "GoldLeft", {600, 60}, {0, 410});
