@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -28,7 +29,14 @@ struct AppOptions {
     std::string logFile;           // --log FILE
     std::set<std::string, std::less<>> flags;  // the game's own switches that were given (--NAME)
 
+    std::map<std::string, std::string, std::less<>> values;  // the game's own valued options that were given
+
     bool Flag(std::string_view name) const { return flags.count(name) > 0; }
+    // The value given to the game's option --NAME, or the empty text.
+    std::string Value(std::string_view name) const {
+        const auto it = values.find(name);
+        return it == values.end() ? std::string() : it->second;
+    }
     void SetFlag(std::string name) { flags.insert(std::move(name)); }
 };
 

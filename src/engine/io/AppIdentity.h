@@ -8,6 +8,7 @@
 //   id.dataFolder = "mygame";           // ~/.local/share/mygame
 //   id.envPrefix = "MYGAME";            // MYGAME_ASSETS, MYGAME_FONT_DIR
 //   id.flags = {"demo"};                // --demo sets AppOptions::Flag("demo")
+//   id.valueOptions = {"level"};        // --level 3 sets AppOptions::Value("level")
 //   engine::SetAppIdentity(id);
 
 #include <string>
@@ -22,7 +23,9 @@ struct AppIdentity {
     std::string envPrefix = "GAME";   // environment variables are PREFIX_NAME
     std::string usage;                // the --help text; empty: one made from the options
     std::vector<std::string> flags;   // the game's own switches, each given as --NAME
-    std::string defaultAssetsDir;     // when neither the environment nor the program's folder has one
+    std::vector<std::string>
+        valueOptions;              // the game's own options with a value: --NAME VALUE or --NAME=VALUE
+    std::string defaultAssetsDir;  // when neither the environment nor the program's folder has one
 };
 
 void SetAppIdentity(AppIdentity identity);
