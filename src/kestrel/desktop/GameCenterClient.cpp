@@ -101,7 +101,8 @@ void GameCenterClient::Save(const std::string& callbackObject, const std::string
         engine::Log::Info("GameCenter: saved the snapshot " + filename + " to " +
                           Snapshots().FileOf(filename));
     } else {
-        engine::Log::Error("GameCenter: cannot save the snapshot " + filename + ": " + r.error);
+        engine::Log::Error("GameCenter: cannot save the snapshot " + filename + " to " +
+                           Snapshots().FileOf(filename) + ": " + r.error);
     }
     AnswerOnMainThread(callbackObject, "OnGameCenterSave", Answer(filename, r));
 }
@@ -112,7 +113,8 @@ void GameCenterClient::Load(const std::string& callbackObject, const std::string
         engine::Log::Info("GameCenter: loaded the snapshot " + filename + " from " +
                           Snapshots().FileOf(filename));
     } else {
-        engine::Log::Error("GameCenter: cannot load the snapshot " + filename + ": " + r.error);
+        engine::Log::Error("GameCenter: cannot load the snapshot " + filename + " from " +
+                           Snapshots().FileOf(filename) + ": " + r.error + "; nothing was changed");
     }
     AnswerOnMainThread(callbackObject, "OnGameCenterLoad", Answer(filename, r));
 }

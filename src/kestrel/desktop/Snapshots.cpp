@@ -41,7 +41,10 @@ SnapshotResult Snapshots::Save(const std::string& filename, const std::string& d
     envelope["data"] = data;
     std::string error;
     if (!WriteFileAtomically(FileOf(filename), envelope.dump(1), error)) {
-        result.error = error;
+        // The reason the system gave is the last part of the error ("Read-only file system").
+        const size_t colon = error.rfind(": ");
+        result.error = "the cloud folder cannot be written (" +
+                       (colon == std::string::npos ? error : error.substr(colon + 2)) + ")";
         return result;
     }
     result.ok = true;
@@ -60,12 +63,12 @@ SnapshotResult Snapshots::Load(const std::string& filename) const {
     std::string error;
     const std::optional<std::string> text = ReadWholeFile(path, &error);
     if (!text) {
-        result.error = "no snapshot to load (" + error + ")";
+        result.error = "there is no snapshot in the cloud folder";
         return result;
     }
     const auto envelope = nlohmann::ordered_json::parse(*text, nullptr, false);
     if (!envelope.is_object()) {
-        result.error = "the snapshot " + path + " is damaged (not a JSON object)";
+        result.error = "the snapshot is damaged";
         return result;
     }
     const auto format = envelope.find("format");
@@ -75,21 +78,21 @@ SnapshotResult Snapshots::Load(const std::string& filename) const {
     const auto stamp = envelope.find("timestamp");
     if (format == envelope.end() || *format != kFormat || version == envelope.end() ||
         !version->is_number_integer() || name == envelope.end() || *name != filename) {
-        result.error = "the file " + path + " is not a snapshot of this game";
+        result.error = "the file is not a snapshot of this game";
         return result;
     }
     if (version->get<int64_t>() > kVersion) {
-        result.error = "the snapshot " + path + " was written by a newer version of the game";
+        result.error = "the snapshot is from a newer version of the game";
         return result;
     }
     if (data == envelope.end() || !data->is_string() || stamp == envelope.end() ||
         !stamp->is_number_integer()) {
-        result.error = "the snapshot " + path + " is damaged (its saved data is missing)";
+        result.error = "the snapshot is damaged";
         return result;
     }
     const auto saved = nlohmann::ordered_json::parse(data->get<std::string>(), nullptr, false);
     if (!saved.is_object()) {
-        result.error = "the snapshot " + path + " is damaged (its saved data is not readable)";
+        result.error = "the snapshot is damaged";
         return result;
     }
     result.ok = true;
