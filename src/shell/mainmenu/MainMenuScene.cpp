@@ -375,6 +375,8 @@ void RegisterWindowsAutomation() {
                                        &OptionWindow::OnLangueageButtonClick);
     Automation::Register<OptionWindow>("OptionWindow", "OnICloudButtonClick",
                                        &OptionWindow::OnICloudButtonClick);
+    Automation::Register<OptionWindow>("OptionWindow", "OnAnalyticsButtonClick",
+                                       &OptionWindow::OnAnalyticsButtonClick);
     Automation::Register<LanguageWindow>("LanguageWindow", "WindowShowHide", &LanguageWindow::WindowShowHide);
     Automation::Register<LanguageWindow>("LanguageWindow", "OnLanguageToggleButtonClick",
                                          &LanguageWindow::OnLanguageToggleButtonClick);
