@@ -134,3 +134,17 @@ INSTANTIATE_TEST_SUITE_P(Languages, GameServiceShotsTest,
                          ::testing::Values(1, 2, 10));  // English, Korean, Russian
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameServiceWindowsTest, ANoticeShowsItsTextAndGoesByItself) {
+    OpenDisplay();
+    ShowNoticeToast(*canvasObj,
+                    "Picture saved to /home/player/Pictures/torello-1.png. Message copied to the clipboard.");
+    Shot("notice_en");
+    EXPECT_NE(engine::GameObject::FindByName("NoticeToast"), nullptr);
+    for (int i = 0; i < 240; ++i) rt.Step(1.0 / 60);
+    EXPECT_EQ(engine::GameObject::FindByName("NoticeToast"), nullptr);
+}
+
+}  // namespace

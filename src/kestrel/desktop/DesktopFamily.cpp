@@ -5,6 +5,7 @@
 #include "kestrel/desktop/GameCenterClient.h"
 #include "kestrel/desktop/PromotionToolBridge.h"
 #include "kestrel/dummy/FacebookToolBridge.h"
+#include "kestrel/util/PromotionButton.h"
 
 namespace Quillon::Kestrel::Desktop {
 
@@ -27,6 +28,9 @@ std::unique_ptr<Common::IPromotionToolBridge> DesktopFamily::CreatePromotionTool
 
 void InstallDesktopFamily() {
     Common::ServiceFamily::Install(std::make_unique<DesktopFamily>());
+    // The promotion button's link goes the same way as the store pages.
+    Util::PromotionButton::SetLinkOpener(
+        [](const std::string& url) { OpenWebPage("the promotion link", url); });
 }
 
 }  // namespace Quillon::Kestrel::Desktop

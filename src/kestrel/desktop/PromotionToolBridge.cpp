@@ -24,7 +24,9 @@ bool IsWebAddress(const std::string& url) {
     return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
 }
 
-void OpenPage(const std::string& what, const std::string& url) {
+}  // namespace
+
+void OpenWebPage(const std::string& what, const std::string& url) {
     if (!IsWebAddress(url)) {
         engine::Log::Warning("Promotion: no web address for " + what + " ('" + url + "')");
         return;
@@ -39,6 +41,8 @@ void OpenPage(const std::string& what, const std::string& url) {
     }
     engine::Log::Info("Promotion: opened " + what + " " + url);
 }
+
+namespace {
 
 void Notice(const std::string& text) {
     if (IGameServiceScreens* screens = GameServiceScreens::Installed()) screens->ShowNotice(text);
@@ -66,12 +70,12 @@ std::string PromotionToolBridge::PicturesFolder() {
 }
 
 void PromotionToolBridge::OpenStoreAppPage(bool rating) {
-    OpenPage(rating ? "the game's store page to rate it" : "the game's store page",
-             Api::FirebaseTool::Instance().GetRemoteConfigString("ShareUrl"));
+    OpenWebPage(rating ? "the game's store page to rate it" : "the game's store page",
+                Api::FirebaseTool::Instance().GetRemoteConfigString("ShareUrl"));
 }
 
 void PromotionToolBridge::OpenStoreDeveloperPage(const std::optional<std::string>& address) {
-    OpenPage("the developer's page", address.value_or(std::string()));
+    OpenWebPage("the developer's page", address.value_or(std::string()));
 }
 
 void PromotionToolBridge::ShareImage(const std::string& subject, const std::string& message,

@@ -5,6 +5,8 @@
 // puts the message on the clipboard and says so in a notice. Headless runs only log what they
 // would do.
 
+#include <string>
+
 #include "kestrel/common/IPromotionToolBridge.h"
 
 namespace Quillon::Kestrel::Desktop {
@@ -19,5 +21,9 @@ class PromotionToolBridge : public Common::IPromotionToolBridge {
     // The user's pictures folder as the XDG user directories name it.
     static std::string PicturesFolder();
 };
+
+// Opens a web address in the system browser, or logs it in a headless run; `what` names the page
+// in the log. Anything but an http(s) address is refused with a log line.
+void OpenWebPage(const std::string& what, const std::string& url);
 
 }  // namespace Quillon::Kestrel::Desktop

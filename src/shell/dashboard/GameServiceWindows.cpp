@@ -7,6 +7,7 @@
 #include "data/UiTranslator.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/io/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -271,6 +272,22 @@ AchievementWindow* BuildAchievementWindow(GameObject& canvas) {
     return w;
 }
 
+// ---- Notices -------------------------------------------------------------------------------------
+
+void NoticeToast::Update() {
+    shown_sec_ += engine::Time::UnscaledDeltaTime();
+    if (shown_sec_ >= kShow_sec) GameObject::Destroy(&gameObject());
+}
+
+NoticeToast* ShowNoticeToast(GameObject& canvas, const std::string& text) {
+    GameObject* toast = UiKit::Node(&canvas, "NoticeToast", {640, 120}, {0, -380});
+    UiKit::AddImage(toast, MenuArt::Pill(), {0.06f, 0.07f, 0.18f, 0.92f}, true)->raycastTarget = false;
+    LabelStyle st = UiKit::MenuText(26);
+    st.wrap = true;
+    UiKit::Label(toast, "Text", {600, 104}, {0, 0}, st)->text = text;
+    return toast->AddComponent<NoticeToast>();
+}
+
 // ---- The service's way in ----------------------------------------------------------------------
 
 namespace {
@@ -283,7 +300,10 @@ class Screens : public Quillon::Kestrel::Desktop::IGameServiceScreens {
     void ShowAchievements() override {
         if (AchievementWindow* w = Achievements()) w->WindowShowHide(true);
     }
-    void ShowNotice(const std::string& text) override { engine::Log::Info("Notice: " + text); }
+    void ShowNotice(const std::string& text) override {
+        engine::Log::Info("Notice: " + text);
+        if (GameObject* canvas = CanvasObject()) ShowNoticeToast(*canvas, text);
+    }
 
   private:
     static GameObject* CanvasObject() {

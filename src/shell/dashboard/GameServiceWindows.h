@@ -54,6 +54,19 @@ class AchievementWindow : public engine::Component {
     std::vector<std::string> rows_;
 };
 
+// A short notice at the bottom of the screen that goes by itself after a few seconds.
+class NoticeToast : public engine::Component {
+  public:
+    static constexpr double kShow_sec = 3.5;
+
+  protected:
+    void Update() override;
+
+  private:
+    double shown_sec_ = 0;
+};
+NoticeToast* ShowNoticeToast(engine::GameObject& canvas, const std::string& text);
+
 LeaderboardWindow* BuildLeaderboardWindow(engine::GameObject& canvas);
 AchievementWindow* BuildAchievementWindow(engine::GameObject& canvas);
 
