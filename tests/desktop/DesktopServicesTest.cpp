@@ -13,12 +13,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/Log.h"
 #include "engine/io/Paths.h"
 #include "kestrel/api/CloudSync.h"
 #include "kestrel/desktop/CloudSyncClient.h"
 #include "kestrel/desktop/Files.h"
 #include "kestrel/desktop/FirebaseToolBridge.h"
 #include "kestrel/desktop/GameCenterClient.h"
+#include "kestrel/desktop/PromotionToolBridge.h"
 #include "kestrel/desktop/ServiceRecords.h"
 #include "kestrel/desktop/Snapshots.h"
 #include "support/RunGame.h"
@@ -281,6 +283,41 @@ TEST_F(DesktopServicesTest, AnalyticsAppendOneLineAnEventUnlessSwitchedOff) {
     EXPECT_EQ(lines[0]["params"]["Mode"], "Easy");
     EXPECT_GT(lines[0]["time"].get<int64_t>(), 1700000000000);
     EXPECT_EQ(lines[1]["params"]["amount"], 200);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesktopServicesTest, PagesAreOnlyWebAddressesAndAHeadlessRunLogsThem) {
+    engine::LogCapture log;
+    Desktop::OpenWebPage("the developer's page", "https://example.com/dev");
+    Desktop::OpenWebPage("the developer's page", "file:///etc/passwd");
+    Desktop::OpenWebPage("the game's store page", "");
+    EXPECT_TRUE(log.Contains("Promotion: would open the developer's page https://example.com/dev"))
+        << log.Text();
+    EXPECT_TRUE(log.Contains("Promotion: no web address for the developer's page ('file:///etc/passwd')"));
+    EXPECT_TRUE(log.Contains("Promotion: no web address for the game's store page ('')"));
+}
+
+TEST_F(DesktopServicesTest, ThePicturesFolderIsTheOneTheUserDirectoriesName) {
+    const std::string config = dir.File("config");
+    std::filesystem::create_directories(config);
+    e2e::WriteFile(config + "/user-dirs.dirs",
+                   "# written by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+    const char* oldHome = std::getenv("HOME");
+    const std::string home = oldHome ? oldHome : "";
+    const char* oldPictures = std::getenv("XDG_PICTURES_DIR");
+    const std::string pictures = oldPictures ? oldPictures : "";
+    ::unsetenv("XDG_PICTURES_DIR");
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    ::setenv("HOME", "/home/spieler", 1);
+    EXPECT_EQ(Desktop::PromotionToolBridge::PicturesFolder(), "/home/spieler/Bilder");
+    e2e::WriteFile(config + "/user-dirs.dirs", "");
+    EXPECT_EQ(Desktop::PromotionToolBridge::PicturesFolder(), "/home/spieler/Pictures");
+    ::unsetenv("XDG_CONFIG_HOME");
+    if (oldHome) ::setenv("HOME", home.c_str(), 1);
+    if (oldPictures) ::setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "ReadOnlyFolder.h"
 #include "kestrel/desktop/CloudSyncClient.h"
+#include "kestrel/desktop/ServiceRecords.h"
 #include "support/RunGame.h"
 
 namespace {
@@ -68,6 +69,11 @@ TEST_F(TwoInstallationsTest, ASnapshotSavedByOneDataFolderIsLoadedByAnother) {
     ASSERT_EQ(saved["gameCount"], 1) << a.output;
     ASSERT_GT(saved["scoreHighEasy"].get<int>(), 0);
     EXPECT_NE(a.output.find("GameCenter: saved the snapshot saveddata"), std::string::npos) << a.output;
+    // The game's score reached the desktop leaderboard in A's own store, which outlives the run.
+    const auto easy = Quillon::Kestrel::Desktop::ServiceRecords(Data("A") + "/prefs.sqlite3")
+                          .TopScores("leaderboard_torello_easy", 10);
+    ASSERT_EQ(easy.size(), 1u);
+    EXPECT_EQ(easy[0].score, saved["scoreHighEasy"].get<int64_t>());
 
     // B: a new player on another data folder loads it from the shared folder.
     const e2e::RunResult b =

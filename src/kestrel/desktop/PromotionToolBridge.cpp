@@ -80,6 +80,11 @@ void PromotionToolBridge::OpenStoreDeveloperPage(const std::optional<std::string
 
 void PromotionToolBridge::ShareImage(const std::string& subject, const std::string& message,
                                      const std::optional<std::string>& imagePath) {
+    if (Headless()) {
+        engine::Log::Info("Share: would share " + subject + ": " + message +
+                          (imagePath ? " with the picture " + *imagePath : std::string()));
+        return;
+    }
     std::string saved;
     if (imagePath && !imagePath->empty()) {
         const std::filesystem::path folder = PicturesFolder();
@@ -95,11 +100,6 @@ void PromotionToolBridge::ShareImage(const std::string& subject, const std::stri
         } else {
             saved = target.string();
         }
-    }
-    if (Headless()) {
-        engine::Log::Info("Share: " + subject + ": " + message +
-                          (saved.empty() ? "" : " (picture " + saved + ")"));
-        return;
     }
     const bool copied = SDL_SetClipboardText(message.c_str()) == 0;
     if (!copied) engine::Log::Error(std::string("Share: cannot use the clipboard: ") + SDL_GetError());

@@ -3,7 +3,7 @@
 // game's page is the remote configuration's "ShareUrl", the developer's page the address given.
 // Sharing copies the picture into the user's pictures folder (XDG_PICTURES_DIR, else ~/Pictures),
 // puts the message on the clipboard and says so in a notice. Headless runs only log what they
-// would do.
+// would do (they neither open pages nor write into the pictures folder).
 
 #include <string>
 
