@@ -321,3 +321,32 @@ TEST_F(DesktopServicesTest, ThePicturesFolderIsTheOneTheUserDirectoriesName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DesktopServicesTest, TwoProcessesChangingValuesAtOnceKeepEachOthersValues) {
+    const std::string cloud = dir.File("cloud");
+    std::filesystem::create_directories(cloud);
+    auto writeKeys = [&cloud](const char* prefix) {
+        Desktop::CloudSyncClient client(cloud);
+        (void)client.Initialize();
+        for (int i = 0; i < 40; ++i) client.SetLong(std::string(prefix) + std::to_string(i), i);
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        writeKeys("child.");
+        ::_exit(0);
+    }
+    writeKeys("parent.");
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const json file = json::parse(e2e::ReadFile(cloud + "/cloudsync.json"));
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_EQ(file.value("child." + std::to_string(i), -1), i);
+        EXPECT_EQ(file.value("parent." + std::to_string(i), -1), i);
+    }
+}
+
+}  // namespace

@@ -1,6 +1,9 @@
 #include "kestrel/desktop/CloudSyncClient.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -106,18 +109,52 @@ void CloudSyncClient::Poll() {
     sync->OnValueChanged(nlohmann::ordered_json(changed).dump());
 }
 
-void CloudSyncClient::Set(const std::string& key, nlohmann::ordered_json value) {
-    // Changes made elsewhere since the last look are announced first, so they are not lost when
-    // this change rewrites the file.
-    Poll();
-    std::lock_guard lock(mutex_);
-    values_[key] = std::move(value);
-    std::string error;
-    if (!WriteFileAtomically(FilePath(), values_.dump(1), error)) {
-        engine::Log::Error("CloudSync: cannot mirror " + key + ": " + error);
-        return;
+namespace {
+
+// Holds the cloud folder's lock file while a change is read, merged and written, so that two
+// processes changing values at once do not drop each other's. Without a lock file (a read-only
+// folder) the write goes on and fails on its own.
+class FolderLock {
+  public:
+    explicit FolderLock(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
     }
-    seen_ = Stat();
+    ~FolderLock() {
+        if (fd_ < 0) return;
+        ::flock(fd_, LOCK_UN);
+        ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+  private:
+    int fd_;
+};
+
+}  // namespace
+
+void CloudSyncClient::Set(const std::string& key, nlohmann::ordered_json value) {
+    std::vector<std::string> changed;
+    {
+        const FolderLock folderLock(FilePath() + ".lock");
+        // Changes made elsewhere are taken in first, so this rewrite keeps them.
+        changed = TakeChanges();
+        std::lock_guard lock(mutex_);
+        values_[key] = std::move(value);
+        std::string error;
+        if (!WriteFileAtomically(FilePath(), values_.dump(1), error)) {
+            engine::Log::Error("CloudSync: cannot mirror " + key + ": " + error);
+        } else {
+            seen_ = Stat();
+        }
+    }
+    // Announced outside the lock: the handlers may change values themselves.
+    std::erase(changed, key);
+    if (!changed.empty()) {
+        if (Api::CloudSync* sync = Api::CloudSync::Instance())
+            sync->OnValueChanged(nlohmann::ordered_json(changed).dump());
+    }
 }
 
 void CloudSyncClient::SetBool(const std::string& key, bool value) {

@@ -5,6 +5,9 @@
 // that another process or computer changed are taken in and announced through
 // CloudSync::OnValueChanged, as the phone's store announces them.
 //
+// Each change is read, merged and written under the folder's lock file (cloudsync.json.lock), so
+// two processes changing values at once keep each other's.
+//
 // A getter of another kind than the stored value gives its zero value (a file written by hand or
 // by another version must not stop the game). A damaged file is logged, never overwritten by a
 // read, and replaced by the next change written here.
