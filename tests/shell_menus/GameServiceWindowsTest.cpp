@@ -6,6 +6,9 @@
 #include "engine/anim/Animator.h"
 #include "engine/io/Paths.h"
 #include "engine/ui/Text.h"
+#include "kestrel/api/GameCenter.h"
+#include "kestrel/common/ServiceFamily.h"
+#include "kestrel/desktop/DesktopFamily.h"
 #include "kestrel/desktop/ServiceRecords.h"
 #include "shell/dashboard/GameServiceWindows.h"
 #include "shell/dashboard/SdkDashboard.h"
@@ -145,6 +148,41 @@ TEST_F(GameServiceWindowsTest, ANoticeShowsItsTextAndGoesByItself) {
     EXPECT_NE(engine::GameObject::FindByName("NoticeToast"), nullptr);
     for (int i = 0; i < 240; ++i) rt.Step(1.0 / 60);
     EXPECT_EQ(engine::GameObject::FindByName("NoticeToast"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameServiceWindowsTest, EveryCloudSaveFromTheSameOpenDashboardEndsItsWait) {
+    // The service answers each request at once; LoadSave forgets its handler after each answer.
+    MenuRoots roots = Roots();
+    int answered = 0;
+    roots.saveToCloud = [this, &answered] {
+        if (loadSave->SaveToCloud().empty()) return;
+        loadSave->SetCompleteData();
+        ++answered;
+    };
+    roots.lastCloudError = [] { return std::string(); };
+    BindMenuRoots(roots);
+    // The dashboard's keys need an active game service: the desktop family's.
+    Quillon::Kestrel::Common::ServiceFamily::Install(
+        std::make_unique<Quillon::Kestrel::Desktop::DesktopFamily>());
+    Quillon::Kestrel::Api::GameCenter::Instance().Initialize(true);
+    BuildMainMenuCanvas(*canvasObj);
+    rt.Step(0.016);
+    auto* dash = engine::FindObjectOfType<SdkDashboard>();
+    ASSERT_NE(dash, nullptr);
+    for (int request = 1; request <= 3; ++request) {
+        dash->OnCloudSaveButtonClick();
+        EXPECT_TRUE(dash->cloudWaitAni_->gameObject().activeSelf()) << request;
+        for (int i = 0; i < 40; ++i) rt.Step(1.0 / 60);
+        EXPECT_EQ(answered, request);
+        EXPECT_FALSE(dash->cloudWaitAni_->gameObject().activeSelf())
+            << "request " << request << " still waits";
+    }
+    Quillon::Kestrel::Api::GameCenter::Instance().Shutdown();
+    Quillon::Kestrel::Common::ServiceFamily::Install(nullptr);
 }
 
 }  // namespace
