@@ -4,6 +4,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/io/AppIdentity.h"
+#include "kestrel/desktop/Files.h"
 #include "shell/GameSetup.h"
 #include "stage/StageAutoPlayer.h"
 
@@ -18,9 +19,11 @@ engine::AppIdentity TorelloIdentity() {
     id.envPrefix = "TORELLO";
     id.usage =
         "usage: torello [--data-dir DIR] [--headless] [--fixed-dt S] [--seed N] [--script FILE]\n"
-        "               [--seconds S] [--autoplay[=PROFILE]] [--log FILE]\n"
+        "               [--seconds S] [--autoplay[=PROFILE]] [--log FILE] [--cloud-dir DIR]\n"
         "  --autoplay=PROFILE  the autoplayer's skill: default, new, casual or strong\n";
     id.flags = {"autoplay"};
+    // The desktop services' cloud folder (TORELLO_CLOUD_DIR; default "cloud" in the data folder).
+    id.valueOptions = {"cloud-dir"};
     // Installed: /usr/games/torello reads /usr/share/games/torello/assets (cmake/Install.cmake).
     id.installedAssetsDir = TORELLO_INSTALLED_ASSETS_DIR;
     id.defaultAssetsDir = TORELLO_DEFAULT_ASSETS_DIR;
@@ -58,6 +61,8 @@ int main(int argc, char** argv) {
         if (o.seconds <= 0.0) o.seconds = 60.0;
         if (o.fixedDt_sec <= 0.0) o.fixedDt_sec = 1.0 / 60.0;
     }
+    if (const std::string cloud = o.Value("cloud-dir"); !cloud.empty())
+        Quillon::Kestrel::Desktop::CloudFolder::Set(cloud);
     engine::Application app(o);
     return RunGame(app);
 }

@@ -36,9 +36,11 @@ target_link_libraries(torello_engine
   PUBLIC PkgConfig::SDL2 nlohmann_json::nlohmann_json fmt::fmt SQLite::SQLite3 Threads::Threads
   PRIVATE torello_warnings)
 
-# kestrel: the in-house SDK. The Android family lives in its own library (it needs a JVM).
+# kestrel: the in-house SDK with its Dummy and desktop families. The Android family lives in its own
+# library (it needs a JVM).
 torello_glob(KESTREL_SOURCES src/kestrel)
 list(FILTER KESTREL_SOURCES EXCLUDE REGEX "/src/kestrel/android/")
+list(FILTER KESTREL_SOURCES EXCLUDE REGEX "/src/kestrel/desktop/start/")
 add_library(torello_kestrel STATIC ${KESTREL_SOURCES})
 # Every folder of the SDK but the Android family's, which only the layer above the bridge sees.
 file(GLOB kestrel_rooms LIST_DIRECTORIES true RELATIVE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/src/kestrel/*")
@@ -47,6 +49,10 @@ torello_layer_includes(torello_kestrel ${kestrel_rooms})
 target_link_libraries(torello_kestrel
   PUBLIC torello_engine OpenSSL::Crypto CURL::libcurl GIF::GIF
   PRIVATE torello_warnings)
+
+# Objects, not an archive, so that the desktop family's installer is always linked into the game.
+add_library(torello_kestrel_desktop_start OBJECT "${CMAKE_SOURCE_DIR}/src/kestrel/desktop/start/InstallAtStart.cpp")
+target_link_libraries(torello_kestrel_desktop_start PUBLIC torello_kestrel PRIVATE torello_warnings)
 
 # platform: the stand-in of the advertising SDK (the Java bridge is in cmake/Java.cmake).
 torello_glob(PLATFORM_SOURCES src/platform/ads)

@@ -4,6 +4,7 @@
 
 #include "data/KeyString.h"
 #include "data/LanguageTable.h"
+#include "kestrel/desktop/FirebaseToolBridge.h"
 #include "progress/JsonValue.h"
 
 void GameSetting::Init(const LanguageTable& languages, const MixerVolume& setVolume) {
@@ -15,6 +16,7 @@ void GameSetting::Init(const LanguageTable& languages, const std::string& system
     defaultLanguage_ = 1;
     if (language_ == 0) language_ = languages.GetLanguageCodeBySystemLanguage(systemLanguage);
     ApplyVolumes(setVolume);
+    ApplyAnalytics();
 }
 
 void GameSetting::ApplyVolumes(const MixerVolume& setVolume) const {
@@ -32,6 +34,7 @@ nlohmann::ordered_json GameSetting::ToDictionary() const {
     dic[KeyString::GS::FlickSensitivity] = progress_json::FloatNumber(flickSensitivity_);
     dic[KeyString::GS::SavedTime] = savedTime_;
     dic[KeyString::GS::iCloudSave] = iCloudSave_;
+    if (!analytics_) dic[kAnalyticsKey] = false;
     return dic;
 }
 
@@ -44,4 +47,9 @@ void GameSetting::FromDictionary(const nlohmann::ordered_json& dic) {
     if (auto v = Number(dic, KeyString::GS::FlickSensitivity)) flickSensitivity_ = static_cast<float>(*v);
     if (auto v = Integer(dic, KeyString::GS::SavedTime)) savedTime_ = *v;
     if (auto v = Boolean(dic, KeyString::GS::iCloudSave)) iCloudSave_ = *v;
+    if (auto v = Boolean(dic, kAnalyticsKey)) analytics_ = *v;
+}
+
+void GameSetting::ApplyAnalytics() const {
+    Quillon::Kestrel::Desktop::Analytics::SetEnabled(analytics_);
 }

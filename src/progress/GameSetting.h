@@ -27,7 +27,7 @@ class GameSetting {
               const MixerVolume& setVolume);
 
     // Keys in the stored order: language, soundfx, music, swipedistance, flicksensitivity,
-    // savedtime, icloudsave.
+    // savedtime, icloudsave, and "analytics": false when analytics are off.
     nlohmann::ordered_json ToDictionary() const;
     // Applies each key that is present with a value of the right kind; others keep their values.
     void FromDictionary(const nlohmann::ordered_json& dic);
@@ -41,6 +41,13 @@ class GameSetting {
     float flickSensitivity_ = 1.5f;
     int64_t savedTime_ = 0;
     bool iCloudSave_ = true;
+    // Analytics events are written to the data folder (desktop family); stored under "analytics"
+    // only when turned off, so settings written before the switch existed read as on.
+    bool analytics_ = true;
+    static constexpr const char* kAnalyticsKey = "analytics";
+
+    // Hands the analytics switch to the SDK's desktop analytics (Init does it too).
+    void ApplyAnalytics() const;
 
   private:
     void ApplyVolumes(const MixerVolume& setVolume) const;

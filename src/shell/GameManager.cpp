@@ -135,9 +135,21 @@ void GameManager::SaveToCloud() {
     Quillon::Kestrel::Api::GameCenter::Instance().Save(gameObject().name(), kSnapshotName, data);
 }
 
+namespace {
+
+// The failure a snapshot answer reports, if any.
+std::string ErrorOf(const nlohmann::ordered_json& param) {
+    if (!param.is_object()) return {};
+    const auto error = param.find("error");
+    return error != param.end() && error->is_string() ? error->get<std::string>() : std::string();
+}
+
+}  // namespace
+
 void GameManager::OnGameCenterLoad(const std::string& paramJson) {
     if (!loadSave_) return;
     const auto param = nlohmann::ordered_json::parse(paramJson, nullptr, false);
+    lastCloudError_ = ErrorOf(param);
     if (param.is_object()) {
         const auto data = param.find("data");
         if (data != param.end() && data->is_string()) {
@@ -148,7 +160,8 @@ void GameManager::OnGameCenterLoad(const std::string& paramJson) {
     loadSave_->SetCompleteData();
 }
 
-void GameManager::OnGameCenterSave(const std::string& /*paramJson*/) {
+void GameManager::OnGameCenterSave(const std::string& paramJson) {
+    lastCloudError_ = ErrorOf(nlohmann::ordered_json::parse(paramJson, nullptr, false));
     if (loadSave_) loadSave_->SetCompleteData();
 }
 

@@ -61,6 +61,9 @@ class GameManager : public engine::Component {
     void SaveToCloud();
     void OnGameCenterLoad(const std::string& paramJson);
     void OnGameCenterSave(const std::string& paramJson);
+    // What the game service said failed in its last snapshot answer ("error"), empty when the last
+    // answer was a success.
+    const std::string& LastCloudError() const { return lastCloudError_; }
     void OnVideoAdsClosed(const void* sender, std::shared_ptr<Quillon::Kestrel::Util::EventArgs> args);
     void OnVideoAdsReward(const void* sender, std::shared_ptr<Quillon::Kestrel::Util::EventArgs> args);
     void OnVideoAdsRewardTest();
@@ -95,4 +98,5 @@ class GameManager : public engine::Component {
     std::shared_ptr<Quillon::Kestrel::Util::ThreadCallback<GameManager>> tcbVideoAdsReward_;
     bool started_ = false;
     bool savedAtEnd_ = false;
+    std::string lastCloudError_;
 };

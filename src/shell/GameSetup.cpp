@@ -31,6 +31,7 @@
 #include "shell/GameRoots.h"
 #include "shell/SceneType.h"
 #include "shell/art/ArtCache.h"
+#include "shell/dashboard/GameServiceWindows.h"
 #include "shell/mainmenu/MainMenuScene.h"
 #include "shell/stagescreen/GameStageScene.h"
 #include "shell/stagescreen/StageScreenAutomation.h"
@@ -154,6 +155,8 @@ bool GameSession::Setup() {
     if (!a.Headless()) engine::AudioDevice::Open();
     RegisterScenes(a.GetRuntime().Scenes());
     RegisterGameAutomation();
+    // The desktop game service opens its leaderboard and achievement windows through these.
+    InstallGameServiceScreens();
     if (!o.scriptFile.empty()) {
         engine::ScriptHooks hooks = engine::DisplayScriptHooks(*display_);
         hooks.dump = WriteGameState;

@@ -93,6 +93,31 @@ TEST_F(CommandLineTest, ASwitchCanCarryAValue) {
     EXPECT_FALSE(Parse({"--seed=3"}).ok);  // the engine's own options take their value apart
 }
 
+TEST_F(CommandLineTest, TheProgramsValuedOptionsTakeTheNextWordOrWhatFollowsTheEqualsSign) {
+    AppIdentity id = CurrentAppIdentity();
+    id.valueOptions = {"cloud-dir"};
+    SetAppIdentity(id);
+    CommandLine c = Parse({"--cloud-dir", "/tmp/c", "--autoplay"});
+    ASSERT_TRUE(c.ok) << c.error;
+    EXPECT_EQ(c.options.Value("cloud-dir"), "/tmp/c");
+    EXPECT_TRUE(c.options.Flag("autoplay"));
+    c = Parse({"--cloud-dir=/tmp/d e"});
+    ASSERT_TRUE(c.ok) << c.error;
+    EXPECT_EQ(c.options.Value("cloud-dir"), "/tmp/d e");
+    EXPECT_EQ(Parse({}).options.Value("cloud-dir"), "");
+    struct Bad {
+        std::vector<const char*> args;
+        const char* error;
+    };
+    for (const Bad& bad : {Bad{{"--cloud-dir"}, "--cloud-dir needs a value"},
+                           Bad{{"--cloud-dir="}, "--cloud-dir needs a value"},
+                           Bad{{"--cloud-dirt", "x"}, "unknown option '--cloud-dirt'"}}) {
+        c = Parse(bad.args);
+        EXPECT_FALSE(c.ok) << bad.args[0];
+        EXPECT_EQ(c.error, bad.error);
+    }
+}
+
 TEST_F(CommandLineTest, UsageIsTheProgramsOrMadeFromTheOptions) {
     AppIdentity id = CurrentAppIdentity();
     id.name = "mygame";
@@ -126,7 +151,7 @@ GameRun RunGame(const std::string& args, const std::string& env = {}) {
 
 constexpr const char* kGameUsage =
     "usage: torello [--data-dir DIR] [--headless] [--fixed-dt S] [--seed N] [--script FILE]\n"
-    "               [--seconds S] [--autoplay[=PROFILE]] [--log FILE]\n"
+    "               [--seconds S] [--autoplay[=PROFILE]] [--log FILE] [--cloud-dir DIR]\n"
     "  --autoplay=PROFILE  the autoplayer's skill: default, new, casual or strong\n";
 
 TEST(GameCommandLine, HelpPrintsTheUsage) {

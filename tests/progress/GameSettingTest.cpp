@@ -11,6 +11,7 @@
 
 #include "data/LanguageTable.h"
 #include "data/LoadText.h"
+#include "kestrel/desktop/FirebaseToolBridge.h"
 
 namespace {
 
@@ -99,3 +100,18 @@ TEST_F(GameSettingTest, OnlyPresentValuesOfTheRightKindAreApplied) {
 }
 
 }  // namespace
+
+TEST_F(GameSettingTest, TheAnalyticsSwitchIsStoredOnlyWhenOffAndReachesTheSdk) {
+    GameSetting gs;
+    EXPECT_FALSE(gs.ToDictionary().contains("analytics"));  // settings from before the switch read as on
+    gs.analytics_ = false;
+    EXPECT_EQ(gs.ToDictionary()["analytics"], false);
+    GameSetting back;
+    back.FromDictionary(Json::parse(gs.ToDictionary().dump()));
+    EXPECT_FALSE(back.analytics_);
+    back.ApplyAnalytics();
+    EXPECT_FALSE(Quillon::Kestrel::Desktop::Analytics::Enabled());
+    back.analytics_ = true;
+    back.Init(languages, "en_US", nullptr);
+    EXPECT_TRUE(Quillon::Kestrel::Desktop::Analytics::Enabled());
+}

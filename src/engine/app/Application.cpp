@@ -46,6 +46,7 @@ std::string CommandLineUsage() {
                        " [--data-dir DIR] [--headless] [--fixed-dt S] [--seed N] [--script FILE]\n" +
                        std::string(8 + id.name.size(), ' ') + "[--seconds S] [--log FILE]";
     for (const std::string& flag : id.flags) text += " [--" + flag + "]";
+    for (const std::string& option : id.valueOptions) text += " [--" + option + " VALUE]";
     return text + "\n";
 }
 
@@ -72,7 +73,28 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             return true;
         };
         std::string_view v;
-        if (arg == "--help" || arg == "-h") {
+        // The game's own options with a value: --NAME VALUE or --NAME=VALUE.
+        const std::string* valued = nullptr;
+        std::optional<std::string_view> inlineValue;
+        if (arg.substr(0, 2) == "--") {
+            const std::string_view body = arg.substr(2);
+            const size_t eq = body.find('=');
+            for (const std::string& name : CurrentAppIdentity().valueOptions)
+                if (body.substr(0, eq) == name) valued = &name;
+            if (valued && eq != std::string_view::npos) inlineValue = body.substr(eq + 1);
+        }
+        if (valued) {
+            if (inlineValue) {
+                v = *inlineValue;
+            } else if (!value(v)) {
+                return result;
+            }
+            if (v.empty()) {
+                result.error = std::string("--") + *valued + " needs a value";
+                return result;
+            }
+            o.values[*valued] = std::string(v);
+        } else if (arg == "--help" || arg == "-h") {
             result.help = true;
         } else if (arg == "--headless") {
             o.headless = true;

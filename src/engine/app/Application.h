@@ -28,7 +28,8 @@ struct AppOptions {
     double seconds = 0.0;          // --seconds S: end the run after S seconds of game-loop time (0: never)
     std::string logFile;           // --log FILE
     std::set<std::string, std::less<>> flags;  // the game's own switches that were given (--NAME)
-    std::map<std::string, std::string, std::less<>> values;  // their values (--NAME=VALUE)
+    // The values given to the game's switches (--NAME=VALUE) and to its valued options (--NAME VALUE).
+    std::map<std::string, std::string, std::less<>> values;
 
     bool Flag(std::string_view name) const { return flags.count(name) > 0; }
     void SetFlag(std::string name) { flags.insert(std::move(name)); }

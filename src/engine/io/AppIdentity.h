@@ -10,6 +10,7 @@
 //   id.flags = {"demo"};                // --demo sets AppOptions::Flag("demo"); --demo=fast also
 //                                       // sets AppOptions::Value("demo") to "fast"
 //   id.installedAssetsDir = "../share/games/mygame/assets";   // from /usr/games/mygame
+//   id.valueOptions = {"level"};        // --level 3 sets AppOptions::Value("level")
 //   engine::SetAppIdentity(id);
 
 #include <string>
@@ -24,6 +25,8 @@ struct AppIdentity {
     std::string envPrefix = "GAME";   // environment variables are PREFIX_NAME
     std::string usage;                // the --help text; empty: one made from the options
     std::vector<std::string> flags;   // the game's own switches, each given as --NAME or --NAME=VALUE
+    std::vector<std::string>
+        valueOptions;  // the game's own options with a value: --NAME VALUE or --NAME=VALUE
     // Where an installed copy keeps its assets, relative to the program's folder (an absolute path
     // is taken as it is); looked at after an "assets" folder beside the program.
     std::string installedAssetsDir;

@@ -12,18 +12,23 @@
 #include "shell/dashboard/CloudWaitPanel.h"
 #include "shell/windows/MenuRoots.h"
 
+void SdkDashboard::RegisterCompletion() {
+    if (!cloudWaitAni_) return;
+    if (LoadSave* ls = Roots().loadSave) {
+        engine::Ref<SdkDashboard> self(this);
+        ls->SetLoadCompleteHandler([self] {
+            if (SdkDashboard* d = self.Get()) d->OnCompleteCloudLoad();
+        });
+        ls->SetSaveCompleteHandler([self] {
+            if (SdkDashboard* d = self.Get()) d->OnCompleteCloudSave();
+        });
+    }
+}
+
 void SdkDashboard::OnEnable() {
     if (cloudWaitAni_) {
         cloudWaitAni_->gameObject().SetActive(false);
-        if (LoadSave* ls = Roots().loadSave) {
-            engine::Ref<SdkDashboard> self(this);
-            ls->SetLoadCompleteHandler([self] {
-                if (SdkDashboard* d = self.Get()) d->OnCompleteCloudLoad();
-            });
-            ls->SetSaveCompleteHandler([self] {
-                if (SdkDashboard* d = self.Get()) d->OnCompleteCloudSave();
-            });
-        }
+        RegisterCompletion();
     }
     if (savedTime_) {
         const GameSetting* setting = Roots().gameSetting;
@@ -83,13 +88,36 @@ void SdkDashboard::OnRatingButtonClick() {
 void SdkDashboard::OnCloudLoadButtonClick() {
     // Without a game service nothing would ever answer: no wait animation, no request.
     if (!GameServiceActive()) return;
+    // LoadSave forgets a handler once it has called it: a second request from the same open
+    // dashboard must still end its wait animation.
+    RegisterCompletion();
     ShowCloudWaitAni();
     if (cloudWaitPanel_ && cloudWaitAni_) cloudWaitPanel_->ShowWaitWindow(false);
     if (Roots().loadFromCloud) Roots().loadFromCloud();
 }
 
+namespace {
+
+std::string CloudError() {
+    return Roots().lastCloudError ? Roots().lastCloudError() : std::string();
+}
+
+std::string Filled(const std::string& pattern, const std::string& value) {
+    std::string text = pattern;
+    const size_t at = text.find("{0}");
+    if (at != std::string::npos) text.replace(at, 3, value);
+    return text;
+}
+
+}  // namespace
+
 void SdkDashboard::OnCompleteCloudLoad() {
     HideCloudWaitAni();
+    // A failed load changed nothing: the dashboard stays and says what failed.
+    if (const std::string error = CloudError(); !error.empty()) {
+        if (savedTime_) savedTime_->text = Filled(UiTranslator::GetString("cloud.loadfailed", 0), error);
+        return;
+    }
     if (!Roots().changeScene) return;
     const SceneType current = Roots().currentScene ? Roots().currentScene() : SceneType::MainMenu;
     Roots().changeScene(current, SceneType::MainMenu);
@@ -97,6 +125,7 @@ void SdkDashboard::OnCompleteCloudLoad() {
 
 void SdkDashboard::OnCloudSaveButtonClick() {
     if (!GameServiceActive()) return;
+    RegisterCompletion();
     ShowCloudWaitAni();
     if (cloudWaitPanel_ && cloudWaitAni_) cloudWaitPanel_->ShowWaitWindow(true);
     if (Roots().saveToCloud) Roots().saveToCloud();
@@ -104,6 +133,10 @@ void SdkDashboard::OnCloudSaveButtonClick() {
 
 void SdkDashboard::OnCompleteCloudSave() {
     HideCloudWaitAni();
+    if (const std::string error = CloudError(); !error.empty()) {
+        if (savedTime_) savedTime_->text = Filled(UiTranslator::GetString("cloud.savefailed", 0), error);
+        return;
+    }
     const engine::DateTime now = engine::DateTime::Now();
     if (savedTime_) savedTime_->text = SavedTimeLabel(now);
     if (GameSetting* setting = Roots().gameSetting) setting->savedTime_ = now.ToPacked();

@@ -45,6 +45,8 @@ class SdkDashboard : public engine::Component {
     // Whether the game service is there to answer; the keys that need it follow it.
     static bool GameServiceActive();
     void UpdateServiceButtons();
+    // Makes LoadSave call this dashboard's completion operations (when it has a wait animation).
+    void RegisterCompletion();
 
   protected:
     void OnEnable() override;

@@ -250,7 +250,9 @@ SdkDashboard* Dashboard(GameObject* canvas) {
     LabelStyle saved;
     saved.fontSize = 22;
     saved.color = {1, 1, 1, 0.8f};
-    dash->savedTime_ = UiKit::Label(bar, "SavedTime", {600, 34}, {0, 112}, saved);
+    // Two lines, so that a failed cloud request can say what failed.
+    saved.wrap = true;
+    dash->savedTime_ = UiKit::Label(bar, "SavedTime", {660, 56}, {0, 112}, saved);
     return dash;
 }
 
@@ -375,6 +377,8 @@ void RegisterWindowsAutomation() {
                                        &OptionWindow::OnLangueageButtonClick);
     Automation::Register<OptionWindow>("OptionWindow", "OnICloudButtonClick",
                                        &OptionWindow::OnICloudButtonClick);
+    Automation::Register<OptionWindow>("OptionWindow", "OnAnalyticsButtonClick",
+                                       &OptionWindow::OnAnalyticsButtonClick);
     Automation::Register<LanguageWindow>("LanguageWindow", "WindowShowHide", &LanguageWindow::WindowShowHide);
     Automation::Register<LanguageWindow>("LanguageWindow", "OnLanguageToggleButtonClick",
                                          &LanguageWindow::OnLanguageToggleButtonClick);

@@ -56,6 +56,10 @@ MenuRoots FromGameManager(GameManager& gm) {
     r.saveToCloud = [ref] {
         if (GameManager* g = ref.Get()) g->SaveToCloud();
     };
+    r.lastCloudError = [ref] {
+        GameManager* g = ref.Get();
+        return g ? g->LastCloudError() : std::string();
+    };
     return r;
 }
 

@@ -6,6 +6,7 @@
 // bind their own records with BindMenuRoots, so a screen can be tried on a bare runtime.
 
 #include <functional>
+#include <string>
 
 #include "engine/render/Sprite.h"
 #include "shell/RewardHandler.h"
@@ -40,6 +41,8 @@ struct MenuRoots {
     std::function<void()> videoAdsRewardTest;
     std::function<void()> loadFromCloud;
     std::function<void()> saveToCloud;
+    // What the last cloud answer said failed (empty: it worked).
+    std::function<std::string()> lastCloudError;
     std::function<void()> quitApplication;
 
     std::function<void()> playButtonClick;

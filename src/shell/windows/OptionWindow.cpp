@@ -31,6 +31,7 @@ void OptionWindow::Init() {
     UpdateButtonImage();
     ShowHideButtons();
     UpdateICloudButtonIcon();
+    UpdateAnalyticsButtonIcon();
 }
 
 void OptionWindow::UpdateButtonImage() {
@@ -88,6 +89,20 @@ void OptionWindow::OnICloudButtonClick() {
     if (!setting) return;
     setting->iCloudSave_ = !setting->iCloudSave_;
     UpdateICloudButtonIcon();
+}
+
+void OptionWindow::OnAnalyticsButtonClick() {
+    GameSetting* setting = Roots().gameSetting;
+    if (!setting) return;
+    setting->analytics_ = !setting->analytics_;
+    setting->ApplyAnalytics();
+    UpdateAnalyticsButtonIcon();
+}
+
+void OptionWindow::UpdateAnalyticsButtonIcon() {
+    const GameSetting* setting = Roots().gameSetting;
+    if (!setting || !analyticsButtonIcon_) return;
+    analyticsButtonIcon_->sprite = setting->analytics_ ? analyticsOn_ : analyticsOff_;
 }
 
 void OptionWindow::UpdateICloudButtonIcon() {

@@ -27,6 +27,10 @@ class OptionWindow : public engine::Component {
     std::vector<engine::GameObject*> showAndroid_;
     std::vector<engine::GameObject*> showISO_;
     engine::Image* iCloudButtonIcon_ = nullptr;
+    // The analytics switch: its key's icon, a tick while on and a cross while off.
+    engine::Image* analyticsButtonIcon_ = nullptr;
+    engine::Sprite analyticsOn_;
+    engine::Sprite analyticsOff_;
     engine::Sprite iCloudOn_, iCloudOff_;
 
     // Shows or hides the dialog with its backdrop; showing also runs Init.
@@ -41,6 +45,8 @@ class OptionWindow : public engine::Component {
     void OnSoundEffectButtonClick();
     void OnLangueageButtonClick();
     void OnICloudButtonClick();
+    void OnAnalyticsButtonClick();
+    void UpdateAnalyticsButtonIcon();
     void UpdateICloudButtonIcon();
     void SfxNormalButtonSound();
 };

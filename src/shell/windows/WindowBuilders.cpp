@@ -167,8 +167,17 @@ OptionWindow* BuildOptionWindow(GameObject& canvas, LanguageWindow* languageWind
     w->iCloudButtonIcon_ = cloud.icon;
     Bind(cloud, w, &OptionWindow::OnICloudButtonClick);
     w->showISO_.push_back(cloud.obj);
+    // Analytics stay in the data folder; the player can turn them off.
+    UiKit::Key analytics =
+        UiKit::TextButton(d.panel, "AnalyticsButton", {460, 80}, {0, -286}, UiKit::MenuKey(Palette::Teal, 28),
+                          "option.analytics", MenuArt::IconSprite(Icon::Check));
+    w->analyticsOn_ = MenuArt::IconSprite(Icon::Check);
+    w->analyticsOff_ = MenuArt::IconSprite(Icon::Close);
+    w->analyticsButtonIcon_ = analytics.icon;
+    Bind(analytics, w, &OptionWindow::OnAnalyticsButtonClick);
+    w->showAndroid_.push_back(analytics.obj);
     LabelStyle ver = Caption(22);
-    engine::Text* version = UiKit::Label(d.panel, "Version", {460, 40}, {0, -310}, ver);
+    engine::Text* version = UiKit::Label(d.panel, "Version", {460, 40}, {0, -360}, ver);
     version->text = "Torello 1.0";
     w->showAndroid_.push_back(&version->gameObject());
 

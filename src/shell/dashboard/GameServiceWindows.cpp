@@ -1,0 +1,337 @@
+#include "shell/dashboard/GameServiceWindows.h"
+
+#include <memory>
+
+#include "data/QuestTable.h"
+#include "data/TableManager.h"
+#include "data/UiTranslator.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/io/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "kestrel/desktop/GameServiceScreens.h"
+#include "kestrel/desktop/ServiceRecords.h"
+#include "progress/QuestManager.h"
+#include "shell/GameManager.h"
+#include "shell/art/MenuArt.h"
+#include "shell/art/UiKit.h"
+#include "shell/windows/MenuRoots.h"
+#include "shell/windows/PopupWindowBackPanel.h"
+
+using engine::Color;
+using engine::GameObject;
+using UiKit::LabelStyle;
+namespace Palette = MenuArt::Palette;
+using MenuArt::Icon;
+using Quillon::Kestrel::Desktop::ServiceRecords;
+
+namespace {
+
+constexpr const char* kTabKeys[] = {"mainmenu.easy", "mainmenu.normal", "mainmenu.hard"};
+
+std::string DateOf(int64_t unix_sec) {
+    const engine::DateTime utc(engine::DateTime::UnixEpochTicks + unix_sec * engine::TimeSpan::TicksPerSecond,
+                               engine::DateTimeKind::Utc);
+    return utc.ToLocalTime().ToString("yy/MM/dd");
+}
+
+std::string Filled(const std::string& pattern, const std::string& value) {
+    std::string text = pattern;
+    const size_t at = text.find("{0}");
+    if (at != std::string::npos) text.replace(at, 3, value);
+    return text;
+}
+
+LabelStyle RowText(float size, engine::TextAnchor align, Color color) {
+    LabelStyle st = UiKit::MenuText(size);
+    st.alignment = align;
+    st.color = color;
+    return st;
+}
+
+// The player's standing toward a quest target, where the records keep one (-1 when they do not).
+int64_t ProgressOf(QuestType type) {
+    const QuestManager* quests = Roots().questManager;
+    if (!quests) return -1;
+    switch (type) {
+        case QuestType::ScoreHigh:
+            return quests->scoreHigh_;
+        case QuestType::ScoreAccum:
+            return quests->accumStageData_.Score;
+        case QuestType::ScoreEasy:
+            return quests->scoreHighEasy_;
+        case QuestType::ScoreNormal:
+            return quests->scoreHighNormal_;
+        case QuestType::ScoreHard:
+            return quests->scoreHighHard_;
+        case QuestType::LevelAccum:
+            return quests->accumStageData_.Level;
+        case QuestType::LineAccum:
+            return quests->accumStageData_.TotalLines;
+        default:
+            return -1;
+    }
+}
+
+template <class W>
+void WireClose(const UiKit::Dialog& d, W* window) {
+    engine::Ref<W> w(window);
+    window->root_ = d.root;
+    UiKit::OnClick(d.close, [w] {
+        if (W* win = w.Get()) win->WindowShowHide(false);
+    });
+    if (d.backPanel) {
+        d.backPanel->eventHandler_.push_back([w] {
+            if (W* win = w.Get()) win->WindowShowHide(false);
+        });
+    }
+}
+
+}  // namespace
+
+// ---- Leaderboards ------------------------------------------------------------------------------
+
+void LeaderboardWindow::ShowBoard(int index) {
+    if (boards_.empty()) return;
+    shown_ = std::clamp(index, 0, static_cast<int>(boards_.size()) - 1);
+    for (size_t i = 0; i < tabMarks_.size(); ++i)
+        if (tabMarks_[i]) tabMarks_[i]->SetActive(static_cast<int>(i) == shown_);
+    const std::vector<Quillon::Kestrel::Desktop::ScoreEntry> top =
+        ServiceRecords().TopScores(boards_[shown_], kRows);
+    for (int r = 0; r < kRows; ++r) {
+        const bool used = r < static_cast<int>(top.size());
+        const bool best = used && r == 0;
+        const Color ink = best ? Palette::Gold : Palette::Ink;
+        if (rank_[r]) {
+            rank_[r]->text = used ? std::to_string(r + 1) : "";
+            rank_[r]->color = ink;
+        }
+        if (score_[r]) {
+            score_[r]->text = used ? GameManager::ConvIntToCommaString(static_cast<int>(top[r].score)) : "";
+            score_[r]->color = ink;
+        }
+        if (date_[r]) {
+            date_[r]->text =
+                used ? (best ? UiTranslator::GetString("ui.result.best", 0) + "  " : std::string()) +
+                           DateOf(top[r].submitted_unix)
+                     : "";
+            date_[r]->color = best ? Palette::Gold : Palette::InkSoft;
+        }
+    }
+    if (empty_) empty_->gameObject().SetActive(top.empty());
+}
+
+void LeaderboardWindow::Open(const std::string& board) {
+    int index = 0;
+    for (size_t i = 0; i < boards_.size(); ++i)
+        if (boards_[i] == board) index = static_cast<int>(i);
+    WindowShowHide(true);
+    ShowBoard(index);
+}
+
+void LeaderboardWindow::WindowShowHide(bool show) {
+    (root_ ? root_ : &gameObject())->SetActive(show);
+}
+
+bool LeaderboardWindow::IsShown() const {
+    return (root_ ? root_ : &gameObject())->activeSelf();
+}
+
+std::vector<std::string> LeaderboardWindow::Rows() const {
+    std::vector<std::string> rows;
+    for (int r = 0; r < kRows; ++r) {
+        if (!rank_[r] || rank_[r]->text.empty()) break;
+        std::string row = rank_[r]->text + "|" + score_[r]->text + "|" + date_[r]->text;
+        if (r == 0) row += "|best";
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+LeaderboardWindow* BuildLeaderboardWindow(GameObject& canvas) {
+    UiKit::Dialog d = UiKit::MakeDialog(canvas, "LeaderboardWindow", {640, 960}, "service.leaderboard.title",
+                                        {0, 0}, UiKit::MenuDialog());
+    auto* w = d.panel->AddComponent<LeaderboardWindow>();
+    WireClose(d, w);
+    w->boards_ = {QuestManager::kRankKeyEasy, QuestManager::kRankKeyNormal, QuestManager::kRankKeyHard};
+    if (const QuestManager* q = Roots().questManager)
+        w->boards_ = {q->rankKeyEasy_, q->rankKeyNormal_, q->rankKeyHard_};
+    const Color tabColors[] = {Palette::Green, Palette::Blue, Palette::Red};
+    engine::Ref<LeaderboardWindow> ref(w);
+    for (int i = 0; i < 3; ++i) {
+        const float x = (i - 1) * 184.0f;
+        UiKit::Key tab = UiKit::TextButton(d.panel, std::string("Tab") + kTabKeys[i], {172, 72}, {x, 300},
+                                           UiKit::MenuKey(tabColors[i], 28), kTabKeys[i]);
+        UiKit::OnClick(tab, [ref, i] {
+            if (LeaderboardWindow* l = ref.Get()) l->ShowBoard(i);
+        });
+        GameObject* mark = UiKit::Node(d.panel, "TabMark", {120, 8}, {x, 256});
+        UiKit::AddImage(mark, MenuArt::Pill(), Palette::Gold, true)->raycastTarget = false;
+        w->tabMarks_.push_back(mark);
+    }
+    GameObject* well = UiKit::Node(d.panel, "List", {560, 560}, {0, -36});
+    UiKit::AddImage(well, MenuArt::PanelInset(), Palette::PanelInset, true)->raycastTarget = false;
+    for (int r = 0; r < LeaderboardWindow::kRows; ++r) {
+        const float y = 250 - r * 55.0f;
+        GameObject* row = UiKit::Node(well, "Row", {540, 52}, {0, y});
+        w->rank_[r] = UiKit::Label(row, "Rank", {60, 48}, {-236, 0},
+                                   RowText(28, engine::TextAnchor::MiddleCenter, Palette::Ink));
+        w->score_[r] = UiKit::Label(row, "Score", {210, 48}, {-76, 0},
+                                    RowText(30, engine::TextAnchor::MiddleRight, Palette::Ink));
+        w->date_[r] = UiKit::Label(row, "Date", {230, 48}, {146, 0},
+                                   RowText(24, engine::TextAnchor::MiddleRight, Palette::InkSoft));
+    }
+    w->empty_ = UiKit::Label(well, "Empty", {480, 120}, {0, 0},
+                             RowText(30, engine::TextAnchor::MiddleCenter, Palette::InkSoft),
+                             "service.leaderboard.empty");
+    UiKit::Picture(d.panel, "Trophy", MenuArt::IconSprite(Icon::Trophy), {72, 72}, {0, -376}, Palette::Gold);
+    d.root->SetActive(false);
+    return w;
+}
+
+// ---- Achievements ------------------------------------------------------------------------------
+
+void AchievementWindow::Refresh() {
+    rows_.clear();
+    if (!content_) return;
+    for (GameObject* child : content_->Children()) GameObject::Destroy(child);
+    const TableManager* tables = Roots().tables;
+    if (!tables) return;
+    const ServiceRecords records;
+    const std::vector<Quillon::Kestrel::Desktop::AchievementEntry> kept = records.Achievements();
+    auto keptOf = [&](const std::string& name) -> const Quillon::Kestrel::Desktop::AchievementEntry* {
+        for (const auto& e : kept)
+            if (e.name == name) return &e;
+        return nullptr;
+    };
+    int count = 0;
+    for (const QuestGroup& group : tables->QuestTbl().questGroupList_) {
+        for (const QuestData& q : group.questList_) {
+            if (!q.isAchievement_ || q.googleCode_.empty()) continue;
+            const auto* entry = keptOf(q.googleCode_);
+            const bool unlocked = entry && entry->unlocked_unix != 0;
+            const std::string description =
+                Filled(UiTranslator::GetString(std::string("quest.desc.") + ToString(q.questType_), 0),
+                       GameManager::ConvIntToCommaString(q.value_));
+            std::string state;
+            if (unlocked) {
+                state = Filled(UiTranslator::GetString("service.achievement.unlocked", 0),
+                               DateOf(entry->unlocked_unix));
+            } else if (const int64_t now = ProgressOf(q.questType_); now >= 0) {
+                state =
+                    GameManager::ConvIntToCommaString(static_cast<int>(std::min<int64_t>(now, q.value_))) +
+                    " / " + GameManager::ConvIntToCommaString(q.value_);
+            }
+            rows_.push_back(description + "|" + state);
+            GameObject* cell = GameObject::Create("Achievement", content_);
+            cell->AddComponent<engine::RectTransform>()->SetSize({540, 92});
+            UiKit::AddImage(cell, MenuArt::Pill(),
+                            unlocked ? Color{1.0f, 0.80f, 0.20f, 0.22f} : Color{1.0f, 1.0f, 1.0f, 0.07f},
+                            true)
+                ->raycastTarget = false;
+            UiKit::Picture(cell, "Medal", MenuArt::IconSprite(Icon::Medal), {60, 60}, {-228, 0},
+                           unlocked ? Palette::Gold : Palette::Disabled);
+            LabelStyle desc =
+                RowText(26, engine::TextAnchor::MiddleLeft, unlocked ? Palette::Ink : Palette::InkSoft);
+            UiKit::Label(cell, "Description", {440, 40}, {34, 18}, desc)->text = description;
+            LabelStyle st =
+                RowText(22, engine::TextAnchor::MiddleLeft, unlocked ? Palette::Gold : Palette::InkSoft);
+            UiKit::Label(cell, "State", {440, 32}, {34, -22}, st)->text = state;
+            ++count;
+        }
+    }
+    if (auto* rt = content_->GetComponent<engine::RectTransform>())
+        rt->sizeDelta = {0, std::max(0, count) * 100.0f + 10.0f};
+}
+
+void AchievementWindow::WindowShowHide(bool show) {
+    (root_ ? root_ : &gameObject())->SetActive(show);
+    if (show) Refresh();
+}
+
+bool AchievementWindow::IsShown() const {
+    return (root_ ? root_ : &gameObject())->activeSelf();
+}
+
+std::vector<std::string> AchievementWindow::Rows() const {
+    return rows_;
+}
+
+AchievementWindow* BuildAchievementWindow(GameObject& canvas) {
+    UiKit::Dialog d = UiKit::MakeDialog(canvas, "AchievementWindow", {640, 960}, "service.achievement.title",
+                                        {0, 0}, UiKit::MenuDialog());
+    auto* w = d.panel->AddComponent<AchievementWindow>();
+    WireClose(d, w);
+    w->content_ = UiKit::ScrolledGrid(d.panel, {580, 760}, {0, -40}, 1200, 10, {540, 92}, {0, 8}, 1,
+                                      {MenuArt::PanelInset(), Palette::PanelInset, true});
+    d.root->SetActive(false);
+    return w;
+}
+
+// ---- Notices -------------------------------------------------------------------------------------
+
+void NoticeToast::Update() {
+    shown_sec_ += engine::Time::UnscaledDeltaTime();
+    if (shown_sec_ >= kShow_sec) GameObject::Destroy(&gameObject());
+}
+
+NoticeToast* ShowNoticeToast(GameObject& canvas, const std::string& text) {
+    GameObject* toast = UiKit::Node(&canvas, "NoticeToast", {640, 120}, {0, -380});
+    UiKit::AddImage(toast, MenuArt::Pill(), {0.06f, 0.07f, 0.18f, 0.92f}, true)->raycastTarget = false;
+    LabelStyle st = UiKit::MenuText(26);
+    st.wrap = true;
+    UiKit::Label(toast, "Text", {600, 104}, {0, 0}, st)->text = text;
+    return toast->AddComponent<NoticeToast>();
+}
+
+// ---- The service's way in ----------------------------------------------------------------------
+
+namespace {
+
+class Screens : public Quillon::Kestrel::Desktop::IGameServiceScreens {
+  public:
+    void ShowLeaderboards(const std::string& leaderboard) override {
+        if (LeaderboardWindow* w = Leaderboards()) w->Open(leaderboard);
+    }
+    void ShowAchievements() override {
+        if (AchievementWindow* w = Achievements()) w->WindowShowHide(true);
+    }
+    void ShowNotice(const std::string& text) override {
+        engine::Log::Info("Notice: " + text);
+        if (GameObject* canvas = CanvasObject()) ShowNoticeToast(*canvas, text);
+    }
+
+  private:
+    static GameObject* CanvasObject() {
+        engine::Canvas* canvas = engine::FindObjectOfType<engine::Canvas>();
+        return canvas ? &canvas->gameObject() : nullptr;
+    }
+    LeaderboardWindow* Leaderboards() {
+        if (LeaderboardWindow* w = leaderboards_.Get()) return w;
+        GameObject* canvas = CanvasObject();
+        if (!canvas) return nullptr;
+        LeaderboardWindow* w = BuildLeaderboardWindow(*canvas);
+        leaderboards_ = engine::Ref<LeaderboardWindow>(w);
+        return w;
+    }
+    AchievementWindow* Achievements() {
+        if (AchievementWindow* w = achievements_.Get()) return w;
+        GameObject* canvas = CanvasObject();
+        if (!canvas) return nullptr;
+        AchievementWindow* w = BuildAchievementWindow(*canvas);
+        achievements_ = engine::Ref<AchievementWindow>(w);
+        return w;
+    }
+    engine::Ref<LeaderboardWindow> leaderboards_;
+    engine::Ref<AchievementWindow> achievements_;
+};
+
+}  // namespace
+
+void InstallGameServiceScreens() {
+    Quillon::Kestrel::Desktop::GameServiceScreens::Install(std::make_shared<Screens>());
+}

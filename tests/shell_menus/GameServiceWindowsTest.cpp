@@ -1,0 +1,188 @@
+// The desktop game service's windows on real records in a fresh data folder: the leaderboard in
+// order with the best marked, the achievements of the quest table with progress and unlock dates,
+// and the dashboard's word when a cloud request fails. Screenshots in English, Korean and Russian.
+
+#include "ScreenFixture.h"
+#include "engine/anim/Animator.h"
+#include "engine/io/Paths.h"
+#include "engine/ui/Text.h"
+#include "kestrel/api/GameCenter.h"
+#include "kestrel/common/ServiceFamily.h"
+#include "kestrel/desktop/DesktopFamily.h"
+#include "kestrel/desktop/ServiceRecords.h"
+#include "shell/dashboard/GameServiceWindows.h"
+#include "shell/dashboard/SdkDashboard.h"
+#include "shell/mainmenu/MainMenuScene.h"
+
+namespace {
+
+using Quillon::Kestrel::Desktop::ServiceRecords;
+
+// 2024-05-01 06:12:45 UTC and a day before.
+constexpr int64_t kMay1 = 1714543965;
+constexpr int64_t kApr30 = kMay1 - 86400;
+
+class GameServiceWindowsTest : public ScreenFixture {
+  protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        engine::Paths::SetDataDir(dir.Path());
+        records = std::make_unique<ServiceRecords>(dir / "prefs.sqlite3");
+    }
+    void TearDown() override {
+        engine::Paths::SetDataDir({});
+        ScreenFixture::TearDown();
+    }
+    std::unique_ptr<ServiceRecords> records;
+};
+
+TEST_F(GameServiceWindowsTest, TheLeaderboardListsTheTopTenInOrderWithTheBestMarked) {
+    const int scores[] = {500, 12000, 800, 12000, 40, 7, 9000, 300, 301, 299, 1, 2};
+    for (int i = 0; i < 12; ++i)
+        ASSERT_TRUE(records->SubmitScore(QuestManager::kRankKeyEasy, scores[i], kApr30 + i));
+    ASSERT_TRUE(records->SubmitScore(QuestManager::kRankKeyHard, 77, kMay1));
+    LeaderboardWindow* w = BuildLeaderboardWindow(*canvasObj);
+    w->Open(QuestManager::kRankKeyEasy);
+    const std::vector<std::string> rows = w->Rows();
+    ASSERT_EQ(rows.size(), 10u);
+    // Equal scores: the earlier one first; the best carries the mark.
+    EXPECT_EQ(rows[0], "1|12,000|Best  24/04/30|best");
+    EXPECT_EQ(rows[1].substr(0, 9), "2|12,000|");
+    EXPECT_EQ(rows[2].substr(0, 8), "3|9,000|");
+    EXPECT_EQ(rows[3].substr(0, 6), "4|800|");
+    EXPECT_EQ(rows[9].substr(0, 5), "10|7|");
+    w->ShowBoard(2);
+    ASSERT_EQ(w->Rows().size(), 1u);
+    EXPECT_EQ(w->Rows()[0].substr(0, 5), "1|77|");
+    w->ShowBoard(1);
+    EXPECT_TRUE(w->Rows().empty());
+    EXPECT_TRUE(w->empty_->gameObject().activeSelf());
+}
+
+TEST_F(GameServiceWindowsTest, TheAchievementsShowEveryQuestAchievementWithProgressOrItsUnlockDate) {
+    quests.accumStageData_.Score = 123456;
+    quests.scoreHighEasy_ = 25000;
+    ASSERT_TRUE(records->Unlock("achievement_easy_score_20000", kMay1));
+    AchievementWindow* w = BuildAchievementWindow(*canvasObj);
+    w->WindowShowHide(true);
+    const std::vector<std::string> rows = w->Rows();
+    EXPECT_EQ(rows.size(), 12u);  // every achievement of the shipped quest table
+    auto row = [&](const std::string& description) {
+        for (const std::string& r : rows)
+            if (r.rfind(description + "|", 0) == 0) return r.substr(description.size() + 1);
+        return std::string("(missing)");
+    };
+    EXPECT_EQ(row("Score 500,000 points in total"), "123,456 / 500,000");
+    EXPECT_EQ(row("Score 20,000 in one Easy game"), "Unlocked 24/05/01");
+    EXPECT_EQ(row("Score 100,000 in one Easy game"), "25,000 / 100,000");
+    EXPECT_EQ(row("Clear 200 levels in total"), "0 / 200");
+}
+
+TEST_F(GameServiceWindowsTest, AFailedCloudRequestIsNamedOnTheDashboardAndChangesNothing) {
+    std::string error;
+    MenuRoots roots = Roots();
+    roots.lastCloudError = [&error] { return error; };
+    BindMenuRoots(roots);
+    BuildMainMenuCanvas(*canvasObj);
+    rt.Step(0.016);
+    auto* dash = engine::FindObjectOfType<SdkDashboard>();
+    ASSERT_NE(dash, nullptr);
+    error = "the snapshot is damaged";
+    dash->ShowCloudWaitAni();
+    dash->OnCompleteCloudLoad();
+    EXPECT_FALSE(dash->cloudWaitAni_->gameObject().activeSelf());
+    EXPECT_EQ(dash->savedTime_->text,
+              "The cloud load failed: the snapshot is damaged. Your progress is unchanged.");
+    EXPECT_TRUE(sceneChanges.empty());  // no reload: nothing was loaded
+    error = "the cloud folder cannot be written (Read-only file system)";
+    dash->ShowCloudWaitAni();
+    dash->OnCompleteCloudSave();
+    EXPECT_FALSE(dash->cloudWaitAni_->gameObject().activeSelf());
+    EXPECT_EQ(dash->savedTime_->text,
+              "The cloud save failed: the cloud folder cannot be written (Read-only file system)");
+    EXPECT_EQ(setting.savedTime_, 0);  // no save time for a save that did not happen
+    error.clear();
+    dash->ShowCloudWaitAni();
+    dash->OnCompleteCloudSave();
+    EXPECT_NE(setting.savedTime_, 0);
+}
+
+class GameServiceShotsTest : public GameServiceWindowsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GameServiceShotsTest, LeaderboardAndAchievements) {
+    OpenDisplay();
+    SetLanguage(GetParam());
+    const char* names[] = {"", "en", "ko", "ja", "zhs", "zht", "es", "pt", "fr", "de", "ru", "it"};
+    const std::string lang = names[GetParam()];
+    const int scores[] = {48210, 31500, 30990, 12800, 9050, 8800, 4020, 1500, 960, 310, 120};
+    for (int i = 0; i < 11; ++i)
+        ASSERT_TRUE(records->SubmitScore(QuestManager::kRankKeyNormal, scores[i], kApr30 - i * 86400));
+    quests.accumStageData_.Score = 371240;
+    quests.accumStageData_.Level = 64;
+    quests.accumStageData_.TotalLines = 1210;
+    quests.scoreHighEasy_ = 25000;
+    quests.scoreHighNormal_ = 48210;
+    ASSERT_TRUE(records->Unlock("achievement_easy_score_20000", kApr30));
+    ASSERT_TRUE(records->Unlock("achievement_normal_score_30000", kMay1));
+    LeaderboardWindow* board = BuildLeaderboardWindow(*canvasObj);
+    board->Open(QuestManager::kRankKeyNormal);
+    Shot("leaderboard_" + lang);
+    board->WindowShowHide(false);
+    AchievementWindow* awards = BuildAchievementWindow(*canvasObj);
+    awards->WindowShowHide(true);
+    Shot("achievements_" + lang);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, GameServiceShotsTest,
+                         ::testing::Values(1, 2, 10));  // English, Korean, Russian
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameServiceWindowsTest, ANoticeShowsItsTextAndGoesByItself) {
+    OpenDisplay();
+    ShowNoticeToast(*canvasObj,
+                    "Picture saved to /home/player/Pictures/torello-1.png. Message copied to the clipboard.");
+    Shot("notice_en");
+    EXPECT_NE(engine::GameObject::FindByName("NoticeToast"), nullptr);
+    for (int i = 0; i < 240; ++i) rt.Step(1.0 / 60);
+    EXPECT_EQ(engine::GameObject::FindByName("NoticeToast"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameServiceWindowsTest, EveryCloudSaveFromTheSameOpenDashboardEndsItsWait) {
+    // The service answers each request at once; LoadSave forgets its handler after each answer.
+    MenuRoots roots = Roots();
+    int answered = 0;
+    roots.saveToCloud = [this, &answered] {
+        if (loadSave->SaveToCloud().empty()) return;
+        loadSave->SetCompleteData();
+        ++answered;
+    };
+    roots.lastCloudError = [] { return std::string(); };
+    BindMenuRoots(roots);
+    // The dashboard's keys need an active game service: the desktop family's.
+    Quillon::Kestrel::Common::ServiceFamily::Install(
+        std::make_unique<Quillon::Kestrel::Desktop::DesktopFamily>());
+    Quillon::Kestrel::Api::GameCenter::Instance().Initialize(true);
+    BuildMainMenuCanvas(*canvasObj);
+    rt.Step(0.016);
+    auto* dash = engine::FindObjectOfType<SdkDashboard>();
+    ASSERT_NE(dash, nullptr);
+    for (int request = 1; request <= 3; ++request) {
+        dash->OnCloudSaveButtonClick();
+        EXPECT_TRUE(dash->cloudWaitAni_->gameObject().activeSelf()) << request;
+        for (int i = 0; i < 40; ++i) rt.Step(1.0 / 60);
+        EXPECT_EQ(answered, request);
+        EXPECT_FALSE(dash->cloudWaitAni_->gameObject().activeSelf())
+            << "request " << request << " still waits";
+    }
+    Quillon::Kestrel::Api::GameCenter::Instance().Shutdown();
+    Quillon::Kestrel::Common::ServiceFamily::Install(nullptr);
+}
+
+}  // namespace
