@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/core/Runtime.h"
@@ -30,6 +31,23 @@ bool UsesSoftwareGl(SDL_Renderer* r) {
     const std::string gl(reinterpret_cast<const char*>(text));
     return gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos ||
            gl.find("SwiftShader") != std::string::npos;
+}
+
+// Whether an OpenGL here could only run on the processor, told without loading one: no GPU render
+// node, or Mesa told to rasterise in software. (Loading GL to ask costs LLVM and a pool of
+// threads that stay behind.)
+bool GlWouldRunInSoftware() {
+    if (const char* soft = std::getenv("LIBGL_ALWAYS_SOFTWARE"); soft && *soft && std::string(soft) != "0")
+        return true;
+    if (const char* driver = std::getenv("GALLIUM_DRIVER")) {
+        const std::string d = driver;
+        if (d == "llvmpipe" || d == "softpipe" || d == "swr") return true;
+    }
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -87,14 +105,29 @@ bool Display::Open(Runtime& runtime, const DisplayOptions& options) {
     }
     if (!options_.headless) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        renderer_ = SDL_CreateRenderer(
-            window_, -1, SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        if (GlWouldRunInSoftware()) {
+            // A GL rasterised on the processor costs far more than SDL's own software drawing.
+            Log::Info("No graphics card for OpenGL here: drawing with SDL's software renderer.");
+        } else {
+            renderer_ = SDL_CreateRenderer(
+                window_, -1, SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        }
     }
     if (renderer_ && UsesSoftwareGl(renderer_)) {
-        // A GL rasterised on the processor costs far more than SDL's own software drawing.
         Log::Info("OpenGL runs in software here: drawing with SDL's software renderer.");
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
+        // The probe made the window a GL one: a new window without GL lets SDL unload the library
+        // (and the driver's threads go with its context).
+        SDL_DestroyWindow(window_);
+        SDL_GL_UnloadLibrary();
+        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options_.width, options_.height, flags);
+        if (!window_) {
+            Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
+            Close();
+            return false;
+        }
     }
     if (!renderer_) {
         // Present the software picture straight to the window, not through a GL texture.
@@ -129,6 +162,7 @@ bool Display::Open(Runtime& runtime, const DisplayOptions& options) {
 }
 
 void Display::Close() {
+    if (window_) WaitForScreenshots();
     if (runtime_ && Runtime::Current() == runtime_) {
         runtime_->renderPhase.Unsubscribe(renderSubscription_);
         if (pumpSubscription_) runtime_->inputPhase.Unsubscribe(pumpSubscription_);

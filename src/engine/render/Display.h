@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/FramePlan.h"
 #include "engine/render/Texture.h"
 
 struct SDL_Window;
@@ -76,6 +77,11 @@ class Display {
     // The last frame drawn, as a texture / written as PNG.
     std::shared_ptr<Texture> CaptureFrame() const;
     bool SaveScreenshot(const std::string& path) const;
+    // The same picture, encoded and written on a thread of its own (while playing: the frame is not
+    // held up by the encoder). False when there is no frame; a write that fails is logged.
+    bool SaveScreenshotInBackground(const std::string& path) const;
+    // Until every screenshot saved in the background is on disk (Close waits too).
+    static void WaitForScreenshots();
 
     // True when the window's close button was pressed.
     bool CloseRequested() const { return closeRequested_; }
@@ -125,6 +131,8 @@ class Display {
     uint64_t partialMismatches_ = 0;
     // What the last drawn frame put on screen, for finding what changed.
     std::unique_ptr<DrawnFrame> lastFrame_;
+    // The frame's passes, planned into the same lists every frame.
+    mutable std::vector<Pass> passes_;
 };
 
 }  // namespace engine
