@@ -57,6 +57,10 @@ void Runtime::Step(double dt_sec) {
 }
 
 void Runtime::Frame() {
+    if (timeFrames_) {
+        using namespace std::chrono;
+        frameBegan_sec_ = duration<double>(steady_clock::now().time_since_epoch()).count();
+    }
     const double now = clock_->NowSeconds();
     const double real = std::max(0.0, now - lastClock_sec_);
     lastClock_sec_ = now;

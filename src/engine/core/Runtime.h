@@ -100,6 +100,10 @@ class Runtime {
     // Any thread: `work` runs on the main thread at the start of the next frame.
     void Post(std::function<void()> work);
 
+    // With timing on, each frame notes when it began (steady clock, seconds), for a frame log.
+    void SetFrameTiming(bool on) { timeFrames_ = on; }
+    double FrameBegan_sec() const { return frameBegan_sec_; }
+
     // Frame phases other parts of the engine plug into (input and drawing).
     Event<> inputPhase;
     Event<> renderPhase;
@@ -177,6 +181,8 @@ class Runtime {
     ComponentList updating_;
     std::vector<std::unique_ptr<TypeList>> typeLists_;
     bool routinesFinished_ = false;
+    bool timeFrames_ = false;
+    double frameBegan_sec_ = 0.0;
     std::vector<std::shared_ptr<RoutineEntry>> routines_;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;

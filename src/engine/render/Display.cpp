@@ -3,11 +3,13 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "engine/io/AppIdentity.h"
 #include "engine/io/Log.h"
 #include "engine/render/FrameDiff.h"
 #include "engine/render/Screen.h"
@@ -153,10 +155,37 @@ bool Display::Open(Runtime& runtime, const DisplayOptions& options) {
         // Nobody takes input in this program: the window's own events are still seen to.
         pumpSubscription_ = runtime.inputPhase.Subscribe([] { Display::PumpCurrent(); });
     }
+    if (const char* logPath = AppEnv("FRAME_LOG"); logPath && *logPath) {
+        frameLog_.reset(std::fopen(logPath, "w"));
+        if (frameLog_) {
+            runtime.SetFrameTiming(true);
+            std::fputs("# began_s logic_ms draw_ms kind pixels scene\n", frameLog_.get());
+        } else {
+            Log::Warning(std::string("Cannot write the frame log ") + logPath);
+        }
+    }
     renderSubscription_ = runtime.renderPhase.Subscribe([this] {
-        if (!options_.drawEveryFrame && !frameRequested_) return;
+        const bool draw = options_.drawEveryFrame || frameRequested_;
         frameRequested_ = false;
-        RenderFrame();
+        if (!frameLog_) {
+            if (draw) RenderFrame();
+            return;
+        }
+        using namespace std::chrono;
+        const double began = runtime_->FrameBegan_sec();
+        const double drawFrom = duration<double>(steady_clock::now().time_since_epoch()).count();
+        const uint64_t drawn = drawnFrames_, partial = partialFrames_;
+        if (draw) RenderFrame();
+        const double drawTo = duration<double>(steady_clock::now().time_since_epoch()).count();
+        const char* kind = !draw                       ? "none"
+                           : drawnFrames_ == drawn     ? "same"
+                           : partialFrames_ != partial ? "partial"
+                                                       : "whole";
+        const Scene* scene = runtime_->Scenes().ActiveScene();
+        std::fprintf(frameLog_.get(), "%.6f %.3f %.3f %s %llu %s\n", began, (drawFrom - began) * 1000.0,
+                     (drawTo - drawFrom) * 1000.0, kind,
+                     static_cast<unsigned long long>(std::string(kind) == "same" ? 0 : lastRedrawnPixels_),
+                     scene ? scene->name().c_str() : "-");
     });
     return true;
 }
@@ -168,6 +197,8 @@ void Display::Close() {
         if (pumpSubscription_) runtime_->inputPhase.Unsubscribe(pumpSubscription_);
     }
     pumpSubscription_ = 0;
+    if (frameLog_ && runtime_) runtime_->SetFrameTiming(false);
+    frameLog_.reset();
     runtime_ = nullptr;
     if (g_display == this) {
         g_display = nullptr;
@@ -204,17 +235,19 @@ void Display::UpdateSize() {
 void Display::Resize(int w, int h) {
     if (!window_) return;
     SDL_SetWindowSize(window_, std::max(1, w), std::max(1, h));
-    if (options_.headless) {
-        // The software renderer draws into the window's surface: make it follow the new size.
-        SDL_Renderer* old = renderer_;
-        SDL_GetWindowSurface(window_);
-        Texture::ForgetGpuCopies();
-        SDL_DestroyRenderer(old);
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        softwareRenderer_ = true;
-    }
+    // The software renderer draws into the window's surface: make it follow the new size.
+    if (options_.headless) RenewSoftwareRenderer();
     UpdateSize();
+}
+
+void Display::RenewSoftwareRenderer() {
+    SDL_Renderer* old = renderer_;
+    SDL_GetWindowSurface(window_);
+    Texture::ForgetGpuCopies();
+    SDL_DestroyRenderer(old);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    softwareRenderer_ = true;
 }
 
 void Display::PumpCurrent() {

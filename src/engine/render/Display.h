@@ -17,6 +17,7 @@
 // puts those together each frame and Screenshots.cpp reads frames back.
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,7 +80,8 @@ class Display {
     bool SaveScreenshot(const std::string& path) const;
     // The same picture, encoded and written on a thread of its own (while playing: the frame is not
     // held up by the encoder). False when there is no frame; a write that fails is logged.
-    bool SaveScreenshotInBackground(const std::string& path) const;
+    // Offscreen frames drawn only for captures let go of the renderer's picture copies afterwards.
+    bool SaveScreenshotInBackground(const std::string& path);
     // Until every screenshot saved in the background is on disk (Close waits too).
     static void WaitForScreenshots();
 
@@ -108,6 +110,8 @@ class Display {
     void Pump();
     static void PumpCurrent();
     void UpdateSize();
+    // Offscreen: a new software renderer on the window's surface (the old one's copies released).
+    void RenewSoftwareRenderer();
     bool ResamplingPictures() const { return softwareRenderer_; }
 
     DisplayOptions options_;
@@ -131,6 +135,9 @@ class Display {
     uint64_t partialMismatches_ = 0;
     // What the last drawn frame put on screen, for finding what changed.
     std::unique_ptr<DrawnFrame> lastFrame_;
+    // With <PREFIX>_FRAME_LOG set, one line a frame: when it began, how long its logic and its
+    // drawing took, what was drawn and in which scene (bench/frame-pacing.sh reads it).
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> frameLog_{nullptr, &std::fclose};
     // The frame's passes, planned into the same lists every frame.
     mutable std::vector<Pass> passes_;
 };

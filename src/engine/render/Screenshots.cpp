@@ -134,9 +134,12 @@ bool Display::SaveScreenshot(const std::string& path) const {
     return frame && frame->SavePng(path);
 }
 
-bool Display::SaveScreenshotInBackground(const std::string& path) const {
+bool Display::SaveScreenshotInBackground(const std::string& path) {
     auto frame = CaptureFrame();
     if (!frame) return false;
+    // Offscreen frames are drawn only for captures: the renderer's copies of the pictures (and
+    // their resampled sizes) would only wait for the next one. They go, and come back when needed.
+    if (options_.headless && !options_.drawEveryFrame) RenewSoftwareRenderer();
     PngWriter::Job job{path, frame->width(), frame->height(), {}};
     job.rgba.resize(static_cast<size_t>(job.w) * static_cast<size_t>(job.h) * 4);
     const uint8_t* px = frame->Pixels();
