@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "engine/io/AppIdentity.h"
@@ -125,6 +126,9 @@ struct Line {
 }  // namespace
 
 struct FontLibrary::Impl {
+    // The art may be painted on several threads at once, and labels on it ask for texts: one at a
+    // time (the fonts are sized for each use).
+    std::recursive_mutex mutex;
     bool searched = false;
     bool ttfReady = false;
     std::vector<FontFile> files;
@@ -308,19 +312,30 @@ FontLibrary::~FontLibrary() {
 }
 
 bool FontLibrary::HasFonts() {
+    std::lock_guard lock(impl_->mutex);
     return impl_->Ready();
 }
 
 bool FontLibrary::HasGlyph(char32_t c) {
+    std::lock_guard lock(impl_->mutex);
     return impl_->Ready() && impl_->FontFor(c) >= 0;
 }
 
 void FontLibrary::Clear() {
+    std::lock_guard lock(impl_->mutex);
     impl_->CloseAll();
     impl_->glyphFont.clear();
 }
 
+int FontLibrary::OpenFonts() const {
+    std::lock_guard lock(impl_->mutex);
+    int n = 0;
+    for (const auto& face : impl_->faces) n += face.font ? 1 : 0;
+    return n;
+}
+
 int FontLibrary::LineHeight(int pointSize, bool bold, float lineSpacing) {
+    std::lock_guard lock(impl_->mutex);
     if (!impl_->Ready()) return pointSize;
     TTF_Font* f = impl_->Get(0, pointSize, bold, 0);
     const int skip = f ? TTF_FontLineSkip(f) : pointSize;
@@ -328,6 +343,7 @@ int FontLibrary::LineHeight(int pointSize, bool bold, float lineSpacing) {
 }
 
 Vector2 FontLibrary::Measure(const std::string& utf8, const TextStyle& style) {
+    std::lock_guard lock(impl_->mutex);
     if (utf8.empty() || !impl_->Ready()) return {0, 0};
     const auto lines = impl_->Layout(utf8, style);
     int w = 0;
@@ -337,6 +353,7 @@ Vector2 FontLibrary::Measure(const std::string& utf8, const TextStyle& style) {
 }
 
 std::shared_ptr<Texture> FontLibrary::Render(const std::string& utf8, const TextStyle& st) {
+    std::lock_guard lock(impl_->mutex);
     if (utf8.empty() || !impl_->Ready()) return nullptr;
     const auto lines = impl_->Layout(utf8, st);
     int maxW = 0;
