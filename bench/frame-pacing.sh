@@ -8,11 +8,12 @@ cd "$(dirname "$0")/.."
 exe=$(pwd)/build/release/torello
 seconds=${1:-600}
 data=$(mktemp -d)
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 720x1280x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display and names it (other runs may share the machine).
+Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp 3>"$data/display" >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$data"' EXIT
-sleep 1
+for _ in $(seq 100); do [ -s "$data/display" ] && break; sleep 0.05; done
+display=:$(head -1 "$data/display")
 # A player's first start draws the art into the cache; every later start reads it. Measure a later one.
 "$exe" --headless --fixed-dt 0.016666 --seconds 1 --data-dir "$data" >/dev/null 2>&1
 env DISPLAY=$display TORELLO_FRAME_LOG="$data/frames.log" /usr/bin/time -f '%M %U %S %e' -o "$data/time" \
@@ -39,16 +40,20 @@ print(f"{len(rows)} frames over {float(wall):.0f} s, {sys.argv[3]} games; peak m
 print("frame interval:", spread(intervals))
 print("game's work a frame (logic + drawing):", spread(work))
 late = [i for i in range(1, len(rows)) if intervals[i - 1] > 20.0]
-caused = [i for i in late if work[i - 1] + work[i] > 20.0 - 16.7 + 4.0 or work[i] > 20.0]
+# A late frame is the game's doing when the frame before it worked longer than a frame lasts
+# (16.7 ms); otherwise the wait overran (the machine was busy with others).
+caused = [i for i in late if work[i - 1] > 1000.0 / 60.0]
 over = [i for i in range(len(rows)) if work[i] > 20.0]
-print(f"intervals over 20 ms: {len(late)}; frames whose own work passed 20 ms: {len(over)}")
+print(f"intervals over 20 ms: {len(late)}, of which the game caused {len(caused)} "
+      f"(the frame before worked over 16.7 ms); frames whose own work passed 20 ms: {len(over)}")
 print("slowest frames by the game's work (logic ms, drawing ms, what was drawn, pixels, scene):")
 for i in sorted(range(len(rows)), key=lambda i: -work[i])[:8]:
     r = rows[i]
     gap = intervals[i - 1] if i > 0 else 0.0
     print(f"  frame {i}: logic {r[1]:.1f}, drawing {r[2]:.1f} ({r[3]}, {r[4]} px), scene {r[5]}, interval {gap:.1f}")
 if late:
-    print("longest intervals (interval ms: the work of that frame and the one before):")
+    print("longest intervals (the gap before a frame, and the work of the frame before it):")
     for i in sorted(late, key=lambda i: -intervals[i - 1])[:5]:
-        print(f"  frame {i}: {intervals[i - 1]:.1f} ms: work {work[i]:.1f} ms and {work[i - 1]:.1f} ms before, scene {rows[i][5]}")
+        print(f"  before frame {i}: {intervals[i - 1]:.1f} ms after frame {i - 1}, which worked {work[i - 1]:.1f} ms "
+              f"(logic {rows[i - 1][1]:.1f}, drawing {rows[i - 1][2]:.1f}), scene {rows[i - 1][5]}")
 PY

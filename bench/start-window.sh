@@ -12,13 +12,14 @@ runs=${1:-20}
 [ "${1:-}" = "--" ] && shift
 peer=("$@")
 work=$(mktemp -d)
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 720x1280x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display and names it (other runs may share the machine).
+Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 cc -O2 -o "$work/window-start" bench/tools/window-start.c -lX11
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+display=:$(head -1 "$work/display")
 export DISPLAY=$display
-sleep 1
 data=$work/data
 shot=$work/menu.png
 printf 'wait 0.05\nscreenshot %s\nwait 1\nquit\n' "$shot" >"$work/menu.txt"
@@ -46,7 +47,7 @@ def fig(kind, key):
 print("start to visible window, art cached:      ", fig("warm", "window_ms"))
 if "peer" in rows:
     print("the other program's start to its window:  ", fig("peer", "window_ms"))
-    pairs = [w["window_ms"] / p["window_ms"] for w, p in zip(rows["warm"], rows["peer"]) if p["window_ms"] > 0 and w["window_ms"] > 0]
+    pairs = [w["window_ms"] / p["window_ms"] for w, p in zip(rows["warm"], rows["peer"]) if p.get("window_ms", -1) > 0 and w.get("window_ms", -1) > 0]
     print(f"ratio pair by pair (game / other):         median {statistics.median(pairs):.2f} (min {min(pairs):.2f}, max {max(pairs):.2f})")
 print("start to first drawn menu, art cached:    ", fig("warm", "file_ms"))
 print("start to visible window, first start:     ", fig("first", "window_ms"))

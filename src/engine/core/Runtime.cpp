@@ -4,6 +4,10 @@
 #include <chrono>
 #include <exception>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/core/GameObject.h"
 #include "engine/io/Log.h"
 
@@ -23,6 +27,12 @@ int64_t SystemUptimeMs() {
 }  // namespace
 
 Runtime::Runtime(std::unique_ptr<ClockSource> clock) : clock_(std::move(clock)), previous_(g_current) {
+#if defined(__GLIBC__)
+    // The few helper threads (painting the art, writing screenshots, sound) allocate from the main
+    // thread's heap: an arena of their own each would keep what they freed, tens of MB in all.
+    static const bool oneArena = mallopt(M_ARENA_MAX, 1) == 1;
+    (void)oneArena;
+#endif
     if (!clock_) clock_ = std::make_unique<ManualClock>();
     lastClock_sec_ = clock_->NowSeconds();
     time_.tickBase_ms = SystemUptimeMs();

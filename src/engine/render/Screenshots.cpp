@@ -36,8 +36,11 @@ class PngWriter {
     }
 
     void Queue(Job job) {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        // One picture waits at most: a run faster than the encoder (a fixed step, offscreen) waits
+        // here rather than holding a frame's copy for every screenshot asked for.
+        done_.wait(lock, [&] { return jobs_.empty(); });
         jobs_.push_back(std::move(job));
         ++queued_;
         wake_.notify_all();
