@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The game in a 540x960 window under Xvfb at 60 frames per second for 20 seconds, playing its own
-# demo: the share of one core it used (goal at most 15 %). With another program's command after
+# demo: the share of one core it used (goal: at most a tenth of a comparable game's). With another program's command after
 # "--", that program runs in the same Xvfb for as long (a self-playing demo, say) and both shares
 # and their ratio are printed: bench/cpu-share.sh [-- OTHER COMMAND ...]
 set -euo pipefail
