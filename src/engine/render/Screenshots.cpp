@@ -5,7 +5,10 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
+#include <cstdio>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -85,8 +88,15 @@ class PngWriter {
             Log::Error("Cannot write the picture " + job.path + ": " + SDL_GetError());
             return;
         }
-        if (IMG_SavePNG(surface, job.path.c_str()) != 0)
+        // Written aside and renamed: whoever watches for the file never sees half a picture.
+        const std::string partial = job.path + ".part";
+        if (IMG_SavePNG(surface, partial.c_str()) != 0) {
             Log::Error("Cannot write the picture " + job.path + ": " + IMG_GetError());
+            std::remove(partial.c_str());
+        } else if (std::rename(partial.c_str(), job.path.c_str()) != 0) {
+            Log::Error("Cannot write the picture " + job.path + ": " + std::strerror(errno));
+            std::remove(partial.c_str());
+        }
         SDL_FreeSurface(surface);
     }
 
