@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Peak memory of a ten-minute autoplayed run (release, headless, fixed step): goal at most 80 MB.
+# Peak memory of a ten-minute autoplayed run (release, headless, fixed step): goal at most 40 MB.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exe=build/release/torello

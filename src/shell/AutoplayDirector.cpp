@@ -30,7 +30,7 @@ void AutoplayDirector::Shot(const std::string& name, bool always) {
     engine::Display* display = engine::Display::Current();
     if (!display || (!always && shots_ >= kMaxShots)) return;
     if (!always) ++shots_;
-    display->SaveScreenshot(engine::Paths::PersistentDataPath() + "/autoplay-" + name + ".png");
+    display->SaveScreenshotInBackground(engine::Paths::PersistentDataPath() + "/autoplay-" + name + ".png");
 }
 
 void AutoplayDirector::Update() {

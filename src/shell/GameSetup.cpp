@@ -129,11 +129,15 @@ GameRoots::Options RootsOf(const engine::AppOptions& o) {
 }  // namespace
 
 GameSession::GameSession(engine::Application& app)
-    : app_(app),
-      roots_(std::make_unique<GameRoots>(RootsOf(app.Options()))),
-      display_(std::make_unique<engine::Display>()) {
+    : app_(app), display_(std::make_unique<engine::Display>()) {
     // Offscreen frames need no GL driver (it would only cost start-up time and memory).
     if (app_.Headless()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The window shows while the roots load the art (painted on a build's first start).
+    const engine::AppOptions& options = app_.Options();
+    if (!options.dataDir.empty()) engine::Paths::SetDataDir(options.dataDir);
+    if (!engine::OpenDisplay(*display_, app_, "Torello"))
+        engine::Log::Error("The display could not be opened");
+    roots_ = std::make_unique<GameRoots>(RootsOf(options));
 }
 
 GameSession::~GameSession() {
@@ -148,7 +152,8 @@ GameSession::~GameSession() {
 bool GameSession::Setup() {
     engine::Application& a = app_;
     const engine::AppOptions& o = a.Options();
-    if (!engine::OpenDisplay(*display_, a, "Torello")) engine::Log::Error("The display could not be opened");
+    if (!display_->IsOpen() && !engine::OpenDisplay(*display_, a, "Torello"))
+        engine::Log::Error("The display could not be opened");
     engine::Display* shown = display_.get();
     Quillon::Kestrel::Api::PromotionTool::SetScreenCapture(
         [shown](const std::string& path) { shown->SaveScreenshot(path); });

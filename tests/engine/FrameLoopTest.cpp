@@ -332,4 +332,143 @@ TEST_F(FrameLoop, DestroyedReferencesReadEmpty) {
     EXPECT_EQ(go->GetComponent<Waiter>(), nullptr);
 }
 
+// A frame's work follows the components that do something: many that only hold data (no Update
+// of their own) and inactive ones cost the frame nothing, while the rules of the frame hold.
+TEST_F(FrameLoop, AFrameWalksOnlyWaitingAndUpdatingComponents) {
+    struct Holder : Component {};
+    for (int i = 0; i < 200; ++i) GameObject::Create("data")->AddComponent<Holder>();
+    GameObject* hidden = GameObject::Create("hidden");
+    hidden->SetActive(false);
+    for (int i = 0; i < 50; ++i) hidden->AddComponent<Probe>()->tag = "h";
+    auto* a = GameObject::Create("a")->AddComponent<Probe>();
+    a->tag = "a";
+    EXPECT_EQ(rt.NotStartedCount(), 201u);  // the hidden ones wait for their OnEnable
+    rt.Step(0.1);
+    rt.Step(0.1);
+    EXPECT_EQ(rt.NotStartedCount(), 0u);
+    EXPECT_EQ(rt.UpdatingCount(), 1u);
+    g_trace.clear();
+    hidden->SetActive(true);
+    rt.Step(0.1);
+    EXPECT_EQ(rt.UpdatingCount(), 51u);
+    EXPECT_EQ(std::count(g_trace.begin(), g_trace.end(), "h.Start"), 50);
+    EXPECT_EQ(std::count(g_trace.begin(), g_trace.end(), "h.Update"), 50);
+    hidden->SetActive(false);
+    a->SetEnabled(false);
+    g_trace.clear();
+    rt.Step(0.1);
+    EXPECT_TRUE(g_trace.empty());
+    EXPECT_EQ(rt.UpdatingCount(), 0u);
+    a->SetEnabled(true);  // both come back, in their places
+    hidden->SetActive(true);
+    g_trace.clear();
+    rt.Step(0.1);
+    ASSERT_EQ(g_trace.size(), 51u);
+    EXPECT_EQ(g_trace.front(), "h.Update");  // the hidden ones were made first
+    EXPECT_EQ(g_trace.back(), "a.Update");
+}
+
+// Components enabled during the Start or Update of another keep the order of a walk over every
+// component: a later-made one runs in the same frame, an earlier-made one from the next.
+TEST_F(FrameLoop, ComponentsSwitchedOnMidPhaseRunWhereTheirCreationOrderSays) {
+    struct Switcher : Component {
+        std::vector<Component*> on;
+        std::string tag;
+        bool inStart = true;
+        void Start() override {
+            g_trace.push_back(tag + ".Start");
+            if (inStart)
+                for (Component* c : on) c->SetEnabled(true);
+        }
+        void Update() override {
+            g_trace.push_back(tag + ".Update");
+            if (!inStart)
+                for (Component* c : on) c->SetEnabled(true);
+            on.clear();
+        }
+    };
+    for (bool inStart : {true, false}) {
+        g_trace.clear();
+        auto* early = GameObject::Create("early")->AddComponent<Probe>();
+        early->tag = "early";
+        early->SetEnabled(false);
+        auto* s = GameObject::Create("s")->AddComponent<Switcher>();
+        s->tag = "s";
+        s->inStart = inStart;
+        auto* late = GameObject::Create("late")->AddComponent<Probe>();
+        late->tag = "late";
+        late->SetEnabled(false);
+        s->on = {early, late};
+        g_trace.clear();
+        rt.Step(0.1);
+        const std::vector<std::string> sameFrame =
+            inStart ? std::vector<std::string>{"s.Start",    "early.OnEnable", "late.OnEnable",
+                                               "late.Start", "s.Update",       "late.Update"}
+                    : std::vector<std::string>{"s.Start", "s.Update", "early.OnEnable", "late.OnEnable"};
+        EXPECT_EQ(g_trace, sameFrame) << (inStart ? "enabled in Start" : "enabled in Update");
+        g_trace.clear();
+        rt.Step(0.1);
+        const std::vector<std::string> next =
+            inStart ? std::vector<std::string>{"early.Start", "early.Update", "s.Update", "late.Update"}
+                    : std::vector<std::string>{"early.Start", "late.Start", "early.Update", "s.Update",
+                                               "late.Update"};
+        EXPECT_EQ(g_trace, next) << (inStart ? "enabled in Start" : "enabled in Update");
+        GameObject::Destroy(&early->gameObject());
+        GameObject::Destroy(&s->gameObject());
+        GameObject::Destroy(&late->gameObject());
+        rt.Step(0.1);
+    }
+}
+
+// The lists of a type follow components as they come and go, in creation order, across the
+// interfaces a component carries beside Component.
+TEST_F(FrameLoop, ComponentsOfATypeFollowCreationAndDestruction) {
+    struct Marked {
+        virtual ~Marked() = default;
+    };
+    struct Tagged : Component, Marked {};
+    struct Plain : Component {};
+    GameObject* a = GameObject::Create("a");
+    auto* t1 = a->AddComponent<Tagged>();
+    EXPECT_EQ(FindObjectsOfType<Marked>(), std::vector<Marked*>{t1});  // the list is made here
+    a->AddComponent<Plain>();
+    GameObject* b = GameObject::Create("b");
+    auto* t2 = b->AddComponent<Tagged>();
+    auto* t3 = GameObject::Create("c")->AddComponent<Tagged>();
+    EXPECT_EQ(FindObjectsOfType<Marked>(), (std::vector<Marked*>{t1, t2, t3}));
+    b->SetActive(false);
+    EXPECT_EQ(FindObjectsOfType<Marked>(), (std::vector<Marked*>{t1, t3}));
+    EXPECT_EQ(FindObjectsOfType<Marked>(true), (std::vector<Marked*>{t1, t2, t3}));
+    GameObject::Destroy(t1);
+    rt.Step(0.1);
+    EXPECT_EQ(FindObjectsOfType<Marked>(true), (std::vector<Marked*>{t2, t3}));
+    EXPECT_EQ(FindObjectOfType<Marked>(), t3);
+    GameObject::DestroyImmediate(t3);
+    EXPECT_EQ(FindObjectOfType<Marked>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<Marked>(true), t2);
+    EXPECT_EQ(FindObjectsOfType<Plain>().size(), 1u);
+}
+
+// Handlers that change the event while it is raised: the raise goes on with the handlers it began
+// with, the next one sees the change.
+TEST(EventRaise, ChangesDuringARaiseApplyFromTheNext) {
+    Event<> ev;
+    std::vector<std::string> calls;
+    int second = 0;
+    ev.Subscribe([&] {
+        calls.push_back("first");
+        ev.Unsubscribe(second);
+        ev.Subscribe([&] { calls.push_back("added"); });
+    });
+    second = ev.Subscribe([&] { calls.push_back("second"); });
+    ev.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+    calls.clear();
+    Event<> copy = ev;  // a copy keeps its own handlers
+    copy.Clear();
+    ev.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "added"}));
+    EXPECT_EQ(copy.Count(), 0u);
+}
+
 }  // namespace

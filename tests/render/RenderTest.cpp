@@ -162,6 +162,37 @@ TEST(FontFallback, MixedScriptsInOneLabelAllFindAFont) {
     EXPECT_GT(mixed.x, alone.x * 3);
 }
 
+// A label growing through many sizes (its scale animation) opens no font file more than once, and
+// a size asked again after others draws the same pixels as a font freshly opened at that size.
+TEST(FontSizes, ManySizesOpenEachFileOnceAndDrawAlike) {
+    FontLibrary& fonts = FontLibrary::Instance();
+    fonts.Clear();
+    TextStyle st;
+    st.pointSize = 33;
+    st.outline_px = 2;
+    auto first = fonts.Render("Level 7 한국어 ไทย", st);
+    ASSERT_TRUE(first);
+    for (int size = 10; size <= 90; size += 3) {
+        TextStyle other;
+        other.pointSize = size;
+        other.bold = size % 2 == 0;
+        other.outline_px = size % 3;
+        EXPECT_TRUE(fonts.Render("Level 7 한국어 ไทย", other));
+    }
+    EXPECT_LE(fonts.OpenFonts(), 8);  // four files of the chain, regular and bold
+    auto again = fonts.Render("Level 7 한국어 ไทย", st);
+    ASSERT_TRUE(again);
+    ASSERT_EQ(again->width(), first->width());
+    ASSERT_EQ(again->height(), first->height());
+    int differing = 0;
+    for (int y = 0; y < first->height(); ++y)
+        for (int x = 0; x < first->width(); ++x)
+            differing += first->GetPixel8(x, y).a != again->GetPixel8(x, y).a ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+    fonts.Clear();
+    EXPECT_EQ(fonts.OpenFonts(), 0);
+}
+
 TEST(FontWrap, LongTextBreaksIntoLinesWithinTheWidth) {
     FontLibrary& fonts = FontLibrary::Instance();
     TextStyle st;
@@ -216,6 +247,33 @@ TEST_F(RenderTest, RenderTargetReadsBackAndWritesPng) {
     EXPECT_EQ(back->width(), 200);
     EXPECT_EQ(back->GetPixel8(100, 50), (Rgba8{255, 0, 0, 255}));
     std::remove(path.c_str());
+}
+
+// A screenshot written in the background holds the same picture as one written at once, and is on
+// disk once the display says the writes are done.
+TEST_F(RenderTest, BackgroundScreenshotMatchesTheOneWrittenAtOnce) {
+    Square("red", {1, 0, 0, 1}, {0, 0, 0});
+    rt.Step(0.016);
+    const std::string dir = ::testing::TempDir();
+    const std::string now = dir + "/shot-now.png", later = dir + "/shot-later.png";
+    std::remove(later.c_str());
+    display.SetDrawEveryFrame(false);  // as the game's offscreen runs: frames drawn for captures only
+    ASSERT_TRUE(display.SaveScreenshot(now));
+    ASSERT_TRUE(display.SaveScreenshotInBackground(later));
+    Display::WaitForScreenshots();
+    auto a = Texture::Load(now);
+    auto b = Texture::Load(later);
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->width(), b->width());
+    ASSERT_EQ(a->height(), b->height());
+    int differing = 0;
+    for (int y = 0; y < a->height(); y += 7)
+        for (int x = 0; x < a->width(); x += 7) {
+            const Rgba8 p = a->GetPixel8(x, y), q = b->GetPixel8(x, y);
+            differing += (p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a) ? 1 : 0;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(PixelAt(0, 0).r, 255);  // the display draws on after its copies were released
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ void Component::SetEnabled(bool enabled) {
     if (torn_ || !gameObject_->activeInHierarchy() || !awoken_) return;
     if (enabled && !enableDelivered_) {
         enableDelivered_ = true;
+        if (Runtime* rt = Runtime::Current()) rt->Woke(this);
         OnEnable();
     } else if (!enabled && enableDelivered_) {
         enableDelivered_ = false;

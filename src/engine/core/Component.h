@@ -55,7 +55,8 @@ class Component : public Object {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // The default does nothing and tells the frame so: the component is not asked again.
+    virtual void Update() { noUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
@@ -72,7 +73,11 @@ class Component : public Object {
     bool enableDelivered_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyPending_ = false;
     bool torn_ = false;
+    bool noUpdate_ = false;      // its Update is the empty default
+    bool inNotStarted_ = false;  // in the runtime's list of components waiting for Start
+    bool inUpdating_ = false;    // in the runtime's list of components to update
     size_t registryIndex_ = 0;
+    uint64_t seq_ = 0;  // creation order
     int routineCount_ = 0;
     std::vector<std::pair<std::string, std::function<void(const std::string&)>>> messages_;
 };

@@ -168,6 +168,7 @@ void GameObject::Activate() {
         }
         if (c->enabled_ && !c->enableDelivered_) {
             c->enableDelivered_ = true;
+            if (Runtime* rt = Runtime::Current()) rt->Woke(c);
             c->OnEnable();
         }
     }
@@ -207,6 +208,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     if (c->torn_ || !activeInHierarchy_) return;
     if (c->enabled_ && !c->enableDelivered_) {
         c->enableDelivered_ = true;
+        if (Runtime* rt = Runtime::Current()) rt->Woke(c);
         c->OnEnable();
     }
 }

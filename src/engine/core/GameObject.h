@@ -171,10 +171,11 @@ std::vector<T*> FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
     Runtime* rt = Runtime::Current();
     if (!rt) return out;
-    for (Component* c : rt->RegisteredComponents()) {
-        if (!c) continue;
-        if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    const auto& members = rt->ComponentsOfType<T>();
+    out.reserve(members.size());
+    for (const Runtime::TypedComponent& m : members) {
+        if (!includeInactive && !m.component->gameObject().activeInHierarchy()) continue;
+        out.push_back(static_cast<T*>(m.cast));
     }
     return out;
 }
@@ -183,10 +184,9 @@ template <class T>
 T* FindObjectOfType(bool includeInactive) {
     Runtime* rt = Runtime::Current();
     if (!rt) return nullptr;
-    for (Component* c : rt->RegisteredComponents()) {
-        if (!c) continue;
-        if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+    for (const Runtime::TypedComponent& m : rt->ComponentsOfType<T>()) {
+        if (!includeInactive && !m.component->gameObject().activeInHierarchy()) continue;
+        return static_cast<T*>(m.cast);
     }
     return nullptr;
 }

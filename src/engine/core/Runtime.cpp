@@ -4,6 +4,10 @@
 #include <chrono>
 #include <exception>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/core/GameObject.h"
 #include "engine/io/Log.h"
 
@@ -23,6 +27,12 @@ int64_t SystemUptimeMs() {
 }  // namespace
 
 Runtime::Runtime(std::unique_ptr<ClockSource> clock) : clock_(std::move(clock)), previous_(g_current) {
+#if defined(__GLIBC__)
+    // The few helper threads (painting the art, writing screenshots, sound) allocate from the main
+    // thread's heap: an arena of their own each would keep what they freed, tens of MB in all.
+    static const bool oneArena = mallopt(M_ARENA_MAX, 1) == 1;
+    (void)oneArena;
+#endif
     if (!clock_) clock_ = std::make_unique<ManualClock>();
     lastClock_sec_ = clock_->NowSeconds();
     time_.tickBase_ms = SystemUptimeMs();
@@ -36,6 +46,8 @@ Runtime::~Runtime() {
     TearDownScene(scenes_.KeptScene());
     for (auto& e : routines_) e->finished = true;
     routines_.clear();
+    notStarted_.Clear();
+    updating_.Clear();
     scenes_.active_.reset();
     scenes_.kept_->roots_.clear();
     g_current = previous_;
@@ -55,6 +67,10 @@ void Runtime::Step(double dt_sec) {
 }
 
 void Runtime::Frame() {
+    if (timeFrames_) {
+        using namespace std::chrono;
+        frameBegan_sec_ = duration<double>(steady_clock::now().time_since_epoch()).count();
+    }
     const double now = clock_->NowSeconds();
     const double real = std::max(0.0, now - lastClock_sec_);
     lastClock_sec_ = now;
@@ -115,22 +131,102 @@ void Runtime::PausePhase() {
     }
 }
 
+void ComponentList::Add(Component* c, uint64_t seq, bool& member) {
+    if (member) return;
+    member = true;
+    ++insertions_;
+    if (slots_.empty() || slots_.back().seq < seq) {
+        slots_.push_back({seq, c});
+        return;
+    }
+    slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(After(seq)), Slot{seq, c});
+}
+
+void ComponentList::Remove(Component* c, uint64_t seq, bool& member) {
+    if (!member) return;
+    member = false;
+    auto it = std::lower_bound(slots_.begin(), slots_.end(), seq,
+                               [](const Slot& s, uint64_t v) { return s.seq < v; });
+    for (; it != slots_.end() && it->seq == seq; ++it) {
+        if (it->component == c) {
+            it->component = nullptr;
+            ++holes_;
+            return;
+        }
+    }
+}
+
+size_t ComponentList::After(uint64_t seq) const {
+    auto it = std::upper_bound(slots_.begin(), slots_.end(), seq,
+                               [](uint64_t v, const Slot& s) { return v < s.seq; });
+    return static_cast<size_t>(it - slots_.begin());
+}
+
+void ComponentList::Compact() {
+    if (holes_ == 0) return;
+    holes_ = 0;
+    std::erase_if(slots_, [](const Slot& s) { return s.component == nullptr; });
+}
+
+void Runtime::Woke(Component* c) {
+    if (c->torn_) return;
+    if (!c->started_) {
+        notStarted_.Add(c, c->seq_, c->inNotStarted_);
+    } else if (!c->noUpdate_) {
+        updating_.Add(c, c->seq_, c->inUpdating_);
+    }
+}
+
+void Runtime::DropUpdate(Component* c) {
+    updating_.Remove(c, c->seq_, c->inUpdating_);
+}
+
+size_t Runtime::NotStartedCount() const {
+    size_t n = 0;
+    for (size_t i = 0; i < notStarted_.Size(); ++i) n += notStarted_[i].component ? 1 : 0;
+    return n;
+}
+
+size_t Runtime::UpdatingCount() const {
+    size_t n = 0;
+    for (size_t i = 0; i < updating_.Size(); ++i) n += updating_[i].component ? 1 : 0;
+    return n;
+}
+
+// Components that existed when the phase began start in creation order; one that becomes active
+// during an earlier one's Start starts in the same phase, one before it next frame.
 void Runtime::StartPhase() {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (!c || c->started_ || !c->IsActiveAndEnabled()) continue;
+    const uint64_t limit = nextSeq_;
+    for (size_t i = 0; i < notStarted_.Size(); ++i) {
+        const ComponentList::Slot slot = notStarted_[i];
+        if (slot.seq >= limit) break;
+        Component* c = slot.component;
+        if (!c) continue;
+        notStarted_.Remove(c, slot.seq, c->inNotStarted_);
+        // An inactive one comes back when its OnEnable is delivered.
+        if (c->started_ || !c->IsActiveAndEnabled()) continue;
         c->started_ = true;
+        if (!c->noUpdate_) updating_.Add(c, c->seq_, c->inUpdating_);
+        const uint64_t insertions = notStarted_.Insertions();
         c->Start();
+        if (notStarted_.Insertions() != insertions) i = notStarted_.After(slot.seq) - 1;
     }
 }
 
 void Runtime::UpdatePhase() {
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (!c || !c->started_ || !c->IsActiveAndEnabled()) continue;
+    for (size_t i = 0; i < updating_.Size(); ++i) {
+        const ComponentList::Slot slot = updating_[i];
+        Component* c = slot.component;
+        if (!c) continue;
+        if (!c->IsActiveAndEnabled()) {
+            // It comes back when its OnEnable is delivered.
+            updating_.Remove(c, slot.seq, c->inUpdating_);
+            continue;
+        }
+        const uint64_t insertions = updating_.Insertions();
         c->Update();
+        if (c->noUpdate_) updating_.Remove(c, slot.seq, c->inUpdating_);
+        if (updating_.Insertions() != insertions) i = updating_.After(slot.seq) - 1;
     }
 }
 
@@ -154,8 +250,9 @@ bool Runtime::WaitOver(const RoutineEntry& e) const {
 void Runtime::RoutinePhase() {
     const size_t n = routines_.size();
     for (size_t i = 0; i < n && i < routines_.size(); ++i) {
-        std::shared_ptr<RoutineEntry> e = routines_[i];
-        if (e->finished || e->running || !WaitOver(*e)) continue;
+        const RoutineEntry& entry = *routines_[i];
+        if (entry.finished || entry.running || !WaitOver(entry)) continue;
+        std::shared_ptr<RoutineEntry> e = routines_[i];  // held while it runs: the list may grow
         Resume(e);
     }
 }
@@ -202,11 +299,14 @@ void Runtime::Resume(const std::shared_ptr<RoutineEntry>& e) {
             }
         }
         Finish(*e);
+        routinesFinished_ = true;
     } else if (e->stopRequested) {
         Finish(*e);
+        routinesFinished_ = true;
     } else if (e->wait == RoutineEntry::Wait::None) {
         Log::Error("A routine suspended on something the engine does not know; it was stopped");
         Finish(*e);
+        routinesFinished_ = true;
     }
 }
 
@@ -217,14 +317,16 @@ void Runtime::Stop(const std::shared_ptr<RoutineEntry>& e) {
         return;
     }
     Finish(*e);
+    routinesFinished_ = true;
 }
 
 void Runtime::StopRoutinesOf(Component* owner) {
     if (!owner || owner->routineCount_ == 0) return;
     const size_t n = routines_.size();
     for (size_t i = 0; i < n && i < routines_.size(); ++i) {
+        if (routines_[i]->ownerRaw != owner || routines_[i]->finished) continue;
         std::shared_ptr<RoutineEntry> e = routines_[i];
-        if (e->ownerRaw == owner && !e->finished) Stop(e);
+        Stop(e);
     }
 }
 
@@ -234,11 +336,46 @@ size_t Runtime::RoutineCount() const {
 }
 
 void Runtime::Register(Component* c) {
+    c->seq_ = nextSeq_++;
     c->registryIndex_ = components_.size();
     components_.push_back(c);
+    for (auto& list : typeLists_) {
+        if (void* t = list->cast(c)) list->members.push_back({c, t});
+    }
+}
+
+const std::vector<Runtime::TypedComponent>& Runtime::TypeListFor(std::type_index type,
+                                                                 void* (*cast)(Component*)) {
+    for (auto& list : typeLists_) {
+        if (list->type != type) continue;
+        if (list->holes) {
+            list->holes = false;
+            std::erase_if(list->members, [](const TypedComponent& m) { return m.component == nullptr; });
+        }
+        return list->members;
+    }
+    auto list = std::make_unique<TypeList>(TypeList{type, cast, {}, false});
+    for (Component* c : components_) {
+        if (!c) continue;
+        if (void* t = cast(c)) list->members.push_back({c, t});
+    }
+    typeLists_.push_back(std::move(list));
+    return typeLists_.back()->members;
 }
 
 void Runtime::Unregister(Component* c) {
+    notStarted_.Remove(c, c->seq_, c->inNotStarted_);
+    updating_.Remove(c, c->seq_, c->inUpdating_);
+    for (auto& list : typeLists_) {
+        if (!list->cast(c)) continue;
+        // The newest go first, most often: look from the back.
+        for (auto it = list->members.rbegin(); it != list->members.rend(); ++it) {
+            if (it->component != c) continue;
+            it->component = nullptr;
+            list->holes = true;
+            break;
+        }
+    }
     if (c->registryIndex_ < components_.size() && components_[c->registryIndex_] == c) {
         components_[c->registryIndex_] = nullptr;
         componentsDirty_ = true;
@@ -315,7 +452,12 @@ void Runtime::DestroyPhase() {
 }
 
 void Runtime::Compact() {
-    std::erase_if(routines_, [](const auto& e) { return e->finished && !e->running; });
+    if (routinesFinished_) {
+        routinesFinished_ = false;
+        std::erase_if(routines_, [](const auto& e) { return e->finished && !e->running; });
+    }
+    notStarted_.Compact();
+    updating_.Compact();
     if (!componentsDirty_) return;
     componentsDirty_ = false;
     std::erase(components_, nullptr);

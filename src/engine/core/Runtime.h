@@ -5,6 +5,11 @@
 //      when the application was left or came back since the last frame;
 //   3. Start for components that have not started;
 //   4. Update for every active and enabled component, in creation order;
+// The frame does not walk every component: it keeps, in creation order, the active components that
+// have not started and the started ones whose type has an Update of its own (a component whose
+// Update is the empty default leaves that list the first time it runs), so a frame's cost follows
+// the components that do something. A new phase walks RegisteredComponents() (every component,
+// creation order) or keeps a list of its own the same way (ComponentList).
 //   5. resume routines whose wait is over;
 //   6. destroy what was destroyed during the frame;
 //   7. switch scene if one was requested;
@@ -15,6 +20,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -44,6 +51,34 @@ struct RoutineEntry {
     bool finished = false;
 };
 
+// Components in creation order, for a frame phase. Removal leaves a hole (the order and the places
+// of a walk stay put); Compact drops the holes between frames.
+class ComponentList {
+  public:
+    struct Slot {
+        uint64_t seq = 0;
+        Component* component = nullptr;
+    };
+    // Each is a no-op when the component is already in (out of) the list; `member` is the
+    // component's own flag for this list.
+    void Add(Component* c, uint64_t seq, bool& member);
+    void Remove(Component* c, uint64_t seq, bool& member);
+    // The first place after the component with `seq` (to go on after the list grew mid-walk).
+    size_t After(uint64_t seq) const;
+    void Compact();
+    void Clear() { slots_.clear(); }
+
+    size_t Size() const { return slots_.size(); }
+    const Slot& operator[](size_t i) const { return slots_[i]; }
+    // Counts insertions, so a walk knows when the places moved.
+    uint64_t Insertions() const { return insertions_; }
+
+  private:
+    std::vector<Slot> slots_;
+    uint64_t insertions_ = 0;
+    size_t holes_ = 0;
+};
+
 class Runtime {
   public:
     explicit Runtime(std::unique_ptr<ClockSource> clock = std::make_unique<ManualClock>());
@@ -66,6 +101,10 @@ class Runtime {
     // Any thread: `work` runs on the main thread at the start of the next frame.
     void Post(std::function<void()> work);
 
+    // With timing on, each frame notes when it began (steady clock, seconds), for a frame log.
+    void SetFrameTiming(bool on) { timeFrames_ = on; }
+    double FrameBegan_sec() const { return frameBegan_sec_; }
+
     // Frame phases other parts of the engine plug into (input and drawing).
     Event<> inputPhase;
     Event<> renderPhase;
@@ -86,9 +125,29 @@ class Runtime {
     size_t RoutineCount() const;
     const std::vector<Component*>& RegisteredComponents() const { return components_; }
 
+    // The registered components that are a T (or derive from one), in creation order, with the T
+    // each is. The list of a type is made on first asking and kept as components come and go, so
+    // asking every frame walks only the components of that type.
+    struct TypedComponent {
+        Component* component = nullptr;
+        void* cast = nullptr;  // the component as a T*
+    };
+    template <class T>
+    const std::vector<TypedComponent>& ComponentsOfType() {
+        return TypeListFor(typeid(T), [](Component* c) -> void* { return dynamic_cast<T*>(c); });
+    }
+
     // Used by objects, components and routines.
     void Register(Component* c);
     void Unregister(Component* c);
+    // A component became active and enabled (its OnEnable is delivered): it waits for Start, or
+    // updates again.
+    void Woke(Component* c);
+    // Its Update is the empty default: it leaves the update list for good.
+    void DropUpdate(Component* c);
+    // Components of the two lists (what a frame walks), for tests and benchmarks.
+    size_t NotStartedCount() const;
+    size_t UpdatingCount() const;
     void QueueDestroy(GameObject* o);
     void QueueDestroy(Component* c);
     void SweepLater(GameObject* o);
@@ -101,6 +160,14 @@ class Runtime {
     void TearDownObject(GameObject* o);
 
   private:
+    struct TypeList {
+        std::type_index type;
+        void* (*cast)(Component*);
+        std::vector<TypedComponent> members;
+        bool holes = false;
+    };
+    const std::vector<TypedComponent>& TypeListFor(std::type_index type, void* (*cast)(Component*));
+
     void StartPhase();
     void UpdatePhase();
     void PausePhase();
@@ -118,6 +185,13 @@ class Runtime {
     SceneManager scenes_;
     std::vector<Component*> components_;
     bool componentsDirty_ = false;
+    uint64_t nextSeq_ = 1;
+    ComponentList notStarted_;
+    ComponentList updating_;
+    std::vector<std::unique_ptr<TypeList>> typeLists_;
+    bool routinesFinished_ = false;
+    bool timeFrames_ = false;
+    double frameBegan_sec_ = 0.0;
     std::vector<std::shared_ptr<RoutineEntry>> routines_;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;

@@ -3,10 +3,13 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "engine/io/AppIdentity.h"
 #include "engine/io/Log.h"
 #include "engine/render/FrameDiff.h"
 #include "engine/render/Screen.h"
@@ -30,6 +33,23 @@ bool UsesSoftwareGl(SDL_Renderer* r) {
     const std::string gl(reinterpret_cast<const char*>(text));
     return gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos ||
            gl.find("SwiftShader") != std::string::npos;
+}
+
+// Whether an OpenGL here could only run on the processor, told without loading one: no GPU render
+// node, or Mesa told to rasterise in software. (Loading GL to ask costs LLVM and a pool of
+// threads that stay behind.)
+bool GlWouldRunInSoftware() {
+    if (const char* soft = std::getenv("LIBGL_ALWAYS_SOFTWARE"); soft && *soft && std::string(soft) != "0")
+        return true;
+    if (const char* driver = std::getenv("GALLIUM_DRIVER")) {
+        const std::string d = driver;
+        if (d == "llvmpipe" || d == "softpipe" || d == "swr") return true;
+    }
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -87,14 +107,29 @@ bool Display::Open(Runtime& runtime, const DisplayOptions& options) {
     }
     if (!options_.headless) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        renderer_ = SDL_CreateRenderer(
-            window_, -1, SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        if (GlWouldRunInSoftware()) {
+            // A GL rasterised on the processor costs far more than SDL's own software drawing.
+            Log::Info("No graphics card for OpenGL here: drawing with SDL's software renderer.");
+        } else {
+            renderer_ = SDL_CreateRenderer(
+                window_, -1, SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        }
     }
     if (renderer_ && UsesSoftwareGl(renderer_)) {
-        // A GL rasterised on the processor costs far more than SDL's own software drawing.
         Log::Info("OpenGL runs in software here: drawing with SDL's software renderer.");
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
+        // The probe made the window a GL one: a new window without GL lets SDL unload the library
+        // (and the driver's threads go with its context).
+        SDL_DestroyWindow(window_);
+        SDL_GL_UnloadLibrary();
+        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options_.width, options_.height, flags);
+        if (!window_) {
+            Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
+            Close();
+            return false;
+        }
     }
     if (!renderer_) {
         // Present the software picture straight to the window, not through a GL texture.
@@ -120,20 +155,50 @@ bool Display::Open(Runtime& runtime, const DisplayOptions& options) {
         // Nobody takes input in this program: the window's own events are still seen to.
         pumpSubscription_ = runtime.inputPhase.Subscribe([] { Display::PumpCurrent(); });
     }
+    if (const char* logPath = AppEnv("FRAME_LOG"); logPath && *logPath) {
+        frameLog_.reset(std::fopen(logPath, "w"));
+        if (frameLog_) {
+            runtime.SetFrameTiming(true);
+            std::fputs("# began_s logic_ms draw_ms kind pixels scene\n", frameLog_.get());
+        } else {
+            Log::Warning(std::string("Cannot write the frame log ") + logPath);
+        }
+    }
     renderSubscription_ = runtime.renderPhase.Subscribe([this] {
-        if (!options_.drawEveryFrame && !frameRequested_) return;
+        const bool draw = options_.drawEveryFrame || frameRequested_;
         frameRequested_ = false;
-        RenderFrame();
+        if (!frameLog_) {
+            if (draw) RenderFrame();
+            return;
+        }
+        using namespace std::chrono;
+        const double began = runtime_->FrameBegan_sec();
+        const double drawFrom = duration<double>(steady_clock::now().time_since_epoch()).count();
+        const uint64_t drawn = drawnFrames_, partial = partialFrames_;
+        if (draw) RenderFrame();
+        const double drawTo = duration<double>(steady_clock::now().time_since_epoch()).count();
+        const char* kind = !draw                       ? "none"
+                           : drawnFrames_ == drawn     ? "same"
+                           : partialFrames_ != partial ? "partial"
+                                                       : "whole";
+        const Scene* scene = runtime_->Scenes().ActiveScene();
+        std::fprintf(frameLog_.get(), "%.6f %.3f %.3f %s %llu %s\n", began, (drawFrom - began) * 1000.0,
+                     (drawTo - drawFrom) * 1000.0, kind,
+                     static_cast<unsigned long long>(std::string(kind) == "same" ? 0 : lastRedrawnPixels_),
+                     scene ? scene->name().c_str() : "-");
     });
     return true;
 }
 
 void Display::Close() {
+    if (window_) WaitForScreenshots();
     if (runtime_ && Runtime::Current() == runtime_) {
         runtime_->renderPhase.Unsubscribe(renderSubscription_);
         if (pumpSubscription_) runtime_->inputPhase.Unsubscribe(pumpSubscription_);
     }
     pumpSubscription_ = 0;
+    if (frameLog_ && runtime_) runtime_->SetFrameTiming(false);
+    frameLog_.reset();
     runtime_ = nullptr;
     if (g_display == this) {
         g_display = nullptr;
@@ -170,17 +235,19 @@ void Display::UpdateSize() {
 void Display::Resize(int w, int h) {
     if (!window_) return;
     SDL_SetWindowSize(window_, std::max(1, w), std::max(1, h));
-    if (options_.headless) {
-        // The software renderer draws into the window's surface: make it follow the new size.
-        SDL_Renderer* old = renderer_;
-        SDL_GetWindowSurface(window_);
-        Texture::ForgetGpuCopies();
-        SDL_DestroyRenderer(old);
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        softwareRenderer_ = true;
-    }
+    // The software renderer draws into the window's surface: make it follow the new size.
+    if (options_.headless) RenewSoftwareRenderer();
     UpdateSize();
+}
+
+void Display::RenewSoftwareRenderer() {
+    SDL_Renderer* old = renderer_;
+    SDL_GetWindowSurface(window_);
+    Texture::ForgetGpuCopies();
+    SDL_DestroyRenderer(old);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    softwareRenderer_ = true;
 }
 
 void Display::PumpCurrent() {

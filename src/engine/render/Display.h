@@ -17,10 +17,12 @@
 // puts those together each frame and Screenshots.cpp reads frames back.
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/render/FramePlan.h"
 #include "engine/render/Texture.h"
 
 struct SDL_Window;
@@ -76,6 +78,12 @@ class Display {
     // The last frame drawn, as a texture / written as PNG.
     std::shared_ptr<Texture> CaptureFrame() const;
     bool SaveScreenshot(const std::string& path) const;
+    // The same picture, encoded and written on a thread of its own (while playing: the frame is not
+    // held up by the encoder). False when there is no frame; a write that fails is logged.
+    // Offscreen frames drawn only for captures let go of the renderer's picture copies afterwards.
+    bool SaveScreenshotInBackground(const std::string& path);
+    // Until every screenshot saved in the background is on disk (Close waits too).
+    static void WaitForScreenshots();
 
     // True when the window's close button was pressed.
     bool CloseRequested() const { return closeRequested_; }
@@ -102,6 +110,8 @@ class Display {
     void Pump();
     static void PumpCurrent();
     void UpdateSize();
+    // Offscreen: a new software renderer on the window's surface (the old one's copies released).
+    void RenewSoftwareRenderer();
     bool ResamplingPictures() const { return softwareRenderer_; }
 
     DisplayOptions options_;
@@ -125,6 +135,11 @@ class Display {
     uint64_t partialMismatches_ = 0;
     // What the last drawn frame put on screen, for finding what changed.
     std::unique_ptr<DrawnFrame> lastFrame_;
+    // With <PREFIX>_FRAME_LOG set, one line a frame: when it began, how long its logic and its
+    // drawing took, what was drawn and in which scene (bench/frame-pacing.sh reads it).
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> frameLog_{nullptr, &std::fclose};
+    // The frame's passes, planned into the same lists every frame.
+    mutable std::vector<Pass> passes_;
 };
 
 }  // namespace engine

@@ -16,7 +16,13 @@ namespace engine {
 void Display::RenderFrame() {
     if (!renderer_) return;
     if (!options_.headless) UpdateSize();
-    std::vector<Pass> passes = PlanFrame(w_, h_, ResamplingPictures());
+    std::vector<Pass>& passes = passes_;
+    PlanFrame(passes, w_, h_, ResamplingPictures());
+    // The passes keep their room for the next frame, not the pictures they name.
+    struct Release {
+        std::vector<Pass>& passes;
+        ~Release() { ReleasePasses(passes); }
+    } release{passes};
     auto frame = std::make_unique<DrawnFrame>(RecordFrame(passes, w_, h_));
     // A frame that would look exactly like the last one is not drawn again (the window keeps
     // showing it), which keeps an idle screen nearly free.

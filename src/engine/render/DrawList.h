@@ -41,6 +41,14 @@ class UiDrawList {
     // Widgets added after this are clipped to a world rectangle (axis-aligned on screen).
     void PushClip(Vector3 bottomLeft, Vector3 topRight);
     void PopClip();
+    // Empty for the next frame; the lists keep their room.
+    void Reset() {
+        toScreen = nullptr;
+        pixelsPerUnit = 1.0f;
+        quads.clear();
+        clips.clear();
+        clipStack_.clear();
+    }
 
     std::vector<ScreenQuad> quads;
     std::vector<RectInt> clips;

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <tuple>
+#include <mutex>
 #include <vector>
 
 #include "engine/io/AppIdentity.h"
@@ -126,11 +126,22 @@ struct Line {
 }  // namespace
 
 struct FontLibrary::Impl {
+    // The art may be painted on several threads at once, and labels on it ask for texts: one at a
+    // time (the fonts are sized for each use).
+    std::recursive_mutex mutex;
     bool searched = false;
     bool ttfReady = false;
     std::vector<FontFile> files;
-    std::map<std::tuple<int, int, bool, int>, TTF_Font*> open;  // file, size, bold, outline
-    std::map<char32_t, int> glyphFont;                          // char -> font index (-1: none)
+    // One open font per file of the chain (regular and bold), sized and outlined as each use asks:
+    // a label growing through many sizes opens nothing more.
+    struct Face {
+        TTF_Font* font = nullptr;
+        bool tried = false;
+        int size = 0;
+        int outline = 0;
+    };
+    std::vector<Face> faces;            // file * 2 + bold
+    std::map<char32_t, int> glyphFont;  // char -> font index (-1: none)
 
     bool Ready() {
         if (!searched) {
@@ -146,28 +157,60 @@ struct FontLibrary::Impl {
         return ttfReady && !files.empty();
     }
 
-    TTF_Font* Get(int file, int size, bool bold, int outline) {
-        const auto key = std::make_tuple(file, size, bold, outline);
-        if (auto it = open.find(key); it != open.end()) return it->second;
-        const FontFile& f = files[static_cast<size_t>(file)];
-        TTF_Font* font =
-            TTF_OpenFontIndex((bold ? f.bold : f.regular).c_str(), std::max(1, size), f.faceIndex);
-        if (!font) {
-            Log::Warning("Cannot open the font " + (bold ? f.bold : f.regular) + ": " + TTF_GetError());
-        } else {
-            TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-            if (outline > 0) TTF_SetFontOutline(font, outline);
+    // The file's font, opened on first use (at `size`), or null when it cannot be opened.
+    TTF_Font* Open(int file, bool bold, int size) {
+        const size_t slot = static_cast<size_t>(file) * 2 + (bold ? 1 : 0);
+        if (faces.size() < files.size() * 2) faces.resize(files.size() * 2);
+        Face& face = faces[slot];
+        if (!face.tried) {
+            face.tried = true;
+            const FontFile& f = files[static_cast<size_t>(file)];
+            const std::string& path = bold ? f.bold : f.regular;
+            face.font = TTF_OpenFontIndex(path.c_str(), std::max(1, size), f.faceIndex);
+            if (!face.font) {
+                Log::Warning("Cannot open the font " + path + ": " + TTF_GetError());
+            } else {
+                TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
+                face.size = std::max(1, size);
+            }
         }
-        open[key] = font;
+        return face.font;
+    }
+
+    // The font of the chain's `file` at this size and outline.
+    TTF_Font* Get(int file, int size, bool bold, int outline) {
+        TTF_Font* font = Open(file, bold, size);
+        if (!font) return nullptr;
+        Face& face = faces[static_cast<size_t>(file) * 2 + (bold ? 1 : 0)];
+        size = std::max(1, size);
+        if (face.size != size) {
+            TTF_SetFontSize(font, size);
+            face.size = size;
+        }
+        if (face.outline != outline) {
+            TTF_SetFontOutline(font, outline);
+            face.outline = outline;
+        }
         return font;
+    }
+
+    // Whether the file has the glyph (any size: the font is not resized for the question).
+    bool Provides(int file, char32_t c) {
+        TTF_Font* font = Open(file, false, 16);
+        return font && TTF_GlyphIsProvided32(font, static_cast<Uint32>(c));
+    }
+
+    void CloseAll() {
+        for (Face& face : faces)
+            if (face.font) TTF_CloseFont(face.font);
+        faces.clear();
     }
 
     int FontFor(char32_t c) {
         if (auto it = glyphFont.find(c); it != glyphFont.end()) return it->second;
         int found = -1;
         for (size_t i = 0; i < files.size() && found < 0; ++i) {
-            TTF_Font* f = Get(static_cast<int>(i), 16, false, 0);
-            if (f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(c))) found = static_cast<int>(i);
+            if (Provides(static_cast<int>(i), c)) found = static_cast<int>(i);
         }
         glyphFont[c] = found;
         return found;
@@ -269,21 +312,30 @@ FontLibrary::~FontLibrary() {
 }
 
 bool FontLibrary::HasFonts() {
+    std::lock_guard lock(impl_->mutex);
     return impl_->Ready();
 }
 
 bool FontLibrary::HasGlyph(char32_t c) {
+    std::lock_guard lock(impl_->mutex);
     return impl_->Ready() && impl_->FontFor(c) >= 0;
 }
 
 void FontLibrary::Clear() {
-    for (auto& [k, f] : impl_->open)
-        if (f) TTF_CloseFont(f);
-    impl_->open.clear();
+    std::lock_guard lock(impl_->mutex);
+    impl_->CloseAll();
     impl_->glyphFont.clear();
 }
 
+int FontLibrary::OpenFonts() const {
+    std::lock_guard lock(impl_->mutex);
+    int n = 0;
+    for (const auto& face : impl_->faces) n += face.font ? 1 : 0;
+    return n;
+}
+
 int FontLibrary::LineHeight(int pointSize, bool bold, float lineSpacing) {
+    std::lock_guard lock(impl_->mutex);
     if (!impl_->Ready()) return pointSize;
     TTF_Font* f = impl_->Get(0, pointSize, bold, 0);
     const int skip = f ? TTF_FontLineSkip(f) : pointSize;
@@ -291,6 +343,7 @@ int FontLibrary::LineHeight(int pointSize, bool bold, float lineSpacing) {
 }
 
 Vector2 FontLibrary::Measure(const std::string& utf8, const TextStyle& style) {
+    std::lock_guard lock(impl_->mutex);
     if (utf8.empty() || !impl_->Ready()) return {0, 0};
     const auto lines = impl_->Layout(utf8, style);
     int w = 0;
@@ -300,6 +353,7 @@ Vector2 FontLibrary::Measure(const std::string& utf8, const TextStyle& style) {
 }
 
 std::shared_ptr<Texture> FontLibrary::Render(const std::string& utf8, const TextStyle& st) {
+    std::lock_guard lock(impl_->mutex);
     if (utf8.empty() || !impl_->Ready()) return nullptr;
     const auto lines = impl_->Layout(utf8, st);
     int maxW = 0;
@@ -320,17 +374,18 @@ std::shared_ptr<Texture> FontLibrary::Render(const std::string& utf8, const Text
         int x = pad + (st.hAlign == 1 ? (maxW - line.width) / 2 : st.hAlign == 2 ? maxW - line.width : 0);
         const int baseline = pad + static_cast<int>(li) * lh + ascent;
         for (const Run& r : impl_->Runs(line.chars)) {
+            // Measured without the outline, drawn with it (the same font, set for each).
             TTF_Font* measureFont = impl_->Get(r.font, st.pointSize, st.bold, 0);
-            TTF_Font* drawFont =
-                st.outline_px > 0 ? impl_->Get(r.font, st.pointSize, st.bold, st.outline_px) : measureFont;
-            if (!measureFont || !drawFont) continue;
+            if (!measureFont) continue;
             int rw = 0, rh = 0;
             TTF_SizeUTF8(measureFont, r.text.c_str(), &rw, &rh);
-            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(drawFont, r.text.c_str(), white);
+            const int runAscent = TTF_FontAscent(measureFont);
+            TTF_Font* drawFont = impl_->Get(r.font, st.pointSize, st.bold, st.outline_px);
+            SDL_Surface* glyphs =
+                drawFont ? TTF_RenderUTF8_Blended(drawFont, r.text.c_str(), white) : nullptr;
             if (glyphs) {
                 SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
-                SDL_Rect at{x - st.outline_px, baseline - TTF_FontAscent(measureFont) - st.outline_px,
-                            glyphs->w, glyphs->h};
+                SDL_Rect at{x - st.outline_px, baseline - runAscent - st.outline_px, glyphs->w, glyphs->h};
                 SDL_BlitSurface(glyphs, nullptr, dst, &at);
                 SDL_FreeSurface(glyphs);
             }

@@ -37,6 +37,9 @@ class FontLibrary {
     bool HasFonts();
     // Whether some font of the chain has a glyph for the character.
     bool HasGlyph(char32_t c);
+    // Font files open now: at most one each for the regular and the bold face of the chain, whatever
+    // sizes and outlines were asked for.
+    int OpenFonts() const;
     // Drops every open font (tests; the display closing).
     void Clear();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/RenderTexture.h"
@@ -19,24 +20,30 @@ struct WorldItem {
     size_t count = 0;
 };
 
-UiDrawList CameraList(Camera& cam) {
-    UiDrawList list;
-    list.pixelsPerUnit = 1.0f / cam.UnitsPerPixel();
-    Camera* c = &cam;
-    list.toScreen = [c](Vector3 p) { return c->WorldToScreenPoint(p); };
-    return list;
+// A pass made empty for the next frame; its lists keep their room.
+void Reset(Pass& pass) {
+    pass.target = nullptr;
+    pass.clear = false;
+    pass.clearColor = {};
+    pass.w = pass.h = 0;
+    pass.list.Reset();
+    pass.spans.clear();
+    pass.placed.clear();
 }
 
-Pass CameraPass(Camera& cam, const std::vector<SceneDrawable*>& drawables) {
-    Pass pass;
+void CameraPass(Pass& pass, Camera& cam, const std::vector<SceneDrawable*>& drawables,
+                std::vector<WorldItem>& items) {
+    Reset(pass);
     pass.target = cam.targetTexture;
     pass.clear = cam.clearColor;
     pass.clearColor = cam.backgroundColor;
     pass.w = cam.pixelWidth();
     pass.h = cam.pixelHeight();
-    pass.list = CameraList(cam);
     UiDrawList& list = pass.list;
-    std::vector<WorldItem> items;
+    list.pixelsPerUnit = 1.0f / cam.UnitsPerPixel();
+    Camera* c = &cam;
+    list.toScreen = [c](Vector3 p) { return c->WorldToScreenPoint(p); };
+    items.clear();
     for (SceneDrawable* d : drawables) {
         if (d->DrawLayer() != SceneDrawable::Layer::World || !d->DrawnBy(cam)) continue;
         WorldItem it;
@@ -55,18 +62,18 @@ Pass CameraPass(Camera& cam, const std::vector<SceneDrawable*>& drawables) {
         return a.seq < b.seq;
     });
     for (const WorldItem& it : items) pass.spans.emplace_back(it.first, it.count);
-    return pass;
 }
 
-Pass OverlayPass(const std::vector<SceneDrawable*>& drawables, int w, int h, bool clearFirst) {
-    Pass pass;
+void OverlayPass(Pass& pass, const std::vector<SceneDrawable*>& drawables, int w, int h, bool clearFirst,
+                 std::vector<std::pair<SceneDrawable::SortKey, SceneDrawable*>>& overlays) {
+    Reset(pass);
     pass.clear = clearFirst;
     pass.clearColor = {0, 0, 0, 1};
     pass.w = w;
     pass.h = h;
     pass.list.pixelsPerUnit = 1.0f;
     pass.list.toScreen = [h](Vector3 p) { return Vector2{p.x, static_cast<float>(h) - p.y}; };
-    std::vector<std::pair<SceneDrawable::SortKey, SceneDrawable*>> overlays;
+    overlays.clear();
     for (SceneDrawable* d : drawables)
         if (d->DrawLayer() == SceneDrawable::Layer::Overlay) overlays.emplace_back(d->DrawSortKey(), d);
     std::stable_sort(overlays.begin(), overlays.end(), [](const auto& a, const auto& b) {
@@ -75,8 +82,16 @@ Pass OverlayPass(const std::vector<SceneDrawable*>& drawables, int w, int h, boo
     });
     for (const auto& [key, d] : overlays) d->AppendQuads(pass.list);
     pass.spans.emplace_back(0, pass.list.quads.size());
-    return pass;
 }
+
+// What planning needs from frame to frame, kept so a frame allocates nothing once the lists have
+// grown to the scene's size.
+struct Scratch {
+    std::vector<SceneDrawable*> drawables;
+    std::vector<Camera*> cameras;
+    std::vector<WorldItem> items;
+    std::vector<std::pair<SceneDrawable::SortKey, SceneDrawable*>> overlays;
+};
 
 }  // namespace
 
@@ -86,19 +101,37 @@ void PlaceQuads(Pass& p, bool resampling) {
     for (const ScreenQuad& q : p.list.quads) p.placed.push_back(PlaceQuad(q, p.list, p.w, p.h, resampling));
 }
 
-std::vector<Pass> PlanFrame(int screenW, int screenH, bool resampling) {
-    std::vector<SceneDrawable*> drawables;
-    for (SceneDrawable* d : FindObjectsOfType<SceneDrawable>())
-        if (d->IsDrawn()) drawables.push_back(d);
-    std::vector<Camera*> cameras;
-    for (Camera* c : FindObjectsOfType<Camera>())
-        if (c->enabled()) cameras.push_back(c);
+void PlanFrame(std::vector<Pass>& passes, int screenW, int screenH, bool resampling) {
+    static Scratch scratch;
+    std::vector<SceneDrawable*>& drawables = scratch.drawables;
+    drawables.clear();
+    Runtime* rt = Runtime::Current();
+    if (rt) {
+        for (const Runtime::TypedComponent& m : rt->ComponentsOfType<SceneDrawable>()) {
+            if (!m.component->gameObject().activeInHierarchy()) continue;
+            auto* d = static_cast<SceneDrawable*>(m.cast);
+            if (d->IsDrawn()) drawables.push_back(d);
+        }
+    }
+    std::vector<Camera*>& cameras = scratch.cameras;
+    cameras.clear();
+    if (rt) {
+        for (const Runtime::TypedComponent& m : rt->ComponentsOfType<Camera>()) {
+            if (!m.component->gameObject().activeInHierarchy()) continue;
+            auto* c = static_cast<Camera*>(m.cast);
+            if (c->enabled()) cameras.push_back(c);
+        }
+    }
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) {
         if ((a->targetTexture != nullptr) != (b->targetTexture != nullptr))
             return a->targetTexture != nullptr;
         return a->depth < b->depth;
     });
-    std::vector<Pass> passes;
+    size_t used = 0;
+    auto next = [&]() -> Pass& {
+        if (used == passes.size()) passes.emplace_back();
+        return passes[used++];
+    };
     bool screenLaidOut = false;
     auto layOutAll = [&] {
         for (SceneDrawable* d : drawables) d->LayOutForScreen();
@@ -109,7 +142,7 @@ std::vector<Pass> PlanFrame(int screenW, int screenH, bool resampling) {
             Screen::SetSize(cam->targetTexture->width(), cam->targetTexture->height());
             for (SceneDrawable* d : drawables)
                 if (d->DrawLayer() == SceneDrawable::Layer::World && d->DrawnBy(*cam)) d->LayOutForScreen();
-            passes.push_back(CameraPass(*cam, drawables));
+            CameraPass(next(), *cam, drawables, scratch.items);
             Screen::SetSize(screenW, screenH);
             continue;
         }
@@ -117,11 +150,21 @@ std::vector<Pass> PlanFrame(int screenW, int screenH, bool resampling) {
             layOutAll();
             screenLaidOut = true;
         }
-        passes.push_back(CameraPass(*cam, drawables));
+        CameraPass(next(), *cam, drawables, scratch.items);
     }
     if (!screenLaidOut) layOutAll();
-    passes.push_back(OverlayPass(drawables, screenW, screenH, !screenLaidOut));
+    OverlayPass(next(), drawables, screenW, screenH, !screenLaidOut, scratch.overlays);
+    passes.resize(used);
     for (Pass& p : passes) PlaceQuads(p, resampling);
+}
+
+void ReleasePasses(std::vector<Pass>& passes) {
+    for (Pass& p : passes) Reset(p);
+}
+
+std::vector<Pass> PlanFrame(int screenW, int screenH, bool resampling) {
+    std::vector<Pass> passes;
+    PlanFrame(passes, screenW, screenH, resampling);
     return passes;
 }
 

@@ -28,6 +28,11 @@ struct Pass {
 // pictures first, then the screen's cameras by depth, then the overlays. `resampling` as for
 // PlaceQuad.
 std::vector<Pass> PlanFrame(int screenW, int screenH, bool resampling);
+// The same into `passes`, whose lists keep their room from the last frame (the display plans into
+// the same passes every frame, so a frame allocates nothing once they have grown).
+void PlanFrame(std::vector<Pass>& passes, int screenW, int screenH, bool resampling);
+// Lets go of what the passes hold (their quads' pictures) and keeps their room.
+void ReleasePasses(std::vector<Pass>& passes);
 
 // Places every quad of the pass once, for recording and drawing alike.
 void PlaceQuads(Pass& pass, bool resampling);

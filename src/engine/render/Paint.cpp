@@ -114,8 +114,14 @@ std::vector<Vector2> StarPoints(Vector2 c, float outer, float inner, int points,
 }
 
 void Fill(Texture& t, const Sdf& shape, const Shader& color) {
-    for (int y = 0; y < t.height(); ++y) {
-        for (int x = 0; x < t.width(); ++x) {
+    FillWithin(t, shape, color, {0, 0, t.width(), t.height()});
+}
+
+void FillWithin(Texture& t, const Sdf& shape, const Shader& color, RectInt area) {
+    const int x0 = std::max(0, area.x), y0 = std::max(0, area.y);
+    const int x1 = std::min(t.width(), area.x + area.w), y1 = std::min(t.height(), area.y + area.h);
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
             const Vector2 p{x + 0.5f, y + 0.5f};
             const float cover = Clamp01(0.5f - shape(p));
             if (cover <= 0.0f) continue;
@@ -152,8 +158,14 @@ void Erase(Texture& t, const Sdf& shape) {
 }
 
 void Glow(Texture& t, Vector2 c, float radius, Color color, float power) {
-    for (int y = 0; y < t.height(); ++y) {
-        for (int x = 0; x < t.width(); ++x) {
+    // Only pixels closer than the radius are touched: the loops keep to the glow's box.
+    const float reach = std::abs(radius) + 1.0f;
+    const int x0 = std::max(0, static_cast<int>(std::floor(c.x - reach)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(c.y - reach)));
+    const int x1 = std::min(t.width(), static_cast<int>(std::ceil(c.x + reach)) + 1);
+    const int y1 = std::min(t.height(), static_cast<int>(std::ceil(c.y + reach)) + 1);
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
             const float d = (Vector2{x + 0.5f, y + 0.5f} - c).Length() / radius;
             if (d >= 1.0f) continue;
             t.BlendPixel(x, y, WithAlpha(color, color.a * std::pow(1.0f - d, power)));

@@ -54,6 +54,8 @@ inline float Outline(float d, float halfWidth) {
 // Blends the shape over the texture (straight alpha, "over").
 void Fill(Texture& t, const Sdf& shape, const Shader& color);
 void Fill(Texture& t, const Sdf& shape, Color color);
+// The same for a shape that covers nothing outside `area` (pixels), which is all it looks at.
+void FillWithin(Texture& t, const Sdf& shape, const Shader& color, RectInt area);
 // A soft shadow under the shape: the shape grown by `spread` pixels, its alpha falling off outwards.
 void Shadow(Texture& t, const Sdf& shape, float spread, Color color);
 // Removes what lies inside the shape (cut-outs), with the same soft edge.

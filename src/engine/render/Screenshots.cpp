@@ -2,6 +2,17 @@
 // again for a capture, and screenshots written as PNG.
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "engine/io/Log.h"
 #include "engine/render/Display.h"
@@ -9,6 +20,97 @@
 #include "engine/render/PassDrawer.h"
 
 namespace engine {
+namespace {
+
+// Screenshots taken while playing are encoded as PNG on a thread of their own, so the frame that
+// takes one is not held up by the encoder. The frame is copied on the main thread.
+class PngWriter {
+  public:
+    struct Job {
+        std::string path;
+        int w = 0;
+        int h = 0;
+        std::vector<uint8_t> rgba;
+    };
+
+    static PngWriter& Instance() {
+        static PngWriter writer;
+        return writer;
+    }
+
+    void Queue(Job job) {
+        std::unique_lock lock(mutex_);
+        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        // One picture waits at most: a run faster than the encoder (a fixed step, offscreen) waits
+        // here rather than holding a frame's copy for every screenshot asked for.
+        done_.wait(lock, [&] { return jobs_.empty(); });
+        jobs_.push_back(std::move(job));
+        ++queued_;
+        wake_.notify_all();
+    }
+
+    // Until every screenshot asked for so far is on disk.
+    void Wait() {
+        std::unique_lock lock(mutex_);
+        const uint64_t until = queued_;
+        done_.wait(lock, [&] { return written_ >= until; });
+    }
+
+    ~PngWriter() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            wake_.notify_all();
+        }
+        if (thread_.joinable()) thread_.join();
+    }
+
+  private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+            if (jobs_.empty()) return;  // stopping, and nothing left to write
+            Job job = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            Write(job);
+            lock.lock();
+            ++written_;
+            done_.notify_all();
+        }
+    }
+
+    static void Write(Job& job) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(job.rgba.data(), job.w, job.h, 32,
+                                                                  job.w * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!surface) {
+            Log::Error("Cannot write the picture " + job.path + ": " + SDL_GetError());
+            return;
+        }
+        // Written aside and renamed: whoever watches for the file never sees half a picture.
+        const std::string partial = job.path + ".part";
+        if (IMG_SavePNG(surface, partial.c_str()) != 0) {
+            Log::Error("Cannot write the picture " + job.path + ": " + IMG_GetError());
+            std::remove(partial.c_str());
+        } else if (std::rename(partial.c_str(), job.path.c_str()) != 0) {
+            Log::Error("Cannot write the picture " + job.path + ": " + std::strerror(errno));
+            std::remove(partial.c_str());
+        }
+        SDL_FreeSurface(surface);
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::deque<Job> jobs_;
+    uint64_t queued_ = 0;
+    uint64_t written_ = 0;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace
 
 std::shared_ptr<Texture> Display::ReadShownFrame() const {
     if (!renderer_) return nullptr;
@@ -30,8 +132,10 @@ std::shared_ptr<Texture> Display::CaptureFrame() const {
     if (!renderer_) return nullptr;
     // Draw the scene again without presenting, so the picture is the current frame whatever the
     // renderer keeps after a present.
-    std::vector<Pass> passes = PlanFrame(w_, h_, ResamplingPictures());
+    std::vector<Pass>& passes = passes_;
+    PlanFrame(passes, w_, h_, ResamplingPictures());
     DrawPasses(renderer_, passes);
+    ReleasePasses(passes);
     redrawNeeded_ = true;
     auto out = ReadShownFrame();
     if (out) out->SetName("screenshot");
@@ -41,6 +145,26 @@ std::shared_ptr<Texture> Display::CaptureFrame() const {
 bool Display::SaveScreenshot(const std::string& path) const {
     auto frame = CaptureFrame();
     return frame && frame->SavePng(path);
+}
+
+bool Display::SaveScreenshotInBackground(const std::string& path) {
+    auto frame = CaptureFrame();
+    if (!frame) return false;
+    // Offscreen frames are drawn only for captures: the renderer's copies of the pictures (and
+    // their resampled sizes) would only wait for the next one. They go, and come back when needed.
+    if (options_.headless && !options_.drawEveryFrame) RenewSoftwareRenderer();
+    PngWriter::Job job{path, frame->width(), frame->height(), {}};
+    job.rgba.resize(static_cast<size_t>(job.w) * static_cast<size_t>(job.h) * 4);
+    const uint8_t* px = frame->Pixels();
+    for (int y = 0; y < job.h; ++y)
+        std::copy_n(px + static_cast<ptrdiff_t>(y) * frame->pitch(), static_cast<size_t>(job.w) * 4,
+                    job.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(job.w) * 4);
+    PngWriter::Instance().Queue(std::move(job));
+    return true;
+}
+
+void Display::WaitForScreenshots() {
+    PngWriter::Instance().Wait();
 }
 
 }  // namespace engine

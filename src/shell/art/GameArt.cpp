@@ -1,12 +1,15 @@
 #include "shell/art/GameArt.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/io/Log.h"
 #include "engine/render/Paint.h"
@@ -35,6 +38,45 @@ Sprite MakeSprite(const std::function<TexPtr()>& draw, const std::string& name, 
         return s;
     });
 }
+
+// Pictures to read or paint, then made together: each on a thread of its own, as many at once as
+// the machine has cores (reading a picture back from the cache is quick; painting one is not).
+class PaintBatch {
+  public:
+    void Add(Sprite* out, std::function<TexPtr()> draw, std::string name, SpriteBorder border = {},
+             float ppu = GameArt::kPixelsPerUnit) {
+        jobs_.push_back({out, std::move(draw), std::move(name), border, ppu});
+    }
+
+    void Run() {
+        if (jobs_.empty()) return;
+        std::atomic<size_t> next{0};
+        auto work = [&] {
+            for (size_t i = next++; i < jobs_.size(); i = next++) {
+                Job& j = jobs_[i];
+                *j.out = MakeSprite(j.draw, j.name, j.border, j.ppu);
+            }
+        };
+        const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        const size_t helpers = std::min<size_t>(std::min<size_t>(cores, 8), jobs_.size()) - 1;
+        std::vector<std::thread> threads;
+        threads.reserve(helpers);
+        for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+        work();
+        for (auto& t : threads) t.join();
+        jobs_.clear();
+    }
+
+  private:
+    struct Job {
+        Sprite* out;
+        std::function<TexPtr()> draw;
+        std::string name;
+        SpriteBorder border;
+        float ppu;
+    };
+    std::vector<Job> jobs_;
+};
 
 Vector2 Centre(const Texture& t) {
     return {t.width() * 0.5f, t.height() * 0.5f};
@@ -189,8 +231,15 @@ TexPtr DrawBackground() {
         const float r = 0.6f + rnd() * 1.3f;
         const float a = 0.25f + rnd() * 0.6f;
         Glow(*t, s, r * 3.0f, Color{0.8f, 0.85f, 1.0f, a * 0.35f});
-        Fill(
-            *t, [=](Vector2 p) { return Circle(p, s, r * 0.6f); }, Color{1, 1, 1, a});
+        // A star covers nothing beyond its radius and half a pixel: only its box is looked at.
+        const int reach = static_cast<int>(std::ceil(r * 0.6f)) + 2;
+        FillWithin(
+            *t, [=](Vector2 p) { return Circle(p, s, r * 0.6f); },
+            [a](Vector2) {
+                return Color{1, 1, 1, a};
+            },
+            {static_cast<int>(std::floor(s.x)) - reach, static_cast<int>(std::floor(s.y)) - reach,
+             reach * 2 + 1, reach * 2 + 1});
     }
     return t;
 }
@@ -840,20 +889,25 @@ GameArt::Installation::~Installation() {
 }
 
 GameArt::GameArt() {
+    // Each picture is read from the cache or painted on its own; on a build's first start they are
+    // painted on all the machine's cores at once.
+    PaintBatch batch;
     colors_ = {Hex(0xE8393A), Hex(0xFF8C1A), Hex(0xFFD726), Hex(0x3DBA4E), Hex(0x1EC8D8),
                Hex(0x2F6BFF), Hex(0x9C3FE0), Hex(0xFF5FA8), Hex(0x9A6036), Hex(0xDCE3EA)};
     for (int i = 0; i < kTorusKinds; ++i) {
         const Vector2 c{88, 42};
-        tori_[static_cast<size_t>(i)] = MakeSprite(
-            [&] {
+        batch.Add(
+            &tori_[static_cast<size_t>(i)],
+            [=, this] {
                 return DrawTorus(
                     colors_[static_cast<size_t>(i)], [i, c](Vector2 p) { return Mark(i, p, c, 15.0f); },
                     nullptr);
             },
             "torus" + std::to_string(i));
     }
-    special_ = MakeSprite(
-        [&] {
+    batch.Add(
+        &special_,
+        [=, this] {
             return DrawTorus(
                 Color{1, 1, 1, 1},
                 [](Vector2 p) {
@@ -862,8 +916,9 @@ GameArt::GameArt() {
                 [](float u) { return Hsv(u * 330.0f, 0.72f, 1.0f); });
         },
         "torusSpecial");
-    error_ = MakeSprite(
-        [&] {
+    batch.Add(
+        &error_,
+        [=, this] {
             return DrawTorus(
                 Hex(0x6B7280),
                 [](Vector2 p) {
@@ -872,33 +927,44 @@ GameArt::GameArt() {
                 nullptr);
         },
         "torusError");
-    goldGlow_ = MakeSprite([&] { return DrawGoldGlow(); }, "goldGlow");
+    batch.Add(
+        &goldGlow_, [=, this] { return DrawGoldGlow(); }, "goldGlow");
 
-    background_ = MakeSprite([&] { return DrawBackground(); }, "background", {}, 50.0f);
-    background_.texture->SetOpaque(true);
-    bucketGlass_ = MakeSprite([&] { return DrawBucketGlass(); }, "bucketGlass", {20, 28, 20, 14});
-    bucketCover_ = MakeSprite([&] { return DrawBucketCover(); }, "bucketCover");
-    gateOn_ = MakeSprite([&] { return DrawGate(true); }, "gateOn");
-    gateOff_ = MakeSprite([&] { return DrawGate(false); }, "gateOff");
-    bucketBase_ = MakeSprite(
-        [&] {
-            return DrawRoundPanel(96, 26, Color{0.05f, 0.07f, 0.2f, 0.55f}, Color{0.03f, 0.04f, 0.14f, 0.7f},
-                                  Hex(0x7C8BE9), 0.45f);
-        },
-        "bucketBase", {30, 30, 30, 30});
-    borderLine_ = MakeSprite([&] { return DrawBorderLine(); }, "borderLine", {}, 100.0f);
-    moverDefault_ = MakeSprite([&] { return DrawMover(false); }, "moverDefault", {30, 52, 30, 24});
-    moverExtended_ = MakeSprite([&] { return DrawMover(true); }, "moverExtended", {30, 52, 30, 24});
-    meteor_ = MakeSprite([&] { return DrawMeteor(); }, "meteor");
-    flashBand_ = MakeSprite([&] { return DrawFlashBand(); }, "rowFlashBand");
-    flashCenter_ = MakeSprite([&] { return DrawFlashCenter(); }, "rowFlashCenter");
-    spark_ = MakeSprite([&] { return DrawSpark(); }, "spark");
+    batch.Add(
+        &background_, [=, this] { return DrawBackground(); }, "background", {}, 50.0f);
+    batch.Add(&bucketGlass_, [=, this] { return DrawBucketGlass(); }, "bucketGlass", {20, 28, 20, 14});
+    batch.Add(
+        &bucketCover_, [=, this] { return DrawBucketCover(); }, "bucketCover");
+    batch.Add(
+        &gateOn_, [=, this] { return DrawGate(true); }, "gateOn");
+    batch.Add(
+        &gateOff_, [=, this] { return DrawGate(false); }, "gateOff");
+    batch.Add(&bucketBase_,
+              [=, this] {
+                  return DrawRoundPanel(96, 26, Color{0.05f, 0.07f, 0.2f, 0.55f},
+                                        Color{0.03f, 0.04f, 0.14f, 0.7f}, Hex(0x7C8BE9), 0.45f);
+              },
+              "bucketBase", {30, 30, 30, 30});
+    batch.Add(
+        &borderLine_, [=, this] { return DrawBorderLine(); }, "borderLine", {}, 100.0f);
+    batch.Add(&moverDefault_, [=, this] { return DrawMover(false); }, "moverDefault", {30, 52, 30, 24});
+    batch.Add(&moverExtended_, [=, this] { return DrawMover(true); }, "moverExtended", {30, 52, 30, 24});
+    batch.Add(
+        &meteor_, [=, this] { return DrawMeteor(); }, "meteor");
+    batch.Add(
+        &flashBand_, [=, this] { return DrawFlashBand(); }, "rowFlashBand");
+    batch.Add(
+        &flashCenter_, [=, this] { return DrawFlashCenter(); }, "rowFlashCenter");
+    batch.Add(
+        &spark_, [=, this] { return DrawSpark(); }, "spark");
 
-    panel_ =
-        MakeSprite([&] { return DrawRoundPanel(96, 28, Hex(0x2C3474), Hex(0x151A3E), Hex(0x8E9EFF), 0.85f); },
-                   "panel", {34, 34, 34, 34}, 100.0f);
-    panelInset_ = MakeSprite(
-        [&] {
+    batch.Add(
+        &panel_,
+        [=, this] { return DrawRoundPanel(96, 28, Hex(0x2C3474), Hex(0x151A3E), Hex(0x8E9EFF), 0.85f); },
+        "panel", {34, 34, 34, 34}, 100.0f);
+    batch.Add(
+        &panelInset_,
+        [=, this] {
             return DrawRoundPanel(64, 16, Color{0.04f, 0.05f, 0.16f, 0.85f},
                                   Color{0.03f, 0.04f, 0.12f, 0.85f}, Hex(0x5D6AB8), 0.6f);
         },
@@ -906,23 +972,33 @@ GameArt::GameArt() {
     const Color buttonColors[] = {Hex(0x35C25A), Hex(0x3D8BFF), Hex(0xFF9A1F),
                                   Hex(0xEF4B5A), Hex(0x8795AE), Hex(0xF7B919)};
     for (size_t i = 0; i < buttons_.size(); ++i)
-        buttons_[i] = MakeSprite([&] { return DrawButton(buttonColors[i]); }, "button" + std::to_string(i),
-                                 {44, 40, 44, 40}, 100.0f);
-    sliderTrack_ = MakeSprite([&] { return DrawSliderPart(false); }, "sliderTrack", {14, 14, 14, 14}, 100.0f);
-    sliderFill_ = MakeSprite([&] { return DrawSliderPart(true); }, "sliderFill", {14, 14, 14, 14}, 100.0f);
+        batch.Add(
+            &buttons_[i], [=, this] { return DrawButton(buttonColors[i]); }, "button" + std::to_string(i),
+            {44, 40, 44, 40}, 100.0f);
+    batch.Add(
+        &sliderTrack_, [=, this] { return DrawSliderPart(false); }, "sliderTrack", {14, 14, 14, 14}, 100.0f);
+    batch.Add(
+        &sliderFill_, [=, this] { return DrawSliderPart(true); }, "sliderFill", {14, 14, 14, 14}, 100.0f);
     for (int w = 0; w < 3; ++w)
         for (int on = 0; on < 2; ++on)
-            toggles_[static_cast<size_t>(w * 2 + on)] =
-                MakeSprite([&] { return DrawToggleIcon(static_cast<Toggle>(w), on == 1); },
-                           "toggle" + std::to_string(w * 2 + on), {}, 100.0f);
+            batch.Add(
+                &toggles_[static_cast<size_t>(w * 2 + on)],
+                [=, this] { return DrawToggleIcon(static_cast<Toggle>(w), on == 1); },
+                "toggle" + std::to_string(w * 2 + on), {}, 100.0f);
     for (int id = 0; id < 9; ++id)
-        items_[static_cast<size_t>(id)] =
-            MakeSprite([&] { return DrawItemIcon(id); }, "item" + std::to_string(id), {}, 100.0f);
+        batch.Add(
+            &items_[static_cast<size_t>(id)], [=, this] { return DrawItemIcon(id); },
+            "item" + std::to_string(id), {}, 100.0f);
     for (int i = 0; i < 4; ++i)
-        goldPiles_[static_cast<size_t>(i)] =
-            MakeSprite([&] { return DrawGoldPile(i); }, "goldPile" + std::to_string(i), {}, 100.0f);
-    coin_ = MakeSprite([&] { return DrawCoin(); }, "coin", {}, 100.0f);
-    close_ = MakeSprite([&] { return DrawClose(); }, "close", {}, 100.0f);
+        batch.Add(
+            &goldPiles_[static_cast<size_t>(i)], [=, this] { return DrawGoldPile(i); },
+            "goldPile" + std::to_string(i), {}, 100.0f);
+    batch.Add(
+        &coin_, [=, this] { return DrawCoin(); }, "coin", {}, 100.0f);
+    batch.Add(
+        &close_, [=, this] { return DrawClose(); }, "close", {}, 100.0f);
+    batch.Run();
+    background_.texture->SetOpaque(true);
 }
 
 const Sprite& GameArt::TorusImage(int typeId) const {
