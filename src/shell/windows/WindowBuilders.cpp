@@ -16,6 +16,7 @@
 #include "shell/mainmenu/StartButton.h"
 #include "shell/windows/ItemDescription.h"
 #include "shell/windows/ItemSelectButton.h"
+#include "shell/windows/KeyHint.h"
 #include "shell/windows/LanguageToggle.h"
 #include "shell/windows/LanguageWindow.h"
 #include "shell/windows/MenuRoots.h"
@@ -171,6 +172,10 @@ OptionWindow* BuildOptionWindow(GameObject& canvas, LanguageWindow* languageWind
     engine::Text* version = UiKit::Label(d.panel, "Version", {460, 40}, {0, -310}, ver);
     version->text = "Torello 1.0";
     w->showAndroid_.push_back(&version->gameObject());
+    // The play keys of the input in use.
+    LabelStyle hint = Caption(20);
+    hint.wrap = true;
+    KeyHint::Build(d.panel, "KeyHint", {580, 56}, {0, -362}, hint);
 
     d.root->SetActive(false);
     return w;
@@ -283,6 +288,7 @@ RewardWindow* BuildRewardWindow(GameObject& canvas, GoldButton* goldButton) {
     UiKit::Key ok = UiKit::TextButton(d.panel, "OkButton", {300, 104}, {0, -220},
                                       UiKit::MenuKey(Palette::Green), "common.ok");
     Bind(ok, w, &RewardWindow::OnOkButtonClick);
+    ok.button->defaultFocus = 1;
     d.root->SetActive(false);
     return w;
 }
@@ -354,6 +360,7 @@ ShopItemGroup* BuildShopItemGroup(GameObject& canvas, std::function<void()> onRe
     start->buttonTextColorOn_ = Palette::Light;
     start->buttonTextColorOff_ = {1.0f, 0.93f, 0.55f, 1.0f};
     w->startButton_ = start;
+    ready.button->defaultFocus = 1;  // the keys' focus opens on Ready, not on an item
     engine::Ref<ShopItemGroup> self(w);
     UiKit::OnClick(ready, [self, onReady = std::move(onReady)] {
         if (ShopItemGroup* shop = self.Get()) shop->OnReadyButtonClick();
