@@ -302,7 +302,8 @@ void EventSystem::SuspendNavigation() {
 }
 
 bool EventSystem::NavigationSuspended() {
-    return Time::FrameCount() - F().suspendedFrame <= 1;
+    const int64_t since = Time::FrameCount() - F().suspendedFrame;
+    return since >= 0 && since <= 1;
 }
 
 void EventSystem::Navigate() {
@@ -408,6 +409,7 @@ GameObject* EventSystem::RaycastWorld(Vector2 screen_px) {
 void EventSystem::Reset() {
     P() = PointerState{};
     Focus(nullptr);
+    F().suspendedFrame = -10;
 }
 
 void EventSystem::Route(PointerAction action, Vector2 screen) {

@@ -250,7 +250,8 @@ int KeyRepeater::Update(bool held, float dt) {
     }
     int steps = 0;
     untilNext_ -= dt;
-    while (untilNext_ <= 0.0f && steps < 64) {
+    // A little slack, so that frames adding up to the delay reach it despite rounding.
+    while (untilNext_ <= 1e-4f && steps < 64) {
         ++steps;
         untilNext_ += std::max(timing.interval_s, 0.001f);
     }
