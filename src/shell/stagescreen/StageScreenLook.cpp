@@ -381,6 +381,7 @@ GameObject* AttachStageWindows(GameStageManager& stage, GameStageUiCanvas& ui) {
     const QuestManager* quests = Roots().questManager;
     if (!quests || quests->gameCount_ < KeyHint::kFirstGames) {
         UiKit::LabelStyle hintStyle = UiKit::MenuText(20);
+        hintStyle.shrinkTo = 11;  // one line, however long the language's words
         GameObject* hintBar = UiKit::Pinned(canvasObj, "KeyHintBar", {0.5f, 0.0f}, {700, 30}, {0, 12});
         KeyHint::Build(hintBar, "KeyHint", {700, 30}, {0, 0}, hintStyle);
         hintBar->SetSiblingIndex(0);  // under every window
