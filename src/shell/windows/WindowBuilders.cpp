@@ -125,6 +125,7 @@ OptionWindow* BuildOptionWindow(GameObject& canvas, LanguageWindow* languageWind
         UiKit::IconButton(d.panel, "MusicButton", {140, 140}, {-130, 185}, PictureFace(w->musicOn_));
     w->musicButtonIcon_ = music.image;
     Bind(music, w, &OptionWindow::OnMusicButtonClick);
+    music.button->defaultFocus = 1;  // the keys' focus opens on the first setting, not on close
     UiKit::Label(d.panel, "MusicLabel", {240, 44}, {-130, 86}, Caption(28), "option.music");
 
     UiKit::Key sound =
