@@ -344,6 +344,7 @@ class ControllerTest : public ThreeKeysTest {
     SDL_Joystick* joystick = nullptr;
 
     void Plug() {
+        Frames(2);  // controllers start once the window's first frame is out
         SDL_VirtualJoystickDesc desc{};
         desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
         desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;

@@ -48,6 +48,9 @@ struct State {
     void (*pump)() = nullptr;
     InputDevice lastDevice = InputDevice::Pointer;
     bool controllersStarted = false;
+    // Frames pumped since the window opened: controllers start on the second, after the first
+    // frame is on the screen (SDL's joystick start-up takes a few milliseconds).
+    int pumpedFrames = 0;
     std::map<int32_t, Controller> controllers;  // by joystick instance id
 };
 
@@ -179,7 +182,7 @@ void PushWindowEvent(const Queued& q) {
     in.attach = [](void (*pump)()) {
         Input::Attach();
         Input::SetPump(pump);
-        StartControllers();
+        S().pumpedFrames = 0;
     };
     in.detach = [] {
         Input::SetPump(nullptr);
@@ -406,6 +409,7 @@ void Input::ProcessFrame() {
     s.queue.swap(later);
     // The window's events (and the taps just pushed) come after what was queued before.
     const size_t waiting = s.queue.size();
+    if (s.pump && s.pumpedFrames < 2 && ++s.pumpedFrames == 2) StartControllers();
     if (s.pump) s.pump();
     for (size_t i = waiting; i < s.queue.size(); ++i) now.push_back(s.queue[i]);
     s.queue.resize(waiting);
