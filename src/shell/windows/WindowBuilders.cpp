@@ -264,6 +264,7 @@ RatingWindow* BuildRatingWindow(GameObject& canvas) {
     UiKit::Key no = UiKit::TextButton(d.panel, "NoButton", {256, 104}, {136, -170},
                                       UiKit::MenuKey(Palette::Grey, 32), "rating.no");
     Bind(no, w, &RatingWindow::OnNoButtonClick);
+    no.button->defaultFocus = 1;  // Enter does not send the player to the store by surprise
     d.root->SetActive(false);
     return w;
 }
