@@ -19,7 +19,14 @@ void StageKeyboard::Update() {
         repeatRead_ = true;
     }
     const bool playing = CanMove();
-    if (playing) engine::EventSystem::SuspendNavigation();
+    // The menus' focus stays off while the game runs (a failed bucket's blink and a level's clear
+    // included), so it never lights the pause key; a window of the stage brings it back.
+    if (stageManager_) {
+        const StageState s = stageManager_->State();
+        if (s != StageState::SS_Option && s != StageState::SS_Continue && s != StageState::SS_GameOver &&
+            s != StageState::SS_End)
+            engine::EventSystem::SuspendNavigation();
+    }
     // Both held: neither moves, as a player pressing both means neither.
     const bool leftHeld = playing && Input::GetAnyKey({Key::Left, Key::A, Key::PadLeft});
     const bool rightHeld = playing && Input::GetAnyKey({Key::Right, Key::D, Key::PadRight});
