@@ -388,8 +388,13 @@ TEST_F(ControllerTest, PluggedInWhileRunningItNavigatesAndPressesAndUnpluggedItI
     EXPECT_EQ(NameOf(EventSystem::Focused()), "B");
     Press(SDL_CONTROLLER_BUTTON_A);
     EXPECT_EQ(clicks, std::vector<std::string>{"B"});
+    // Pulled out with a button held: the button is let go.
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_X, 1);
+    Frame();
+    ASSERT_TRUE(Input::GetKey(Key::PadX));
     Unplug();
     EXPECT_EQ(Input::ControllerCount(), 0);
+    EXPECT_FALSE(Input::GetKey(Key::PadX));
     // A second one plugged in later works the same.
     Plug();
     EXPECT_EQ(Input::ControllerCount(), 1);

@@ -9,10 +9,9 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/Runtime.h"
 #include "engine/io/Log.h"
 #include "engine/io/PreferenceStore.h"
-
-#include "engine/core/Runtime.h"
 #include "engine/render/Screen.h"
 #include "engine/render/WindowEvents.h"
 #include "engine/ui/EventSystem.h"
@@ -107,7 +106,7 @@ int StickDirection(int current, int value) {
 }
 
 // Moves the stick's held d-pad directions to (x, y), pressing and letting go as d-pad buttons.
-void ReleaseStick(Controller& c, int x, int y) {
+void MoveStick(Controller& c, int x, int y) {
     auto change = [](int from, int to, int negative, int positive) {
         if (from == to) return;
         if (from != 0) PadButton(from < 0 ? negative : positive, false);
@@ -200,9 +199,14 @@ void PushWindowEvent(const Queued& q) {
     in.controllerRemoved = [](int32_t instanceId) {
         auto it = S().controllers.find(instanceId);
         if (it == S().controllers.end()) return;
-        ReleaseStick(it->second, 0, 0);
+        MoveStick(it->second, 0, 0);
         SDL_GameControllerClose(it->second.handle);
         S().controllers.erase(it);
+        // Buttons held while it was pulled out are let go, so none stays pressed.
+        const std::set<KeyCode> held = S().held;
+        for (KeyCode k : held) {
+            if (Key::IsPad(k)) PadButton(k - Key::PadBase, false);
+        }
         Log::Info("Game controller removed.");
     };
     in.controllerButton = [](int32_t, int32_t button, bool down) { PadButton(button, down); };
@@ -210,8 +214,8 @@ void PushWindowEvent(const Queued& q) {
         Controller fallback;
         auto it = S().controllers.find(instanceId);
         Controller& c = it != S().controllers.end() ? it->second : fallback;
-        if (axis == SDL_CONTROLLER_AXIS_LEFTX) ReleaseStick(c, StickDirection(c.stickX, value), c.stickY);
-        if (axis == SDL_CONTROLLER_AXIS_LEFTY) ReleaseStick(c, c.stickX, StickDirection(c.stickY, value));
+        if (axis == SDL_CONTROLLER_AXIS_LEFTX) MoveStick(c, StickDirection(c.stickX, value), c.stickY);
+        if (axis == SDL_CONTROLLER_AXIS_LEFTY) MoveStick(c, c.stickX, StickDirection(c.stickY, value));
     };
     in.pointer = [](WindowPointer action, Vector2 screen_px) {
         Input::QueuePointerScreen(FromWindow(action), screen_px);
