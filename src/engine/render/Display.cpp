@@ -293,7 +293,32 @@ void Display::Pump() {
                     pointer(WindowPointer::Release, {ev.button.x * sx, ev.button.y * sy});
                 break;
             case SDL_KEYDOWN:
-                if (!ev.key.repeat) key(ev.key.keysym.sym, true);
+                if (!ev.key.repeat)
+                    key(ev.key.keysym.sym, true);
+                else if (input.keyRepeat)
+                    input.keyRepeat(ev.key.keysym.sym);
+                break;
+            case SDL_MOUSEWHEEL:
+                if (input.wheel) {
+                    const float flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                    input.wheel({ev.wheel.mouseX * sx, ev.wheel.mouseY * sy}, ev.wheel.preciseX * flip,
+                                ev.wheel.preciseY * flip);
+                }
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (input.controllerAdded) input.controllerAdded(ev.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (input.controllerRemoved) input.controllerRemoved(ev.cdevice.which);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (input.controllerButton)
+                    input.controllerButton(ev.cbutton.which, ev.cbutton.button,
+                                           ev.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (input.controllerAxis) input.controllerAxis(ev.caxis.which, ev.caxis.axis, ev.caxis.value);
                 break;
             case SDL_KEYUP:
                 key(ev.key.keysym.sym, false);

@@ -24,6 +24,18 @@ struct WindowInput {
     void (*detach)() = nullptr;
     void (*pointer)(WindowPointer action, Vector2 screen_px) = nullptr;
     void (*key)(int32_t keyCode, bool down) = nullptr;  // SDL key codes; repeats are left out
+    // The system's own repeats of a held key (SDL key codes), for lists walked with a held arrow.
+    void (*keyRepeat)(int32_t keyCode) = nullptr;
+    // The mouse wheel or a touchpad's two-finger scroll at a screen point: x to the right, y away
+    // from the player (up), in wheel notches (fractions from a touchpad).
+    void (*wheel)(Vector2 screen_px, float x, float y) = nullptr;
+    // Game controllers: one plugged in (SDL joystick device index) or pulled out (instance id);
+    // a button (SDL_GameControllerButton) went down or up; a stick or trigger moved
+    // (SDL_GameControllerAxis, -32768..32767).
+    void (*controllerAdded)(int32_t deviceIndex) = nullptr;
+    void (*controllerRemoved)(int32_t instanceId) = nullptr;
+    void (*controllerButton)(int32_t instanceId, int32_t button, bool down) = nullptr;
+    void (*controllerAxis)(int32_t instanceId, int32_t axis, int32_t value) = nullptr;
 };
 
 void SetWindowInput(const WindowInput& input);

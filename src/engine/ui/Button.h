@@ -18,6 +18,7 @@ class Button : public Selectable, public IPointerClickHandler {
     void OnPointerClick(const PointerEvent& e) override;
     // A tap without a pointer; does nothing when not interactable or not active.
     void Press();
+    void Activate() override { Press(); }
 };
 
 }  // namespace engine

@@ -1,18 +1,23 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/PointerArea.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollArea.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 namespace {
@@ -28,6 +33,16 @@ struct PointerState {
 PointerState& P() {
     static PointerState p;
     return p;
+}
+
+struct FocusState {
+    Ref<Selectable> focus;
+    int64_t suspendedFrame = -10;
+};
+
+FocusState& F() {
+    static FocusState f;
+    return f;
 }
 
 std::vector<Canvas*> RootCanvases() {
@@ -137,14 +152,7 @@ GameObject* Raycast(Vector2 screen) {
     return best;
 }
 
-}  // namespace
-
-void EventSystem::LayoutAll() {
-    for (Canvas* c : RootCanvases()) c->Layout();
-}
-
-GameObject* EventSystem::RaycastUi(Vector2 screen_px) {
-    LayoutAll();
+GameObject* RaycastUiLaidOut(Vector2 screen_px) {
     std::vector<Canvas*> canvases = RootCanvases();
     std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) {
         const bool ao = a->renderMode == Canvas::RenderMode::ScreenSpaceOverlay;
@@ -157,6 +165,228 @@ GameObject* EventSystem::RaycastUi(Vector2 screen_px) {
         if (GameObject* hit = HitCanvas(*c, screen_px)) return hit;
     }
     return nullptr;
+}
+
+bool IsWithin(const GameObject* o, const GameObject* ancestor) {
+    for (; o; o = o->parent())
+        if (o == ancestor) return true;
+    return false;
+}
+
+Canvas* RootCanvasOf(GameObject& o) {
+    Canvas* root = nullptr;
+    for (GameObject* p = &o; p; p = p->parent())
+        if (auto* c = p->GetComponent<Canvas>()) root = c;
+    return root;
+}
+
+Vector3 WorldCentre(const RectTransform& rt) {
+    const auto c = rt.GetWorldCorners();
+    return (c[0] + c[2]) * 0.5f;
+}
+
+// The innermost enabled scroll area around an object, or null.
+ScrollArea* ScrollAreaAround(GameObject& o) {
+    for (GameObject* p = o.parent(); p; p = p->parent()) {
+        if (auto* sa = p->GetComponent<ScrollArea>(); sa && sa->enabled()) return sa;
+    }
+    return nullptr;
+}
+
+struct Candidate {
+    Selectable* selectable;
+    Vector2 screen;  // its centre on the screen
+};
+
+// Whether a tap could reach the selectable: the widget hit at its centre is it or inside it. One
+// scrolled out of its scroll area's view counts when the scroll area itself can be reached.
+bool CanReach(Selectable& s, Vector2& screenOut) {
+    if (!s.IsActiveAndEnabled() || !s.interactable() || !s.navigable) return false;
+    auto* rt = s.GetComponent<RectTransform>();
+    Canvas* canvas = RootCanvasOf(s.gameObject());
+    if (!rt || !canvas || !canvas->enabled()) return false;
+    const Vector3 centre = WorldCentre(*rt);
+    screenOut = canvas->CanvasWorldToScreen(centre);
+    if (ScrollArea* sa = ScrollAreaAround(s.gameObject())) {
+        auto* view = sa->GetComponent<RectTransform>();
+        if (view && !view->ContainsWorldPoint(centre)) {
+            GameObject* hit = RaycastUiLaidOut(canvas->CanvasWorldToScreen(WorldCentre(*view)));
+            return hit && IsWithin(hit, &sa->gameObject());
+        }
+    }
+    GameObject* hit = RaycastUiLaidOut(screenOut);
+    return hit && IsWithin(hit, &s.gameObject());
+}
+
+std::vector<Candidate> Candidates() {
+    EventSystem::LayoutAll();
+    std::vector<Candidate> out;
+    for (Selectable* s : FindObjectsOfType<Selectable>()) {
+        Vector2 at;
+        if (CanReach(*s, at)) out.push_back({s, at});
+    }
+    // Reading order: rows top to bottom (centres within a small band share a row), left to right.
+    const float band = 24.0f * std::min(static_cast<float>(Screen::width()) / Screen::kReferenceWidth,
+                                        static_cast<float>(Screen::height()) / Screen::kReferenceHeight);
+    std::stable_sort(out.begin(), out.end(), [band](const Candidate& a, const Candidate& b) {
+        if (std::abs(a.screen.y - b.screen.y) > band) return a.screen.y < b.screen.y;
+        return a.screen.x < b.screen.x;
+    });
+    return out;
+}
+
+void Focus(Selectable* next) {
+    FocusState& f = F();
+    Selectable* old = f.focus.Get();
+    if (old == next) return;
+    if (old) old->SetFocused(false);
+    f.focus = next;
+    if (!next) return;
+    next->SetFocused(true);
+    if (ScrollArea* sa = ScrollAreaAround(next->gameObject())) {
+        if (auto* rt = next->GetComponent<RectTransform>()) sa->ScrollToShow(*rt);
+    }
+}
+
+Selectable* DefaultOf(const std::vector<Candidate>& candidates) {
+    Selectable* best = nullptr;
+    for (const Candidate& c : candidates) {
+        if (!best || c.selectable->defaultFocus > best->defaultFocus) best = c.selectable;
+    }
+    return best;
+}
+
+// The nearest candidate from `from` in a screen direction (y down), favouring ones straight ahead.
+Selectable* Nearest(const std::vector<Candidate>& candidates, const Candidate& from, Vector2 dir) {
+    Selectable* best = nullptr;
+    float bestScore = std::numeric_limits<float>::infinity();
+    for (const Candidate& c : candidates) {
+        if (c.selectable == from.selectable) continue;
+        const Vector2 d = c.screen - from.screen;
+        const float along = d.x * dir.x + d.y * dir.y;
+        if (along <= 1.0f) continue;
+        const float across = std::abs(d.x * dir.y - d.y * dir.x);
+        const float score = along + 2.0f * across;
+        if (score < bestScore) {
+            bestScore = score;
+            best = c.selectable;
+        }
+    }
+    return best;
+}
+
+bool Pressed(std::initializer_list<KeyCode> keys) {
+    for (KeyCode k : keys)
+        if (Input::GetKeyDown(k) || Input::GetKeyRepeat(k)) return true;
+    return false;
+}
+
+}  // namespace
+
+Selectable* EventSystem::Focused() {
+    return F().focus.Get();
+}
+
+void EventSystem::SetFocus(Selectable* selectable) {
+    Focus(selectable);
+}
+
+std::vector<Selectable*> EventSystem::Reachable() {
+    std::vector<Selectable*> out;
+    for (const Candidate& c : Candidates()) out.push_back(c.selectable);
+    return out;
+}
+
+void EventSystem::SuspendNavigation() {
+    F().suspendedFrame = Time::FrameCount();
+}
+
+bool EventSystem::NavigationSuspended() {
+    const int64_t since = Time::FrameCount() - F().suspendedFrame;
+    return since >= 0 && since <= 1;
+}
+
+void EventSystem::Navigate() {
+    if (Input::LastDevice() == InputDevice::Pointer || NavigationSuspended()) {
+        Focus(nullptr);
+        return;
+    }
+    Selectable* focus = F().focus.Get();
+    bool shownBefore = focus != nullptr;
+    std::vector<Candidate> candidates;
+    bool haveCandidates = false;
+    auto all = [&]() -> const std::vector<Candidate>& {
+        if (!haveCandidates) candidates = Candidates();
+        haveCandidates = true;
+        return candidates;
+    };
+    if (focus) {
+        LayoutAll();
+        Vector2 at;
+        if (!CanReach(*focus, at)) focus = nullptr;
+    }
+    if (!focus) {
+        // The screen changed under the focus (or keys were just picked up): its default one.
+        shownBefore = false;
+        Focus(DefaultOf(all()));
+        focus = F().focus.Get();
+    }
+    if (!focus) return;
+    const bool back = Input::GetKey(Key::LeftShift) || Input::GetKey(Key::RightShift);
+    const bool tab = Pressed({Key::Tab});
+    const int dx = Pressed({Key::Right, Key::PadRight}) ? 1 : Pressed({Key::Left, Key::PadLeft}) ? -1 : 0;
+    const int dy = Pressed({Key::Down, Key::PadDown}) ? 1 : Pressed({Key::Up, Key::PadUp}) ? -1 : 0;
+    if (shownBefore && (tab || dx != 0 || dy != 0)) {
+        if (dx != 0 && dy == 0 && !tab && focus->Step(dx)) {
+            // The focused widget used the arrow (a slider's value).
+        } else {
+            const std::vector<Candidate>& list = all();
+            auto it = std::find_if(list.begin(), list.end(),
+                                   [focus](const Candidate& c) { return c.selectable == focus; });
+            if (it != list.end()) {
+                Selectable* next = nullptr;
+                if (tab) {
+                    const size_t n = list.size(), i = static_cast<size_t>(it - list.begin());
+                    next = list[(i + (back ? n - 1 : 1)) % n].selectable;
+                } else {
+                    next = Nearest(list, *it, {static_cast<float>(dx), static_cast<float>(dy)});
+                }
+                if (next) Focus(next);
+            }
+        }
+    }
+    if (Input::GetAnyKeyDown({Key::Return, Key::KeypadEnter, Key::Space, Key::PadA})) {
+        if (Selectable* f = F().focus.Get()) f->Activate();
+    }
+}
+
+void EventSystem::Scroll(Vector2 screen_px, Vector2 notches) {
+    LayoutAll();
+    GameObject* hit = RaycastUiLaidOut(screen_px);
+    if (!hit) return;
+    GameObject* target = FindHandler<IScrollHandler>(hit);
+    if (!target) {
+        // Between the rows of a list nothing of the list may be hit, only the panel it lies on.
+        for (ScrollArea* sa : FindObjectsOfType<ScrollArea>()) {
+            if (!sa->IsActiveAndEnabled() || !IsWithin(&sa->gameObject(), hit)) continue;
+            auto* view = sa->GetComponent<RectTransform>();
+            Canvas* canvas = RootCanvasOf(sa->gameObject());
+            if (view && canvas && view->ContainsWorldPoint(canvas->ScreenToCanvasWorld(screen_px))) {
+                target = &sa->gameObject();
+                break;
+            }
+        }
+    }
+    Send<IScrollHandler>(target, [&](IScrollHandler& h) { h.OnScroll(notches); });
+}
+
+void EventSystem::LayoutAll() {
+    for (Canvas* c : RootCanvases()) c->Layout();
+}
+
+GameObject* EventSystem::RaycastUi(Vector2 screen_px) {
+    LayoutAll();
+    return RaycastUiLaidOut(screen_px);
 }
 
 GameObject* EventSystem::RaycastWorld(Vector2 screen_px) {
@@ -178,6 +408,8 @@ GameObject* EventSystem::RaycastWorld(Vector2 screen_px) {
 
 void EventSystem::Reset() {
     P() = PointerState{};
+    Focus(nullptr);
+    F().suspendedFrame = -10;
 }
 
 void EventSystem::Route(PointerAction action, Vector2 screen) {

@@ -2,6 +2,8 @@
 // Routes pointer presses, drags and releases to widgets and world objects (see PointerEvents.h
 // for the rules). Input calls it once per queued pointer event during the input phase.
 
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/ui/PointerAction.h"
 
@@ -9,6 +11,7 @@ namespace engine {
 
 class GameObject;
 class Canvas;
+class Selectable;
 
 class EventSystem {
   public:
@@ -24,6 +27,24 @@ class EventSystem {
     static void LayoutAll();
     // Forget a pointer that is down (scene change, tests).
     static void Reset();
+
+    // The mouse wheel at a screen point: to the scroll area under it (IScrollHandler).
+    static void Scroll(Vector2 screen_px, Vector2 notches);
+
+    // The keys' focus. Runs after each frame's keys are in: while keys or a controller are in use
+    // (Input::LastDevice), a selectable a tap could reach holds the focus (the screen's default one
+    // when the focus has none or lost its own), Tab and Shift+Tab walk them in reading order, the
+    // arrows and the d-pad move to the nearest one that way (a focused slider takes Left and Right
+    // itself), and Enter, Space and the controller's A activate it. The pointer hides the focus.
+    static void Navigate();
+    static Selectable* Focused();
+    static void SetFocus(Selectable* selectable);
+    // Every selectable the keys could focus now, in reading order (top to bottom, left to right).
+    static std::vector<Selectable*> Reachable();
+    // A screen that uses the keys itself (the play field) turns the focus off while it does: a
+    // call holds for the frame it is made in and the next one, so it is made every frame.
+    static void SuspendNavigation();
+    static bool NavigationSuspended();
 };
 
 }  // namespace engine

@@ -56,6 +56,15 @@ class IPointerClickHandler {
     virtual void OnPointerClick(const PointerEvent& e) = 0;
 };
 
+// The mouse wheel (or a touchpad's scroll) over the object: the first object from the one under the
+// pointer up through its parents that has this handler takes it. `notches` is x to the right, y
+// away from the player (up); a touchpad gives fractions.
+class IScrollHandler {
+  public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(Vector2 notches) = 0;
+};
+
 // All four with empty defaults; override what you need.
 class IPointerHandler : public IPointerDownHandler,
                         public IDragHandler,

@@ -57,6 +57,41 @@ void ScrollArea::OnDrag(const PointerEvent& e) {
     content->SetAnchoredPosition(Clamp(p));
 }
 
+void ScrollArea::OnScroll(Vector2 notches) {
+    if (!content) return;
+    Vector2 p = content->AnchoredPosition();
+    // Content y grows as the list scrolls down; the wheel's y grows away from the player (up).
+    if (vertical) p.y -= notches.y * wheelStep;
+    if (horizontal) p.x -= (vertical ? notches.x : notches.x + notches.y) * wheelStep;
+    content->SetAnchoredPosition(Clamp(p));
+}
+
+void ScrollArea::ScrollToShow(const RectTransform& widget) {
+    const auto* view = GetComponent<RectTransform>();
+    if (!view || !content) return;
+    const auto v = view->GetWorldCorners();  // bottom-left, top-left, top-right, bottom-right
+    const auto w = widget.GetWorldCorners();
+    const float viewHeight = v[1].y - v[0].y, viewWidth = v[3].x - v[0].x;
+    const Vector2 size = view->Size();
+    // World units to canvas units of the content.
+    const float sy = viewHeight != 0 ? size.y / viewHeight : 1.0f;
+    const float sx = viewWidth != 0 ? size.x / viewWidth : 1.0f;
+    Vector2 p = content->AnchoredPosition();
+    if (vertical) {
+        if (w[1].y > v[1].y)
+            p.y -= (w[1].y - v[1].y) * sy;
+        else if (w[0].y < v[0].y)
+            p.y += (v[0].y - w[0].y) * sy;
+    }
+    if (horizontal) {
+        if (w[0].x < v[0].x)
+            p.x += (v[0].x - w[0].x) * sx;
+        else if (w[3].x > v[3].x)
+            p.x -= (w[3].x - v[3].x) * sx;
+    }
+    content->SetAnchoredPosition(Clamp(p));
+}
+
 float ScrollArea::verticalNormalizedPosition() const {
     const auto* view = GetComponent<RectTransform>();
     if (!view || !content) return 0;

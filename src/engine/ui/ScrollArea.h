@@ -16,6 +16,7 @@ class RectTransform;
 class ScrollArea : public Component,
                    public IDragHandler,
                    public IPointerDownHandler,
+                   public IScrollHandler,
                    public ILayoutController {
   public:
     RectTransform* content = nullptr;
@@ -28,6 +29,11 @@ class ScrollArea : public Component,
 
     void OnPointerDown(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
+    // The wheel: `wheelStep` canvas units a notch; a vertical wheel scrolls a sideways-only area.
+    void OnScroll(Vector2 notches) override;
+    float wheelStep = 90.0f;
+    // Scrolls the least that brings a widget of the content wholly into view (the keys' focus).
+    void ScrollToShow(const RectTransform& widget);
     void ApplyLayout() override;
 
   private:

@@ -94,3 +94,17 @@ void Slider::SetFromPointer(const PointerEvent& e) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+bool Slider::Step(int direction) {
+    if (!interactable()) return true;
+    const float range = maxValue - minValue;
+    float step = wholeNumbers ? std::max(1.0f, std::round(range / 10.0f)) : range / 10.0f;
+    if (direction == 0) return false;
+    if (direction < 0) step = -step;
+    SetValue(value() + step);
+    return true;
+}
+
+}  // namespace engine

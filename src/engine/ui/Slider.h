@@ -36,6 +36,8 @@ class Slider : public Selectable, public IDragHandler {
 
     void OnPointerDown(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
+    // Left and Right on a focused slider: a tenth of its range (one step of whole numbers).
+    bool Step(int direction) override;
 
     // Places the fill and handle for the current value (done on every change).
     void UpdateVisuals();

@@ -51,6 +51,10 @@ void Toggle::OnPointerClick(const PointerEvent&) {
     SetIsOn(!isOn_);
 }
 
+void Toggle::Activate() {
+    OnPointerClick(PointerEvent{});
+}
+
 void Toggle::OnDestroy() {
     if (group_) group_->Unregister(this);
     group_ = nullptr;

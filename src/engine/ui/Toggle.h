@@ -26,6 +26,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
     void SetGroup(ToggleGroup* group);
 
     void OnPointerClick(const PointerEvent& e) override;
+    void Activate() override;
 
   protected:
     void OnDestroy() override;

@@ -305,6 +305,7 @@ MainMenuCanvas* BuildMainMenuCanvas(GameObject& canvas) {
     menu->scoreHard_ = DifficultyKey(keys, "HardButton", -190, Palette::Red, "mainmenu.hard");
     Bind(UiKit::Key{&menu->scoreEasy_->gameObject(), menu->scoreEasy_->GetComponent<engine::Button>()}, menu,
          &MainMenuCanvas::OnEasyButtonClick);
+    menu->scoreEasy_->GetComponent<engine::Button>()->defaultFocus = 1;  // the keys' focus opens on Easy
     Bind(UiKit::Key{&menu->scoreNormal_->gameObject(), menu->scoreNormal_->GetComponent<engine::Button>()},
          menu, &MainMenuCanvas::OnNormalButtonClick);
     Bind(UiKit::Key{&menu->scoreHard_->gameObject(), menu->scoreHard_->GetComponent<engine::Button>()}, menu,

@@ -44,6 +44,7 @@ PausePanel* BuildPausePanel(engine::GameObject& canvas, GameStageManager& stage,
         UiKit::TextButton(d.panel, "ResumeButton", {440, 96}, {0, 120}, UiKit::ResultKey(Palette::Green),
                           "ui.pause.resume", ResultArt::Replay());
     UiKit::OnClick(resume, [p] { p->OnResumeButtonClick(); });
+    resume.button->defaultFocus = 1;  // Space or Enter resumes
     const UiKit::Key option = UiKit::TextButton(d.panel, "OptionButton", {440, 86}, {0, 14},
                                                 UiKit::ResultKey(Palette::Blue), "ui.pause.option");
     UiKit::OnClick(option, [p] { p->OnOptionButtonClick(); });

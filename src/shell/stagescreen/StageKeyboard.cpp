@@ -4,16 +4,54 @@
 #include <limits>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
 #include "stage/Bucket.h"
 #include "stage/GameStageManager.h"
 #include "stage/Mover.h"
 
 void StageKeyboard::Update() {
-    if (engine::Input::GetKeyDown(engine::Key::Left)) OnLeftKey();
-    if (engine::Input::GetKeyDown(engine::Key::Right)) OnRightKey();
-    if (engine::Input::GetKeyDown(engine::Key::Down)) OnDownKey();
-    if (engine::Input::GetKeyDown(engine::Key::Up)) OnUpKey();
+    using engine::Input;
+    namespace Key = engine::Key;
+    if (!repeatRead_) {
+        left_.timing = right_.timing = engine::KeyRepeat::FromPreferences();
+        repeatRead_ = true;
+    }
+    const bool playing = CanMove();
+    // The menus' focus stays off while the game runs (a failed bucket's blink and a level's clear
+    // included), so it never lights the pause key; a window of the stage brings it back.
+    if (stageManager_) {
+        const StageState s = stageManager_->State();
+        if (s != StageState::SS_Option && s != StageState::SS_Continue && s != StageState::SS_GameOver &&
+            s != StageState::SS_End)
+            engine::EventSystem::SuspendNavigation();
+    }
+    // Both held: neither moves, as a player pressing both means neither.
+    const bool leftHeld = playing && Input::GetAnyKey({Key::Left, Key::A, Key::PadLeft});
+    const bool rightHeld = playing && Input::GetAnyKey({Key::Right, Key::D, Key::PadRight});
+    const float dt = engine::Time::UnscaledDeltaTime();
+    for (int n = left_.Update(leftHeld && !rightHeld, dt); n > 0; --n) OnLeftKey();
+    for (int n = right_.Update(rightHeld && !leftHeld, dt); n > 0; --n) OnRightKey();
+    if (playing) {
+        if (Input::GetAnyKeyDown({Key::Down, Key::S, Key::PadDown, Key::PadA})) OnDownKey();
+        if (Input::GetAnyKeyDown({Key::Up, Key::W, Key::PadUp, Key::PadX})) OnUpKey();
+    }
+    if (Input::GetAnyKeyDown({Key::P, Key::PadStart})) OnPauseKey();
+}
+
+void StageKeyboard::OnPauseKey() {
+    if (!stageManager_) return;
+    const StageState s = stageManager_->State();
+    if (s == StageState::SS_Play || s == StageState::SS_CheckLine) {
+        stageManager_->OnOptionButtonClick();
+    } else if (s == StageState::SS_Option) {
+        // Only the pause panel itself: a dialog opened from it (the options) stays until closed.
+        for (const std::function<bool()>& isOpen : dialogOpen_) {
+            if (isOpen && isOpen()) return;
+        }
+        if (resume_) resume_();
+    }
 }
 
 bool StageKeyboard::CanMove() const {

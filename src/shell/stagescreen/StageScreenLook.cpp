@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "kestrel/ui/AndroidButtonHandler.h"
+#include "progress/QuestManager.h"
 #include "shell/art/GameArt.h"
 #include "shell/art/ResultArt.h"
 #include "shell/art/RowSparks.h"
@@ -30,6 +31,7 @@
 #include "shell/stagescreen/StageKeyboard.h"
 #include "shell/windows/ContinueWindow.h"
 #include "shell/windows/GameOverWindow.h"
+#include "shell/windows/KeyHint.h"
 #include "shell/windows/LanguageWindow.h"
 #include "shell/windows/MenuRoots.h"
 #include "shell/windows/OptionWindow.h"
@@ -317,6 +319,11 @@ std::function<bool()> Closer(W* window) {
     };
 }
 
+template <class W>
+std::function<bool()> IsOpen(W* window) {
+    return [window] { return window && window->IsActive(); };
+}
+
 }  // namespace
 
 GameObject* AttachStageWindows(GameStageManager& stage, GameStageUiCanvas& ui) {
@@ -371,7 +378,19 @@ GameObject* AttachStageWindows(GameStageManager& stage, GameStageUiCanvas& ui) {
                        Closer(dialogs.reward)}) {
         keyboard->closeDialogs_.push_back(close);
     }
+    for (auto open : {IsOpen(dialogs.language), IsOpen(dialogs.option), IsOpen(list)}) {
+        keyboard->dialogOpen_.push_back(open);
+    }
     keyboard->resume_ = [pausePanel] { pausePanel->OnResumeButtonClick(); };
+    // The play keys along the bottom edge for the player's first games.
+    const QuestManager* quests = Roots().questManager;
+    if (!quests || quests->gameCount_ < KeyHint::kFirstGames) {
+        UiKit::LabelStyle hintStyle = UiKit::MenuText(20);
+        hintStyle.shrinkTo = 11;  // one line, however long the language's words
+        GameObject* hintBar = UiKit::Pinned(canvasObj, "KeyHintBar", {0.5f, 0.0f}, {700, 30}, {0, 12});
+        KeyHint::Build(hintBar, "KeyHint", {700, 30}, {0, 0}, hintStyle);
+        hintBar->SetSiblingIndex(0);  // under every window
+    }
     auto* back = keys->AddComponent<Quillon::Kestrel::Util::AndroidButtonHandler>();
     back->OnBackButton.Subscribe([keyboard] { keyboard->OnBackKey(); });
     return canvasObj;

@@ -22,6 +22,7 @@
 #include "shell/art/ResultArt.h"
 #include "shell/art/UiKit.h"
 #include "shell/tutorial/Tutorial.h"
+#include "shell/windows/KeyHint.h"
 
 namespace {
 
@@ -378,7 +379,7 @@ Tutorial* BuildTutorial() {
     keys.fontSize = 22.0f;
     keys.color = {0.80f, 0.84f, 1.0f, 0.9f};
     keys.wrap = true;
-    UiKit::Label(root, "Keys", {640, 64}, {0, -400}, keys, "ui.tutorial.keys");
+    KeyHint::Build(root, "Keys", {640, 64}, {0, -400}, keys);
 
     auto* tutorial = root->AddComponent<Tutorial>();
     tutorial->title_ = titleText;
@@ -393,6 +394,9 @@ Tutorial* BuildTutorial() {
                                               UiKit::ResultKey(Palette::Blue, 32.0f), "ui.tutorial.next");
     UiKit::OnClick(next, [tutorial] { tutorial->OnNextButtonClick(); });
     tutorial->playButton_ = play.button;
+    // The keys' focus opens on Next, and on Play once the last page shows it.
+    next.button->defaultFocus = 1;
+    play.button->defaultFocus = 2;
     play.obj->SetActive(false);
 
     auto* anim = root->AddComponent<engine::Animator>();

@@ -271,6 +271,7 @@ GameOverWindow* BuildGameOverWindow(engine::GameObject& canvas, GameStageManager
         UiKit::TextButton(d.panel, "NewButton", {480, 92}, {0, -236}, UiKit::ResultKey(Palette::Green),
                           "ui.gameover.new", ResultArt::Replay());
     UiKit::OnClick(again, [w] { w->OnNewButtonClick(); });
+    again.button->defaultFocus = 1;  // the keys' focus opens on a new game
     const UiKit::Key menu =
         UiKit::TextButton(d.panel, "MainMenuButton", {480, 92}, {0, -340}, UiKit::ResultKey(Palette::Orange),
                           "ui.gameover.mainmenu", ResultArt::Home());

@@ -75,7 +75,10 @@ void LanguageWindow::Init() {
             if (lt->label_) lt->label_->text = lang.language_;
             lt->languageCode_ = lang.code_;
         }
-        if (toggle && lang.code_ == current) toggle->SetIsOnWithoutNotify(true);
+        if (toggle && lang.code_ == current) {
+            toggle->SetIsOnWithoutNotify(true);
+            toggle->defaultFocus = 1;  // the keys' focus opens on the language in use
+        }
         languageButtonList_.push_back(obj);
     }
 }

@@ -16,6 +16,7 @@
 #include "shell/mainmenu/StartButton.h"
 #include "shell/windows/ItemDescription.h"
 #include "shell/windows/ItemSelectButton.h"
+#include "shell/windows/KeyHint.h"
 #include "shell/windows/LanguageToggle.h"
 #include "shell/windows/LanguageWindow.h"
 #include "shell/windows/MenuRoots.h"
@@ -124,6 +125,7 @@ OptionWindow* BuildOptionWindow(GameObject& canvas, LanguageWindow* languageWind
         UiKit::IconButton(d.panel, "MusicButton", {140, 140}, {-130, 185}, PictureFace(w->musicOn_));
     w->musicButtonIcon_ = music.image;
     Bind(music, w, &OptionWindow::OnMusicButtonClick);
+    music.button->defaultFocus = 1;  // the keys' focus opens on the first setting, not on close
     UiKit::Label(d.panel, "MusicLabel", {240, 44}, {-130, 86}, Caption(28), "option.music");
 
     UiKit::Key sound =
@@ -180,6 +182,10 @@ OptionWindow* BuildOptionWindow(GameObject& canvas, LanguageWindow* languageWind
     engine::Text* version = UiKit::Label(d.panel, "Version", {460, 40}, {0, -360}, ver);
     version->text = "Torello 1.0";
     w->showAndroid_.push_back(&version->gameObject());
+    // The play keys of the input in use.
+    LabelStyle hint = Caption(20);
+    hint.wrap = true;
+    KeyHint::Build(d.panel, "KeyHint", {580, 56}, {0, -362}, hint);
 
     d.root->SetActive(false);
     return w;
@@ -267,6 +273,7 @@ RatingWindow* BuildRatingWindow(GameObject& canvas) {
     UiKit::Key no = UiKit::TextButton(d.panel, "NoButton", {256, 104}, {136, -170},
                                       UiKit::MenuKey(Palette::Grey, 32), "rating.no");
     Bind(no, w, &RatingWindow::OnNoButtonClick);
+    no.button->defaultFocus = 1;  // Enter does not send the player to the store by surprise
     d.root->SetActive(false);
     return w;
 }
@@ -292,6 +299,7 @@ RewardWindow* BuildRewardWindow(GameObject& canvas, GoldButton* goldButton) {
     UiKit::Key ok = UiKit::TextButton(d.panel, "OkButton", {300, 104}, {0, -220},
                                       UiKit::MenuKey(Palette::Green), "common.ok");
     Bind(ok, w, &RewardWindow::OnOkButtonClick);
+    ok.button->defaultFocus = 1;
     d.root->SetActive(false);
     return w;
 }
@@ -370,6 +378,7 @@ ShopItemGroup* BuildShopItemGroup(GameObject& canvas, std::function<void()> onRe
     start->buttonTextColorOn_ = Palette::Light;
     start->buttonTextColorOff_ = {1.0f, 0.93f, 0.55f, 1.0f};
     w->startButton_ = start;
+    ready.button->defaultFocus = 1;  // the keys' focus opens on Ready, not on an item
     engine::Ref<ShopItemGroup> self(w);
     UiKit::OnClick(ready, [self, onReady = std::move(onReady)] {
         if (ShopItemGroup* shop = self.Get()) shop->OnReadyButtonClick();
