@@ -87,6 +87,7 @@ void GameManager::StartUp() {
     });
     firebaseConfig_.Init();
     firebaseConfig_.ReadFromFirebase();
+    if (loadSave_) loadSave_->SetAnswerTimeout(static_cast<float>(firebaseConfig_.CloudAnswerTimeout));
     player_.dailyRewardManager_.SetFirebaseConfig(&firebaseConfig_);
     tcbVideoAdsClosed_ = ThreadCallback<GameManager>::Create(
         [this](const void* s, std::shared_ptr<EventArgs> a) { OnVideoAdsClosed(s, std::move(a)); });
@@ -145,11 +146,17 @@ void GameManager::OnGameCenterLoad(const std::string& paramJson) {
             if (saved.is_object()) loadSave_->SetUserDataFromCloud(saved);
         }
     }
-    loadSave_->SetCompleteData();
+    loadSave_->SetCompleteData(CloudRequest::Load, true);
 }
 
-void GameManager::OnGameCenterSave(const std::string& /*paramJson*/) {
-    if (loadSave_) loadSave_->SetCompleteData();
+// The service confirms a save with {"filename", "timestamp", "data"}; an answer with an "error"
+// member, or one that is no JSON object at all, says the snapshot was not written.
+void GameManager::OnGameCenterSave(const std::string& paramJson) {
+    if (!loadSave_) return;
+    const auto param = nlohmann::ordered_json::parse(paramJson, nullptr, false);
+    const bool failed = !param.is_object() || (param.contains("error") && !param["error"].is_null());
+    if (failed) engine::Log::Warning("GameManager: the game service did not save the snapshot: " + paramJson);
+    loadSave_->SetCompleteData(CloudRequest::Save, !failed);
 }
 
 void GameManager::GrantVideoReward() {

@@ -12,18 +12,33 @@
 #include "shell/dashboard/CloudWaitPanel.h"
 #include "shell/windows/MenuRoots.h"
 
+void SdkDashboard::RegisterCloudHandlers() {
+    LoadSave* ls = Roots().loadSave;
+    if (!ls || !cloudWaitAni_) return;
+    engine::Ref<SdkDashboard> self(this);
+    // LoadSave forgets a completion once it has called it: the dashboard registers again first, so
+    // the next request from the same open dashboard completes too.
+    ls->SetLoadCompleteHandler([self] {
+        SdkDashboard* d = self.Get();
+        if (!d) return;
+        d->RegisterCloudHandlers();
+        d->OnCompleteCloudLoad();
+    });
+    ls->SetSaveCompleteHandler([self] {
+        SdkDashboard* d = self.Get();
+        if (!d) return;
+        d->RegisterCloudHandlers();
+        d->OnCompleteCloudSave();
+    });
+    ls->SetFailHandler([self](CloudRequest request, CloudFailure why) {
+        if (SdkDashboard* d = self.Get()) d->OnCloudRequestFailed(request, why);
+    });
+}
+
 void SdkDashboard::OnEnable() {
     if (cloudWaitAni_) {
         cloudWaitAni_->gameObject().SetActive(false);
-        if (LoadSave* ls = Roots().loadSave) {
-            engine::Ref<SdkDashboard> self(this);
-            ls->SetLoadCompleteHandler([self] {
-                if (SdkDashboard* d = self.Get()) d->OnCompleteCloudLoad();
-            });
-            ls->SetSaveCompleteHandler([self] {
-                if (SdkDashboard* d = self.Get()) d->OnCompleteCloudSave();
-            });
-        }
+        RegisterCloudHandlers();
     }
     if (savedTime_) {
         const GameSetting* setting = Roots().gameSetting;
@@ -42,6 +57,7 @@ void SdkDashboard::OnDisable() {
     if (LoadSave* ls = Roots().loadSave) {
         ls->SetLoadCompleteHandler({});
         ls->SetSaveCompleteHandler({});
+        ls->SetFailHandler({});
     }
     HideCloudWaitAni();
 }
@@ -107,6 +123,14 @@ void SdkDashboard::OnCompleteCloudSave() {
     const engine::DateTime now = engine::DateTime::Now();
     if (savedTime_) savedTime_->text = SavedTimeLabel(now);
     if (GameSetting* setting = Roots().gameSetting) setting->savedTime_ = now.ToPacked();
+}
+
+void SdkDashboard::OnCloudRequestFailed(CloudRequest request, CloudFailure /*why*/) {
+    HideCloudWaitAni();
+    if (savedTime_) {
+        savedTime_->text = UiTranslator::GetString(
+            request == CloudRequest::Save ? "cloud.savefailed" : "cloud.loadfailed", 0);
+    }
 }
 
 void SdkDashboard::ShowCloudWaitAni() {
