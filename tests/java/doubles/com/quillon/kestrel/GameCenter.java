@@ -28,7 +28,7 @@ public final class GameCenter {
     private volatile GameCenterListener listener;
     private final Map<String, String> snapshots = new HashMap<>();
     private final List<Thread> answering = new ArrayList<>();
-    private volatile String answerMode = ANSWER;
+    private volatile String answerMode = answerModeAtStart();
 
     private GameCenter() {}
 
@@ -40,7 +40,22 @@ public final class GameCenter {
     public boolean initialize(Activity activity, GameCenterListener listener, boolean useSave) {
         CallLog.record(activity, listener, useSave);
         this.listener = listener;
+        // A game built with the Android family and run against the stand-ins: with
+        // TORELLO_STANDIN_SIGN_IN=1 the player is signed in at once, as on a phone after the
+        // service's sign-in, from the service's own thread.
+        if ("1".equals(System.getenv("TORELLO_STANDIN_SIGN_IN"))) {
+            new Thread(() -> {
+                listener.onConnect();
+                listener.onCreateBridge();
+            }, "game-service-sign-in").start();
+        }
         return true;
+    }
+
+    /** TORELLO_STANDIN_ANSWER (answer, fail or never) sets how a game run against the stand-ins is answered. */
+    private static String answerModeAtStart() {
+        String mode = System.getenv("TORELLO_STANDIN_ANSWER");
+        return mode == null || !(mode.equals(FAIL) || mode.equals(NEVER)) ? ANSWER : mode;
     }
 
     public void showAchievements() {
