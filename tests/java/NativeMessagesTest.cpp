@@ -5,6 +5,9 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "JavaTestSupport.h"
@@ -132,6 +135,30 @@ TEST_F(NativeMessagesTest, ACallThatLeaksLocalReferencesFailsTheWarningCheck) {
     LeakyCalls(40);
     const std::string printed = capture.Finish();
     EXPECT_NONFATAL_FAILURE(javatest::ExpectNoJniWarnings(printed), "JNI local refs");
+}
+
+// Run only by the test below, in a program of its own: a Java test whose code leaks references.
+TEST_F(NativeMessagesTest, DISABLED_LeakingCallInAJavaTest) {
+    LeakyCalls(40);
+}
+
+// The whole way: the fixture every Java test stands on fails the leaking test above, and with it the
+// program.
+TEST_F(NativeMessagesTest, AJavaTestWhoseCallLeaksReferencesFails) {
+    const std::string command = std::string("'") + std::filesystem::read_symlink("/proc/self/exe").string() +
+                                "' --gtest_also_run_disabled_tests"
+                                " --gtest_filter=NativeMessagesTest.DISABLED_LeakingCallInAJavaTest 2>&1";
+    std::string printed;
+    int status = -1;
+    FILE* child = popen(command.c_str(), "r");  // its output, the JVM's included, comes down the pipe
+    ASSERT_NE(child, nullptr);
+    std::array<char, 4096> buffer{};
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), child)) printed.append(buffer.data(), n);
+    status = pclose(child);
+    EXPECT_NE(status, 0) << printed;
+    EXPECT_NE(printed.find("the JNI checker warned: WARNING: JNI local refs"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("[  FAILED  ] NativeMessagesTest.DISABLED_LeakingCallInAJavaTest"),
+              std::string::npos);
 }
 
 TEST_F(NativeMessagesTest, CallsThatReleaseTheirReferencesPassTheWarningCheck) {
