@@ -256,6 +256,11 @@ engine::Routine LoadSave::WaitLoadRoutine() {
         }
         co_await engine::WaitRealSeconds{kAnswerPoll_sec};
     }
+    if (!answerSucceeded_) {
+        // The request never reached the service: nothing to apply.
+        Fail(CloudRequest::Load, CloudFailure::Refused);
+        co_return;
+    }
     // The cloud's saved game is applied either way; a local copy that cannot be committed is logged
     // in SaveToLocalFile and stays pending for the next commit.
     if (LoadGameData()) (void)SaveToLocalFile();

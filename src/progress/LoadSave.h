@@ -92,7 +92,8 @@ class LoadSave : public engine::Component {
     void SetCompleteData() { completeData_ = requestData_; }
     // The game service answered a request of this kind, saying whether it succeeded. An answer for
     // no open request of that kind (one that came after its request timed out) is logged and
-    // ignored. A save that failed is not reported as completed.
+    // ignored. A save that failed is not reported as completed; nor is a load that failed (one the
+    // service could not take), while a load answered without a usable saved game still completes.
     void SetCompleteData(CloudRequest kind, bool succeeded);
     bool IsRequestOpen() const { return requestData_; }
 

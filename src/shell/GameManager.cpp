@@ -1,5 +1,7 @@
 #include "shell/GameManager.h"
 
+#include <exception>
+
 #include <nlohmann/json.hpp>
 
 #include "data/TableManager.h"
@@ -124,16 +126,27 @@ void GameManager::ChangeScene(SceneType /*curr*/, SceneType next) {
     if (engine::Runtime* rt = engine::Runtime::Current()) rt->Scenes().LoadScene(static_cast<int>(next));
 }
 
+// A request the game service could not even take (its call failed) ends at once as failed.
 void GameManager::LoadFromCloud() {
     if (!loadSave_ || !loadSave_->LoadFromCloud()) return;
-    Quillon::Kestrel::Api::GameCenter::Instance().Load(gameObject().name(), kSnapshotName);
+    try {
+        Quillon::Kestrel::Api::GameCenter::Instance().Load(gameObject().name(), kSnapshotName);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("GameManager: the snapshot load could not be asked for: ") + e.what());
+        loadSave_->SetCompleteData(CloudRequest::Load, false);
+    }
 }
 
 void GameManager::SaveToCloud() {
     if (!loadSave_) return;
     const std::string data = loadSave_->SaveToCloud();
     if (data.empty()) return;
-    Quillon::Kestrel::Api::GameCenter::Instance().Save(gameObject().name(), kSnapshotName, data);
+    try {
+        Quillon::Kestrel::Api::GameCenter::Instance().Save(gameObject().name(), kSnapshotName, data);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("GameManager: the snapshot could not be sent: ") + e.what());
+        loadSave_->SetCompleteData(CloudRequest::Save, false);
+    }
 }
 
 void GameManager::OnGameCenterLoad(const std::string& paramJson) {

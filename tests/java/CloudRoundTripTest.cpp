@@ -276,3 +276,32 @@ TEST_F(CloudRoundTrip, ASaveTheServiceRefusesIsNotStampedAsSaved) {
 }
 
 }  // namespace
+
+namespace {
+
+// A game service whose save or load call itself fails (a Java exception) ends the request at once:
+// no crash, the wait goes, the dashboard says so, and the next request works.
+TEST_F(CloudRoundTrip, AServiceCallThatThrowsEndsTheRequestAsFailed) {
+    Boot();
+    ASSERT_FALSE(HasFatalFailure());
+    javatest::FailOn("save", "the service is gone");
+    javatest::FailOn("load", "the service is gone");
+    Dashboard()->OnCloudSaveButtonClick();
+    AnswersArrive();
+    EXPECT_FALSE(Waiting());
+    EXPECT_EQ(Dashboard()->savedTime_->text, "Cloud save failed");
+    EXPECT_EQ(Game().gameSetting().savedTime_, 0);
+    Dashboard()->OnCloudLoadButtonClick();
+    AnswersArrive();
+    EXPECT_FALSE(Waiting());
+    EXPECT_EQ(Dashboard()->savedTime_->text, "Cloud load failed");
+    EXPECT_FALSE(Game().loadSave()->IsRequestOpen());
+
+    javatest::ClearCalls();  // the stand-in works again
+    Dashboard()->OnCloudSaveButtonClick();
+    AnswersArrive();
+    EXPECT_FALSE(Waiting());
+    EXPECT_NE(Game().gameSetting().savedTime_, 0);
+}
+
+}  // namespace

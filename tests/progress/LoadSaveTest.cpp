@@ -558,6 +558,25 @@ TEST_F(LoadSaveTest, ASaveTheServiceRefusedIsReportedAsFailedNotCompleted) {
     EXPECT_EQ(failures.size(), 1u);
 }
 
+TEST_F(LoadSaveTest, ALoadThatFailedAppliesNothingAndIsNoCompletion) {
+    WriteStoredGame();
+    StartUp();
+    int completions = 0;
+    std::vector<std::pair<CloudRequest, CloudFailure>> failures;
+    loadSave->SetLoadCompleteHandler([&] { ++completions; });
+    loadSave->SetFailHandler([&](CloudRequest r, CloudFailure f) { failures.emplace_back(r, f); });
+    ASSERT_TRUE(loadSave->LoadFromCloud());
+    loadSave->SetCompleteData(CloudRequest::Load, false);
+    rt.Step(0.5);
+    EXPECT_FALSE(loadSave->IsRequestOpen());
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(
+        failures,
+        (std::vector<std::pair<CloudRequest, CloudFailure>>{{CloudRequest::Load, CloudFailure::Refused}}));
+    EXPECT_EQ(player.Gold(), 2750);
+    EXPECT_EQ(Stored("saveddate"), "04/30/2024 20:00:00");  // the local store was not rewritten
+}
+
 TEST_F(LoadSaveTest, ASavedGameDeliveredWhenNoLoadWaitsIsIgnored) {
     WriteStoredGame();
     StartUp();
