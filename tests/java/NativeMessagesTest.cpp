@@ -81,6 +81,22 @@ TEST_F(NativeMessagesTest, AMessageNobodyTakesIsLoggedAndTheNextStillArrives) {
     EXPECT_EQ(receiver->got, std::vector<std::string>{"kept"});
 }
 
+// While nothing delivers, the queue keeps a bounded number of messages and says once that it drops.
+TEST_F(NativeMessagesTest, MessagesNobodyDeliversAreKeptUpToTheLimitAndTheRestDroppedWithOneLine) {
+    engine::LogCapture log;
+    for (size_t i = 0; i < NativeMessages::kMaxPending + 10; ++i) {
+        NativeMessages::Queue({"Answers", "OnAnswer", std::to_string(i)});
+    }
+    EXPECT_EQ(NativeMessages::PendingCount(), NativeMessages::kMaxPending);
+    EXPECT_EQ(log.Count("later ones are dropped"), 1);
+    auto* receiver = engine::GameObject::Create("Answers")->AddComponent<Receiver>();
+    rt.Step(0.016);
+    EXPECT_EQ(NativeMessages::DeliverPending(), NativeMessages::kMaxPending);
+    ASSERT_EQ(receiver->got.size(), NativeMessages::kMaxPending);
+    EXPECT_EQ(receiver->got.front(), "0");
+    EXPECT_EQ(receiver->got.back(), std::to_string(NativeMessages::kMaxPending - 1));
+}
+
 TEST_F(NativeMessagesTest, ANewRuntimeDeliversAfterInstallingAgain) {
     NativeMessages::Install();
     rt.Step(0.016);
