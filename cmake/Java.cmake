@@ -21,28 +21,46 @@ endif()
 
 set(TORELLO_JAVA_CLASSES_DIR "${CMAKE_BINARY_DIR}/java")
 
-# Compiles every .java file below source_root into output_dir, as the target name.
+# Compiles every .java file below source_root into output_dir, as the target name. Further
+# arguments: the targets of other classes these compile against (made by this function too).
 function(torello_add_java_classes name source_root output_dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${source_root}/*.java")
   set(stamp "${output_dir}.stamp")
+  set(class_path)
+  set(depends)
+  foreach(other IN LISTS ARGN)
+    get_target_property(other_dir ${other} TORELLO_CLASSES_DIR)
+    list(APPEND class_path "${other_dir}")
+    list(APPEND depends "${other_dir}.stamp")
+  endforeach()
+  set(class_path_args)
+  if(class_path)
+    string(REPLACE ";" ":" class_path "${class_path}")
+    set(class_path_args -classpath "${class_path}")
+  endif()
   add_custom_command(OUTPUT "${stamp}"
     COMMAND "${CMAKE_COMMAND}" -E rm -rf "${output_dir}"
-    COMMAND "${Java_JAVAC_EXECUTABLE}" --release 11 -encoding UTF-8 -Xlint:all -Werror -d "${output_dir}" ${sources}
+    COMMAND "${Java_JAVAC_EXECUTABLE}" --release 11 -encoding UTF-8 -Xlint:all -Werror ${class_path_args}
+            -d "${output_dir}" ${sources}
     COMMAND "${CMAKE_COMMAND}" -E touch "${stamp}"
-    DEPENDS ${sources}
+    DEPENDS ${sources} ${depends}
     COMMENT "Compiling the Java classes of ${name}"
     VERBATIM)
   add_custom_target(${name} ALL DEPENDS "${stamp}")
+  set_target_properties(${name} PROPERTIES TORELLO_CLASSES_DIR "${output_dir}")
+  if(ARGN)
+    add_dependencies(${name} ${ARGN})
+  endif()
 endfunction()
 
-# The bridge's own Java class (the proxies' invocation handler).
+# The bridge's own Java classes (the proxies' invocation handler, the messages to the game).
 torello_add_java_classes(torello_java_classes "${CMAKE_SOURCE_DIR}/src/platform/java/classes"
                          "${TORELLO_JAVA_CLASSES_DIR}/platform")
 # Stand-ins of the native half (com.quillon.kestrel.*, android.os.Bundle, the host activity): the
 # bridge tests run against them, and so does a desktop game built with the Android family.
 if(TORELLO_BUILD_TESTS OR TORELLO_KESTREL_ANDROID)
   torello_add_java_classes(torello_java_doubles "${CMAKE_SOURCE_DIR}/tests/java/doubles"
-                           "${TORELLO_JAVA_CLASSES_DIR}/doubles")
+                           "${TORELLO_JAVA_CLASSES_DIR}/doubles" torello_java_classes)
 endif()
 
 set(java_class_path "${TORELLO_JAVA_CLASSES_DIR}/platform")

@@ -1,5 +1,7 @@
 #include "progress/LoadSave.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "data/KeyString.h"
@@ -175,6 +177,8 @@ bool LoadSave::LoadFromCloud() {
     if (requestData_) return false;
     requestData_ = true;
     completeData_ = false;
+    openKind_ = CloudRequest::Load;
+    answerSucceeded_ = true;
     savedUserDataDic_.reset();
     StartRoutine(WaitLoadRoutine());
     return true;
@@ -185,17 +189,78 @@ std::string LoadSave::SaveToCloud() {
     if (!SaveGameData()) return {};
     requestData_ = true;
     completeData_ = false;
+    openKind_ = CloudRequest::Save;
+    answerSucceeded_ = true;
     std::string text = savedUserDataDic_->dump();
     StartRoutine(WaitSaveRoutine());
     return text;
 }
 
 void LoadSave::SetUserDataFromCloud(const Json& dic) {
+    if (!requestData_ || openKind_ != CloudRequest::Load || completeData_) {
+        engine::Log::Warning("SetUserDataFromCloud() no snapshot load is waiting; the saved game is ignored");
+        return;
+    }
     savedUserDataDic_ = std::make_unique<Json>(dic);
 }
 
+void LoadSave::SetCompleteData(CloudRequest kind, bool succeeded) {
+    if (!requestData_ || openKind_ != kind || completeData_) {
+        engine::Log::Warning(std::string("SetCompleteData() an answer to a snapshot ") +
+                             (kind == CloudRequest::Save ? "save" : "load") +
+                             " came when none was waiting (after its time ran out?); ignored");
+        return;
+    }
+    answerSucceeded_ = succeeded;
+    completeData_ = true;
+}
+
+void LoadSave::SetAnswerTimeout(float seconds) {
+    if (!(seconds > 0.0f)) {
+        engine::Log::Warning("SetAnswerTimeout() " + std::to_string(seconds) +
+                             " s is no answer time; the default is kept");
+        seconds = kDefaultAnswerTimeout_sec;
+    }
+    answerTimeout_sec_ = std::min(seconds, kMaxAnswerTimeout_sec);
+}
+
+bool LoadSave::AnswerTimedOut(int polls) const {
+    return static_cast<float>(polls) * kAnswerPoll_sec >= answerTimeout_sec_;
+}
+
+void LoadSave::EndRequest() {
+    requestData_ = false;
+    completeData_ = false;
+    answerSucceeded_ = true;
+}
+
+void LoadSave::Fail(CloudRequest kind, CloudFailure why) {
+    const char* what = kind == CloudRequest::Save ? "save" : "load";
+    if (why == CloudFailure::TimedOut) {
+        engine::Log::Error(std::string("Snapshot ") + what + ": no answer from the game service within " +
+                           std::to_string(static_cast<int>(answerTimeout_sec_)) + " s; the request failed");
+    } else {
+        engine::Log::Error(std::string("Snapshot ") + what + ": the game service says it failed");
+    }
+    EndRequest();
+    // Copied: the handler may replace itself.
+    if (CloudFailHandler handler = failHandler_) handler(kind, why);
+}
+
 engine::Routine LoadSave::WaitLoadRoutine() {
-    while (!completeData_) co_await engine::WaitRealSeconds{kAnswerPoll_sec};
+    for (int polls = 0; !completeData_; ++polls) {
+        if (AnswerTimedOut(polls)) {
+            // Nothing arrived to apply: the records and the local store keep their values.
+            Fail(CloudRequest::Load, CloudFailure::TimedOut);
+            co_return;
+        }
+        co_await engine::WaitRealSeconds{kAnswerPoll_sec};
+    }
+    if (!answerSucceeded_) {
+        // The request never reached the service: nothing to apply.
+        Fail(CloudRequest::Load, CloudFailure::Refused);
+        co_return;
+    }
     // The cloud's saved game is applied either way; a local copy that cannot be committed is logged
     // in SaveToLocalFile and stays pending for the next commit.
     if (LoadGameData()) (void)SaveToLocalFile();
@@ -205,19 +270,27 @@ engine::Routine LoadSave::WaitLoadRoutine() {
         loadCompleteHandler_ = nullptr;
         handler();
     }
-    requestData_ = false;
-    completeData_ = false;
+    EndRequest();
 }
 
 engine::Routine LoadSave::WaitSaveRoutine() {
-    while (!completeData_) co_await engine::WaitRealSeconds{kAnswerPoll_sec};
+    for (int polls = 0; !completeData_; ++polls) {
+        if (AnswerTimedOut(polls)) {
+            Fail(CloudRequest::Save, CloudFailure::TimedOut);
+            co_return;
+        }
+        co_await engine::WaitRealSeconds{kAnswerPoll_sec};
+    }
+    if (!answerSucceeded_) {
+        Fail(CloudRequest::Save, CloudFailure::Refused);
+        co_return;
+    }
     if (saveCompleteHandler_) {
         CloudCompleteHandler handler = std::move(saveCompleteHandler_);
         saveCompleteHandler_ = nullptr;
         handler();
     }
-    requestData_ = false;
-    completeData_ = false;
+    EndRequest();
 }
 
 bool LoadSave::CloudSaveAllowed() const {

@@ -6,7 +6,9 @@
 // replaces the local values, a key-value change replaces the one value it names.
 //
 // Sits on the application root's object. At most one snapshot request (load or save) is open at a
-// time; its waiting routine runs until the root reports the game service's answer (SetCompleteData).
+// time; its waiting routine runs until the root reports the game service's answer (SetCompleteData),
+// or until the answer time runs out: the request then ends as failed and the next one can open. An
+// answer that comes after its request ended is ignored.
 
 #include <cstdint>
 #include <functional>
@@ -31,11 +33,19 @@ class Player;
 class QuestManager;
 
 using CloudCompleteHandler = std::function<void()>;
+enum class CloudRequest { Load, Save };
+// Why a snapshot request ended without its completion.
+enum class CloudFailure { Refused, TimedOut };
+using CloudFailHandler = std::function<void(CloudRequest, CloudFailure)>;
 
 class LoadSave : public engine::Component {
   public:
     // How often a waiting snapshot request looks for the answer, in real seconds.
     static constexpr float kAnswerPoll_sec = 0.5f;
+    // How long a snapshot request waits for the game service's answer, in real seconds, unless the
+    // remote configuration says otherwise (SetAnswerTimeout).
+    static constexpr float kDefaultAnswerTimeout_sec = 20.0f;
+    static constexpr float kMaxAnswerTimeout_sec = 600.0f;
 
     LoadSave();
     ~LoadSave() override;
@@ -76,15 +86,28 @@ class LoadSave : public engine::Component {
     [[nodiscard]] bool LoadFromCloud();
     // Opens a snapshot save and gives the text to send; empty while a request is open.
     std::string SaveToCloud();
-    // The saved game the game service delivered for the open load.
+    // The saved game the game service delivered for the open load (ignored when no load is open).
     void SetUserDataFromCloud(const nlohmann::ordered_json& dic);
-    // The game service answered the open request.
-    void SetCompleteData() { completeData_ = true; }
+    // The game service answered the open request, whichever it is.
+    void SetCompleteData() { completeData_ = requestData_; }
+    // The game service answered a request of this kind, saying whether it succeeded. An answer for
+    // no open request of that kind (one that came after its request timed out) is logged and
+    // ignored. A save that failed is not reported as completed; nor is a load that failed (one the
+    // service could not take), while a load answered without a usable saved game still completes.
+    void SetCompleteData(CloudRequest kind, bool succeeded);
     bool IsRequestOpen() const { return requestData_; }
+
+    // The answer time of later requests; a value that is not a positive number of seconds gives the
+    // default, and it is capped at kMaxAnswerTimeout_sec.
+    void SetAnswerTimeout(float seconds);
+    float AnswerTimeout() const { return answerTimeout_sec_; }
 
     // Called once when a snapshot load has been applied / a snapshot save answered, then forgotten.
     void SetLoadCompleteHandler(CloudCompleteHandler handler) { loadCompleteHandler_ = std::move(handler); }
     void SetSaveCompleteHandler(CloudCompleteHandler handler) { saveCompleteHandler_ = std::move(handler); }
+    // Called when a request ends without its completion: the save's answer said it failed, or no
+    // answer came in time. Kept until replaced.
+    void SetFailHandler(CloudFailHandler handler) { failHandler_ = std::move(handler); }
 
     // Mirrors to the key-value cloud store, only while the settings allow it. 32-bit integers go
     // as 64-bit values; objects and lists as compact JSON texts.
@@ -110,12 +133,20 @@ class LoadSave : public engine::Component {
     Quillon::Kestrel::Api::CloudSync* Cloud() const;
     engine::Routine WaitLoadRoutine();
     engine::Routine WaitSaveRoutine();
+    // Waits for the answer to the open request; false when the answer time ran out.
+    bool AnswerTimedOut(int polls) const;
+    void EndRequest();
+    void Fail(CloudRequest kind, CloudFailure why);
 
     std::unique_ptr<nlohmann::ordered_json> savedUserDataDic_;
     bool requestData_ = false;
     bool completeData_ = false;
+    CloudRequest openKind_ = CloudRequest::Load;
+    bool answerSucceeded_ = true;
+    float answerTimeout_sec_ = kDefaultAnswerTimeout_sec;
     CloudCompleteHandler loadCompleteHandler_;
     CloudCompleteHandler saveCompleteHandler_;
+    CloudFailHandler failHandler_;
 
     Player* player_ = nullptr;
     QuestManager* questManager_ = nullptr;

@@ -50,7 +50,8 @@ FirebaseConfig::FirebaseConfig()
       ShareUrl(kShareUrl),
       PromotionButton(""),
       DevPageGoogle(kDevPageGoogle),
-      DevPageApple(kDevPageApple) {}
+      DevPageApple(kDevPageApple),
+      CloudAnswerTimeout(20) {}
 
 void FirebaseConfig::Init() {
     KestrelSDK::Initialize(true, DefaultsDictionary());
@@ -65,6 +66,7 @@ void FirebaseConfig::ReadFromFirebase() {
     ReadString(KeyString::FC::PromotionButton, PromotionButton);
     ReadString(KeyString::FC::DeveloperPageGoogle, DevPageGoogle);
     ReadString(KeyString::FC::DeveloperPageApple, DevPageApple);
+    ReadLong(kCloudAnswerTimeoutKey, CloudAnswerTimeout);
 }
 
 nlohmann::ordered_json FirebaseConfig::DefaultsDictionary() const {
@@ -77,5 +79,6 @@ nlohmann::ordered_json FirebaseConfig::DefaultsDictionary() const {
     defaults[KeyString::FC::PromotionButton] = PromotionButton;
     defaults[KeyString::FC::DeveloperPageGoogle] = DevPageGoogle;
     defaults[KeyString::FC::DeveloperPageApple] = DevPageApple;
+    defaults[kCloudAnswerTimeoutKey] = CloudAnswerTimeout;
     return defaults;
 }

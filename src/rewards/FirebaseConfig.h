@@ -32,4 +32,8 @@ class FirebaseConfig {
     std::string PromotionButton;   // the promotion button's content (JSON text)
     std::string DevPageGoogle;     // developer page in the Android store
     std::string DevPageApple;      // developer page in the iOS store
+    // How long a cloud snapshot save or load waits for the game service's answer, in seconds.
+    int32_t CloudAnswerTimeout;
+
+    static constexpr const char* kCloudAnswerTimeoutKey = "CloudAnswerTimeout";
 };

@@ -1,5 +1,7 @@
 #include "shell/GameManager.h"
 
+#include <exception>
+
 #include <nlohmann/json.hpp>
 
 #include "data/TableManager.h"
@@ -87,6 +89,7 @@ void GameManager::StartUp() {
     });
     firebaseConfig_.Init();
     firebaseConfig_.ReadFromFirebase();
+    if (loadSave_) loadSave_->SetAnswerTimeout(static_cast<float>(firebaseConfig_.CloudAnswerTimeout));
     player_.dailyRewardManager_.SetFirebaseConfig(&firebaseConfig_);
     tcbVideoAdsClosed_ = ThreadCallback<GameManager>::Create(
         [this](const void* s, std::shared_ptr<EventArgs> a) { OnVideoAdsClosed(s, std::move(a)); });
@@ -123,16 +126,27 @@ void GameManager::ChangeScene(SceneType /*curr*/, SceneType next) {
     if (engine::Runtime* rt = engine::Runtime::Current()) rt->Scenes().LoadScene(static_cast<int>(next));
 }
 
+// A request the game service could not even take (its call failed) ends at once as failed.
 void GameManager::LoadFromCloud() {
     if (!loadSave_ || !loadSave_->LoadFromCloud()) return;
-    Quillon::Kestrel::Api::GameCenter::Instance().Load(gameObject().name(), kSnapshotName);
+    try {
+        Quillon::Kestrel::Api::GameCenter::Instance().Load(gameObject().name(), kSnapshotName);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("GameManager: the snapshot load could not be asked for: ") + e.what());
+        loadSave_->SetCompleteData(CloudRequest::Load, false);
+    }
 }
 
 void GameManager::SaveToCloud() {
     if (!loadSave_) return;
     const std::string data = loadSave_->SaveToCloud();
     if (data.empty()) return;
-    Quillon::Kestrel::Api::GameCenter::Instance().Save(gameObject().name(), kSnapshotName, data);
+    try {
+        Quillon::Kestrel::Api::GameCenter::Instance().Save(gameObject().name(), kSnapshotName, data);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("GameManager: the snapshot could not be sent: ") + e.what());
+        loadSave_->SetCompleteData(CloudRequest::Save, false);
+    }
 }
 
 namespace {
@@ -157,12 +171,18 @@ void GameManager::OnGameCenterLoad(const std::string& paramJson) {
             if (saved.is_object()) loadSave_->SetUserDataFromCloud(saved);
         }
     }
-    loadSave_->SetCompleteData();
+    loadSave_->SetCompleteData(CloudRequest::Load, true);
 }
 
+// The service confirms a save with {"filename", "timestamp", "data"}; an answer with an "error"
+// member, or one that is no JSON object at all, says the snapshot was not written.
 void GameManager::OnGameCenterSave(const std::string& paramJson) {
-    lastCloudError_ = ErrorOf(nlohmann::ordered_json::parse(paramJson, nullptr, false));
-    if (loadSave_) loadSave_->SetCompleteData();
+    const auto param = nlohmann::ordered_json::parse(paramJson, nullptr, false);
+    lastCloudError_ = ErrorOf(param);
+    if (!loadSave_) return;
+    const bool failed = !param.is_object() || (param.contains("error") && !param["error"].is_null());
+    if (failed) engine::Log::Warning("GameManager: the game service did not save the snapshot: " + paramJson);
+    loadSave_->SetCompleteData(CloudRequest::Save, !failed);
 }
 
 void GameManager::GrantVideoReward() {

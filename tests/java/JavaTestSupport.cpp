@@ -10,6 +10,7 @@
 
 #include "platform/java/JavaClass.h"
 #include "platform/java/Jvm.h"
+#include "platform/java/NativeMessages.h"
 
 namespace javatest {
 
@@ -46,6 +47,9 @@ void FailOn(const std::string& method, const std::string& message) {
 void ClearCalls() {
     JavaClass("torello.doubles.CallLog").CallStatic<void>("clear", "()V");
     JavaClass("com.quillon.kestrel.FirebaseTool").CallStatic<void>("reset", "()V");
+    // Answers still on their way from an earlier test are handed over, then dropped.
+    JavaClass("com.quillon.kestrel.GameCenter").CallStatic<void>("reset", "()V");
+    platform::java::NativeMessages::ClearPending();
 }
 
 Json Describe(jobject value) {
@@ -90,6 +94,26 @@ std::string StdoutCapture::Finish() {
     return text.str();
 }
 
+std::vector<std::string> JniWarnings(const std::string& printed) {
+    // HotSpot's checker writes "WARNING in native method: ..." for a wrong call and
+    // "WARNING: JNI local refs: N, exceeds capacity: M" for a frame that holds too many references.
+    std::vector<std::string> warnings;
+    std::istringstream lines(printed);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("WARNING", 0) == 0 || line.find("WARNING in native method") != std::string::npos ||
+            line.find("JNI local refs") != std::string::npos) {
+            warnings.push_back(line);
+        }
+    }
+    return warnings;
+}
+
+void ExpectNoJniWarnings(const std::string& printed) {
+    for (const std::string& warning : JniWarnings(printed))
+        ADD_FAILURE() << "the JNI checker warned: " << warning;
+}
+
 void JavaTest::SetUp() {
     ASSERT_TRUE(StartJvm()) << "the JVM did not start";
     ClearCalls();
@@ -101,7 +125,7 @@ void JavaTest::TearDown() {
     const std::string out = capture_->Finish();
     capture_.reset();
     std::fputs(out.c_str(), stdout);
-    EXPECT_EQ(out.find("WARNING in native method"), std::string::npos) << "the JNI checker complained";
+    ExpectNoJniWarnings(out);
 }
 
 }  // namespace javatest

@@ -1,11 +1,14 @@
 #pragma once
 // A real JVM for the bridge tests, started once per test program with the Java stand-ins of the
-// native half on its class path and JNI checking on. Each test starts from an empty call log, and
-// fails if the JVM's checker complained about a JNI call the bridge made.
+// native half on its class path and JNI checking on. Each test starts from an empty call log, a game
+// service stand-in that answers, and no message from Java waiting; it fails on any warning the JVM's
+// JNI checker printed while it ran (a complaint about a call, a frame over its local-reference
+// capacity).
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +33,11 @@ void ClearCalls();
 Json Describe(jobject value);
 // A call record without what varies from run to run (the thread, a proxy's generated class name).
 Json Stable(Json call);
+
+// The JNI checker's warnings among what the JVM printed, one line each.
+std::vector<std::string> JniWarnings(const std::string& printed);
+// A test failure for each of them.
+void ExpectNoJniWarnings(const std::string& printed);
 
 // Redirects standard output (where the JVM's JNI checker writes) while it lives.
 class StdoutCapture {

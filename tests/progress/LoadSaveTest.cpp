@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <ostream>
 
 #include "ProgressFixture.h"
@@ -447,6 +448,149 @@ TEST_F(LoadSaveTest, ASaveRefusedByALockedFileKeepsTheStoredGameAndTheNextSaveWr
     EXPECT_TRUE(loadSave->SaveSettingToLocalFile());
     EXPECT_EQ(StoredJson("player").value("gold", int64_t{-1}), 2850);
     EXPECT_TRUE(StoredHas("settings"));
+}
+
+// A snapshot request that gets no answer ends as failed when the answer time runs out, and the
+// next request of either kind opens and completes.
+struct UnansweredCase {
+    const char* name;
+    CloudRequest kind;
+};
+
+class LoadSaveUnanswered : public LoadSaveTest, public testing::WithParamInterface<UnansweredCase> {
+  protected:
+    bool Open(CloudRequest kind) {
+        return kind == CloudRequest::Save ? !loadSave->SaveToCloud().empty() : loadSave->LoadFromCloud();
+    }
+};
+
+TEST_P(LoadSaveUnanswered, EndsAsFailedAfterTheAnswerTimeAndTheNextRequestWorks) {
+    StartUp();
+    loadSave->SetAnswerTimeout(3.0f);
+    int completions = 0;
+    std::vector<std::pair<CloudRequest, CloudFailure>> failures;
+    loadSave->SetSaveCompleteHandler([&] { ++completions; });
+    loadSave->SetLoadCompleteHandler([&] { ++completions; });
+    loadSave->SetFailHandler([&](CloudRequest r, CloudFailure f) { failures.emplace_back(r, f); });
+    const int gold = player.Gold();
+    const std::string storedPlayer = Stored("player");
+
+    ASSERT_TRUE(Open(GetParam().kind));
+    engine::LogCapture log;
+    for (int i = 0; i < 5; ++i) rt.Step(0.5);  // 2.5 s: still waiting
+    EXPECT_TRUE(loadSave->IsRequestOpen());
+    EXPECT_TRUE(failures.empty());
+    rt.Step(0.5);
+    rt.Step(0.5);
+    EXPECT_FALSE(loadSave->IsRequestOpen());
+    EXPECT_EQ(
+        failures,
+        (std::vector<std::pair<CloudRequest, CloudFailure>>{{GetParam().kind, CloudFailure::TimedOut}}));
+    EXPECT_EQ(completions, 0);
+    EXPECT_TRUE(log.Contains("no answer from the game service within 3 s"));
+    EXPECT_EQ(player.Gold(), gold);
+    EXPECT_EQ(Stored("player"), storedPlayer);
+
+    // The answer that comes too late changes nothing, and does not answer the next request.
+    loadSave->SetCompleteData(GetParam().kind, true);
+    EXPECT_TRUE(log.Contains("came when none was waiting"));
+    for (CloudRequest next : {CloudRequest::Save, CloudRequest::Load}) {
+        ASSERT_TRUE(Open(next));
+        rt.Step(0.5);
+        EXPECT_TRUE(loadSave->IsRequestOpen());
+        loadSave->SetCompleteData(next, true);
+        rt.Step(0.5);
+        EXPECT_FALSE(loadSave->IsRequestOpen());
+    }
+    EXPECT_EQ(completions, 2);
+    EXPECT_EQ(failures.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, LoadSaveUnanswered,
+                         testing::Values(UnansweredCase{"Save", CloudRequest::Save},
+                                         UnansweredCase{"Load", CloudRequest::Load}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LoadSaveTest, TheAnswerTimeDefaultsToTwentySecondsAndRefusesSenselessValues) {
+    StartUp();
+    EXPECT_EQ(loadSave->AnswerTimeout(), 20.0f);
+    for (float senseless : {0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        loadSave->SetAnswerTimeout(7.0f);
+        loadSave->SetAnswerTimeout(senseless);
+        EXPECT_EQ(loadSave->AnswerTimeout(), LoadSave::kDefaultAnswerTimeout_sec) << senseless;
+    }
+    loadSave->SetAnswerTimeout(1e9f);
+    EXPECT_EQ(loadSave->AnswerTimeout(), LoadSave::kMaxAnswerTimeout_sec);
+
+    // Unanswered for 19.5 s the default still waits; at 20 s it gives up.
+    loadSave->SetAnswerTimeout(LoadSave::kDefaultAnswerTimeout_sec);
+    ASSERT_FALSE(loadSave->SaveToCloud().empty());
+    for (int i = 0; i < 39; ++i) rt.Step(0.5);
+    EXPECT_TRUE(loadSave->IsRequestOpen());
+    rt.Step(0.5);
+    rt.Step(0.5);
+    EXPECT_FALSE(loadSave->IsRequestOpen());
+}
+
+TEST_F(LoadSaveTest, ASaveTheServiceRefusedIsReportedAsFailedNotCompleted) {
+    StartUp();
+    int completions = 0;
+    std::vector<std::pair<CloudRequest, CloudFailure>> failures;
+    loadSave->SetSaveCompleteHandler([&] { ++completions; });
+    loadSave->SetFailHandler([&](CloudRequest r, CloudFailure f) { failures.emplace_back(r, f); });
+    ASSERT_FALSE(loadSave->SaveToCloud().empty());
+    // An answer of the other kind is not this request's.
+    loadSave->SetCompleteData(CloudRequest::Load, true);
+    rt.Step(0.5);
+    EXPECT_TRUE(loadSave->IsRequestOpen());
+    loadSave->SetCompleteData(CloudRequest::Save, false);
+    rt.Step(0.5);
+    EXPECT_FALSE(loadSave->IsRequestOpen());
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(
+        failures,
+        (std::vector<std::pair<CloudRequest, CloudFailure>>{{CloudRequest::Save, CloudFailure::Refused}}));
+    // The completion is still registered for the next save, which succeeds.
+    ASSERT_FALSE(loadSave->SaveToCloud().empty());
+    loadSave->SetCompleteData(CloudRequest::Save, true);
+    rt.Step(0.5);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(failures.size(), 1u);
+}
+
+TEST_F(LoadSaveTest, ALoadThatFailedAppliesNothingAndIsNoCompletion) {
+    WriteStoredGame();
+    StartUp();
+    int completions = 0;
+    std::vector<std::pair<CloudRequest, CloudFailure>> failures;
+    loadSave->SetLoadCompleteHandler([&] { ++completions; });
+    loadSave->SetFailHandler([&](CloudRequest r, CloudFailure f) { failures.emplace_back(r, f); });
+    ASSERT_TRUE(loadSave->LoadFromCloud());
+    loadSave->SetCompleteData(CloudRequest::Load, false);
+    rt.Step(0.5);
+    EXPECT_FALSE(loadSave->IsRequestOpen());
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(
+        failures,
+        (std::vector<std::pair<CloudRequest, CloudFailure>>{{CloudRequest::Load, CloudFailure::Refused}}));
+    EXPECT_EQ(player.Gold(), 2750);
+    EXPECT_EQ(Stored("saveddate"), "04/30/2024 20:00:00");  // the local store was not rewritten
+}
+
+TEST_F(LoadSaveTest, ASavedGameDeliveredWhenNoLoadWaitsIsIgnored) {
+    WriteStoredGame();
+    StartUp();
+    Json snapshot = Json::object();
+    snapshot["player"] = R"({"gold": 1})";
+    ASSERT_NE(loadSave->SavedUserDataDic(), nullptr);
+    const std::string before = loadSave->SavedUserDataDic()->dump();
+    engine::LogCapture log;
+    loadSave->SetUserDataFromCloud(snapshot);
+    EXPECT_TRUE(log.Contains("no snapshot load is waiting"));
+    ASSERT_NE(loadSave->SavedUserDataDic(), nullptr);
+    EXPECT_EQ(loadSave->SavedUserDataDic()->dump(), before);
+    EXPECT_TRUE(loadSave->LoadGameData());
+    EXPECT_EQ(player.Gold(), 2750);
 }
 
 }  // namespace

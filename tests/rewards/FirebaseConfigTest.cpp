@@ -46,6 +46,7 @@ void ExpectDefaults(const FirebaseConfig& c) {
     EXPECT_EQ(c.ShareUrl, d.ShareUrl);
     EXPECT_EQ(c.DevPageGoogle, d.DevPageGoogle);
     EXPECT_EQ(c.DevPageApple, d.DevPageApple);
+    EXPECT_EQ(c.CloudAnswerTimeout, 20);
 }
 
 TEST_F(FirebaseConfigTest, InitHandsTheDefaultsInTheServiceKeyOrder) {
@@ -56,9 +57,10 @@ TEST_F(FirebaseConfigTest, InitHandsTheDefaultsInTheServiceKeyOrder) {
     ASSERT_NE(bridge, nullptr);
     std::vector<std::string> keys;
     for (const auto& [key, value] : bridge->Defaults().items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"RewardAdAmount", "DailyReward", "Android_Rewardad",
-                                              "iOS_Rewardad", "ShareUrl", "PromotionButton",
-                                              "DeveloperPageGoogle", "DeveloperPageApple"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"RewardAdAmount", "DailyReward", "Android_Rewardad", "iOS_Rewardad",
+                                        "ShareUrl", "PromotionButton", "DeveloperPageGoogle",
+                                        "DeveloperPageApple", "CloudAnswerTimeout"}));
     EXPECT_TRUE(bridge->Defaults()["RewardAdAmount"].is_number_integer());
     EXPECT_EQ(bridge->Defaults()["DeveloperPageGoogle"], config.DevPageGoogle);
 }
@@ -77,7 +79,8 @@ TEST_F(FirebaseConfigTest, RemoteValuesReplaceTheFieldsThatHaveAKey) {
                       {"Android_Rewardad", "unit-7"},
                       {"ShareUrl", "https://example.org/torello"},
                       {"PromotionButton", R"([{"image":"a.png"}])"},
-                      {"DeveloperPageGoogle", "https://example.org/dev"}});
+                      {"DeveloperPageGoogle", "https://example.org/dev"},
+                      {"CloudAnswerTimeout", 45}});
     FirebaseConfig config;
     config.Init();
     config.ReadFromFirebase();
@@ -87,6 +90,7 @@ TEST_F(FirebaseConfigTest, RemoteValuesReplaceTheFieldsThatHaveAKey) {
     EXPECT_EQ(config.ShareUrl, "https://example.org/torello");
     EXPECT_EQ(config.PromotionButton, R"([{"image":"a.png"}])");
     EXPECT_EQ(config.DevPageGoogle, "https://example.org/dev");
+    EXPECT_EQ(config.CloudAnswerTimeout, 45);
     EXPECT_EQ(config.DevPageApple, FirebaseConfig().DevPageApple);  // not overridden
     EXPECT_EQ(config.Editor_Rewardad, "unused");                    // no remote key
 }

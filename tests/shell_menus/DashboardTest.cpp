@@ -6,6 +6,8 @@
 #include "ScreenFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "kestrel/api/GameCenter.h"
 #include "kestrel/common/ServiceFamily.h"
@@ -140,6 +142,83 @@ TEST_F(DashboardTest, TheSaveAnswerOfLoadSaveReachesTheOpenDashboard) {
     EXPECT_FALSE(dash->cloudWaitAni_->gameObject().activeSelf());
     EXPECT_NE(dash->savedTime_->text, "");
     EXPECT_NE(setting.savedTime_, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class DashboardCloudTest : public DashboardTest {
+  protected:
+    void TapOn(engine::Component& widget) {
+        const auto corners = widget.gameObject().GetComponent<engine::RectTransform>()->GetWorldCorners();
+        const engine::Vector3 middle{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2, 0};
+        const engine::Vector2 ref = engine::Input::ScreenToReference(canvas->CanvasWorldToScreen(middle));
+        Tap(ref.x, ref.y);
+    }
+    void StepUntilTheWaitGoes(SdkDashboard* dash) {
+        for (int i = 0; i < 60 && dash->cloudWaitAni_->gameObject().activeSelf(); ++i) rt.Step(0.5);
+    }
+};
+
+// The completion stays registered while the dashboard is open: a second save ends its wait as the
+// first did, and the menu under the wait takes taps again after each.
+TEST_F(DashboardCloudTest, ASecondCloudSaveFromTheOpenDashboardCompletesAndTheMenuTakesTapsAgain) {
+    SdkDashboard* dash = Open();
+    auto* rate = canvasObj->Find("SdkDashboard/RatingButton")->GetComponent<engine::Button>();
+    int taps = 0;
+    rate->onClick.Subscribe([&] { ++taps; });
+    TapOn(*rate);
+    ASSERT_EQ(taps, 1) << "the tap does not land on the key";
+    for (int round = 1; round <= 3; ++round) {
+        setting.savedTime_ = 0;
+        dash->ShowCloudWaitAni();
+        ASSERT_FALSE(loadSave->SaveToCloud().empty()) << round;
+        TapOn(*rate);
+        EXPECT_EQ(taps, round) << "the wait covers the menu";
+        loadSave->SetCompleteData(CloudRequest::Save, true);
+        StepUntilTheWaitGoes(dash);
+        EXPECT_FALSE(dash->cloudWaitAni_->gameObject().activeSelf()) << round;
+        EXPECT_NE(setting.savedTime_, 0) << round;
+        TapOn(*rate);
+        EXPECT_EQ(taps, round + 1) << round;
+    }
+}
+
+// A request that gets no answer in time, and a save the service refused, end the wait and say so;
+// neither stamps a save time. The next save that succeeds does.
+TEST_F(DashboardCloudTest, AFailedOrUnansweredRequestEndsTheWaitSaysSoAndStampsNothing) {
+    SdkDashboard* dash = Open();
+    loadSave->SetAnswerTimeout(2.0f);
+    dash->ShowCloudWaitAni();
+    ASSERT_FALSE(loadSave->SaveToCloud().empty());
+    StepUntilTheWaitGoes(dash);
+    EXPECT_FALSE(dash->cloudWaitAni_->gameObject().activeSelf());
+    EXPECT_EQ(dash->savedTime_->text, "Cloud save failed");
+    EXPECT_EQ(setting.savedTime_, 0);
+
+    dash->ShowCloudWaitAni();
+    ASSERT_TRUE(loadSave->LoadFromCloud());
+    StepUntilTheWaitGoes(dash);
+    EXPECT_FALSE(dash->cloudWaitAni_->gameObject().activeSelf());
+    EXPECT_EQ(dash->savedTime_->text, "Cloud load failed");
+    EXPECT_TRUE(sceneChanges.empty()) << "a load that never came reloads nothing";
+
+    SetLanguage(2);
+    dash->ShowCloudWaitAni();
+    ASSERT_FALSE(loadSave->SaveToCloud().empty());
+    loadSave->SetCompleteData(CloudRequest::Save, false);
+    StepUntilTheWaitGoes(dash);
+    EXPECT_FALSE(dash->cloudWaitAni_->gameObject().activeSelf());
+    EXPECT_EQ(dash->savedTime_->text, "클라우드 저장 실패");
+    EXPECT_EQ(setting.savedTime_, 0);
+
+    dash->ShowCloudWaitAni();
+    ASSERT_FALSE(loadSave->SaveToCloud().empty());
+    loadSave->SetCompleteData(CloudRequest::Save, true);
+    StepUntilTheWaitGoes(dash);
+    EXPECT_NE(setting.savedTime_, 0);
+    EXPECT_EQ(dash->savedTime_->text, SdkDashboard::SavedTimeLabel(engine::DateTime::Now().ToLocalTime()));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
 // The key-value cloud store on Android: the native half offers none, so the store is never enabled
-// and keeps nothing. The save logic then runs on the local store alone.
+// and keeps nothing. The save logic then runs on the local store alone. Change notices the native
+// half sends ("OnValueChanged" to "CloudSync") still reach the game: Initialize makes the bridge
+// deliver the messages from Java.
 
 #include "kestrel/common/ICloudSyncClient.h"
 
@@ -8,7 +10,7 @@ namespace Quillon::Kestrel::Android {
 
 class CloudSyncClient : public Common::ICloudSyncClient {
   public:
-    bool Initialize() override { return false; }
+    bool Initialize() override;
     void SetBool(const std::string&, bool) override {}
     void SetLong(const std::string&, int64_t) override {}
     void SetDouble(const std::string&, double) override {}

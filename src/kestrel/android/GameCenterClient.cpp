@@ -3,6 +3,7 @@
 #include "engine/io/Log.h"
 #include "platform/java/AndroidActivity.h"
 #include "platform/java/JavaClass.h"
+#include "platform/java/NativeMessages.h"
 
 namespace Quillon::Kestrel::Android {
 
@@ -14,7 +15,9 @@ GameCenterClient::GameCenterClient()
     : gameCenter_(
           JavaClass(ClassName).CallStatic<JavaObject>("getInstance", "()Lcom/quillon/kestrel/GameCenter;")),
       listener_(ListenerName,
-                [this](const platform::java::ProxyCall& call) { return OnListenerCall(call); }) {}
+                [this](const platform::java::ProxyCall& call) { return OnListenerCall(call); }) {
+    platform::java::NativeMessages::Install();
+}
 
 LocalRef GameCenterClient::OnListenerCall(const platform::java::ProxyCall& call) {
     if (call.method == "onConnect") {
@@ -67,11 +70,14 @@ void GameCenterClient::SubmitScore(const std::string& name, int64_t score) {
 
 void GameCenterClient::Save(const std::string& callbackObject, const std::string& filename,
                             const std::string& data) {
+    // The answer comes back as a message: the frames of the runtime now running deliver it.
+    platform::java::NativeMessages::Install();
     gameCenter_.Call<void>("save", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
                            callbackObject, filename, data);
 }
 
 void GameCenterClient::Load(const std::string& callbackObject, const std::string& filename) {
+    platform::java::NativeMessages::Install();
     gameCenter_.Call<void>("load", "(Ljava/lang/String;Ljava/lang/String;)V", callbackObject, filename);
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // The platform's game service through the native class com.quillon.kestrel.GameCenter. The client
 // hands the native half a GameCenterListener proxy; the native half calls it on its own threads
-// when the connection comes and goes, and IsActive reads what it last said.
+// when the connection comes and goes, and IsActive reads what it last said. Save and load answer
+// with the messages OnGameCenterSave and OnGameCenterLoad to the callback object, which the native
+// half sends through the bridge (platform::java::NativeMessages) and the frame delivers on the main
+// thread.
 
 #include <atomic>
 

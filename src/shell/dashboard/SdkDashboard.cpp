@@ -12,23 +12,33 @@
 #include "shell/dashboard/CloudWaitPanel.h"
 #include "shell/windows/MenuRoots.h"
 
-void SdkDashboard::RegisterCompletion() {
-    if (!cloudWaitAni_) return;
-    if (LoadSave* ls = Roots().loadSave) {
-        engine::Ref<SdkDashboard> self(this);
-        ls->SetLoadCompleteHandler([self] {
-            if (SdkDashboard* d = self.Get()) d->OnCompleteCloudLoad();
-        });
-        ls->SetSaveCompleteHandler([self] {
-            if (SdkDashboard* d = self.Get()) d->OnCompleteCloudSave();
-        });
-    }
+void SdkDashboard::RegisterCloudHandlers() {
+    LoadSave* ls = Roots().loadSave;
+    if (!ls || !cloudWaitAni_) return;
+    engine::Ref<SdkDashboard> self(this);
+    // LoadSave forgets a completion once it has called it: the dashboard registers again first, so
+    // the next request from the same open dashboard completes too.
+    ls->SetLoadCompleteHandler([self] {
+        SdkDashboard* d = self.Get();
+        if (!d) return;
+        d->RegisterCloudHandlers();
+        d->OnCompleteCloudLoad();
+    });
+    ls->SetSaveCompleteHandler([self] {
+        SdkDashboard* d = self.Get();
+        if (!d) return;
+        d->RegisterCloudHandlers();
+        d->OnCompleteCloudSave();
+    });
+    ls->SetFailHandler([self](CloudRequest request, CloudFailure why) {
+        if (SdkDashboard* d = self.Get()) d->OnCloudRequestFailed(request, why);
+    });
 }
 
 void SdkDashboard::OnEnable() {
     if (cloudWaitAni_) {
         cloudWaitAni_->gameObject().SetActive(false);
-        RegisterCompletion();
+        RegisterCloudHandlers();
     }
     if (savedTime_) {
         const GameSetting* setting = Roots().gameSetting;
@@ -47,6 +57,7 @@ void SdkDashboard::OnDisable() {
     if (LoadSave* ls = Roots().loadSave) {
         ls->SetLoadCompleteHandler({});
         ls->SetSaveCompleteHandler({});
+        ls->SetFailHandler({});
     }
     HideCloudWaitAni();
 }
@@ -90,7 +101,7 @@ void SdkDashboard::OnCloudLoadButtonClick() {
     if (!GameServiceActive()) return;
     // LoadSave forgets a handler once it has called it: a second request from the same open
     // dashboard must still end its wait animation.
-    RegisterCompletion();
+    RegisterCloudHandlers();
     ShowCloudWaitAni();
     if (cloudWaitPanel_ && cloudWaitAni_) cloudWaitPanel_->ShowWaitWindow(false);
     if (Roots().loadFromCloud) Roots().loadFromCloud();
@@ -115,7 +126,7 @@ void SdkDashboard::OnCompleteCloudLoad() {
     HideCloudWaitAni();
     // A failed load changed nothing: the dashboard stays and says what failed.
     if (const std::string error = CloudError(); !error.empty()) {
-        if (savedTime_) savedTime_->text = Filled(UiTranslator::GetString("cloud.loadfailed", 0), error);
+        if (savedTime_) savedTime_->text = Filled(UiTranslator::GetString("cloud.loadfailed.why", 0), error);
         return;
     }
     if (!Roots().changeScene) return;
@@ -125,7 +136,7 @@ void SdkDashboard::OnCompleteCloudLoad() {
 
 void SdkDashboard::OnCloudSaveButtonClick() {
     if (!GameServiceActive()) return;
-    RegisterCompletion();
+    RegisterCloudHandlers();
     ShowCloudWaitAni();
     if (cloudWaitPanel_ && cloudWaitAni_) cloudWaitPanel_->ShowWaitWindow(true);
     if (Roots().saveToCloud) Roots().saveToCloud();
@@ -134,12 +145,25 @@ void SdkDashboard::OnCloudSaveButtonClick() {
 void SdkDashboard::OnCompleteCloudSave() {
     HideCloudWaitAni();
     if (const std::string error = CloudError(); !error.empty()) {
-        if (savedTime_) savedTime_->text = Filled(UiTranslator::GetString("cloud.savefailed", 0), error);
+        if (savedTime_) savedTime_->text = Filled(UiTranslator::GetString("cloud.savefailed.why", 0), error);
         return;
     }
     const engine::DateTime now = engine::DateTime::Now();
     if (savedTime_) savedTime_->text = SavedTimeLabel(now);
     if (GameSetting* setting = Roots().gameSetting) setting->savedTime_ = now.ToPacked();
+}
+
+void SdkDashboard::OnCloudRequestFailed(CloudRequest request, CloudFailure /*why*/) {
+    HideCloudWaitAni();
+    if (!savedTime_) return;
+    // The service's own reason when it gave one (a refused save), else the plain line (no answer).
+    const bool save = request == CloudRequest::Save;
+    if (const std::string error = CloudError(); !error.empty()) {
+        savedTime_->text =
+            Filled(UiTranslator::GetString(save ? "cloud.savefailed.why" : "cloud.loadfailed.why", 0), error);
+    } else {
+        savedTime_->text = UiTranslator::GetString(save ? "cloud.savefailed" : "cloud.loadfailed", 0);
+    }
 }
 
 void SdkDashboard::ShowCloudWaitAni() {

@@ -6,12 +6,18 @@
 // The game-service keys (cloud, leaderboards, achievements) look disabled and take no taps while
 // no game service is active: a request the service never answers would leave the player in front
 // of a wait animation that cannot end.
+//
+// While the dashboard is enabled its completion operations stay registered with LoadSave (which
+// forgets a completion after calling it, so the dashboard registers again each time), and so does
+// its failure operation: a save the service refused or a request that got no answer in time hides
+// the wait and says so in the saved-time line, without stamping a save time.
 
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/DateTime.h"
+#include "progress/LoadSave.h"
 
 namespace engine {
 class Animator;
@@ -37,6 +43,8 @@ class SdkDashboard : public engine::Component {
     void OnCompleteCloudLoad();
     void OnCloudSaveButtonClick();
     void OnCompleteCloudSave();
+    // A cloud request ended without completing (refused or no answer in time).
+    void OnCloudRequestFailed(CloudRequest request, CloudFailure why);
     void ShowCloudWaitAni();
     void HideCloudWaitAni();
 
@@ -46,9 +54,9 @@ class SdkDashboard : public engine::Component {
     static bool GameServiceActive();
     void UpdateServiceButtons();
     // Makes LoadSave call this dashboard's completion operations (when it has a wait animation).
-    void RegisterCompletion();
 
   protected:
+    void RegisterCloudHandlers();
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
