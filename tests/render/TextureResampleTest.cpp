@@ -175,3 +175,29 @@ TEST_F(TextureResampleCache, AllCopiesTogetherStayWithinTheBudget) {
 }
 
 }  // namespace
+
+namespace {
+
+// A rectangle from a damaged file or table reaches past the picture: only the part on the picture
+// is read (the sanitizers catch a read outside it), and a rectangle wholly off it gives a clear copy.
+TEST(TextureResampleOutside, RectanglesPastThePictureReadOnlyItsPixels) {
+    auto tex = engine::Texture::Create(16, 8, "small");
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) tex->SetPixel8(x, y, {200, 100, 50, 255});
+    const engine::RectInt rects[] = {
+        {0, 0, 4000, 4000},          {-3, -3, 10, 10}, {10, 2, 400, 3}, {-2147483647, 0, 2147483647, 8},
+        {2147483000, 0, 2147483, 8},
+    };
+    for (const engine::RectInt& r : rects) {
+        auto copy = tex->Resampled(r, 12, 6);
+        ASSERT_TRUE(copy) << r.x << "," << r.y << " " << r.w << "x" << r.h;
+        const engine::Rgba8 c = copy->GetPixel8(5, 3);
+        const bool onPicture = r.x < 16 && r.y < 8 && static_cast<long long>(r.x) + r.w > 0;
+        if (onPicture)
+            EXPECT_EQ(c.r, 200) << r.x << "," << r.y;
+        else
+            EXPECT_EQ(c.a, 0) << r.x << "," << r.y;
+    }
+}
+
+}  // namespace

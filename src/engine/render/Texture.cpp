@@ -207,6 +207,17 @@ std::shared_ptr<Texture> Texture::Resampled(RectInt src, int w, int h, RectInt w
 void Texture::ResampleInto(RectInt src, int w, int h, RectInt window, uint8_t* out, int outPitch,
                            const int order[4]) const {
     if (src.Empty()) src = {0, 0, w_, h_};
+    // A rectangle from outside (a damaged file, a bad table) may reach past the picture: only the
+    // part that lies on it is read, and nothing at all when none does.
+    const long long x0 = std::max<long long>(src.x, 0), y0 = std::max<long long>(src.y, 0);
+    const long long x1 = std::min<long long>(static_cast<long long>(src.x) + src.w, w_);
+    const long long y1 = std::min<long long>(static_cast<long long>(src.y) + src.h, h_);
+    if (x1 <= x0 || y1 <= y0 || w <= 0 || h <= 0) {
+        for (int y = 0; y < window.h; ++y)
+            std::fill_n(out + y * outPitch, static_cast<size_t>(window.w) * 4, 0);
+        return;
+    }
+    src = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
     // Premultiplied sampling, so transparent neighbours do not darken the edges. Each output pixel
     // averages n by n bilinear samples; the weights split into a row part and a column part, so the
     // rows are filtered first (each source row once) and then combined down the columns.
