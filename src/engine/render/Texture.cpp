@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/io/FileWrite.h"
 #include "engine/io/Log.h"
 
 namespace engine {
@@ -145,9 +146,47 @@ void Texture::Fill(Color c) {
         for (int x = 0; x < w_; ++x) SetPixel(x, y, c);
 }
 
+namespace {
+
+// An SDL stream that collects what is written into a string (SDL has no growing memory stream).
+SDL_RWops* StringWriter(std::string& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* ctx) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(ctx->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* ctx, Sint64, int whence) -> Sint64 {
+        auto* s = static_cast<std::string*>(ctx->hidden.unknown.data1);
+        return whence == RW_SEEK_CUR || whence == RW_SEEK_END ? static_cast<Sint64>(s->size()) : -1;
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* ctx, const void* p, size_t size, size_t n) -> size_t {
+        static_cast<std::string*>(ctx->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
+        return n;
+    };
+    rw->close = [](SDL_RWops* ctx) -> int {
+        SDL_FreeRW(ctx);
+        return 0;
+    };
+    return rw;
+}
+
+}  // namespace
+
 bool Texture::SavePng(const std::string& path) const {
-    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-        Log::Error("Cannot write the picture " + path + ": " + IMG_GetError());
+    // Encoded in memory first, then written whole with every step checked: on a full disk the PNG
+    // writer itself reports success and leaves an empty file.
+    std::string png;
+    SDL_RWops* rw = StringWriter(png);
+    if (!rw || IMG_SavePNG_RW(surface_, rw, 1) != 0 || png.empty()) {
+        Log::Error("Cannot encode the picture " + path + ": " + (rw ? IMG_GetError() : SDL_GetError()));
+        return false;
+    }
+    std::string why;
+    if (!WriteWholeFile(path, png, &why)) {
+        Log::Error("Cannot write the picture " + path + ": " + why);
         return false;
     }
     return true;
