@@ -85,6 +85,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "cut short"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Found by the fuzz target: seven bytes of a PNG signature passed the format test and were read past.
+TEST(HostilePng, ASignatureCutShortIsRefused) {
+    const std::vector<uint8_t> bytes = ReadFile(
+        std::string(TORELLO_TEST_DATA_DIR) + "/../../fuzz/regressions/picture/png-signature-cut-short.png");
+    ASSERT_EQ(bytes.size(), 7u);
+    std::string error;
+    EXPECT_EQ(PictureDecoder::Decode(bytes, &error), nullptr);
+    EXPECT_FALSE(error.empty());
+}
+
 TEST(HostileJpeg, AHugeFrameIsRefusedBeforeDecoding) {
     std::vector<uint8_t> bytes = EncodePicture(PictureFormat::Jpeg, 8, 8);
     // The frame header's height and width (after FF C0, length, precision).

@@ -90,15 +90,7 @@ struct HttpClient::Transfer {
     static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
         const size_t n = size * count;
-        std::string_view line(data, n);
-        if (StartsWithIgnoreCase(line, "HTTP/")) {
-            // A new response begins (after a redirect or an interim 1xx): only the last one counts.
-            t->statusLine = std::string(Trim(line));
-            t->response.headers.clear();
-        } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
-            t->response.headers.emplace_back(std::string(Trim(line.substr(0, colon))),
-                                             std::string(Trim(line.substr(colon + 1))));
-        }
+        HttpClient::ReadHeaderLine(std::string_view(data, n), t->statusLine, t->response.headers);
         return n;
     }
 };
@@ -151,6 +143,20 @@ HttpClient& HttpClient::Shared() {
         return shared;
     }();
     return client;
+}
+
+void HttpClient::ReadHeaderLine(std::string_view line, std::string& statusLine,
+                                std::vector<std::pair<std::string, std::string>>& headers) {
+    if (StartsWithIgnoreCase(line, "HTTP/")) {
+        // A new response begins (after a redirect or an interim 1xx): only the last one counts.
+        statusLine = std::string(Trim(line));
+        headers.clear();
+    } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+        // A server sending header after header would fill the memory: only the first ones count.
+        if (headers.size() >= kMaxHeaders) return;
+        headers.emplace_back(std::string(Trim(line.substr(0, colon))),
+                             std::string(Trim(line.substr(colon + 1))));
+    }
 }
 
 bool HttpClient::IsHttpAddress(std::string_view url) {

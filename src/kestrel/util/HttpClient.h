@@ -129,6 +129,12 @@ class HttpClient {
     // Transfers the worker is running or about to run.
     size_t PendingCount() const;
 
+    // One header line as the server sent it: a status line starts a new response (the headers of
+    // the one before are dropped), "Name: value" adds a header (trimmed), anything else is ignored.
+    static constexpr size_t kMaxHeaders = 200;
+    static void ReadHeaderLine(std::string_view line, std::string& statusLine,
+                               std::vector<std::pair<std::string, std::string>>& headers);
+
     // Whether the address is one the client will fetch: http:// or https:// (any letter case).
     static bool IsHttpAddress(std::string_view url);
 

@@ -43,6 +43,11 @@ bool SideFits(uint64_t w, uint64_t h) {
 // cut-off chunks, so every chunk must lie inside the bytes with its checksum right, the header must
 // come first with a size we keep, and the file must end.
 bool CheckPng(std::span<const uint8_t> bytes, std::string* error) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) {
+        if (error) *error = "PNG without its whole signature";
+        return false;
+    }
     size_t at = 8;
     bool first = true;
     while (true) {
