@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test bench deps release clean
+.PHONY: run test bench fuzz deps release clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -21,6 +21,14 @@ test: deps
 
 bench: release
 	@./scripts/run-bench.sh
+
+# Every fuzz target for FUZZ_SECONDS (default 60) each, built with clang and libFuzzer.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@./scripts/install-deps.sh --fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) ./scripts/run-fuzz.sh
 
 clean:
 	rm -rf build

@@ -13,6 +13,8 @@ packages=(
   xvfb xauth fonts-dejavu-core fonts-noto-core fonts-noto-cjk time
   python3 clang-format-14
 )
+# `make fuzz` builds with clang and its libFuzzer runtime.
+[ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do
