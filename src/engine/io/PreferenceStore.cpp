@@ -106,6 +106,15 @@ bool PreferenceStore::Open(const std::string& path) {
             return true;
         }
     }
+    if (outcome == OpenOutcome::Ok && sqlite3_db_readonly(db_, "main") == 1) {
+        // SQLite opened a file it may not write for reading only.
+        readOnly_ = true;
+        readOnlyReason_ = WhyNotWritable(path_, "the file cannot be written");
+        Log::Error(
+            fmt::format("PreferenceStore: {} cannot be written ({}); opened read-only, progress is not saved",
+                        path_, readOnlyReason_));
+        return true;
+    }
     if (outcome != OpenOutcome::Ok) {
         Log::Error(fmt::format("PreferenceStore: cannot open {}: {}", path_, error));
         Close();
