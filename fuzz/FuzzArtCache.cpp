@@ -23,8 +23,12 @@ engine::Sprite Small() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string folder = [] {
-        const auto root =
-            std::filesystem::temp_directory_path() / ("torello-fuzz-art-" + std::to_string(::getpid()));
+        // In memory where there is a memory filesystem: every run writes and reads two files.
+        std::error_code ec;
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                               ? "/dev/shm"
+                                               : std::filesystem::temp_directory_path();
+        const auto root = base / ("torello-fuzz-art-" + std::to_string(::getpid()));
         ArtCache::Open(root.string(), "fuzz");
         return ArtCache::Folder();
     }();

@@ -34,13 +34,13 @@ status=0
 printf '%-14s %12s %10s %8s %8s %s\n' target executions exec/s cov ft findings
 for log in "$out"/logs/*.log; do
   name=$(basename "$log" .log)
-  execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{print $2}' | tail -1)
-  rate=$(grep -o 'stat::average_exec_per_sec: [0-9]*' "$log" | awk '{print $2}' | tail -1)
-  cov=$(grep -o 'cov: [0-9]*' "$log" | awk '{print $2}' | tail -1)
-  ft=$(grep -o 'ft: [0-9]*' "$log" | awk '{print $2}' | tail -1)
+  execs=$(grep -ao 'stat::number_of_executed_units: *[0-9]*' "$log" | awk '{print $2}' | tail -1)
+  rate=$(grep -ao 'stat::average_exec_per_sec: *[0-9]*' "$log" | awk '{print $2}' | tail -1)
+  cov=$(grep -ao 'cov: [0-9]*' "$log" | awk '{print $2}' | tail -1)
+  ft=$(grep -ao 'ft: [0-9]*' "$log" | awk '{print $2}' | tail -1)
   found=$(find "$out/findings/$name" -type f | wc -l)
   printf '%-14s %12s %10s %8s %8s %s\n' "$name" "${execs:-?}" "${rate:-?}" "${cov:-?}" "${ft:-?}" "$found"
-  if [ "$found" -gt 0 ] || grep -q 'ERROR: \(AddressSanitizer\|LeakSanitizer\|libFuzzer\)\|runtime error' "$log"; then
+  if [ "$found" -gt 0 ] || grep -aq 'ERROR: \(AddressSanitizer\|LeakSanitizer\|libFuzzer\)\|runtime error' "$log"; then
     status=1
     echo "  finding(s) of $name: $out/findings/$name (log $log); each becomes a file in fuzz/regressions/$name"
   fi
