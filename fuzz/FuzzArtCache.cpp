@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -29,6 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                ? "/dev/shm"
                                                : std::filesystem::temp_directory_path();
         const auto root = base / ("torello-fuzz-art-" + std::to_string(::getpid()));
+        static const std::string made = root.string();
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(made, ignored);
+        });
         ArtCache::Open(root.string(), "fuzz");
         return ArtCache::Folder();
     }();
