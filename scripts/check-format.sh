@@ -6,9 +6,9 @@ cd "$(dirname "$0")/.."
 format=clang-format-14
 command -v "$format" >/dev/null || format=clang-format
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  mapfile -d '' files < <(git ls-files -z -- 'src/*.h' 'src/*.cpp' 'app/*.cpp' 'app/*.h' 'tests/*.h' 'tests/*.cpp' 'bench/*.h' 'bench/*.cpp')
+  mapfile -d '' files < <(git ls-files -z -- 'src/*.h' 'src/*.cpp' 'app/*.cpp' 'app/*.h' 'tests/*.h' 'tests/*.cpp' 'bench/*.h' 'bench/*.cpp' 'fuzz/*.h' 'fuzz/*.cpp')
 else
-  mapfile -d '' files < <(find src app tests bench \( -name '*.h' -o -name '*.cpp' \) -print0)
+  mapfile -d '' files < <(find src app tests bench fuzz \( -name '*.h' -o -name '*.cpp' \) -print0)
 fi
 if [ "${1:-}" = "--fix" ]; then
   "$format" -i "${files[@]}"
