@@ -52,37 +52,38 @@ class Checksum {
     void Add(const void* data, size_t n) {
         const auto* p = static_cast<const uint8_t*>(data);
         total_ += n;
-        while (n > 0 && pending_ != 0) {
-            buffer_[pending_++] = *p++, --n;
-            if (pending_ == 8) MixBuffer();
+        if (pending_ != 0) {
+            const size_t take = std::min(n, sizeof buffer_ - pending_);
+            std::memcpy(buffer_ + pending_, p, take);
+            pending_ += take, p += take, n -= take;
+            if (pending_ < sizeof buffer_) return;
+            h_ = Mix(h_, Word(buffer_));
+            pending_ = 0;
         }
-        for (; n >= 8; n -= 8, p += 8) {
-            uint64_t word;
-            std::memcpy(&word, p, 8);
-            Mix(word);
-        }
-        while (n > 0) buffer_[pending_++] = *p++, --n;
+        for (; n >= 8; n -= 8, p += 8) h_ = Mix(h_, Word(p));
+        std::memcpy(buffer_, p, n);
+        pending_ = n;
     }
     uint64_t Value() const {
-        Checksum end = *this;
-        while (end.pending_ != 0) {
-            end.buffer_[end.pending_++] = 0;
-            if (end.pending_ == 8) end.MixBuffer();
+        uint64_t h = h_;
+        if (pending_ != 0) {
+            uint8_t last[8] = {};  // the last bytes, padded with zeros
+            std::memcpy(last, buffer_, pending_);
+            h = Mix(h, Word(last));
         }
-        end.Mix(total_);
-        return end.h_ ^ (end.h_ >> 29);
+        h = Mix(h, total_);
+        return h ^ (h >> 29);
     }
 
   private:
-    void MixBuffer() {
+    static uint64_t Word(const uint8_t* p) {
         uint64_t word;
-        std::memcpy(&word, buffer_, 8);
-        Mix(word);
-        pending_ = 0;
+        std::memcpy(&word, p, 8);
+        return word;
     }
-    void Mix(uint64_t word) {
-        h_ ^= word * 0x9E3779B97F4A7C15ull;
-        h_ = ((h_ << 31) | (h_ >> 33)) * 0xBF58476D1CE4E5B9ull;
+    static uint64_t Mix(uint64_t h, uint64_t word) {
+        h ^= word * 0x9E3779B97F4A7C15ull;
+        return ((h << 31) | (h >> 33)) * 0xBF58476D1CE4E5B9ull;
     }
     uint64_t h_ = 0x243F6A8885A308D3ull;
     uint64_t total_ = 0;
