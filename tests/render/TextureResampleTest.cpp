@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -197,6 +198,37 @@ TEST(TextureResampleOutside, RectanglesPastThePictureReadOnlyItsPixels) {
             EXPECT_EQ(c.r, 200) << r.x << "," << r.y;
         else
             EXPECT_EQ(c.a, 0) << r.x << "," << r.y;
+    }
+}
+
+}  // namespace
+
+#include "engine/core/GameObject.h"
+#include "engine/render/DrawHelpers.h"
+
+namespace {
+
+// A 9-sliced sprite with a border from a damaged file (huge, not a number, negative): the slices'
+// texture rectangles stay inside the sprite's rectangle and no integer overflows (UBSan watches).
+TEST(SlicedOutside, BordersPastTheSpriteStayInsideIt) {
+    engine::Runtime rt;
+    engine::GameObject* o = engine::GameObject::Create("sliced");
+    auto tex = engine::Texture::Create(20, 10, "panel");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const engine::SpriteBorder borders[] = {
+        {1e30f, 1e30f, 1e30f, 1e30f}, {nan, 2, nan, 2}, {-5, 3, 1e9f, -1e30f}, {3, 3, 3, 3}};
+    for (const engine::SpriteBorder& b : borders) {
+        engine::Sprite s(tex, 100.0f);
+        s.border = b;
+        engine::UiDrawList list;
+        engine::draw::Sliced(list, o->transform(), s, {0, 0, 2, 1}, engine::Color::White(), 0.01f);
+        for (const engine::ScreenQuad& q : list.quads) {
+            EXPECT_GE(q.src.x, 0);
+            EXPECT_GE(q.src.y, 0);
+            EXPECT_LE(q.src.x + q.src.w, 20);
+            EXPECT_LE(q.src.y + q.src.h, 10);
+            EXPECT_TRUE(std::isfinite(q.cx) && std::isfinite(q.cy)) << b.left;
+        }
     }
 }
 
