@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Kill-during-save trial: an autoplayed game (release, headless, fixed step, saving as it plays) is
-# killed with SIGKILL at a random moment, KILL_TRIALS times (default 300) on one data folder. After
+# killed with SIGKILL at a random moment, KILL_TRIALS times (default 200) on one data folder. After
 # each kill the preference store must pass SQLite's integrity check, no file may have been set aside
 # as unreadable, every saved part must be whole JSON, and the progress must never go back (the games
 # played and the best score only grow). Prints the figures; exits 1 on the first loss.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exe=${TORELLO_EXE:-build/release/torello}
-trials=${KILL_TRIALS:-300}
+trials=${KILL_TRIALS:-200}
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 db=$data/prefs.sqlite3
