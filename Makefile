@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test bench balance deps release package clean
+.PHONY: run test bench balance fuzz deps release package clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -34,6 +34,14 @@ bench: release
 # The level balance report: a table here, build/balance/balance.png, and the targets checked.
 balance: release
 	@./scripts/run-balance.sh
+
+# Every fuzz target for FUZZ_SECONDS (default 60) each, built with clang and libFuzzer.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@./scripts/install-deps.sh --fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) ./scripts/run-fuzz.sh
 
 clean:
 	rm -rf build

@@ -6,9 +6,9 @@ cd "$(dirname "$0")/.."
 format=clang-format-14
 command -v "$format" >/dev/null || format=clang-format
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  mapfile -d '' files < <(git ls-files -z -- 'src/*.h' 'src/*.cpp' 'app/*.cpp' 'app/*.h' 'tests/*.h' 'tests/*.cpp' 'bench/*.h' 'bench/*.cpp' 'tools/*.h' 'tools/*.cpp')
+  mapfile -d '' files < <(git ls-files -z -- 'src/*.h' 'src/*.cpp' 'app/*.cpp' 'app/*.h' 'tests/*.h' 'tests/*.cpp' 'bench/*.h' 'bench/*.cpp' 'tools/*.h' 'tools/*.cpp' 'fuzz/*.h' 'fuzz/*.cpp')
 else
-  mapfile -d '' files < <(find src app tests bench tools \( -name '*.h' -o -name '*.cpp' \) -print0)
+  mapfile -d '' files < <(find src app tests bench tools fuzz \( -name '*.h' -o -name '*.cpp' \) -print0)
 fi
 if [ "${1:-}" = "--fix" ]; then
   "$format" -i "${files[@]}"

@@ -14,6 +14,8 @@ packages=(
   python3 python3-matplotlib clang-format-14
   dpkg-dev desktop-file-utils appstream man-db debootstrap
 )
+# `make fuzz` builds with clang and its libFuzzer runtime.
+[ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -191,6 +193,14 @@ bool ParseSingle(std::string_view str, float& out, ParseError& err) {
     float value = 0.0f;
     const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
     if (ec == std::errc::result_out_of_range) {
+        // A decimal too small for a float is valid and rounds to zero (keeping its sign); only one
+        // too large for it is an error.
+        const std::string text(s);
+        const double wide = std::strtod(text.c_str(), nullptr);
+        if (std::fabs(wide) <= 1.0) {
+            out = std::signbit(wide) ? -0.0f : 0.0f;
+            return true;
+        }
         err.description = "Value was either too large or too small for a Single.";
         return false;
     }

@@ -144,3 +144,7 @@ std::string TextManager::GetText(int languageCode, std::string_view fullKey) con
     if (!list) return std::string(fullKey);
     return list->GetText(languageCode);
 }
+
+bool TextManager::HasLanguage(int languageCode) const {
+    return languageCode >= 1 && languageCode <= languageTable_.Count();
+}

@@ -55,6 +55,8 @@ class TextManager : public ITableLoader {
     // Stores the current row's text of one language column.
     void AddText(const CsvReader& cr, TextList& txtList, std::string_view colName);
     const TextList* FindTextList(std::string_view fullkey) const;
+    // Whether `languageCode` is one of the language table's rows (1 to its count).
+    bool HasLanguage(int languageCode) const;
     // The text of a key in a language; the key itself when the table does not have the key.
     std::string GetText(int languageCode, std::string_view fullKey) const;
 

@@ -30,6 +30,9 @@ std::string UiTranslator::GetString(std::string_view keyString, int lc) {
 std::string UiTranslator::GetString(const TextManager& textTbl, std::string_view keyString, int lc,
                                     int language, int defaultLanguage) {
     if (lc == 0) lc = language;
+    // A code the language table does not have (a later build dropped its row, an older build does
+    // not know it yet) reads as the default language, never as the raw keys.
+    if (!textTbl.HasLanguage(lc)) lc = defaultLanguage;
     std::string text = textTbl.GetText(lc, keyString);
     if (text.empty()) text = textTbl.GetText(defaultLanguage, keyString);
     if (text.empty()) return std::string(keyString);

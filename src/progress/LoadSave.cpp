@@ -1,6 +1,7 @@
 #include "progress/LoadSave.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -68,7 +69,17 @@ void LoadSave::LoadSettingFromLocalFile() {
 
 bool LoadSave::LoadFromLocalFile() {
     engine::PreferenceStore& store = Store();
-    if (store.GetString(KeyString::LS::SavedDate, "").empty()) return SaveToLocalFile();
+    if (store.GetString(KeyString::LS::SavedDate, "").empty()) {
+        // Without the saved date this is the first start, unless parts of a saved game are there (a
+        // store written in part, a date lost): those are read and kept, never overwritten with the
+        // start values.
+        const bool anyPart = std::any_of(std::begin(kParts), std::end(kParts), [&](const char* part) {
+            return !store.GetString(part, "").empty();
+        });
+        if (!anyPart) return SaveToLocalFile();
+        engine::Log::Warning("LoadFromLocalFile() the saved game has no \"" +
+                             std::string(KeyString::LS::SavedDate) + "\"; its parts are read and kept");
+    }
     Json dic = Json::object();
     for (const char* part : kParts) dic[part] = store.GetString(part, "");
     savedUserDataDic_ = std::make_unique<Json>(std::move(dic));

@@ -34,18 +34,13 @@ static_assert(IsCipherSetting(TORELLO_PREFS_KEY),
 static_assert(IsCipherSetting(TORELLO_PREFS_IV),
               "TORELLO_PREFS_IV must be 32 hexadecimal digits or 16 bytes");
 
-Crypto::Bytes CipherSetting(std::string_view text) {
-    if (text.size() == 32) return Crypto::HexStringToBytes(text);
-    return Crypto::ToBytes(text);
-}
-
 const Crypto::Bytes& key() {
-    static const Crypto::Bytes bytes = CipherSetting(TORELLO_PREFS_KEY);
+    static const Crypto::Bytes bytes = SecurePrefs::CipherSettingBytes(TORELLO_PREFS_KEY);
     return bytes;
 }
 
 const Crypto::Bytes& iv() {
-    static const Crypto::Bytes bytes = CipherSetting(TORELLO_PREFS_IV);
+    static const Crypto::Bytes bytes = SecurePrefs::CipherSettingBytes(TORELLO_PREFS_IV);
     return bytes;
 }
 
@@ -65,6 +60,12 @@ std::optional<T> ParseWhole(std::string_view text) {
 }
 
 }  // namespace
+
+std::vector<uint8_t> SecurePrefs::CipherSettingBytes(std::string_view text) {
+    if (text.size() == 32 && IsHexDigits(text)) return Crypto::HexStringToBytes(text);
+    if (text.size() == 16) return Crypto::ToBytes(text);
+    return {};
+}
 
 void SecurePrefs::SetStore(engine::PreferenceStore* store) {
     StoreSlot() = store;

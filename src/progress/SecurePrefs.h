@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class PreferenceStore;
@@ -39,6 +40,10 @@ class SecurePrefs {
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
     static void SetBool(std::string_view key, bool value);
     static bool GetBool(std::string_view key, bool defaultValue = false);
+
+    // The 16 bytes of a key or vector setting: 32 hexadecimal digits (the documented form), or 16
+    // characters taken as they are (the older form); empty for anything else.
+    static std::vector<uint8_t> CipherSettingBytes(std::string_view text);
 
     // The store used; the process-wide preference store unless one is given (null goes back).
     static void SetStore(engine::PreferenceStore* store);

@@ -16,6 +16,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/FileWrite.h"
 #include "engine/io/Log.h"
 #include "engine/io/Paths.h"
 #include "engine/io/PreferenceStore.h"
@@ -109,10 +110,12 @@ std::string DumpGameState() {
 }
 
 bool WriteGameState(const std::string& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << DumpGameState() << '\n';
-    return static_cast<bool>(out);
+    std::string why;
+    if (!engine::WriteWholeFile(path, DumpGameState() + '\n', &why)) {
+        engine::Log::Error("Cannot write the game state " + path + ": " + why);
+        return false;
+    }
+    return true;
 }
 
 namespace {

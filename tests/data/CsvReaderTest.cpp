@@ -282,13 +282,18 @@ TEST_P(CsvReaderToSingle, Converts) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CsvReaderToSingle,
-                         testing::Values(FloatCase{"0.25", 0.25f, false}, FloatCase{" -1.5 ", -1.5f, false},
-                                         FloatCase{"+2", 2.0f, false}, FloatCase{"1e3", 1000.0f, false},
-                                         FloatCase{".5", 0.5f, false}, FloatCase{"3.", 3.0f, false},
-                                         FloatCase{"", 0.0f, false}, FloatCase{"1,5", 0.0f, true},
-                                         FloatCase{"fast", 0.0f, true}, FloatCase{"inf", 0.0f, true},
-                                         FloatCase{"1e", 0.0f, true}, FloatCase{"1e99", 0.0f, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CsvReaderToSingle,
+    testing::Values(FloatCase{"0.25", 0.25f, false}, FloatCase{" -1.5 ", -1.5f, false},
+                    FloatCase{"+2", 2.0f, false}, FloatCase{"1e3", 1000.0f, false},
+                    FloatCase{".5", 0.5f, false}, FloatCase{"3.", 3.0f, false}, FloatCase{"", 0.0f, false},
+                    FloatCase{"1,5", 0.0f, true}, FloatCase{"fast", 0.0f, true}, FloatCase{"inf", 0.0f, true},
+                    FloatCase{"1e", 0.0f, true}, FloatCase{"1e99", 0.0f, true},
+                    // Decimals that round to zero are valid numbers.
+                    FloatCase{"1e-50", 0.0f, false}, FloatCase{"-1e-50", -0.0f, false},
+                    FloatCase{"0.000000000000000000000000000000000000000000000001", 0.0f, false},
+                    FloatCase{"1e-99999", 0.0f, false}, FloatCase{"-1e99", 0.0f, true},
+                    FloatCase{"1e99999", 0.0f, true}));
 
 TEST(CsvReaderToBoolean, Converts) {
     LogLines log;

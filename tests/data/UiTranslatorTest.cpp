@@ -48,6 +48,17 @@ TEST_F(UiTranslatorTest, FallsBackToTheDefaultLanguageThenToTheKey) {
     EXPECT_EQ(UiTranslator::GetString("ui.only", 0), "ui.only");
 }
 
+// A stored language code the table does not have reads as the default language on every screen.
+TEST_F(UiTranslatorTest, ALanguageCodeOutsideTheTableActsAsTheDefaultLanguage) {
+    for (int stored : {4, 99, -1, 2147483647}) {
+        language_ = stored;
+        EXPECT_EQ(UiTranslator::GetString("ui.ok", 0), "OK") << stored;
+        EXPECT_EQ(UiTranslator::GetString("ui.only.english", 0), "Gold") << stored;
+        EXPECT_EQ(UiTranslator::GetString("ui.ok", stored), "OK") << stored;
+    }
+    EXPECT_EQ(UiTranslator::GetString(texts_, "ui.ok", 7, 3, 3), "Vale");
+}
+
 TEST_F(UiTranslatorTest, ExplicitTableAndCodes) {
     EXPECT_EQ(UiTranslator::GetString(texts_, "ui.only.spanish", 0, 3, 1), "Oro");
     EXPECT_EQ(UiTranslator::GetString(texts_, "ui.only.english", 2, 3, 1), "Gold");

@@ -58,6 +58,42 @@ TEST_F(CommandLineTest, RefusesBadValues) {
     }
 }
 
+// Values that parse as numbers or names but make no sense for a run: each is refused with the
+// option and the value in the message (a frozen clock, a run that never ends, a seed cut short, the
+// real data folder used instead of the one asked for).
+TEST_F(CommandLineTest, RefusesSenselessValues) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {{"--fixed-dt", "nan"}, "--fixed-dt needs seconds between 0 and 1, not 'nan'"},
+        {{"--fixed-dt", "-nan"}, "--fixed-dt needs seconds between 0 and 1, not '-nan'"},
+        {{"--fixed-dt", "inf"}, "--fixed-dt needs seconds between 0 and 1, not 'inf'"},
+        {{"--seconds", "nan"}, "not 'nan'"},
+        {{"--seconds", "inf"}, "not 'inf'"},
+        {{"--seconds", "0"}, "--seconds needs a positive number of seconds up to a year, not '0'"},
+        {{"--seconds", "1e400"}, "not '1e400'"},
+        {{"--seconds", " 5"}, "not ' 5'"},
+        {{"--seed", "18446744073709551616"}, "--seed needs a whole number from 0 to 18446744073709551615"},
+        {{"--seed", "99999999999999999999999999"}, "not '99999999999999999999999999'"},
+        {{"--seed", "+7"}, "not '+7'"},
+        {{"--seed", " 7"}, "not ' 7'"},
+        {{"--data-dir", ""}, "--data-dir needs a folder, not an empty name"},
+        {{"--script", ""}, "--script needs a file, not an empty name"},
+        {{"--log", ""}, "--log needs a file, not an empty name"},
+        {{"--bad\x01"}, "unknown option"},
+    };
+    for (const Case& c : cases) {
+        const CommandLine r = Parse(c.args);
+        EXPECT_FALSE(r.ok) << c.args[0] << " " << (c.args.size() > 1 ? c.args[1] : "");
+        EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
+    }
+    // The edges that do make sense stay accepted.
+    EXPECT_TRUE(Parse({"--seed", "18446744073709551615"}).ok);
+    EXPECT_TRUE(Parse({"--seconds", "0.001", "--fixed-dt", "1"}).ok);
+}
+
 TEST_F(CommandLineTest, OnlyTheProgramsOwnSwitchesAreKnown) {
     EXPECT_FALSE(Parse({}).options.Flag("autoplay"));
     EXPECT_FALSE(Parse({"--demo"}).ok);
@@ -173,6 +209,22 @@ TEST(GameCommandLine, AnUnknownAutoplayProfileIsNamedBeforeTheUsage) {
         r.out,
         std::string("torello: --autoplay needs a profile (default, new, casual or strong), not 'expert'\n") +
             kGameUsage);
+}
+
+TEST(GameCommandLine, ARunOfNoSecondsIsRefusedWithCodeTwo) {
+    const GameRun r = RunGame("--headless --seconds 0 2>&1");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out.rfind("torello: --seconds needs a positive number", 0), 0u) << r.out;
+}
+
+TEST(GameCommandLine, AMissingAssetsFolderStopsTheStartWithCodeOne) {
+    testsupport::TempDir data;
+    const GameRun r = RunGame("--headless --fixed-dt 0.05 --seconds 5 --data-dir " + data.Path() + " 2>&1",
+                              "TORELLO_ASSETS=" + data.Path() + "/no-such-assets");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("The assets folder " + data.Path() + "/no-such-assets is missing"),
+              std::string::npos)
+        << r.out;
 }
 
 TEST(GameCommandLine, DataLivesInTheGamesFolder) {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "engine/io/Log.h"
+#include "support/ScratchMount.h"
 #include "support/TempDir.h"
 
 using engine::PreferenceStore;
@@ -44,14 +45,18 @@ std::optional<StoredValue> ReadStored(const std::string& path, const std::string
     return result;
 }
 
-std::vector<std::string> SetAsideFiles(const testsupport::TempDir& dir) {
+std::vector<std::string> SetAsideFilesIn(const std::string& folder) {
     std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
         if (name.rfind("prefs.sqlite3.corrupt-", 0) == 0) found.push_back(name);
     }
     std::sort(found.begin(), found.end());  // the store file before its journal
     return found;
+}
+
+std::vector<std::string> SetAsideFiles(const testsupport::TempDir& dir) {
+    return SetAsideFilesIn(dir.Path());
 }
 
 class PreferenceStoreTest : public ::testing::Test {
@@ -276,6 +281,47 @@ TEST_F(PreferenceStoreTest, UnusableFolderFailsWithoutCrashing) {
     EXPECT_FALSE(store.Save());
     EXPECT_TRUE(log.Contains("PreferenceStore"));
     EXPECT_TRUE(SetAsideFiles(dir_).empty());
+}
+
+// A store that exists on a folder that cannot be written (remounted read-only, or a disk filled to
+// the last byte): opened read-only with every value, Save refuses with the reason, and the file
+// stays byte for byte as it was.
+TEST(PreferenceStoreUnwritable, AStoreThatCannotBeWrittenIsReadAndNeverChanged) {
+    for (const bool readOnlyFolder : {true, false}) {
+        SCOPED_TRACE(readOnlyFolder ? "read-only folder" : "full disk");
+        testsupport::ScratchMount disk(256 * 1024);
+        if (!disk.Ready()) GTEST_SKIP() << disk.Why();
+        const std::string path = disk / "prefs.sqlite3";
+        {
+            PreferenceStore store;
+            ASSERT_TRUE(store.Open(path));
+            store.SetInt("gold", 1234);
+            store.SetString("player", "{\"tutorial\":false}");
+            ASSERT_TRUE(store.Save());
+        }
+        const std::string before = testsupport::ReadFile(path);
+        if (readOnlyFolder) {
+            if (!disk.MakeReadOnly()) GTEST_SKIP() << disk.Why();
+        } else {
+            disk.Fill();
+        }
+        engine::LogCapture log;
+        PreferenceStore store;
+        ASSERT_TRUE(store.Open(path)) << log.Text();
+        EXPECT_TRUE(store.IsReadOnly());
+        EXPECT_EQ(store.ReadOnlyReason(),
+                  readOnlyFolder ? "the folder is on a read-only disk" : "the disk is full");
+        EXPECT_TRUE(log.Contains("opened read-only, progress is not saved")) << log.Text();
+        EXPECT_EQ(store.GetInt("gold"), 1234);
+        EXPECT_EQ(store.GetString("player"), "{\"tutorial\":false}");
+        store.SetInt("gold", 0);
+        store.DeleteAll();
+        EXPECT_FALSE(store.Save());
+        EXPECT_TRUE(log.Contains("is read-only")) << log.Text();
+        store.Close();
+        EXPECT_EQ(testsupport::ReadFile(path), before);
+        EXPECT_TRUE(SetAsideFilesIn(disk.Path()).empty());
+    }
 }
 
 TEST_F(PreferenceStoreTest, NeverOpenedStoreCannotSave) {

@@ -84,4 +84,48 @@ TEST(ScriptPlayer, FailingCommandEndsTheRunWithCodeTwo) {
     EXPECT_LT(Time::RealTime(), 1.0);
 }
 
+// Waits that would freeze or skip the run, and words with a NUL byte inside: refused at loading,
+// with the word shown whole in the message.
+TEST(ScriptPlayer, SenselessWaitsAndNulBytesAreRefusedAtLoading) {
+    Application app(FixedStep(1));
+    ScriptPlayer player(app, {});
+    struct Case {
+        std::string script;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"wait nan\n", "script line 1: wait needs seconds from 0 to 86400, not 'nan'"},
+        {"wait 1\nwait 1e39\n", "script line 2: wait needs seconds from 0 to 86400, not '1e39'"},
+        {"wait inf\n", "not 'inf'"},
+        {"wait 100000\n", "not '100000'"},
+        {"wait -1\n", "not '-1'"},
+        {std::string("wait 1\0x\n", 9), "not '1\\x00x'"},
+        {std::string("fl\0y\n", 5), "unknown command 'fl\\x00y'"},
+        {std::string("call A.B 3\0\n", 12), "call's argument must be a whole number"},
+        {std::string("dump a\0b\n", 9), "dump needs a name without NUL bytes, not 'a\\x00b'"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(player.Load(c.script, error)) << c.message;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_TRUE(player.Load("wait 0\nwait 86400\n", error)) << error;
+}
+
+TEST(ScriptPlayer, AFileThatCouldNotBeWrittenEndsTheRunWithCodeOne) {
+    for (const char* verb : {"screenshot", "dump"}) {
+        Application app(FixedStep(5));
+        ScriptHooks hooks;
+        hooks.screenshot = [](const std::string&) { return false; };
+        hooks.dump = [](const std::string&) { return false; };
+        ScriptPlayer player(app, hooks);
+        std::string error;
+        ASSERT_TRUE(player.Load(std::string(verb) + " /full/disk/x\nwait 3\n", error)) << error;
+        app.betweenFrames.Subscribe([&] { player.Tick(); });
+        EXPECT_EQ(app.Run(nullptr), 1) << verb;
+        EXPECT_LT(Time::RealTime(), 1.0);
+    }
+}
+
 }  // namespace

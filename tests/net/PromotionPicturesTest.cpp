@@ -133,3 +133,28 @@ TEST_F(PromotionPicturesTest, GoneToolNeitherKeepsNorCallsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pictures found by fuzzing, served by a real server: refused with a log line, and the game's
+// frames go on meanwhile (the picture is decoded beside them).
+TEST_F(PromotionPicturesTest, HostilePicturesAreRefusedWhileTheFramesGoOn) {
+    const std::string dir = std::string(TORELLO_TEST_DATA_DIR) + "/../fixtures/hostile/";
+    server_.SetRoute("/hang.png", TestHttpServer::Route::Ok(AsText(ReadFile(dir + "png-cut-chrm-hang.png"))));
+    server_.SetRoute("/null.gif",
+                     TestHttpServer::Route::Ok(AsText(ReadFile(dir + "gif-null-error-text.gif"))));
+    bool called = false;
+    tool_->DownloadImage(
+        server_.Url("/hang.png"), [&](TexturePtr) { called = true; }, requester_);
+    tool_->DownloadGif(
+        server_.Url("/null.gif"), [&](GifTextureList) { called = true; }, requester_);
+    ASSERT_TRUE(StepUntil(rt_, [&] {
+        return log_.Contains("Cannot decode the picture " + server_.Url("/hang.png")) &&
+               log_.Contains("Cannot decode the GIF " + server_.Url("/null.gif"));
+    })) << log_.Text();
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(Pictures().cacheImageTexture.empty());
+    EXPECT_TRUE(Pictures().cacheGifTexture.empty());
+}
+
+}  // namespace

@@ -5,7 +5,9 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <algorithm>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
@@ -149,6 +151,21 @@ void TestHttpServer::Handle(int fd) {
     if (!found) route = Route::Status(404, "Not Found", "missing");
     if (route.hang) {
         hanging_.push_back(fd);  // answered never; closed when the server stops
+        return;
+    }
+    if (route.stream_bytes > 0) {
+        std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
+        if (route.declareLength) head += "Content-Length: " + std::to_string(route.stream_bytes) + "\r\n";
+        head += "\r\n";
+        SendAll(fd, head);
+        const std::string block(64 * 1024, 'z');
+        for (uint64_t left = route.stream_bytes; left > 0 && !stop_.load();) {
+            const size_t n = static_cast<size_t>(std::min<uint64_t>(left, block.size()));
+            if (!SendAll(fd, block.substr(0, n))) break;  // the client hung up
+            streamed_ += n;
+            left -= n;
+        }
+        ::close(fd);
         return;
     }
     std::string response = "HTTP/1.1 " + std::to_string(route.status) + " " + route.reason + "\r\n";

@@ -26,6 +26,10 @@ class TestHttpServer {
         std::string lastModified;  // sent as "Last-Modified" when not empty
         std::string location;      // sent as "Location" when not empty
         bool hang = false;
+        // Sends this many bytes of body at most, without a length, as fast as the client takes them
+        // (a server that streams without end); 0: the body above.
+        uint64_t stream_bytes = 0;
+        bool declareLength = false;  // with stream_bytes: sends the Content-Length too
 
         // 200 with a body.
         static Route Ok(std::string body, std::string lastModified = {}) {
@@ -41,6 +45,12 @@ class TestHttpServer {
             r.reason = std::move(reason);
             r.body = std::move(body);
             r.location = std::move(location);
+            return r;
+        }
+        static Route Stream(uint64_t bytes, bool declareLength = false) {
+            Route r;
+            r.stream_bytes = bytes;
+            r.declareLength = declareLength;
             return r;
         }
         // Accepts the connection and never answers.
@@ -62,6 +72,8 @@ class TestHttpServer {
     // Requests seen for a path with a method ("HEAD", "GET").
     int Count(const std::string& method, const std::string& path) const;
     int TotalRequests() const;
+    // Body bytes sent by streaming routes so far.
+    uint64_t StreamedBytes() const { return streamed_.load(); }
     // Closes the listening socket; later connections are refused.
     void Stop();
 
@@ -73,6 +85,7 @@ class TestHttpServer {
     uint16_t port_ = 0;
     std::thread thread_;
     std::atomic<bool> stop_{false};
+    std::atomic<uint64_t> streamed_{0};
     mutable std::mutex mutex_;
     std::map<std::string, Route> routes_;
     std::map<std::string, int> counts_;

@@ -103,6 +103,27 @@ TEST_F(LoadSaveTest, AStoredGameRestoresEveryStoredField) {
     EXPECT_EQ(Stored("player"), kPlayer);
 }
 
+// A store with the saved game's parts but no saved date (written in part, or the date lost) is not
+// a first start: the parts are read and nothing is overwritten with start values.
+TEST_F(LoadSaveTest, PartsWithoutTheSavedDateAreReadAndKept) {
+    {
+        engine::PreferenceStore writer;
+        ASSERT_TRUE(writer.Open(StoreFile()));
+        writer.SetString("player", kPlayer);
+        writer.SetString("questbase", kQuestBase);
+        ASSERT_TRUE(writer.Save());
+    }
+    OpenStore();
+    engine::LogCapture log;
+    StartUp();
+    EXPECT_TRUE(log.Contains("has no \"saveddate\"; its parts are read and kept")) << log.Text();
+    EXPECT_EQ(player.Gold(), 2750);
+    EXPECT_TRUE(player.Tutorial());
+    EXPECT_EQ(quests.gameCount_, 31);
+    EXPECT_EQ(Stored("player"), kPlayer);
+    EXPECT_EQ(Stored("questbase"), kQuestBase);
+}
+
 struct BadPart {
     const char* key;
     const char* text;  // nullptr: stored as an integer, not a text

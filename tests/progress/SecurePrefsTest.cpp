@@ -61,6 +61,17 @@ TEST_F(SecurePrefsTest, EncryptionIsDeterministicHexadecimalOfWholeBlocks) {
     EXPECT_EQ(SecurePrefs::Decrypt(SecurePrefs::Encrypt("한국어")), "한국어");
 }
 
+// The key and vector are set as 32 hexadecimal digits; the older form of 16 characters gives the
+// same bytes, so a store written by a build configured either way reads the same.
+TEST(SecurePrefsSetting, HexadecimalAndCharacterFormsGiveTheSameBytes) {
+    EXPECT_EQ(SecurePrefs::CipherSettingBytes("546f72656c6c6f4465764b6579313662"),
+              SecurePrefs::CipherSettingBytes("TorelloDevKey16b"));
+    EXPECT_EQ(SecurePrefs::CipherSettingBytes("546F72656C6C6F446576495631366279"),
+              SecurePrefs::CipherSettingBytes("TorelloDevIV16by"));
+    EXPECT_EQ(SecurePrefs::CipherSettingBytes("00ff").size(), 0u);
+    EXPECT_EQ(SecurePrefs::CipherSettingBytes("546f72656c6c6f4465764b657931366g").size(), 0u);
+}
+
 TEST_F(SecurePrefsTest, EveryTypeRoundTripsThroughTheFile) {
     SecurePrefs::SetString("name", "Torello player");
     SecurePrefs::SetInt("gold", 1234);

@@ -5,10 +5,13 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "shell/art/ArtCache.h"
 
@@ -98,6 +101,90 @@ TEST_F(ArtCacheTest, DamagedFilesAreDrawnAgainAndRewritten) {
     // Rewritten whole: the next start reads them.
     for (const char* key : {"cut", "junk", "long"}) ArtCache::GetSprite(key, [] { return Sprite(); });
     EXPECT_EQ(ArtCache::Stats().read, 3);
+}
+
+// Damage inside the file that keeps its length: header fields out of range against the picture, a
+// flipped pixel byte. Each is refused (drawn again, counted damaged, rewritten), never drawn from.
+TEST_F(ArtCacheTest, FieldsOutOfRangeAndFlippedPixelsAreRefused) {
+    struct Damage {
+        const char* what;
+        size_t offset;  // into the file: header layout, then the names, then the pixel rows
+        std::vector<uint8_t> bytes;
+    };
+    auto i32 = [](int32_t v) {
+        std::vector<uint8_t> b(4);
+        std::memcpy(b.data(), &v, 4);
+        return b;
+    };
+    auto f32 = [](float v) {
+        std::vector<uint8_t> b(4);
+        std::memcpy(b.data(), &v, 4);
+        return b;
+    };
+    constexpr size_t kRect = 16, kPivot = 32, kPpu = 40, kBorder = 44, kPixels = 80 + 11 + 8;
+    const std::vector<Damage> damages = {
+        {"rect wider than the texture", kRect + 8, i32(4000)},
+        {"rect reaching past the right edge", kRect, i32(5)},
+        {"negative rect origin", kRect + 4, i32(-3)},
+        {"negative rect width", kRect + 8, i32(-5)},
+        {"border of 1e30", kBorder, f32(1e30f)},
+        {"border not a number", kBorder + 12, f32(std::numeric_limits<float>::quiet_NaN())},
+        {"pivot infinite", kPivot, f32(std::numeric_limits<float>::infinity())},
+        {"no pixels per unit", kPpu, f32(0.0f)},
+        {"a flipped pixel byte", kPixels + 17, {0xFF}},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        ArtCache::GetSprite("damaged", Draw);
+        const fs::path file = fs::path(ArtCache::Folder()) / "damaged.sprite";
+        {
+            std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+            f.seekp(static_cast<std::streamoff>(d.offset));
+            std::vector<uint8_t> bytes = d.bytes;
+            if (d.what == std::string("a flipped pixel byte")) {
+                f.seekg(static_cast<std::streamoff>(d.offset));
+                bytes[0] = static_cast<uint8_t>(f.get() ^ 0x01);
+                f.seekp(static_cast<std::streamoff>(d.offset));
+            }
+            f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        }
+        const int damagedBefore = ArtCache::Stats().damaged;
+        int draws = 0;
+        const Sprite s = ArtCache::GetSprite("damaged", [&] {
+            ++draws;
+            return Draw();
+        });
+        EXPECT_EQ(draws, 1);
+        EXPECT_EQ(ArtCache::Stats().damaged, damagedBefore + 1);
+        EXPECT_EQ(s.rect, Draw().rect);
+        // Rewritten whole: read back without drawing.
+        const Sprite again = ArtCache::GetSprite("damaged", [] { return Sprite(); });
+        ASSERT_TRUE(again.texture);
+        EXPECT_EQ(again.border, Draw().border);
+        fs::remove(file);
+    }
+}
+
+TEST_F(ArtCacheTest, AFlippedSampleIsRefused) {
+    std::vector<float> wave(500, 0.25f);
+    auto make = [&] { return engine::AudioClip::FromMono("hum", wave); };
+    ArtCache::GetSound("sound.flip", make);
+    const fs::path file = fs::path(ArtCache::Folder()) / "sound.flip.sound";
+    {
+        std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekg(-7, std::ios::end);
+        const char c = static_cast<char>(f.get() ^ 0x10);
+        f.seekp(-7, std::ios::end);
+        f.put(c);
+    }
+    int makes = 0;
+    const auto clip = ArtCache::GetSound("sound.flip", [&] {
+        ++makes;
+        return make();
+    });
+    EXPECT_EQ(makes, 1);
+    EXPECT_EQ(ArtCache::Stats().damaged, 1);
+    EXPECT_EQ(clip->pcm(), make()->pcm());
 }
 
 TEST_F(ArtCacheTest, KeysThatCouldLeaveTheFolderAreDrawnAndNeverWritten) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -172,6 +173,63 @@ TEST_F(TextureResampleCache, AllCopiesTogetherStayWithinTheBudget) {
     EXPECT_EQ(pictures.back()->ResampledGpuTexture(display.Renderer(), {}, 1000, 1000), last);
     pictures.clear();
     EXPECT_LE(Texture::ResampledBytes(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// A rectangle from a damaged file or table reaches past the picture: only the part on the picture
+// is read (the sanitizers catch a read outside it), and a rectangle wholly off it gives a clear copy.
+TEST(TextureResampleOutside, RectanglesPastThePictureReadOnlyItsPixels) {
+    auto tex = engine::Texture::Create(16, 8, "small");
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) tex->SetPixel8(x, y, {200, 100, 50, 255});
+    const engine::RectInt rects[] = {
+        {0, 0, 4000, 4000},          {-3, -3, 10, 10}, {10, 2, 400, 3}, {-2147483647, 0, 2147483647, 8},
+        {2147483000, 0, 2147483, 8},
+    };
+    for (const engine::RectInt& r : rects) {
+        auto copy = tex->Resampled(r, 12, 6);
+        ASSERT_TRUE(copy) << r.x << "," << r.y << " " << r.w << "x" << r.h;
+        const engine::Rgba8 c = copy->GetPixel8(5, 3);
+        const bool onPicture = r.x < 16 && r.y < 8 && static_cast<long long>(r.x) + r.w > 0;
+        if (onPicture)
+            EXPECT_EQ(c.r, 200) << r.x << "," << r.y;
+        else
+            EXPECT_EQ(c.a, 0) << r.x << "," << r.y;
+    }
+}
+
+}  // namespace
+
+#include "engine/core/GameObject.h"
+#include "engine/render/DrawHelpers.h"
+
+namespace {
+
+// A 9-sliced sprite with a border from a damaged file (huge, not a number, negative): the slices'
+// texture rectangles stay inside the sprite's rectangle and no integer overflows (UBSan watches).
+TEST(SlicedOutside, BordersPastTheSpriteStayInsideIt) {
+    engine::Runtime rt;
+    engine::GameObject* o = engine::GameObject::Create("sliced");
+    auto tex = engine::Texture::Create(20, 10, "panel");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const engine::SpriteBorder borders[] = {
+        {1e30f, 1e30f, 1e30f, 1e30f}, {nan, 2, nan, 2}, {-5, 3, 1e9f, -1e30f}, {3, 3, 3, 3}};
+    for (const engine::SpriteBorder& b : borders) {
+        engine::Sprite s(tex, 100.0f);
+        s.border = b;
+        engine::UiDrawList list;
+        engine::draw::Sliced(list, o->transform(), s, {0, 0, 2, 1}, engine::Color::White(), 0.01f);
+        for (const engine::ScreenQuad& q : list.quads) {
+            EXPECT_GE(q.src.x, 0);
+            EXPECT_GE(q.src.y, 0);
+            EXPECT_LE(q.src.x + q.src.w, 20);
+            EXPECT_LE(q.src.y + q.src.h, 10);
+            EXPECT_TRUE(std::isfinite(q.cx) && std::isfinite(q.cy)) << b.left;
+        }
+    }
 }
 
 }  // namespace

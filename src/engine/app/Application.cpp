@@ -1,13 +1,19 @@
 #include "engine/app/Application.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 #include <thread>
 
 #include "engine/core/Random.h"
 #include "engine/io/AppIdentity.h"
 #include "engine/io/Log.h"
+#include "engine/io/Resources.h"
 #include "engine/render/WindowEvents.h"
 
 namespace engine {
@@ -22,19 +28,44 @@ bool QuitCurrentApplication() {
     return true;
 }
 
+// A finite number written whole ("nan", "inf" and numbers beyond a double are refused).
 bool ParseDouble(std::string_view text, double& out) {
     std::string s(text);
+    if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return false;
     char* end = nullptr;
+    errno = 0;
     out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0';
+    return end && *end == '\0' && errno != ERANGE && std::isfinite(out);
 }
 
+// Decimal digits only, within 64 bits.
 bool ParseUnsigned(std::string_view text, uint64_t& out) {
     std::string s(text);
-    if (s.empty() || s[0] == '-') return false;
+    if (s.empty() || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
     char* end = nullptr;
+    errno = 0;
     out = std::strtoull(s.c_str(), &end, 10);
-    return end && *end == '\0';
+    return end && *end == '\0' && errno != ERANGE;
+}
+
+// The longest run --seconds may ask for: a year.
+constexpr double kLongestRun_sec = 365.0 * 86400.0;
+
+// A value shown in a message exactly as given (control bytes written out).
+std::string Shown(std::string_view v) {
+    std::string out;
+    for (unsigned char ch : v) {
+        if (ch < 0x20 || ch == 0x7F) {
+            static const char* hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[ch >> 4];
+            out += hex[ch & 15];
+        } else {
+            out += static_cast<char>(ch);
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -102,37 +133,40 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             o.SetFlag(*flag);
             if (const size_t eq = arg.find('='); eq != std::string_view::npos)
                 o.values[*flag] = std::string(arg.substr(eq + 1));
-        } else if (arg == "--data-dir") {
+        } else if (arg == "--data-dir" || arg == "--script" || arg == "--log") {
             if (!value(v)) return result;
-            o.dataDir = v;
-        } else if (arg == "--script") {
-            if (!value(v)) return result;
-            o.scriptFile = v;
-        } else if (arg == "--log") {
-            if (!value(v)) return result;
-            o.logFile = v;
+            // An empty name would quietly mean the default folder (or no file at all).
+            if (v.empty()) {
+                result.error = std::string(arg) +
+                               (arg == "--data-dir" ? " needs a folder" : " needs a file") +
+                               ", not an empty name";
+                return result;
+            }
+            (arg == "--data-dir" ? o.dataDir : arg == "--script" ? o.scriptFile : o.logFile) = v;
         } else if (arg == "--fixed-dt") {
             if (!value(v)) return result;
             if (!ParseDouble(v, o.fixedDt_sec) || o.fixedDt_sec <= 0.0 || o.fixedDt_sec > 1.0) {
-                result.error = "--fixed-dt needs seconds between 0 and 1, not '" + std::string(v) + "'";
+                result.error = "--fixed-dt needs seconds between 0 and 1, not '" + Shown(v) + "'";
                 return result;
             }
         } else if (arg == "--seconds") {
             if (!value(v)) return result;
-            if (!ParseDouble(v, o.seconds) || o.seconds < 0.0) {
-                result.error = "--seconds needs a positive number, not '" + std::string(v) + "'";
+            if (!ParseDouble(v, o.seconds) || o.seconds <= 0.0 || o.seconds > kLongestRun_sec) {
+                result.error =
+                    "--seconds needs a positive number of seconds up to a year, not '" + Shown(v) + "'";
                 return result;
             }
         } else if (arg == "--seed") {
             if (!value(v)) return result;
             uint64_t seed = 0;
             if (!ParseUnsigned(v, seed)) {
-                result.error = "--seed needs a whole number, not '" + std::string(v) + "'";
+                result.error =
+                    "--seed needs a whole number from 0 to 18446744073709551615, not '" + Shown(v) + "'";
                 return result;
             }
             o.seed = seed;
         } else {
-            result.error = "unknown option '" + std::string(arg) + "'";
+            result.error = "unknown option '" + Shown(arg) + "'";
             return result;
         }
     }
@@ -185,6 +219,13 @@ void Application::Quit(int exitCode) {
 
 int Application::Run(const std::function<void(Application&)>& setup) {
     using clock = std::chrono::steady_clock;
+    // Without its tables and texts the program cannot start a single screen.
+    std::error_code ec;
+    if (const std::string assets = Resources::Root(); !std::filesystem::is_directory(assets, ec)) {
+        Log::Error("The assets folder " + assets + " is missing; set " + AppEnvName("ASSETS") +
+                   " to the folder with the game's tables and texts");
+        return 1;
+    }
     if (setup) setup(*this);
     Runtime& rt = *runtime_;
     auto nextFrame = clock::now();

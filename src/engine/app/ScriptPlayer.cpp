@@ -1,5 +1,7 @@
 #include "engine/app/ScriptPlayer.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -12,13 +14,36 @@
 namespace engine {
 namespace {
 
+// A finite number written whole (a NUL byte inside the word, "nan" or "1e39" are not numbers).
 bool ParseFloat(const std::string& s, float& out) {
+    if (s.empty() || s.find('\0') != std::string::npos) return false;
     char* end = nullptr;
+    errno = 0;
     out = std::strtof(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0';
+    return end && *end == '\0' && errno != ERANGE && std::isfinite(out);
+}
+
+// The longest wait a script may ask for: a day of game time.
+constexpr float kLongestWait_sec = 86400.0f;
+
+// A word of the script as it can be shown in a message: NUL and other control bytes written out.
+std::string Printable(const std::string& s) {
+    std::string out;
+    for (unsigned char ch : s) {
+        if (ch < 0x20 || ch == 0x7F) {
+            static const char* hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[ch >> 4];
+            out += hex[ch & 15];
+        } else {
+            out += static_cast<char>(ch);
+        }
+    }
+    return out;
 }
 
 bool ParseInt(const std::string& s, int& out) {
+    if (s.find('\0') != std::string::npos) return false;
     char* end = nullptr;
     const long v = std::strtol(s.c_str(), &end, 10);
     if (s.empty() || !end || *end != '\0' || v < INT32_MIN || v > INT32_MAX) return false;
@@ -31,7 +56,9 @@ std::string CheckShape(const ScriptPlayer::Command& c) {
     float f = 0;
     int i = 0;
     if (c.verb == "wait") {
-        if (n != 1 || !ParseFloat(c.args[0], f) || f < 0) return "wait needs seconds";
+        if (n != 1 || !ParseFloat(c.args[0], f) || f < 0 || f > kLongestWait_sec)
+            return "wait needs seconds from 0 to " + std::to_string(static_cast<int>(kLongestWait_sec)) +
+                   (n == 1 ? ", not '" + Printable(c.args[0]) + "'" : std::string());
     } else if (c.verb == "call") {
         if (n < 1 || n > 2) return "call needs Class.Operation and at most one number";
         const size_t dot = c.args[0].find('.');
@@ -43,10 +70,12 @@ std::string CheckShape(const ScriptPlayer::Command& c) {
         if (n != 2 || !ParseFloat(c.args[0], x) || !ParseFloat(c.args[1], y)) return c.verb + " needs X Y";
     } else if (c.verb == "key" || c.verb == "screenshot" || c.verb == "dump") {
         if (n != 1) return c.verb + " needs one argument";
+        if (c.args[0].find('\0') != std::string::npos)
+            return c.verb + " needs a name without NUL bytes, not '" + Printable(c.args[0]) + "'";
     } else if (c.verb == "quit") {
         if (n != 0) return "quit takes nothing";
     } else {
-        return "unknown command '" + c.verb + "'";
+        return "unknown command '" + Printable(c.verb) + "'";
     }
     return {};
 }
@@ -93,7 +122,8 @@ void ScriptPlayer::Fail(const Command& c, const std::string& error) {
     Log::Error("script line " + std::to_string(c.line) + ": " + error);
     next_ = commands_.size();
     waitUntil_sec_ = -1.0;
-    app_.Quit(2);
+    // A file the script asked for and did not get is a failure of the run, not of the script.
+    app_.Quit(c.verb == "screenshot" || c.verb == "dump" ? 1 : 2);
 }
 
 void ScriptPlayer::Tick() {
@@ -150,7 +180,7 @@ bool ScriptPlayer::Execute(const Command& c, std::string& error) {
     }
     if (c.verb == "key") {
         if (!hooks_.key || !hooks_.key(c.args[0])) {
-            error = "unknown key '" + c.args[0] + "'";
+            error = "unknown key '" + Printable(c.args[0]) + "'";
             return false;
         }
         return true;
@@ -158,7 +188,7 @@ bool ScriptPlayer::Execute(const Command& c, std::string& error) {
     if (c.verb == "screenshot" || c.verb == "dump") {
         auto& hook = c.verb == "screenshot" ? hooks_.screenshot : hooks_.dump;
         if (!hook || !hook(c.args[0])) {
-            error = "could not write " + c.args[0];
+            error = "could not write " + Printable(c.args[0]);
             return false;
         }
         return true;
@@ -167,7 +197,7 @@ bool ScriptPlayer::Execute(const Command& c, std::string& error) {
         app_.Quit(0);
         return true;
     }
-    error = "unknown command '" + c.verb + "'";
+    error = "unknown command '" + Printable(c.verb) + "'";
     return false;
 }
 

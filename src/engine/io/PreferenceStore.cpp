@@ -1,5 +1,8 @@
 #include "engine/io/PreferenceStore.h"
 
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -17,6 +20,31 @@ namespace {
 bool IsUnreadableCode(int code) {
     const int primary = code & 0xFF;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// A file path as the path of a SQLite URI ('?', '#' and '%' would end or change it).
+std::string EncodeUriPath(const std::string& path) {
+    std::string out;
+    for (unsigned char c : path) {
+        if (c == '?' || c == '#' || c == '%' || c < 0x20 || c >= 0x7F) {
+            out += fmt::format("%{:02X}", c);
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+// Why the store's folder takes no writes, in the player's words where the system can tell.
+std::string WhyNotWritable(const std::string& path, const std::string& sqliteError) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    struct statvfs fs {};
+    if (::statvfs(folder.empty() ? "." : folder.c_str(), &fs) == 0) {
+        if (fs.f_flag & ST_RDONLY) return "the folder is on a read-only disk";
+        if (fs.f_bavail == 0) return "the disk is full";
+    }
+    if (::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0) return "the folder cannot be written";
+    return sqliteError;
 }
 
 // Runs a statement without results; the error text goes to `error`.
@@ -55,6 +83,8 @@ bool PreferenceStore::Open(const std::string& path) {
     values_.clear();
     pending_.clear();
     clearAll_ = false;
+    readOnly_ = false;
+    readOnlyReason_.clear();
 
     std::string error;
     OpenOutcome outcome = OpenFile(error);
@@ -62,6 +92,28 @@ bool PreferenceStore::Open(const std::string& path) {
         const std::string aside = SetAside(error);
         if (aside.empty()) return false;
         outcome = OpenFile(error);
+    }
+    if (outcome == OpenOutcome::Failed && std::filesystem::exists(path_)) {
+        // The file is there but cannot be written: the player's progress is read and kept as it is.
+        std::string readError;
+        if (OpenFile(readError, OpenMode::ReadOnly) == OpenOutcome::Ok ||
+            OpenFile(readError, OpenMode::Immutable) == OpenOutcome::Ok) {
+            readOnly_ = true;
+            readOnlyReason_ = WhyNotWritable(path_, error);
+            Log::Error(fmt::format(
+                "PreferenceStore: {} cannot be written ({}: {}); opened read-only, progress is not saved",
+                path_, readOnlyReason_, error));
+            return true;
+        }
+    }
+    if (outcome == OpenOutcome::Ok && sqlite3_db_readonly(db_, "main") == 1) {
+        // SQLite opened a file it may not write for reading only.
+        readOnly_ = true;
+        readOnlyReason_ = WhyNotWritable(path_, "the file cannot be written");
+        Log::Error(
+            fmt::format("PreferenceStore: {} cannot be written ({}); opened read-only, progress is not saved",
+                        path_, readOnlyReason_));
+        return true;
     }
     if (outcome != OpenOutcome::Ok) {
         Log::Error(fmt::format("PreferenceStore: cannot open {}: {}", path_, error));
@@ -72,11 +124,18 @@ bool PreferenceStore::Open(const std::string& path) {
     return true;
 }
 
-PreferenceStore::OpenOutcome PreferenceStore::OpenFile(std::string& error) {
+PreferenceStore::OpenOutcome PreferenceStore::OpenFile(std::string& error, OpenMode mode) {
     Close();
     values_.clear();
+    // Read-only, the saves still in the write-ahead log are read when SQLite can use the files
+    // beside the store; immutable, nothing at all is made beside it (a read-only folder without
+    // them), and the values are those of the file itself.
+    const bool readOnly = mode != OpenMode::ReadWrite;
+    const std::string uri =
+        "file:" + EncodeUriPath(path_) + (mode == OpenMode::Immutable ? "?immutable=1" : "?mode=ro");
     const int openRc =
-        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        readOnly ? sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                 : sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (openRc != SQLITE_OK) {
         error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(openRc);
         Close();
@@ -121,10 +180,12 @@ PreferenceStore::OpenOutcome PreferenceStore::OpenFile(std::string& error) {
     // values survive the game being killed. The log is flushed to disk at checkpoints rather than at
     // every save (a phone's own preference files are not flushed per write either), which keeps a
     // save well under the frame budget; the log is folded back into the file when the store closes.
-    rc = Exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", error);
-    if (rc != SQLITE_OK) return fail(rc);
-    rc = Exec(db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value)", error);
-    if (rc != SQLITE_OK) return fail(rc);
+    if (!readOnly) {
+        rc = Exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", error);
+        if (rc != SQLITE_OK) return fail(rc);
+        rc = Exec(db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value)", error);
+        if (rc != SQLITE_OK) return fail(rc);
+    }
 
     sqlite3_stmt* select = nullptr;
     rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &select, nullptr);
@@ -160,6 +221,7 @@ PreferenceStore::OpenOutcome PreferenceStore::OpenFile(std::string& error) {
         values_.clear();
         return fail(rc);
     }
+    if (readOnly) return OpenOutcome::Ok;
 
     const char* upsertSql =
         "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
@@ -255,6 +317,10 @@ bool PreferenceStore::WriteChanges(bool everything, std::string& error, int& cod
 
 bool PreferenceStore::Save() {
     if (!HasUnsavedChanges()) return true;
+    if (readOnly_) {
+        Log::Error(fmt::format("PreferenceStore: cannot save, {} is read-only ({})", path_, readOnlyReason_));
+        return false;
+    }
     if (!db_) {
         Log::Error(fmt::format("PreferenceStore: cannot save, no store file is open ({})",
                                path_.empty() ? std::string("never opened") : path_));

@@ -5,6 +5,8 @@
 // reach the file only when Save() writes them, all in one transaction, so a crash leaves either the
 // old or the new set of values. A file that is not a readable store is moved aside
 // (prefs.sqlite3.corrupt-<time>) with an error line and a fresh store starts; nothing here throws.
+// A store that exists but cannot be written (a read-only folder, a full disk) is opened read-only:
+// every value is there, Save() refuses with the reason, and nothing in the file is ever changed.
 //
 // Like the platform's store, a getter returns its default for a missing key and for a value of
 // another type (GetInt of a text gives the default). Main thread only.
@@ -33,9 +35,13 @@ class PreferenceStore {
 
     // Opens (or creates) the store file and reads every value. Changes pending from before are dropped.
     // False when no file could be used; the store then still works in memory but cannot Save.
+    // True and IsReadOnly() when the file could only be read.
     [[nodiscard]] bool Open(const std::string& path);
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
+    // The file was opened for reading only; ReadOnlyReason() says why it could not be written.
+    bool IsReadOnly() const { return readOnly_; }
+    const std::string& ReadOnlyReason() const { return readOnlyReason_; }
     const std::string& Path() const { return path_; }
 
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
@@ -63,7 +69,8 @@ class PreferenceStore {
     using Value = std::variant<std::monostate, std::string, int64_t, double>;
 
     enum class OpenOutcome { Ok, Unreadable, Failed };
-    [[nodiscard]] OpenOutcome OpenFile(std::string& error);
+    enum class OpenMode { ReadWrite, ReadOnly, Immutable };
+    [[nodiscard]] OpenOutcome OpenFile(std::string& error, OpenMode mode = OpenMode::ReadWrite);
     [[nodiscard]] bool WriteChanges(bool everything, std::string& error, int& code);
     void FinalizeStatements();
     std::string SetAside(const std::string& reason);
@@ -78,6 +85,8 @@ class PreferenceStore {
     // Changes since the last save: a value to write, or nullopt for a removed key.
     std::map<std::string, std::optional<Value>, std::less<>> pending_;
     bool clearAll_ = false;
+    bool readOnly_ = false;
+    std::string readOnlyReason_;
 };
 
 // The process-wide preference store (PreferenceStore::Current()).

@@ -3,6 +3,7 @@
 // sprite's border corners keep their size while the middle stretches).
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/core/Transform.h"
@@ -30,8 +31,9 @@ inline void Sliced(UiDrawList& list, const Transform& t, const Sprite& sprite, R
         LocalQuad(list, t, sprite.texture, src, r, c);
         return;
     }
-    float l = b.left * borderScale, rr = b.right * borderScale;
-    float bo = b.bottom * borderScale, to = b.top * borderScale;
+    auto finite = [](float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; };
+    float l = finite(b.left * borderScale), rr = finite(b.right * borderScale);
+    float bo = finite(b.bottom * borderScale), to = finite(b.top * borderScale);
     if (l + rr > r.width && l + rr > 0) {
         const float k = r.width / (l + rr);
         l *= k;
@@ -44,8 +46,13 @@ inline void Sliced(UiDrawList& list, const Transform& t, const Sprite& sprite, R
     }
     const float xs[4] = {r.x, r.x + l, r.x + r.width - rr, r.x + r.width};
     const float ys[4] = {r.y, r.y + bo, r.y + r.height - to, r.y + r.height};
-    const int bl = static_cast<int>(b.left), br = static_cast<int>(b.right);
-    const int bb = static_cast<int>(b.bottom), bt = static_cast<int>(b.top);
+    // Border pixels never reach past the sprite's rectangle (a border from a damaged file may be
+    // huge, negative or not a number; casting such a float to int is undefined).
+    auto pixels = [](float v, int limit) {
+        return v > 0 ? static_cast<int>(std::min(v, static_cast<float>(std::max(limit, 0)))) : 0;
+    };
+    const int bl = pixels(b.left, src.w), br = pixels(b.right, src.w);
+    const int bb = pixels(b.bottom, src.h), bt = pixels(b.top, src.h);
     const int sx[4] = {src.x, src.x + bl, src.x + src.w - br, src.x + src.w};
     const int sy[4] = {src.y + src.h, src.y + src.h - bb, src.y + bt, src.y};  // texture rows for ys
     for (int iy = 0; iy < 3; ++iy) {

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/io/FileWrite.h"
 #include "engine/io/Log.h"
 
 namespace engine {
@@ -145,9 +146,47 @@ void Texture::Fill(Color c) {
         for (int x = 0; x < w_; ++x) SetPixel(x, y, c);
 }
 
+namespace {
+
+// An SDL stream that collects what is written into a string (SDL has no growing memory stream).
+SDL_RWops* StringWriter(std::string& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* ctx) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(ctx->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* ctx, Sint64, int whence) -> Sint64 {
+        auto* s = static_cast<std::string*>(ctx->hidden.unknown.data1);
+        return whence == RW_SEEK_CUR || whence == RW_SEEK_END ? static_cast<Sint64>(s->size()) : -1;
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* ctx, const void* p, size_t size, size_t n) -> size_t {
+        static_cast<std::string*>(ctx->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
+        return n;
+    };
+    rw->close = [](SDL_RWops* ctx) -> int {
+        SDL_FreeRW(ctx);
+        return 0;
+    };
+    return rw;
+}
+
+}  // namespace
+
 bool Texture::SavePng(const std::string& path) const {
-    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-        Log::Error("Cannot write the picture " + path + ": " + IMG_GetError());
+    // Encoded in memory first, then written whole with every step checked: on a full disk the PNG
+    // writer itself reports success and leaves an empty file.
+    std::string png;
+    SDL_RWops* rw = StringWriter(png);
+    if (!rw || IMG_SavePNG_RW(surface_, rw, 1) != 0 || png.empty()) {
+        Log::Error("Cannot encode the picture " + path + ": " + (rw ? IMG_GetError() : SDL_GetError()));
+        return false;
+    }
+    std::string why;
+    if (!WriteWholeFile(path, png, &why)) {
+        Log::Error("Cannot write the picture " + path + ": " + why);
         return false;
     }
     return true;
@@ -207,6 +246,17 @@ std::shared_ptr<Texture> Texture::Resampled(RectInt src, int w, int h, RectInt w
 void Texture::ResampleInto(RectInt src, int w, int h, RectInt window, uint8_t* out, int outPitch,
                            const int order[4]) const {
     if (src.Empty()) src = {0, 0, w_, h_};
+    // A rectangle from outside (a damaged file, a bad table) may reach past the picture: only the
+    // part that lies on it is read, and nothing at all when none does.
+    const long long x0 = std::max<long long>(src.x, 0), y0 = std::max<long long>(src.y, 0);
+    const long long x1 = std::min<long long>(static_cast<long long>(src.x) + src.w, w_);
+    const long long y1 = std::min<long long>(static_cast<long long>(src.y) + src.h, h_);
+    if (x1 <= x0 || y1 <= y0 || w <= 0 || h <= 0) {
+        for (int y = 0; y < window.h; ++y)
+            std::fill_n(out + y * outPitch, static_cast<size_t>(window.w) * 4, 0);
+        return;
+    }
+    src = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
     // Premultiplied sampling, so transparent neighbours do not darken the edges. Each output pixel
     // averages n by n bilinear samples; the weights split into a row part and a column part, so the
     // rows are filtered first (each source row once) and then combined down the columns.

@@ -1,6 +1,9 @@
 #include "kestrel/api/PromotionPictures.h"
 
-#include <future>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
 
 #include "engine/io/Log.h"
 #include "kestrel/util/GifDecoder.h"
@@ -14,6 +17,33 @@ namespace {
 
 bool Alive(const engine::Ref<engine::GameObject>& go) {
     return go && !go->IsDestroyed();
+}
+
+// Decoding beside the game loop: the result is picked up by a routine in a later frame, and a
+// decoder that has not finished by the deadline is given up on (its thread owns its own state, so
+// the game neither waits for it nor frees what it still uses).
+template <class Result>
+struct Beside {
+    std::atomic<bool> ready{false};
+    Result result;
+};
+
+template <class Result, class Work>
+std::shared_ptr<Beside<Result>> StartBeside(Work work) {
+    auto state = std::make_shared<Beside<Result>>();
+    std::thread([state, work = std::move(work)]() mutable {
+        state->result = work();
+        state->ready.store(true, std::memory_order_release);
+    }).detach();
+    return state;
+}
+
+template <class Result>
+engine::WaitUntil ReadyOrLate(const std::shared_ptr<Beside<Result>>& state,
+                              std::chrono::steady_clock::time_point deadline) {
+    return engine::WaitUntil{[state, deadline] {
+        return state->ready.load(std::memory_order_acquire) || std::chrono::steady_clock::now() > deadline;
+    }};
 }
 
 }  // namespace
@@ -42,12 +72,33 @@ void PromotionPictures::DownloadImage(const std::string& url, ImageCallback call
 
 void PromotionPictures::OnDownloadImage(const std::string& url, const ImageCallback& callback,
                                         engine::GameObject* go, const std::vector<uint8_t>& data) {
-    std::string error;
-    Util::PicturePtr decoded = Util::PictureDecoder::Decode(data, &error);
-    Util::TexturePtr picture = decoded ? Util::MakeTexture(*decoded, url) : nullptr;
+    host_.StartRoutine(DecodeImageRoutine(url, callback, engine::Ref<engine::GameObject>(go), data));
+}
+
+// Still pictures are decoded beside the game loop too: a picture that makes the decoder spin must
+// not freeze the game.
+engine::Routine PromotionPictures::DecodeImageRoutine(std::string url, ImageCallback callback,
+                                                      engine::Ref<engine::GameObject> go,
+                                                      std::vector<uint8_t> data) {
+    struct Result {
+        Util::PicturePtr picture;
+        std::string error;
+    };
+    auto decoding = StartBeside<Result>([bytes = std::move(data)] {
+        Result r;
+        r.picture = Util::PictureDecoder::Decode(bytes, &r.error);
+        return r;
+    });
+    co_await ReadyOrLate(decoding, std::chrono::steady_clock::now() + kDecodeDeadline);
+    if (!decoding->ready.load(std::memory_order_acquire)) {
+        engine::Log::Warning("Cannot decode the picture " + url + " : it takes too long; given up");
+        co_return;
+    }
+    Result& result = decoding->result;
+    Util::TexturePtr picture = result.picture ? Util::MakeTexture(*result.picture, url) : nullptr;
     if (!picture) {
-        engine::Log::Warning("Cannot decode the picture " + url + " : " + error);
-        return;
+        engine::Log::Warning("Cannot decode the picture " + url + " : " + result.error);
+        co_return;
     }
     cacheImageTexture[url] = picture;
     if (Alive(go) && callback) callback(picture);
@@ -86,14 +137,17 @@ engine::Routine PromotionPictures::DecodeGifRoutine(std::string url, GifCallback
         std::optional<Util::GifImage> image;
         std::string error;
     };
-    std::future<Result> decoding = std::async(std::launch::async, [bytes = std::move(data)] {
+    auto decoding = StartBeside<Result>([bytes = std::move(data)] {
         Result r;
         r.image = Util::GifDecoder::Decode(bytes, &r.error);
         return r;
     });
-    co_await engine::WaitUntil{
-        [&decoding] { return decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
-    Result result = decoding.get();
+    co_await ReadyOrLate(decoding, std::chrono::steady_clock::now() + kDecodeDeadline);
+    if (!decoding->ready.load(std::memory_order_acquire)) {
+        engine::Log::Warning("Cannot decode the GIF " + url + " : it takes too long; given up");
+        co_return;
+    }
+    Result& result = decoding->result;
     if (!result.image) {
         engine::Log::Warning("Cannot decode the GIF " + url + " : " + result.error);
         co_return;

@@ -3,6 +3,7 @@
 // the web file cache, decoded once and kept in memory for the rest of the run. The promotion tool
 // owns one and hands its DownloadImage and DownloadGif here.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -40,7 +41,12 @@ class PromotionPictures {
     std::unordered_map<std::string, Util::TexturePtr> cacheImageTexture;
     std::unordered_map<std::string, Util::GifTextureList> cacheGifTexture;
 
+    // A picture not decoded by then is given up on with a log line.
+    static constexpr std::chrono::seconds kDecodeDeadline{10};
+
   private:
+    engine::Routine DecodeImageRoutine(std::string url, ImageCallback callback,
+                                       engine::Ref<engine::GameObject> go, std::vector<uint8_t> data);
     engine::Routine DecodeGifRoutine(std::string url, GifCallback callback,
                                      engine::Ref<engine::GameObject> go, std::vector<uint8_t> data);
 

@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 
@@ -153,6 +154,12 @@ bool ReadExtension(GifFileType* gif, GraphicsControlBlock& gcb, int& loopCount) 
     return true;
 }
 
+// giflib has no text for some of its codes (GifErrorString gives NULL then).
+std::string ErrorText(int code) {
+    const char* text = GifErrorString(code);
+    return text ? std::string(text) : "giflib error " + std::to_string(code);
+}
+
 std::optional<GifImage> Fail(std::string* error, std::string reason) {
     if (error) *error = std::move(reason);
     return std::nullopt;
@@ -164,7 +171,7 @@ std::optional<GifImage> GifDecoder::Decode(std::span<const uint8_t> bytes, std::
     MemoryReader reader{bytes, 0};
     int code = 0;
     std::unique_ptr<GifFileType, CloseGif> gif(DGifOpen(&reader, &ReadFromMemory, &code));
-    if (!gif) return Fail(error, std::string("not a GIF: ") + GifErrorString(code));
+    if (!gif) return Fail(error, "not a GIF: " + ErrorText(code));
 
     GifImage image;
     image.width = gif->SWidth;
@@ -179,16 +186,18 @@ std::optional<GifImage> GifDecoder::Decode(std::span<const uint8_t> bytes, std::
     GraphicsControlBlock gcb = DefaultControl();
     std::vector<GifPixelType> raster;
     std::string problem;
+    const auto deadline = std::chrono::steady_clock::now() + kMaxDecodeTime;
     for (bool more = true; more;) {
+        if (std::chrono::steady_clock::now() > deadline) return Fail(error, "GIF takes too long to decode");
         GifRecordType type = UNDEFINED_RECORD_TYPE;
         if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR) {
-            problem = GifErrorString(gif->Error);
+            problem = ErrorText(gif->Error);
             break;
         }
         switch (type) {
             case IMAGE_DESC_RECORD_TYPE: {
                 if (DGifGetImageDesc(gif.get()) == GIF_ERROR) {
-                    problem = GifErrorString(gif->Error);
+                    problem = ErrorText(gif->Error);
                     more = false;
                     break;
                 }
@@ -196,13 +205,14 @@ std::optional<GifImage> GifDecoder::Decode(std::span<const uint8_t> bytes, std::
                 if (desc.Width <= 0 || desc.Height <= 0 || desc.Width > kMaxSide || desc.Height > kMaxSide) {
                     return Fail(error, "GIF frame of unsupported size");
                 }
-                if ((image.frames.size() + 1) * canvasPixels > kMaxTotalPixels) {
+                if ((image.frames.size() + 1) * canvasPixels > kMaxTotalPixels ||
+                    image.frames.size() >= kMaxFrames) {
                     return Fail(error, "GIF has too many frames to keep");
                 }
                 const ColorMapObject* colors = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
                 if (!colors) return Fail(error, "GIF frame without a colour table");
                 if (!ReadRaster(gif.get(), desc, raster)) {
-                    problem = GifErrorString(gif->Error);
+                    problem = ErrorText(gif->Error);
                     more = false;
                     break;
                 }
@@ -215,7 +225,7 @@ std::optional<GifImage> GifDecoder::Decode(std::span<const uint8_t> bytes, std::
             }
             case EXTENSION_RECORD_TYPE:
                 if (!ReadExtension(gif.get(), gcb, image.loopCount)) {
-                    problem = GifErrorString(gif->Error);
+                    problem = ErrorText(gif->Error);
                     more = false;
                 }
                 break;

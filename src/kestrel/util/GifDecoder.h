@@ -4,6 +4,7 @@
 // left (kept, cleared to transparent, or restored to what was there before it), with its
 // transparent colour left out, and paired with its delay.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -27,6 +28,8 @@ class GifDecoder {
     // Limits that keep a small hostile file from asking for gigabytes of frames.
     static constexpr int kMaxSide = 4096;
     static constexpr size_t kMaxTotalPixels = size_t{64} << 20;
+    static constexpr size_t kMaxFrames = 2000;
+    static constexpr std::chrono::seconds kMaxDecodeTime{5};
     // Delays this short are shown for 0.1 s, as browsers do; many GIFs rely on it.
     static constexpr float kShortDelay = 0.1f;
 

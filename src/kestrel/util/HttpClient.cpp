@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
+
+#include "engine/io/AppIdentity.h"
+#include "engine/io/Log.h"
 
 namespace Quillon::Kestrel::Util {
 namespace {
@@ -62,6 +67,9 @@ struct HttpClient::Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::string statusLine;
     HttpResponse response;
+    uint64_t maxBodyBytes = kDefaultMaxBodyBytes;
+    bool secure = false;    // the request was made over https
+    bool tooLarge = false;  // the body went past maxBodyBytes
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -71,6 +79,10 @@ struct HttpClient::Transfer {
         auto* t = static_cast<Transfer*>(user);
         if (t->request->Cancelled()) return 0;  // aborts the transfer
         const size_t n = size * count;
+        if (t->response.body.size() + n > t->maxBodyBytes) {
+            t->tooLarge = true;
+            return 0;  // aborts the transfer
+        }
         t->response.body.insert(t->response.body.end(), data, data + n);
         return n;
     }
@@ -78,15 +90,7 @@ struct HttpClient::Transfer {
     static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
         const size_t n = size * count;
-        std::string_view line(data, n);
-        if (StartsWithIgnoreCase(line, "HTTP/")) {
-            // A new response begins (after a redirect or an interim 1xx): only the last one counts.
-            t->statusLine = std::string(Trim(line));
-            t->response.headers.clear();
-        } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
-            t->response.headers.emplace_back(std::string(Trim(line.substr(0, colon))),
-                                             std::string(Trim(line.substr(colon + 1))));
-        }
+        HttpClient::ReadHeaderLine(std::string_view(data, n), t->statusLine, t->response.headers);
         return n;
     }
 };
@@ -121,8 +125,38 @@ HttpClient::~HttpClient() {
 }
 
 HttpClient& HttpClient::Shared() {
-    static HttpClient client;
+    static HttpClient& client = []() -> HttpClient& {
+        static HttpClient shared;
+        if (const char* text = engine::AppEnv("MAX_DOWNLOAD_BYTES"); text && *text) {
+            char* end = nullptr;
+            errno = 0;
+            const unsigned long long bytes = std::strtoull(text, &end, 10);
+            if (std::isdigit(static_cast<unsigned char>(text[0])) && *end == '\0' && errno != ERANGE &&
+                bytes > 0) {
+                shared.SetMaxBodyBytes(bytes);
+            } else {
+                engine::Log::Warning(engine::AppEnvName("MAX_DOWNLOAD_BYTES") +
+                                     " is not a number of bytes; downloads stay within " +
+                                     std::to_string(kDefaultMaxBodyBytes));
+            }
+        }
+        return shared;
+    }();
     return client;
+}
+
+void HttpClient::ReadHeaderLine(std::string_view line, std::string& statusLine,
+                                std::vector<std::pair<std::string, std::string>>& headers) {
+    if (StartsWithIgnoreCase(line, "HTTP/")) {
+        // A new response begins (after a redirect or an interim 1xx): only the last one counts.
+        statusLine = std::string(Trim(line));
+        headers.clear();
+    } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+        // A server sending header after header would fill the memory: only the first ones count.
+        if (headers.size() >= kMaxHeaders) return;
+        headers.emplace_back(std::string(Trim(line.substr(0, colon))),
+                             std::string(Trim(line.substr(colon + 1))));
+    }
 }
 
 bool HttpClient::IsHttpAddress(std::string_view url) {
@@ -140,7 +174,7 @@ std::shared_ptr<HttpRequest> HttpClient::Send(HttpMethod method, std::string url
     }
     {
         std::lock_guard lock(mutex_);
-        incoming_.emplace_back(request, timeouts_);
+        incoming_.emplace_back(request, settings_);
         pending_.fetch_add(1);
         StartWorkerLocked();
     }
@@ -151,12 +185,27 @@ std::shared_ptr<HttpRequest> HttpClient::Send(HttpMethod method, std::string url
 
 void HttpClient::SetTimeouts(Timeouts timeouts) {
     std::lock_guard lock(mutex_);
-    timeouts_ = timeouts;
+    settings_.timeouts = timeouts;
 }
 
 HttpClient::Timeouts HttpClient::GetTimeouts() const {
     std::lock_guard lock(mutex_);
-    return timeouts_;
+    return settings_.timeouts;
+}
+
+void HttpClient::SetMaxBodyBytes(uint64_t bytes) {
+    std::lock_guard lock(mutex_);
+    settings_.maxBodyBytes = bytes;
+}
+
+uint64_t HttpClient::MaxBodyBytes() const {
+    std::lock_guard lock(mutex_);
+    return settings_.maxBodyBytes;
+}
+
+void HttpClient::SetCaFile(std::string path) {
+    std::lock_guard lock(mutex_);
+    settings_.caFile = std::move(path);
 }
 
 size_t HttpClient::PendingCount() const {
@@ -167,9 +216,12 @@ void HttpClient::StartWorkerLocked() {
     if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
 }
 
-void HttpClient::AddTransfer(std::shared_ptr<HttpRequest> request, const Timeouts& timeouts) {
+void HttpClient::AddTransfer(std::shared_ptr<HttpRequest> request, const Settings& settings) {
+    const Timeouts& timeouts = settings.timeouts;
     auto t = std::make_unique<Transfer>();
     t->request = std::move(request);
+    t->maxBodyBytes = settings.maxBodyBytes;
+    t->secure = StartsWithIgnoreCase(t->request->Url(), "https://");
     t->easy = curl_easy_init();
     if (!t->easy) {
         t->response.networkError = true;
@@ -185,7 +237,10 @@ void HttpClient::AddTransfer(std::shared_ptr<HttpRequest> request, const Timeout
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // Once on https, a redirect may only go on over https.
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, t->secure ? "https" : "http,https");
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->maxBodyBytes));
+    if (!settings.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, settings.caFile.c_str());
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 8L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -215,6 +270,13 @@ void HttpClient::EndTransfer(Transfer& t, int curlCode) {
     if (t.request->Cancelled()) {
         r.networkError = true;
         r.error = "Request cancelled";
+    } else if (t.tooLarge || curlCode == CURLE_FILESIZE_EXCEEDED) {
+        r.networkError = true;
+        r.error =
+            "The response is larger than the download limit of " + std::to_string(t.maxBodyBytes) + " bytes";
+    } else if (curlCode == CURLE_UNSUPPORTED_PROTOCOL && t.secure) {
+        r.networkError = true;
+        r.error = "A redirect from https to another scheme is refused";
     } else if (curlCode != CURLE_OK) {
         r.networkError = true;
         r.error = t.errorBuffer[0] ? std::string(t.errorBuffer)
@@ -247,7 +309,7 @@ void HttpClient::EndCancelled() {
 void HttpClient::WorkerLoop() {
     auto* multi = static_cast<CURLM*>(multi_);
     for (;;) {
-        std::vector<std::pair<std::shared_ptr<HttpRequest>, Timeouts>> fresh;
+        std::vector<std::pair<std::shared_ptr<HttpRequest>, Settings>> fresh;
         {
             std::unique_lock lock(mutex_);
             if (active_.empty()) wake_.wait(lock, [this] { return stop_.load() || !incoming_.empty(); });

@@ -3,8 +3,10 @@
 // the main thread only starts requests and looks at finished ones, so a slow or dead server never
 // holds up a frame. A routine waits for a request with `co_await request->Completion()`.
 //
-// Only http and https are spoken, also across redirects; TLS certificates and host names are
-// verified; connect and total time-outs end a transfer that a server leaves hanging.
+// Only http and https are spoken, also across redirects, and a request made over https is never
+// redirected to plain http; TLS certificates and host names are verified; connect and total
+// time-outs end a transfer that a server leaves hanging, and a body larger than the size limit ends
+// it as a network error (a server streaming without end cannot fill the memory).
 
 #include <atomic>
 #include <condition_variable>
@@ -113,8 +115,25 @@ class HttpClient {
     void SetTimeouts(Timeouts timeouts);
     Timeouts GetTimeouts() const;
 
+    // The largest body a response may bring; applies to requests started from now on. The shared
+    // client takes it from the environment setting <PREFIX>_MAX_DOWNLOAD_BYTES when that is a
+    // whole number of bytes.
+    static constexpr uint64_t kDefaultMaxBodyBytes = uint64_t{32} << 20;
+    void SetMaxBodyBytes(uint64_t bytes);
+    uint64_t MaxBodyBytes() const;
+
+    // Certificates of the authorities trusted besides the system's (a PEM file; tests serve TLS
+    // with their own); applies to requests started from now on.
+    void SetCaFile(std::string path);
+
     // Transfers the worker is running or about to run.
     size_t PendingCount() const;
+
+    // One header line as the server sent it: a status line starts a new response (the headers of
+    // the one before are dropped), "Name: value" adds a header (trimmed), anything else is ignored.
+    static constexpr size_t kMaxHeaders = 200;
+    static void ReadHeaderLine(std::string_view line, std::string& statusLine,
+                               std::vector<std::pair<std::string, std::string>>& headers);
 
     // Whether the address is one the client will fetch: http:// or https:// (any letter case).
     static bool IsHttpAddress(std::string_view url);
@@ -124,7 +143,12 @@ class HttpClient {
 
     void StartWorkerLocked();
     void WorkerLoop();
-    void AddTransfer(std::shared_ptr<HttpRequest> request, const Timeouts& timeouts);
+    struct Settings {
+        Timeouts timeouts;
+        uint64_t maxBodyBytes = kDefaultMaxBodyBytes;
+        std::string caFile;
+    };
+    void AddTransfer(std::shared_ptr<HttpRequest> request, const Settings& settings);
     void EndTransfer(Transfer& transfer, int curlCode);
     void EndCancelled();
 
@@ -132,11 +156,11 @@ class HttpClient {
     std::thread worker_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::vector<std::pair<std::shared_ptr<HttpRequest>, Timeouts>> incoming_;
+    std::vector<std::pair<std::shared_ptr<HttpRequest>, Settings>> incoming_;
     std::vector<std::unique_ptr<Transfer>> active_;  // worker thread only
     std::atomic<bool> stop_{false};
     std::atomic<size_t> pending_{0};
-    Timeouts timeouts_;
+    Settings settings_;
 };
 
 }  // namespace Quillon::Kestrel::Util

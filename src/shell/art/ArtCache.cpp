@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -17,8 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kSpriteMagic[8] = {'T', 'R', 'L', 'S', 'P', 'R', '1', '\n'};
-constexpr char kSoundMagic[8] = {'T', 'R', 'L', 'S', 'N', 'D', '1', '\n'};
+// Version 2 added the checksum over the names and the pixels or samples.
+constexpr char kSpriteMagic[8] = {'T', 'R', 'L', 'S', 'P', 'R', '2', '\n'};
+constexpr char kSoundMagic[8] = {'T', 'R', 'L', 'S', 'N', 'D', '2', '\n'};
 constexpr uint32_t kMaxSide = 4096;
 constexpr uint32_t kMaxSamples = 44100u * 2u * 120u;  // two minutes of stereo
 constexpr size_t kKeptRevisions = 3;
@@ -32,13 +34,82 @@ struct SpriteHeader {
     float border[4];
     uint8_t opaque, smooth, reserved[2];
     uint16_t spriteNameLength, textureNameLength;
+    uint32_t reserved2;
+    uint64_t checksum;  // Checksum() over the two names and the pixel rows
 };
 
 struct SoundHeader {
     char magic[8];
     uint32_t samples;
     uint16_t nameLength, reserved;
+    uint64_t checksum;  // Checksum() over the name and the samples
 };
+
+// A fast 64-bit checksum, eight bytes a step: a flipped bit anywhere changes it. The result does
+// not depend on how the bytes are split between calls.
+class Checksum {
+  public:
+    void Add(const void* data, size_t n) {
+        const auto* p = static_cast<const uint8_t*>(data);
+        total_ += n;
+        if (pending_ != 0) {
+            const size_t take = std::min(n, sizeof buffer_ - pending_);
+            std::memcpy(buffer_ + pending_, p, take);
+            pending_ += take, p += take, n -= take;
+            if (pending_ < sizeof buffer_) return;
+            h_ = Mix(h_, Word(buffer_));
+            pending_ = 0;
+        }
+        for (; n >= 8; n -= 8, p += 8) h_ = Mix(h_, Word(p));
+        std::memcpy(buffer_, p, n);
+        pending_ = n;
+    }
+    uint64_t Value() const {
+        uint64_t h = h_;
+        if (pending_ != 0) {
+            uint8_t last[8] = {};  // the last bytes, padded with zeros
+            std::memcpy(last, buffer_, pending_);
+            h = Mix(h, Word(last));
+        }
+        h = Mix(h, total_);
+        return h ^ (h >> 29);
+    }
+
+  private:
+    static uint64_t Word(const uint8_t* p) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        return word;
+    }
+    static uint64_t Mix(uint64_t h, uint64_t word) {
+        h ^= word * 0x9E3779B97F4A7C15ull;
+        return ((h << 31) | (h >> 33)) * 0xBF58476D1CE4E5B9ull;
+    }
+    uint64_t h_ = 0x243F6A8885A308D3ull;
+    uint64_t total_ = 0;
+    uint8_t buffer_[8] = {};
+    size_t pending_ = 0;
+};
+
+bool Finite(float v, float limit) {
+    return std::isfinite(v) && v >= -limit && v <= limit;
+}
+
+// Every field read back lies in range against the picture it describes (a damaged file must not
+// reach the drawing code with a rectangle past the pixels or a border of 1e30).
+bool SaneSpriteFields(const SpriteHeader& h) {
+    const int64_t w = h.width, ht = h.height;
+    const int64_t rx = h.rect[0], ry = h.rect[1], rw = h.rect[2], rh = h.rect[3];
+    const bool wholeTexture = rx == 0 && ry == 0 && rw == 0 && rh == 0;
+    if (!wholeTexture && (rx < 0 || ry < 0 || rw <= 0 || rh <= 0 || rx + rw > w || ry + rh > ht))
+        return false;
+    const float side = static_cast<float>(wholeTexture ? std::max(w, ht) : std::max(rw, rh));
+    if (!Finite(h.pivot[0], 1000) || !Finite(h.pivot[1], 1000)) return false;
+    if (!std::isfinite(h.pixelsPerUnit) || h.pixelsPerUnit <= 0 || h.pixelsPerUnit > 1e6f) return false;
+    for (float b : h.border)
+        if (!std::isfinite(b) || b < 0 || b > side) return false;
+    return h.opaque <= 1 && h.smooth <= 1;
+}
 
 struct State {
     std::mutex mutex;
@@ -117,7 +188,7 @@ ReadResult ReadSprite(const std::string& path, engine::Sprite& out) {
     SpriteHeader h{};
     if (!in.Read(&h, sizeof h) || std::memcmp(h.magic, kSpriteMagic, sizeof h.magic) != 0)
         return ReadResult::Damaged;
-    if (h.width == 0 || h.height == 0 || h.width > kMaxSide || h.height > kMaxSide)
+    if (h.width == 0 || h.height == 0 || h.width > kMaxSide || h.height > kMaxSide || !SaneSpriteFields(h))
         return ReadResult::Damaged;
     std::string spriteName(h.spriteNameLength, '\0'), textureName(h.textureNameLength, '\0');
     if (!in.Read(spriteName.data(), spriteName.size()) || !in.Read(textureName.data(), textureName.size()))
@@ -127,13 +198,19 @@ ReadResult ReadSprite(const std::string& path, engine::Sprite& out) {
     uint8_t* pixels = tex->Pixels();
     const size_t row = static_cast<size_t>(h.width) * 4;
     const size_t pitch = static_cast<size_t>(tex->pitch());
+    Checksum sum;
+    sum.Add(spriteName.data(), spriteName.size());
+    sum.Add(textureName.data(), textureName.size());
     if (pitch == row) {
         if (!in.Read(pixels, row * h.height)) return ReadResult::Damaged;
+        sum.Add(pixels, row * h.height);
     } else {
-        for (uint32_t y = 0; y < h.height; ++y)
+        for (uint32_t y = 0; y < h.height; ++y) {
             if (!in.Read(pixels + y * pitch, row)) return ReadResult::Damaged;
+            sum.Add(pixels + y * pitch, row);
+        }
     }
-    if (!in.AtEnd()) return ReadResult::Damaged;
+    if (!in.AtEnd() || sum.Value() != h.checksum) return ReadResult::Damaged;
     tex->MarkDirty();
     tex->SetOpaque(h.opaque != 0);
     tex->SetSmooth(h.smooth != 0);
@@ -162,11 +239,24 @@ void WriteSprite(const std::string& path, const engine::Sprite& s) {
     h.smooth = t.Smooth() ? 1 : 0;
     h.spriteNameLength = static_cast<uint16_t>(s.name.size());
     h.textureNameLength = static_cast<uint16_t>(t.name().size());
+    const size_t row = static_cast<size_t>(t.width()) * 4;
+    Checksum sum;
+    sum.Add(s.name.data(), s.name.size());
+    sum.Add(t.name().data(), t.name().size());
+    if (static_cast<size_t>(t.pitch()) == row) {
+        sum.Add(t.Pixels(), row * static_cast<size_t>(t.height()));
+    } else {
+        for (int y = 0; y < t.height(); ++y)
+            sum.Add(t.Pixels() + static_cast<size_t>(y) * static_cast<size_t>(t.pitch()), row);
+    }
+    h.checksum = sum.Value();
+    // A sprite whose own fields would be refused on reading is not written (it would be drawn again
+    // on every start).
+    if (!SaneSpriteFields(h)) return;
     WriteAtomically(path, [&](File& out) {
         if (!out.Write(&h, sizeof h) || !out.Write(s.name.data(), s.name.size()) ||
             !out.Write(t.name().data(), t.name().size()))
             return false;
-        const size_t row = static_cast<size_t>(t.width()) * 4;
         for (int y = 0; y < t.height(); ++y)
             if (!out.Write(t.Pixels() + static_cast<size_t>(y) * static_cast<size_t>(t.pitch()), row))
                 return false;
@@ -186,6 +276,10 @@ ReadResult ReadSound(const std::string& path, std::shared_ptr<engine::AudioClip>
     if (!in.Read(name.data(), name.size()) || !in.Read(pcm.data(), pcm.size() * sizeof(int16_t)) ||
         !in.AtEnd())
         return ReadResult::Damaged;
+    Checksum sum;
+    sum.Add(name.data(), name.size());
+    sum.Add(pcm.data(), pcm.size() * sizeof(int16_t));
+    if (sum.Value() != h.checksum) return ReadResult::Damaged;
     out = engine::AudioClip::FromPcm(std::move(name), std::move(pcm));
     return ReadResult::Ok;
 }
@@ -197,6 +291,10 @@ void WriteSound(const std::string& path, const engine::AudioClip& clip) {
     std::memcpy(h.magic, kSoundMagic, sizeof h.magic);
     h.samples = static_cast<uint32_t>(pcm.size());
     h.nameLength = static_cast<uint16_t>(clip.name().size());
+    Checksum sum;
+    sum.Add(clip.name().data(), clip.name().size());
+    sum.Add(pcm.data(), pcm.size() * sizeof(int16_t));
+    h.checksum = sum.Value();
     WriteAtomically(path, [&](File& out) {
         return out.Write(&h, sizeof h) && out.Write(clip.name().data(), clip.name().size()) &&
                out.Write(pcm.data(), pcm.size() * sizeof(int16_t));

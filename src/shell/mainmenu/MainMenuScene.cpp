@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/io/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -298,6 +299,13 @@ MainMenuCanvas* BuildMainMenuCanvas(GameObject& canvas) {
     sub.bold = true;
     sub.color = {1, 1, 1, 0.85f};
     UiKit::Label(&canvas, "Subtitle", {600, 44}, {0, 236}, sub, "mainmenu.subtitle");
+    if (engine::Prefs().IsReadOnly()) {
+        // The store could only be read: the progress shows, and the player is told it is not saved.
+        LabelStyle notice = UiKit::MenuText(24);
+        notice.wrap = true;
+        notice.color = {1.0f, 0.86f, 0.45f, 1.0f};
+        UiKit::Label(&canvas, "CannotSaveNotice", {640, 90}, {0, -362}, notice, "mainmenu.cannotsave");
+    }
 
     GameObject* keys = UiKit::Node(&canvas, "Difficulty", {600, 560}, {0, -20});
     menu->scoreEasy_ = DifficultyKey(keys, "EasyButton", 150, Palette::Green, "mainmenu.easy");

@@ -1,0 +1,48 @@
+#include "engine/io/FileWrite.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+bool Failed(std::string* error, const char* step, int code) {
+    if (error) *error = std::string(step) + ": " + std::strerror(code);
+    return false;
+}
+
+}  // namespace
+
+bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string* error) {
+    if (path.empty()) return Failed(error, "no file name", EINVAL);
+    const std::string temp = path + ".tmp" + std::to_string(::getpid());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return Failed(error, "cannot create the file", errno);
+    size_t done = 0;
+    int code = 0;
+    const char* step = nullptr;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            code = n < 0 ? errno : ENOSPC;
+            step = "cannot write the file";
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (!step && ::fsync(fd) != 0) code = errno, step = "cannot flush the file to the disk";
+    if (::close(fd) != 0 && !step) code = errno, step = "cannot close the file";
+    if (!step && std::rename(temp.c_str(), path.c_str()) != 0) code = errno, step = "cannot rename the file";
+    if (step) {
+        ::unlink(temp.c_str());
+        return Failed(error, step, code);
+    }
+    return true;
+}
+
+}  // namespace engine
