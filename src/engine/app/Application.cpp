@@ -1,4 +1,5 @@
 #include "engine/app/Application.h"
+#include "engine/core/Format.h"
 
 #include <algorithm>
 #include <cctype>
@@ -51,22 +52,6 @@ bool ParseUnsigned(std::string_view text, uint64_t& out) {
 
 // The longest run --seconds may ask for: a year.
 constexpr double kLongestRun_sec = 365.0 * 86400.0;
-
-// A value shown in a message exactly as given (control bytes written out).
-std::string Shown(std::string_view v) {
-    std::string out;
-    for (unsigned char ch : v) {
-        if (ch < 0x20 || ch == 0x7F) {
-            static const char* hex = "0123456789abcdef";
-            out += "\\x";
-            out += hex[ch >> 4];
-            out += hex[ch & 15];
-        } else {
-            out += static_cast<char>(ch);
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -146,14 +131,14 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         } else if (arg == "--fixed-dt") {
             if (!value(v)) return result;
             if (!ParseDouble(v, o.fixedDt_sec) || o.fixedDt_sec <= 0.0 || o.fixedDt_sec > 1.0) {
-                result.error = "--fixed-dt needs seconds between 0 and 1, not '" + Shown(v) + "'";
+                result.error = "--fixed-dt needs seconds between 0 and 1, not '" + ShownText(v) + "'";
                 return result;
             }
         } else if (arg == "--seconds") {
             if (!value(v)) return result;
             if (!ParseDouble(v, o.seconds) || o.seconds <= 0.0 || o.seconds > kLongestRun_sec) {
                 result.error =
-                    "--seconds needs a positive number of seconds up to a year, not '" + Shown(v) + "'";
+                    "--seconds needs a positive number of seconds up to a year, not '" + ShownText(v) + "'";
                 return result;
             }
         } else if (arg == "--seed") {
@@ -161,12 +146,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             uint64_t seed = 0;
             if (!ParseUnsigned(v, seed)) {
                 result.error =
-                    "--seed needs a whole number from 0 to 18446744073709551615, not '" + Shown(v) + "'";
+                    "--seed needs a whole number from 0 to 18446744073709551615, not '" + ShownText(v) + "'";
                 return result;
             }
             o.seed = seed;
         } else {
-            result.error = "unknown option '" + Shown(arg) + "'";
+            result.error = "unknown option '" + ShownText(arg) + "'";
             return result;
         }
     }

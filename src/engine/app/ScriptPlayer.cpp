@@ -1,4 +1,5 @@
 #include "engine/app/ScriptPlayer.h"
+#include "engine/core/Format.h"
 
 #include <cerrno>
 #include <cmath>
@@ -26,22 +27,6 @@ bool ParseFloat(const std::string& s, float& out) {
 // The longest wait a script may ask for: a day of game time.
 constexpr float kLongestWait_sec = 86400.0f;
 
-// A word of the script as it can be shown in a message: NUL and other control bytes written out.
-std::string Printable(const std::string& s) {
-    std::string out;
-    for (unsigned char ch : s) {
-        if (ch < 0x20 || ch == 0x7F) {
-            static const char* hex = "0123456789abcdef";
-            out += "\\x";
-            out += hex[ch >> 4];
-            out += hex[ch & 15];
-        } else {
-            out += static_cast<char>(ch);
-        }
-    }
-    return out;
-}
-
 bool ParseInt(const std::string& s, int& out) {
     if (s.find('\0') != std::string::npos) return false;
     char* end = nullptr;
@@ -58,7 +43,7 @@ std::string CheckShape(const ScriptPlayer::Command& c) {
     if (c.verb == "wait") {
         if (n != 1 || !ParseFloat(c.args[0], f) || f < 0 || f > kLongestWait_sec)
             return "wait needs seconds from 0 to " + std::to_string(static_cast<int>(kLongestWait_sec)) +
-                   (n == 1 ? ", not '" + Printable(c.args[0]) + "'" : std::string());
+                   (n == 1 ? ", not '" + ShownText(c.args[0]) + "'" : std::string());
     } else if (c.verb == "call") {
         if (n < 1 || n > 2) return "call needs Class.Operation and at most one number";
         const size_t dot = c.args[0].find('.');
@@ -71,11 +56,11 @@ std::string CheckShape(const ScriptPlayer::Command& c) {
     } else if (c.verb == "key" || c.verb == "screenshot" || c.verb == "dump") {
         if (n != 1) return c.verb + " needs one argument";
         if (c.args[0].find('\0') != std::string::npos)
-            return c.verb + " needs a name without NUL bytes, not '" + Printable(c.args[0]) + "'";
+            return c.verb + " needs a name without NUL bytes, not '" + ShownText(c.args[0]) + "'";
     } else if (c.verb == "quit") {
         if (n != 0) return "quit takes nothing";
     } else {
-        return "unknown command '" + Printable(c.verb) + "'";
+        return "unknown command '" + ShownText(c.verb) + "'";
     }
     return {};
 }
@@ -180,7 +165,7 @@ bool ScriptPlayer::Execute(const Command& c, std::string& error) {
     }
     if (c.verb == "key") {
         if (!hooks_.key || !hooks_.key(c.args[0])) {
-            error = "unknown key '" + Printable(c.args[0]) + "'";
+            error = "unknown key '" + ShownText(c.args[0]) + "'";
             return false;
         }
         return true;
@@ -188,7 +173,7 @@ bool ScriptPlayer::Execute(const Command& c, std::string& error) {
     if (c.verb == "screenshot" || c.verb == "dump") {
         auto& hook = c.verb == "screenshot" ? hooks_.screenshot : hooks_.dump;
         if (!hook || !hook(c.args[0])) {
-            error = "could not write " + Printable(c.args[0]);
+            error = "could not write " + ShownText(c.args[0]);
             return false;
         }
         return true;
@@ -197,7 +182,7 @@ bool ScriptPlayer::Execute(const Command& c, std::string& error) {
         app_.Quit(0);
         return true;
     }
-    error = "unknown command '" + Printable(c.verb) + "'";
+    error = "unknown command '" + ShownText(c.verb) + "'";
     return false;
 }
 

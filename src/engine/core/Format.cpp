@@ -689,4 +689,20 @@ FormatResult CompositeFormat(std::string_view format, std::span<const FormatValu
     return FormatResult::Success(std::move(out));
 }
 
+std::string ShownText(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (const unsigned char ch : text) {
+        if (ch < 0x20 || ch == 0x7F) {
+            out += "\\x";
+            out += kHex[ch >> 4];
+            out += kHex[ch & 15];
+        } else {
+            out += static_cast<char>(ch);
+        }
+    }
+    return out;
+}
+
 }  // namespace engine

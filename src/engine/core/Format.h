@@ -75,4 +75,7 @@ struct FormatResult {
 // its value fail with FormatErrorKind::Format.
 FormatResult CompositeFormat(std::string_view format, std::span<const FormatValue> args);
 
+// `text` as it can be shown in a message: NUL and the other control bytes written out as \xNN.
+std::string ShownText(std::string_view text);
+
 }  // namespace engine
