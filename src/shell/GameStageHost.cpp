@@ -109,6 +109,29 @@ bool GameStageHost::IsSoundPlaying(StageSound sound) {
     return s && s->isPlaying();
 }
 
+void GameStageHost::PlayEffect(StageEffect effect, int step) {
+    SoundManager* sm = Current().soundManager;
+    if (!sm) return;
+    switch (effect) {
+        case StageEffect::RowClear:
+            return SoundManager::Play(sm->rowClear);
+        case StageEffect::ChainStep:
+            return sm->PlayChainStep(step);
+        case StageEffect::GoldRing:
+            return SoundManager::Play(sm->goldRing);
+        case StageEffect::LevelUp:
+            return SoundManager::Play(sm->levelUp);
+        case StageEffect::Danger:
+            return SoundManager::Play(sm->danger);
+        case StageEffect::Overflow:
+            return SoundManager::Play(sm->overflow);
+        case StageEffect::GameOver:
+            return SoundManager::Play(sm->gameOver);
+        case StageEffect::NewBest:
+            return SoundManager::Play(sm->newBest);
+    }
+}
+
 void GameStageHost::ChangeSceneToMainMenu() {
     const Links& l = Current();
     if (l.changeSceneToMainMenu) {
