@@ -98,6 +98,9 @@ void GameStageHost::SendEvent(const StageEvent& event) {
 }
 
 void GameStageHost::PlaySound(StageSound sound) {
+    // The stage's tune takes over from the menus'.
+    if (sound == StageSound::GameStageBGM && Current().soundManager)
+        SoundManager::Stop(Current().soundManager->menuBGM);
     SoundManager::Play(Source(Current().soundManager, sound));
 }
 void GameStageHost::StopSound(StageSound sound) {
