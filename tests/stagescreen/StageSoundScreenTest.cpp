@@ -179,4 +179,73 @@ TEST_F(StageSoundTest, TheEffectsVolumeSilencesTheEventSounds) {
     EXPECT_EQ(sound_->menuBGM->outputAudioMixerGroup, audio_->musicGroup());
 }
 
+// Which sound the screen asks the host for at each event (no device needed).
+class StageEventSoundTest : public StageScreenTest {
+  protected:
+    void SetUp() override {
+        engine::Random::Seed(5);
+        host.SetLevels(LevelDifficulty::Easy, {MakeLevel(1, 10, 5, 8, 1, 1.0f, 1.0f, 10),
+                                               MakeLevel(2, 20, 5, 8, 1, 1.2f, 2.0f, 10)});
+    }
+    int Count(StageEffect effect) const {
+        int n = 0;
+        for (const auto& e : host.effects) n += e.first == effect ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(StageEventSoundTest, AColumnWarnsOnceWhenItIsTwoRingsFromOverflowing) {
+    StartPlay();
+    // Ring type 1 never comes in a one-kind level, so no row of one colour forms over it.
+    for (int ring = 1; ring <= 7; ++ring) {
+        Fill(0, {1});
+        EXPECT_EQ(Count(StageEffect::Danger), ring >= 6 ? 1 : 0) << ring << " rings of 8";
+    }
+}
+
+TEST_F(StageEventSoundTest, AnOverflowingColumnSoundsWhenTheGameFails) {
+    StartPlay();
+    Fill(0, {1, 1, 1, 1, 1, 1, 1, 1});
+    EXPECT_EQ(Count(StageEffect::Overflow), 0);
+    for (int f = 0; f < 1200 && stage->State() != StageState::SS_Fail; ++f) Frame();
+    ASSERT_EQ(stage->State(), StageState::SS_Fail);
+    EXPECT_EQ(Count(StageEffect::Overflow), 1);
+}
+
+TEST_F(StageEventSoundTest, AGoldRingSoundsWhenItsRowIsCleared) {
+    StartPlay();
+    for (int i = 0; i < 5; ++i) Fill(i, {0});
+    B(2)->torusList().front()->SetIsGold(true);
+    stage->CheckHorizontalLineThenChangeState();
+    EXPECT_EQ(Count(StageEffect::GoldRing), 0) << "the ring is paid when its row goes, half a second later";
+    RunFor(0.6);
+    EXPECT_EQ(Count(StageEffect::GoldRing), 1);
+    EXPECT_EQ(Count(StageEffect::RowClear), 1);
+}
+
+struct EndCase {
+    int score;
+    int best;
+    StageEffect sound;
+};
+
+class StageEndSoundTest : public StageEventSoundTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(StageEndSoundTest, TheGameOverWindowSoundsANewBestOnlyForPointsAboveTheBest) {
+    StartPlay();
+    host.bestScore = GetParam().best;
+    stage->stageData()->Score = GetParam().score;
+    stage->ChangeState(StageState::SS_GameOver);
+    Frame();
+    ASSERT_EQ(host.effects.size(), 1u);
+    EXPECT_EQ(host.effects.back().first, GetParam().sound);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, StageEndSoundTest,
+                         ::testing::Values(EndCase{0, 0, StageEffect::GameOver},
+                                           EndCase{500, 1000, StageEffect::GameOver},
+                                           EndCase{1000, 1000, StageEffect::GameOver},
+                                           EndCase{1500, 1000, StageEffect::NewBest},
+                                           EndCase{10, 0, StageEffect::NewBest}));
+
 }  // namespace
