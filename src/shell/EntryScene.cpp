@@ -1,6 +1,5 @@
 #include "shell/EntryScene.h"
 
-#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "platform/ads/RewardedAdOverlay.h"
 #include "progress/LoadSave.h"
@@ -11,19 +10,6 @@
 #include "shell/GameRoots.h"
 #include "shell/ResourceManager.h"
 #include "shell/SoundManager.h"
-
-namespace {
-
-engine::AudioSource* MakeSource(engine::GameObject& parent, const char* name, engine::AudioMixerGroup* group,
-                                bool loop) {
-    engine::GameObject* holder = engine::GameObject::Create(name, &parent);
-    auto* source = holder->AddComponent<engine::AudioSource>();
-    source->outputAudioMixerGroup = group;
-    source->loop = loop;
-    return source;
-}
-
-}  // namespace
 
 void BuildEntryScene(engine::Scene&) {
     GameRoots& roots = GameRoots::Require("The entry scene");
@@ -38,10 +24,7 @@ void BuildEntryScene(engine::Scene&) {
     engine::GameObject* resources = engine::GameObject::Create("Resource Manager");
     auto* rm = resources->AddComponent<ResourceManager>();
     auto* sound = resources->AddComponent<SoundManager>();
-    sound->gameStageBGM = MakeSource(*resources, "GameStageBGM", audio->musicGroup(), true);
-    sound->normalButtonClick = MakeSource(*resources, "NormalButtonClick", audio->effectGroup(), false);
-    sound->tick = MakeSource(*resources, "Tick", audio->effectGroup(), false);
-    sound->tock = MakeSource(*resources, "Tock", audio->effectGroup(), false);
+    sound->MakeSources(audio->musicGroup(), audio->effectGroup());
     rm->soundManager_ = sound;
     FillGameArt(*rm);
 

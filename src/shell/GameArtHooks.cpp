@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/render/Sprite.h"
 #include "shell/ResourceManager.h"
 #include "shell/SoundManager.h"
@@ -22,13 +21,5 @@ void FillGameArt(ResourceManager& resources) {
 
     SoundManager* sound = resources.Sound();
     if (!sound) return;
-    GameSounds& sounds = GameSounds::Instance();
-    if (sound->gameStageBGM) {
-        sound->gameStageBGM->clip = sounds.stageTune;
-        sound->gameStageBGM->loop = true;
-        sound->gameStageBGM->volume = 0.7f;
-    }
-    if (sound->normalButtonClick) sound->normalButtonClick->clip = sounds.buttonClick;
-    if (sound->tick) sound->tick->clip = sounds.tick;
-    if (sound->tock) sound->tock->clip = sounds.tock;
+    sound->SetClips(GameSounds::Instance());
 }

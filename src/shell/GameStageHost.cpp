@@ -98,6 +98,9 @@ void GameStageHost::SendEvent(const StageEvent& event) {
 }
 
 void GameStageHost::PlaySound(StageSound sound) {
+    // The stage's tune takes over from the menus'.
+    if (sound == StageSound::GameStageBGM && Current().soundManager)
+        SoundManager::Stop(Current().soundManager->menuBGM);
     SoundManager::Play(Source(Current().soundManager, sound));
 }
 void GameStageHost::StopSound(StageSound sound) {
@@ -107,6 +110,29 @@ void GameStageHost::StopSound(StageSound sound) {
 bool GameStageHost::IsSoundPlaying(StageSound sound) {
     engine::AudioSource* s = Source(Current().soundManager, sound);
     return s && s->isPlaying();
+}
+
+void GameStageHost::PlayEffect(StageEffect effect, int step) {
+    SoundManager* sm = Current().soundManager;
+    if (!sm) return;
+    switch (effect) {
+        case StageEffect::RowClear:
+            return SoundManager::Play(sm->rowClear);
+        case StageEffect::ChainStep:
+            return sm->PlayChainStep(step);
+        case StageEffect::GoldRing:
+            return SoundManager::Play(sm->goldRing);
+        case StageEffect::LevelUp:
+            return SoundManager::Play(sm->levelUp);
+        case StageEffect::Danger:
+            return SoundManager::Play(sm->danger);
+        case StageEffect::Overflow:
+            return SoundManager::Play(sm->overflow);
+        case StageEffect::GameOver:
+            return SoundManager::Play(sm->gameOver);
+        case StageEffect::NewBest:
+            return SoundManager::Play(sm->newBest);
+    }
 }
 
 void GameStageHost::ChangeSceneToMainMenu() {

@@ -45,6 +45,7 @@ class GameStageHost : public StageHost {
     void PlaySound(StageSound sound) override;
     void StopSound(StageSound sound) override;
     bool IsSoundPlaying(StageSound sound) override;
+    void PlayEffect(StageEffect effect, int step) override;
     void ChangeSceneToMainMenu() override;
 
   private:

@@ -120,6 +120,7 @@ bool Bucket::AddToTop(Torus* torus) {
     torusList_.push_back(torus);
     // The landing ring is no longer falling, whatever the row check does next.
     if (movingTorus_ == torus) movingTorus_ = nullptr;
+    if (capacity_ - Count() == 2 && stageManager_->uiCanvas) stageManager_->uiCanvas->ColumnInDanger(Id);
     stageManager_->CheckHorizontalLineThenChangeState();
     return true;
 }
@@ -261,6 +262,7 @@ bool Bucket::RemoveAt(int index) {
         if (StageResultData* result = stageManager_->stageData()) {
             result->AddGainGold(CD().gainGoldByTorus * difficulty);
         }
+        if (stageManager_->uiCanvas) stageManager_->uiCanvas->GoldRingCollected(Id);
         if (gainGoldPref.IsValid()) {
             const engine::Vector3 at = torus->transform().Position();
             if (engine::GameObject* fx = gainGoldPref.Instantiate(nullptr)) {

@@ -312,6 +312,7 @@ void GameStageManager::GameOver(GameOverReason reason, int bucketIndex) {
             doGame_ = false;
             break;
         case GameOverReason::Failure:
+            if (uiCanvas) uiCanvas->ColumnOverflowed(bucketIndex);
             ChangeState(StageState::SS_Fail);
             StartRoutine(ShowFxFailedBucket(bucketIndex));
             break;

@@ -31,6 +31,9 @@ struct StageEvent {
 // The shared audio sources the stage plays.
 enum class StageSound { GameStageBGM, Tick, Tock, NormalButtonClick };
 
+// The one-off sounds of a game's events, played by the stage's screen.
+enum class StageEffect { RowClear, ChainStep, GoldRing, LevelUp, Danger, Overflow, GameOver, NewBest };
+
 class StageHost {
   public:
     virtual ~StageHost() = default;
@@ -59,6 +62,9 @@ class StageHost {
     virtual void PlaySound(StageSound sound) = 0;
     virtual void StopSound(StageSound sound) = 0;
     virtual bool IsSoundPlaying(StageSound sound) = 0;
+    // The sound of a game's event; `step` is the chain step of ChainStep (2 for the second row of a
+    // chain, higher rising). Silent by default.
+    virtual void PlayEffect(StageEffect /*effect*/, int /*step*/ = 0) {}
 
     // Records the main menu as the current scene and loads it.
     virtual void ChangeSceneToMainMenu() = 0;

@@ -31,6 +31,12 @@ class IStageUiCanvas {
     // A move on the bucket of this column was refused (a second move during its re-alignment, a
     // move during a row check): the screen gives the refusal's feedback. Nothing by default.
     virtual void MoveRefused(int /*bucketIndex*/) {}
+    // A gold ring of this column was cleared with its row. Nothing by default.
+    virtual void GoldRingCollected(int /*bucketIndex*/) {}
+    // A ring landed and left this column two rings from overflowing. Nothing by default.
+    virtual void ColumnInDanger(int /*bucketIndex*/) {}
+    // A ring found no room in this column: the game fails. Nothing by default.
+    virtual void ColumnOverflowed(int /*bucketIndex*/) {}
     // The states the continue and game-over windows report back to.
     virtual void SetContinueState(GameStageManager::StateContinue* state) = 0;
     virtual void SetGameOverState(GameStageManager::StateGameOver* state) = 0;

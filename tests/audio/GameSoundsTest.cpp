@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Runtime.h"
@@ -31,14 +33,81 @@ TEST(GameSoundsTest, EveryClipIsAudibleAndShort) {
     EXPECT_GT(Peak(*s.stageTune), 0.5f);
 }
 
-TEST(GameSoundsTest, TheTuneLoopsWithoutAJump) {
-    const GameSounds::Installation installed;
-    const auto& pcm = GameSounds::Instance().stageTune->pcm();
-    ASSERT_GT(pcm.size(), 8u);
-    // The last and first frames are near silence on both channels, so the loop does not click.
-    for (size_t k : {size_t{0}, size_t{1}, pcm.size() - 2, pcm.size() - 1})
-        EXPECT_LT(std::abs(pcm[k]), 1200) << k;
+// How often the clip crosses zero in a second: its pitch, near enough for clips of one voice.
+float Crossings(const engine::AudioClip& c) {
+    const auto& pcm = c.pcm();
+    int n = 0;
+    for (size_t i = 1; i < pcm.size(); ++i) n += (pcm[i - 1] < 0) != (pcm[i] < 0) ? 1 : 0;
+    return n / c.length();
 }
+
+TEST(GameSoundsTest, EveryEventHasAnAudibleShortSoundThatStartsAndEndsSilent) {
+    const GameSounds::Installation installed;
+    GameSounds& s = GameSounds::Instance();
+    std::vector<const engine::AudioClip*> clips = {s.rowClear.get(), s.goldRing.get(),   s.levelUp.get(),
+                                                   s.danger.get(),   s.overflow.get(),   s.gameOver.get(),
+                                                   s.newBest.get(),  s.windowOpen.get(), s.windowClose.get()};
+    ASSERT_EQ(s.chainSteps.size(), static_cast<size_t>(GameSounds::kChainSteps));
+    for (const auto& c : s.chainSteps) clips.push_back(c.get());
+    for (const engine::AudioClip* c : clips) {
+        ASSERT_NE(c, nullptr);
+        EXPECT_GT(Peak(*c), 0.3f) << c->name();
+        EXPECT_LE(c->length(), 1.5f) << c->name();
+        // No click at either end: the first and last samples are near silence.
+        const auto& pcm = c->pcm();
+        EXPECT_LT(std::abs(pcm.front()), 1200) << c->name();
+        EXPECT_LT(std::abs(pcm.back()), 1200) << c->name();
+    }
+    // Window sounds are brief enough to play on every open and close.
+    EXPECT_LT(s.windowOpen->length(), 0.2f);
+    EXPECT_LT(s.windowClose->length(), 0.2f);
+}
+
+TEST(GameSoundsTest, EachChainStepSoundsHigherThanTheOneBefore) {
+    const GameSounds::Installation installed;
+    GameSounds& s = GameSounds::Instance();
+    float previous = Crossings(*s.rowClear);
+    for (int lines = 2; lines < 2 + GameSounds::kChainSteps; ++lines) {
+        const float pitch = Crossings(*s.ChainStep(lines));
+        EXPECT_GT(pitch, previous * 1.1f) << "chain step " << lines;
+        previous = pitch;
+    }
+    // A longer chain than there are steps keeps the highest; below two lines the lowest stands in.
+    EXPECT_EQ(s.ChainStep(40), s.chainSteps.back());
+    EXPECT_EQ(s.ChainStep(1), s.chainSteps.front());
+}
+
+class TuneTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TuneTest, LastsAMinuteOrItsLengthAndLoopsWithoutAJump) {
+    const GameSounds::Installation installed;
+    GameSounds& s = GameSounds::Instance();
+    const bool stage = std::string(GetParam()) == "stage";
+    const engine::AudioClip& tune = stage ? *s.stageTune : *s.menuTune;
+    EXPECT_NEAR(tune.length(), stage ? GameSounds::kTuneSeconds : GameSounds::kMenuTuneSeconds, 0.01f);
+    if (stage) {
+        EXPECT_GE(tune.length(), 60.0f);
+    }
+    EXPECT_GT(Peak(tune), 0.5f);
+    const auto& pcm = tune.pcm();
+    ASSERT_GT(pcm.size(), 8u);
+    // The loop's last frame and its first join without a jump on either channel, and both are near
+    // silence, so the repeat does not click.
+    for (size_t ch : {size_t{0}, size_t{1}}) {
+        const int first = pcm[ch];
+        const int last = pcm[pcm.size() - 2 + ch];
+        EXPECT_LT(std::abs(last - first), 600) << "channel " << ch;
+        EXPECT_LT(std::abs(first), 1200) << "channel " << ch;
+        EXPECT_LT(std::abs(last), 1200) << "channel " << ch;
+    }
+    // No sample-to-sample jump anywhere near the seam either (the last tenth of a second).
+    int jump = 0;
+    for (size_t i = pcm.size() - 2 * 4410; i + 2 < pcm.size(); ++i)
+        jump = std::max(jump, std::abs(pcm[i + 2] - pcm[i]));
+    EXPECT_LT(jump, 6000);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameSoundsTest, TuneTest, ::testing::Values("stage", "menu"));
 
 TEST(GameSoundsTest, EachSwitchSilencesItsBranch) {
     engine::Runtime rt;

@@ -60,6 +60,15 @@ class RecordingUiCanvas : public IStageUiCanvas {
     void ShowHidePausePanel(bool show) override { r_.Add(show ? "ui.ShowPausePanel" : "ui.HidePausePanel"); }
     void ShowGoldGroup() override { r_.Add("ui.ShowGoldGroup"); }
     void MoveRefused(int bucketIndex) override { r_.Add("ui.MoveRefused " + std::to_string(bucketIndex)); }
+    void GoldRingCollected(int bucketIndex) override {
+        r_.Add("ui.GoldRingCollected " + std::to_string(bucketIndex));
+    }
+    void ColumnInDanger(int bucketIndex) override {
+        r_.Add("ui.ColumnInDanger " + std::to_string(bucketIndex));
+    }
+    void ColumnOverflowed(int bucketIndex) override {
+        r_.Add("ui.ColumnOverflowed " + std::to_string(bucketIndex));
+    }
     void SetContinueState(GameStageManager::StateContinue* state) override { r_.continueState = state; }
     void SetGameOverState(GameStageManager::StateGameOver* state) override { r_.gameOverState = state; }
 

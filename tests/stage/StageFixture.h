@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RecordingStageScreen.h"
@@ -61,6 +63,8 @@ class TestStageHost : public StageHost {
     int saves = 0;
     int mainMenuLoads = 0;
     int bestScore = 0;
+    std::vector<std::pair<StageEffect, int>> effects;  // every event sound, with its step
+    std::function<void(StageEffect, int)> onEffect;    // a test's own player of them
 
     void SetLevels(LevelDifficulty d, std::vector<LevelData> rows) {
         LevelGroup& g = table.levelGroupList_.emplace_back();
@@ -101,6 +105,10 @@ class TestStageHost : public StageHost {
         if (sound == StageSound::GameStageBGM) bgmPlaying = false;
     }
     bool IsSoundPlaying(StageSound sound) override { return sound == StageSound::GameStageBGM && bgmPlaying; }
+    void PlayEffect(StageEffect effect, int step) override {
+        effects.emplace_back(effect, step);
+        if (onEffect) onEffect(effect, step);
+    }
     void ChangeSceneToMainMenu() override { ++mainMenuLoads; }
 
     int CountEvents(const std::string& name) const {

@@ -1,6 +1,7 @@
 #include "shell/art/GameSounds.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -86,13 +87,120 @@ float Midi(int note) {
     return 440.0f * std::pow(2.0f, (note - 69) / 12.0f);
 }
 
-// A bright loop in A minor over Am F C G, four bars at 120 beats a minute: bass, pad, arpeggio and
-// light drums. Every note ends inside the loop, so it repeats without a seam.
-std::vector<float> Tune() {
-    const float beat = 60.0f / GameSounds::kTuneBpm;
-    const size_t frames = static_cast<size_t>(GameSounds::kTuneSeconds * kRate);
+// A tone with a fast attack and an exponential decay that reaches silence by `length`: the
+// shape of every short effect below. `f1` glides towards `f2` over the note; `harm` adds the
+// odd harmonics that make it bright.
+void Note(std::vector<float>& s, float start, float length, float f1, float f2, float gain, float decay,
+          float harm = 0.25f) {
+    const size_t a = static_cast<size_t>(start * kRate);
+    const size_t n = static_cast<size_t>(length * kRate);
+    float phase = 0;
+    for (size_t i = 0; i < n && a + i < s.size(); ++i) {
+        const float t = i / kRate;
+        const float f = f1 + (f2 - f1) * (t / length);
+        phase += kTwoPi * f / kRate;
+        const float fade = std::min(1.0f, (length - t) / 0.01f);
+        const float env = std::min(1.0f, t / 0.003f) * std::exp(-t / decay) * fade;
+        s[a + i] +=
+            gain * env * (std::sin(phase) + harm * std::sin(3 * phase) + harm * 0.4f * std::sin(5 * phase));
+    }
+}
+
+// A row of one colour leaves: a bright three-note sparkle. `semitones` lifts it for each chain step.
+std::vector<float> RowClear(int semitones) {
+    auto s = Buffer(0.42f);
+    const float k = std::pow(2.0f, semitones / 12.0f);
+    const float notes[3] = {Midi(84), Midi(88), Midi(91)};
+    for (int i = 0; i < 3; ++i) Note(s, i * 0.05f, 0.3f, notes[i] * k, notes[i] * k, 1.0f, 0.09f, 0.15f);
+    Note(s, 0.0f, 0.4f, Midi(72) * k, Midi(72) * k, 0.5f, 0.12f, 0.0f);
+    Normalize(s, 0.6f);
+    return s;
+}
+
+// A gold ring cleared: the coin's two bright notes.
+std::vector<float> GoldRing() {
+    auto s = Buffer(0.32f);
+    Note(s, 0.0f, 0.07f, Midi(83), Midi(83), 1.0f, 0.05f, 0.5f);
+    Note(s, 0.06f, 0.26f, Midi(88), Midi(88), 1.0f, 0.09f, 0.5f);
+    Normalize(s, 0.55f);
+    return s;
+}
+
+// The next level: a major arpeggio climbing two octaves and a held top note.
+std::vector<float> LevelUp() {
+    auto s = Buffer(0.9f);
+    const int notes[5] = {72, 76, 79, 84, 88};
+    for (int i = 0; i < 5; ++i)
+        Note(s, i * 0.08f, i == 4 ? 0.5f : 0.18f, Midi(notes[i]), Midi(notes[i]), 1.0f, 0.12f);
+    Note(s, 0.32f, 0.55f, Midi(76), Midi(76), 0.5f, 0.2f, 0.1f);
+    Normalize(s, 0.6f);
+    return s;
+}
+
+// A column two rings from overflowing: two low falling pulses.
+std::vector<float> Danger() {
+    auto s = Buffer(0.34f);
+    Note(s, 0.0f, 0.14f, 520, 440, 1.0f, 0.06f, 0.6f);
+    Note(s, 0.17f, 0.15f, 440, 370, 1.0f, 0.06f, 0.6f);
+    Normalize(s, 0.55f);
+    return s;
+}
+
+// A column overflows: a heavy falling buzz with a thud under it.
+std::vector<float> Overflow() {
+    auto s = Buffer(0.6f);
+    Note(s, 0.0f, 0.58f, 330, 110, 1.0f, 0.2f, 0.8f);
+    Note(s, 0.0f, 0.3f, 90, 45, 1.0f, 0.1f, 0.0f);
+    Normalize(s, 0.65f);
+    return s;
+}
+
+// The game is over: a slow minor line falling to rest.
+std::vector<float> GameOver() {
+    auto s = Buffer(1.3f);
+    const int notes[4] = {67, 63, 60, 55};
+    for (int i = 0; i < 4; ++i)
+        Note(s, i * 0.22f, i == 3 ? 0.6f : 0.3f, Midi(notes[i]), Midi(notes[i]), 1.0f, 0.2f);
+    Normalize(s, 0.6f);
+    return s;
+}
+
+// A new best score: a short fanfare, the last chord held.
+std::vector<float> NewBest() {
+    auto s = Buffer(1.2f);
+    const int lead[4] = {72, 72, 76, 79};
+    const float at[4] = {0.0f, 0.12f, 0.24f, 0.36f};
+    for (int i = 0; i < 4; ++i)
+        Note(s, at[i], i == 3 ? 0.8f : 0.11f, Midi(lead[i]), Midi(lead[i]), 1.0f, 0.25f, 0.5f);
+    for (int n : {60, 64, 67, 84}) Note(s, 0.36f, 0.8f, Midi(n), Midi(n), 0.45f, 0.3f, 0.2f);
+    Normalize(s, 0.65f);
+    return s;
+}
+
+// A window opens (a short rising glide) or closes (falling).
+std::vector<float> WindowSwish(bool opening) {
+    auto s = Buffer(0.13f);
+    Note(s, 0.0f, 0.12f, opening ? 600.0f : 1100.0f, opening ? 1100.0f : 600.0f, 1.0f, 0.04f, 0.1f);
+    Normalize(s, 0.4f);
+    return s;
+}
+
+// A looping song: bars of `chords` (three notes each) at `bpm`, with a pad, a bass, an arpeggio
+// whose pattern changes with each pass of the chords, and drums that rest in some passes. Every
+// note ends inside the loop, so it repeats without a seam.
+struct Song {
+    float bpm;
+    int bars;
+    std::vector<std::array<int, 3>> chords;
+    bool drums;
+    float arpGain;
+};
+
+std::vector<float> Render(const Song& song) {
+    const float beat = 60.0f / song.bpm;
+    const float barLen = 4 * beat;
+    const size_t frames = static_cast<size_t>(song.bars * barLen * kRate);
     std::vector<float> L(frames, 0.0f), R(frames, 0.0f);
-    const int chords[4][3] = {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}};
     auto add = [&](float start, float length, float gainL, float gainR, auto&& voice) {
         const size_t a = static_cast<size_t>(start * kRate);
         const size_t n = static_cast<size_t>(length * kRate);
@@ -103,19 +211,20 @@ std::vector<float> Tune() {
         }
     };
     Noise noise;
-    for (int bar = 0; bar < 4; ++bar) {
-        const float t0 = bar * 4 * beat;
-        const int* ch = chords[bar];
-        // Pad: the chord, soft, swelling over the bar.
-        for (int k = 0; k < 3; ++k) {
+    const int cycle = static_cast<int>(song.chords.size());
+    for (int bar = 0; bar < song.bars; ++bar) {
+        const float t0 = bar * barLen;
+        const auto& ch = song.chords[static_cast<size_t>(bar % cycle)];
+        const int pass = bar / cycle;
+        for (int k = 0; k < 3; ++k) {  // pad
             const float f = Midi(ch[k]);
-            add(t0, 4 * beat - 0.02f, 0.07f, 0.07f, [=](float t) {
-                const float env = std::min(1.0f, t / 0.4f) * std::min(1.0f, (4 * beat - 0.02f - t) / 0.3f);
+            add(t0, barLen - 0.02f, 0.07f, 0.07f, [=](float t) {
+                const float env = std::min(1.0f, t / 0.4f) * std::min(1.0f, (barLen - 0.02f - t) / 0.3f);
                 return env * (std::sin(kTwoPi * f * t) + 0.3f * std::sin(kTwoPi * f * 2.003f * t));
             });
         }
-        for (int eighth = 0; eighth < 8; ++eighth) {
-            // Bass: the root on every eighth, an octave jump on the off-beats.
+        for (int eighth = 0; eighth < 8; ++eighth) {  // bass
+            if (!song.drums && eighth % 2) continue;
             const float f = Midi(ch[0] - 24 + ((eighth % 2) ? 12 : 0));
             add(t0 + eighth * beat * 0.5f, beat * 0.45f, 0.28f, 0.28f, [=](float t) {
                 const float ph = std::fmod(f * t, 1.0f);
@@ -123,31 +232,39 @@ std::vector<float> Tune() {
                 return tri * std::min(1.0f, t / 0.004f) * std::exp(-t / 0.16f);
             });
         }
-        for (int step = 0; step < 16; ++step) {
-            // Arpeggio: chord tones up two octaves, panned from side to side.
-            const int note = ch[step % 3] + 12 + ((step / 3) % 2) * 12;
-            const float f = Midi(note);
+        const int steps = (pass % 4 == 3) ? 8 : 16;  // every fourth pass the arpeggio breathes
+        for (int step = 0; step < steps; ++step) {
+            int idx = step % 3;
+            if (pass % 2 == 1) idx = 2 - idx;  // falling on odd passes
+            const int octave = ((step / 3 + pass) % 2) * 12;
+            const float f = Midi(ch[idx] + 12 + octave);
             const float pan = (step % 2) ? 0.7f : 0.3f;
-            add(t0 + step * beat * 0.25f, beat * 0.24f, 0.11f * (1 - pan) * 2, 0.11f * pan * 2, [=](float t) {
-                const float w = std::sin(kTwoPi * f * t) + std::sin(kTwoPi * 3 * f * t) / 3 +
-                                std::sin(kTwoPi * 5 * f * t) / 5;
-                return w * std::min(1.0f, t / 0.003f) * std::exp(-t / 0.06f);
-            });
+            const float len = beat * (16.0f / steps) * 0.24f;
+            add(t0 + step * beat * (4.0f / steps), len, song.arpGain * (1 - pan) * 2, song.arpGain * pan * 2,
+                [=](float t) {
+                    const float w = std::sin(kTwoPi * f * t) + std::sin(kTwoPi * 3 * f * t) / 3 +
+                                    std::sin(kTwoPi * 5 * f * t) / 5;
+                    return w * std::min(1.0f, t / 0.003f) * std::exp(-t / 0.06f) *
+                           std::min(1.0f, (len - t) / 0.005f);
+                });
         }
+        if (!song.drums || pass % 4 == 0) continue;  // the first pass of each round has no drums
         for (int b = 0; b < 4; ++b) {
             const float tb = t0 + b * beat;
-            if (b % 2 == 0) {  // kick
-                add(tb, 0.25f, 0.55f, 0.55f, [](float t) {
+            if (b % 2 == 0) {
+                add(tb, 0.25f, 0.55f, 0.55f, [](float t) {  // kick
                     const float f = 50 + 90 * std::exp(-t / 0.03f);
-                    return std::sin(kTwoPi * f * t) * std::exp(-t / 0.09f);
+                    return std::sin(kTwoPi * f * t) * std::exp(-t / 0.09f) *
+                           std::min(1.0f, (0.25f - t) / 0.01f);
                 });
-            } else {  // snare
-                add(tb, 0.2f, 0.22f, 0.22f, [&noise](float t) {
-                    return (noise.Next() * 0.8f + 0.4f * std::sin(kTwoPi * 190 * t)) * std::exp(-t / 0.05f);
+            } else {
+                add(tb, 0.2f, 0.22f, 0.22f, [&noise](float t) {  // snare
+                    return (noise.Next() * 0.8f + 0.4f * std::sin(kTwoPi * 190 * t)) * std::exp(-t / 0.05f) *
+                           std::min(1.0f, (0.2f - t) / 0.01f);
                 });
             }
             add(tb + beat * 0.5f, 0.06f, 0.08f, 0.1f, [&noise](float t) {  // hat
-                return noise.Next() * std::exp(-t / 0.015f);
+                return noise.Next() * std::exp(-t / 0.015f) * std::min(1.0f, (0.06f - t) / 0.005f);
             });
         }
     }
@@ -158,6 +275,21 @@ std::vector<float> Tune() {
     }
     Normalize(stereo, 0.7f);
     return stereo;
+}
+
+// The stage's tune: A minor at 120 beats a minute, 32 bars (64 seconds) over four progressions.
+std::vector<float> StageTune() {
+    Song song{GameSounds::kTuneBpm, GameSounds::kTuneBars, {}, true, 0.11f};
+    song.chords = {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62},
+                   {57, 60, 64}, {50, 53, 57}, {52, 55, 59}, {52, 56, 59}};
+    return Render(song);
+}
+
+// The menus' tune: calm C major at 84 beats a minute, no drums.
+std::vector<float> MenuTune() {
+    Song song{GameSounds::kMenuTuneBpm, GameSounds::kMenuTuneBars, {}, false, 0.08f};
+    song.chords = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
+    return Render(song);
 }
 
 }  // namespace
@@ -199,6 +331,37 @@ GameSounds::GameSounds() {
     tock = ArtCache::GetSound("sound.tock", [] { return engine::AudioClip::FromMono("tock", Tock()); });
     buttonClick = ArtCache::GetSound("sound.buttonClick",
                                      [] { return engine::AudioClip::FromMono("buttonClick", Click()); });
-    stageTune = ArtCache::GetSound("sound.stageTune",
-                                   [] { return engine::AudioClip::FromStereo("stageTune", Tune()); });
+    stageTune = ArtCache::GetSound("sound.stageTune.64s",
+                                   [] { return engine::AudioClip::FromStereo("stageTune", StageTune()); });
+    menuTune = ArtCache::GetSound("sound.menuTune",
+                                  [] { return engine::AudioClip::FromStereo("menuTune", MenuTune()); });
+    rowClear = ArtCache::GetSound("sound.rowClear",
+                                  [] { return engine::AudioClip::FromMono("rowClear", RowClear(0)); });
+    for (int step = 0; step < kChainSteps; ++step) {
+        // Each step of a chain three semitones above the one before.
+        const std::string name = "chain" + std::to_string(step + 2);
+        chainSteps.push_back(ArtCache::GetSound(
+            "sound." + name, [=] { return engine::AudioClip::FromMono(name, RowClear(3 * (step + 1))); }));
+    }
+    goldRing = ArtCache::GetSound("sound.goldRing",
+                                  [] { return engine::AudioClip::FromMono("goldRing", GoldRing()); });
+    levelUp =
+        ArtCache::GetSound("sound.levelUp", [] { return engine::AudioClip::FromMono("levelUp", LevelUp()); });
+    danger =
+        ArtCache::GetSound("sound.danger", [] { return engine::AudioClip::FromMono("danger", Danger()); });
+    overflow = ArtCache::GetSound("sound.overflow",
+                                  [] { return engine::AudioClip::FromMono("overflow", Overflow()); });
+    gameOver = ArtCache::GetSound("sound.gameOver",
+                                  [] { return engine::AudioClip::FromMono("gameOver", GameOver()); });
+    newBest =
+        ArtCache::GetSound("sound.newBest", [] { return engine::AudioClip::FromMono("newBest", NewBest()); });
+    windowOpen = ArtCache::GetSound(
+        "sound.windowOpen", [] { return engine::AudioClip::FromMono("windowOpen", WindowSwish(true)); });
+    windowClose = ArtCache::GetSound(
+        "sound.windowClose", [] { return engine::AudioClip::FromMono("windowClose", WindowSwish(false)); });
+}
+
+const std::shared_ptr<engine::AudioClip>& GameSounds::ChainStep(int lines) const {
+    const int k = std::clamp(lines - 2, 0, kChainSteps - 1);
+    return chainSteps[static_cast<size_t>(k)];
 }

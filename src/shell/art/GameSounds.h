@@ -1,10 +1,13 @@
 #pragma once
-// Torello's sounds, synthesized when the game starts (no sound files ship with it): the tick and
-// tock of rings, the button click and the stage's looping tune. They play through the game's
-// mixer (GameAudio): Music "AudioMusic" > SdkMusic "VolumeMusic", Effect "AudioEffect" > SdkSound
+// Torello's sounds, synthesized at the first start and kept in the art cache (no sound files ship
+// with it): the tick and tock of rings, the button and window sounds, one for every event of a game
+// (a row cleared, each chain step a little higher, a gold ring, a level up, a column in danger, an
+// overflow, the game over, a new best) and the looping tunes of the stage and the menus. They play through
+// the game's mixer (GameAudio): Music "AudioMusic" > SdkMusic "VolumeMusic", Effect "AudioEffect" > SdkSound
 // "VolumeSound".
 
 #include <memory>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 
@@ -35,10 +38,29 @@ class GameSounds {
     std::shared_ptr<engine::AudioClip> tock;
     std::shared_ptr<engine::AudioClip> buttonClick;
     std::shared_ptr<engine::AudioClip> stageTune;  // loops seamlessly
+    std::shared_ptr<engine::AudioClip> menuTune;   // loops seamlessly
+    std::shared_ptr<engine::AudioClip> rowClear;
+    std::vector<std::shared_ptr<engine::AudioClip>> chainSteps;  // the 2nd, 3rd, ... row of a chain
+    std::shared_ptr<engine::AudioClip> goldRing;
+    std::shared_ptr<engine::AudioClip> levelUp;
+    std::shared_ptr<engine::AudioClip> danger;
+    std::shared_ptr<engine::AudioClip> overflow;
+    std::shared_ptr<engine::AudioClip> gameOver;
+    std::shared_ptr<engine::AudioClip> newBest;
+    std::shared_ptr<engine::AudioClip> windowOpen;
+    std::shared_ptr<engine::AudioClip> windowClose;
 
-    // The tune's length in seconds and tempo, for anything that wants to move with it.
-    static constexpr float kTuneSeconds = 8.0f;
+    // The sound of the `lines`-th row of a chain (2 and up; longer chains keep the highest).
+    const std::shared_ptr<engine::AudioClip>& ChainStep(int lines) const;
+    static constexpr int kChainSteps = 6;
+
+    // The tunes' tempo and length, for anything that wants to move with them.
     static constexpr float kTuneBpm = 120.0f;
+    static constexpr int kTuneBars = 32;
+    static constexpr float kTuneSeconds = kTuneBars * 4 * 60.0f / kTuneBpm;
+    static constexpr float kMenuTuneBpm = 84.0f;
+    static constexpr int kMenuTuneBars = 16;
+    static constexpr float kMenuTuneSeconds = kMenuTuneBars * 4 * 60.0f / kMenuTuneBpm;
 
   private:
     GameSounds();

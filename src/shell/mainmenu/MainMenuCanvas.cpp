@@ -16,6 +16,7 @@
 #include "shell/windows/ShopItemGroup.h"
 
 void MainMenuCanvas::Start() {
+    PlayMenuTune();
     if (shopItemGroup_) shopItemGroup_->WindowShowHide(false);
     if (optionWindow_) optionWindow_->WindowShowHide(false);
     if (languageWindow_) languageWindow_->WindowShowHide(false);

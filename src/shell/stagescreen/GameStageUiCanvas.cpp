@@ -12,8 +12,16 @@
 #include "stage/GameStageResourceManager.h"
 #include "stage/StageHost.h"
 
+namespace {
+
+void Effect(GameStageManager* stage, StageEffect effect, int step = 0) {
+    if (stage && stage->host_) stage->host_->PlayEffect(effect, step);
+}
+
+}  // namespace
+
 void GameStageUiCanvas::Init(const LevelData& levelData) {
-    ResetByLevel(levelData);
+    FitToLevel(levelData);
     if (windows_) {
         windows_->LanguageWindowSetTranslatorManager();
         windows_->RegisterRewardHandler();
@@ -22,6 +30,12 @@ void GameStageUiCanvas::Init(const LevelData& levelData) {
 }
 
 void GameStageUiCanvas::ResetByLevel(const LevelData& levelData) {
+    // Only the stage calls this, when the player reaches the next level.
+    Effect(stageManager_, StageEffect::LevelUp);
+    FitToLevel(levelData);
+}
+
+void GameStageUiCanvas::FitToLevel(const LevelData& levelData) {
     if (bucketCap_) bucketCap_->Init(levelData);
 }
 
@@ -56,7 +70,11 @@ void GameStageUiCanvas::ShowFxAddScore(int torusTypeId, int score, float xScore,
 }
 
 void GameStageUiCanvas::RemoveMultiLine(int lines) {
-    if (lines < 2) return;
+    if (lines < 2) {
+        Effect(stageManager_, StageEffect::RowClear);
+        return;
+    }
+    Effect(stageManager_, StageEffect::ChainStep, lines);
     if (removeMultiLine_) removeMultiLine_->text = lines == 2 ? "DOUBLE" : lines == 3 ? "TRIPLE" : "QUATER";
     StartRoutine(ShowFxRemoveMultiLine());
 }
@@ -90,6 +108,10 @@ void GameStageUiCanvas::ShowGameOverPanel() {
     windows_->GameoverWindowShowHide(true);
     if (!stageManager_) return;
     const StageResultData* result = stageManager_->stageData();
+    // The best is still the one before this game here: a game with points above it is a new best.
+    const int best = stageManager_->host_ ? stageManager_->host_->GetHighScoreByDifficulty() : 0;
+    const int score = result ? result->Score : 0;
+    Effect(stageManager_, score > 0 && score > best ? StageEffect::NewBest : StageEffect::GameOver);
     windows_->GameoverWindowInit(result ? result->Score : 0, result ? result->GainGold : 0,
                                  result ? result->GetPlayTimeToString() : "0.00", result ? result->Level : 0);
 }
@@ -114,6 +136,18 @@ void GameStageUiCanvas::ShowGoldGroup() {
 
 void GameStageUiCanvas::MoveRefused(int /*bucketIndex*/) {
     if (stageManager_ && stageManager_->host_) stageManager_->host_->PlaySound(StageSound::Tick);
+}
+
+void GameStageUiCanvas::GoldRingCollected(int /*bucketIndex*/) {
+    Effect(stageManager_, StageEffect::GoldRing);
+}
+
+void GameStageUiCanvas::ColumnInDanger(int /*bucketIndex*/) {
+    Effect(stageManager_, StageEffect::Danger);
+}
+
+void GameStageUiCanvas::ColumnOverflowed(int /*bucketIndex*/) {
+    Effect(stageManager_, StageEffect::Overflow);
 }
 
 void GameStageUiCanvas::OnReadyButtonClick() {

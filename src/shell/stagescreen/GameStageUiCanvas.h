@@ -48,6 +48,9 @@ class GameStageUiCanvas : public engine::Component, public IUiTranslatorManager,
     void ShowGoldGroup() override;
     // A short tick: the move was not made.
     void MoveRefused(int bucketIndex) override;
+    void GoldRingCollected(int bucketIndex) override;
+    void ColumnInDanger(int bucketIndex) override;
+    void ColumnOverflowed(int bucketIndex) override;
     void OnReadyButtonClick();
     void PlayNormalButtonSound();
     std::vector<UiTranslator*> GetAllUiTranslator() override;
@@ -58,4 +61,6 @@ class GameStageUiCanvas : public engine::Component, public IUiTranslatorManager,
 
   private:
     void ShowBanner(bool show);
+    // The gates fitted to a level, without the level-up sound of ResetByLevel.
+    void FitToLevel(const LevelData& levelData);
 };

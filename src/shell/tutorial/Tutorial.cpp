@@ -22,6 +22,7 @@ void Tutorial::Awake() {
 }
 
 void Tutorial::Start() {
+    PlayMenuTune();
     clipNameList_.clear();
     if (ani_) {
         for (const engine::Animator::State& s : ani_->States()) clipNameList_.push_back(s.clip);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "shell/GameManager.h"
 #include "shell/ResourceManager.h"
@@ -102,6 +103,20 @@ void PlayButtonClick() {
     }
     ResourceManager* res = LiveResources();
     if (res && res->Sound()) SoundManager::Play(res->Sound()->normalButtonClick);
+}
+
+void PlayWindowSound(bool opening) {
+    ResourceManager* res = LiveResources();
+    if (res && res->Sound())
+        SoundManager::Play(opening ? res->Sound()->windowOpen : res->Sound()->windowClose);
+}
+
+void PlayMenuTune() {
+    ResourceManager* res = LiveResources();
+    SoundManager* sound = res ? res->Sound() : nullptr;
+    if (!sound) return;
+    SoundManager::Stop(sound->gameStageBGM);
+    if (sound->menuBGM && !sound->menuBGM->isPlaying()) SoundManager::Play(sound->menuBGM);
 }
 
 engine::Sprite ItemIconOf(int itemId) {

@@ -60,5 +60,9 @@ void BindGameMenuRoots(GameManager* gameManager, ResourceManager* resourceManage
 
 // Shortcuts the screens use; each does nothing when its root is missing.
 void PlayButtonClick();
+// A window opening or closing.
+void PlayWindowSound(bool opening);
+// The menus' tune, looping (the stage's tune stops); a tune already playing goes on.
+void PlayMenuTune();
 engine::Sprite ItemIconOf(int itemId);
 engine::Sprite GoldIconOf(int gold);
