@@ -9,8 +9,11 @@
 #include "ScreenShots.h"
 #include "engine/io/Log.h"
 #include "engine/io/Paths.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "kestrel/api/PromotionTool.h"
 #include "shell/stagescreen/GameStageUiCanvas.h"
@@ -230,6 +233,71 @@ TEST_P(StageScreensTest, StageInPlayWithBannerAndFloatingScore) {
     screens.Shot(Name("stage_play"));
 }
 
+// Screen rectangles, y down from the top, in pixels of the 720 x 1280 shot.
+struct Box {
+    float x0, y0, x1, y1;
+    bool Meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+// A widget of the stage's camera canvases, on the screen.
+Box OnScreen(const engine::RectTransform& r, const engine::Camera& cam) {
+    const auto c = r.GetWorldCorners();
+    const engine::Vector2 a = cam.WorldToScreenPoint(c[1]);
+    const engine::Vector2 b = cam.WorldToScreenPoint(c[3]);
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// The seven columns of Hard with both extra-column items: the pause key and every readout under
+// the board stay off every column, and the readouts say what they count.
+TEST_P(StageScreensTest, SevenColumnsOnHardLeaveEveryColumnClear) {
+    host.table.levelGroupList_.clear();
+    host.difficulty = LevelDifficulty::Hard;
+    host.SetLevels(LevelDifficulty::Hard, {MakeLevel(1, 10, 7, 12, 5), MakeLevel(2, 12, 7, 12, 5)});
+    host.bestScore = 98765;
+    host.gold = 1250;
+    StartPlay();
+    stage->stageData()->AddLines(4);
+    for (int i = 0; i < 7; ++i) Fill(i, {i % 5, (i + 1) % 5});
+    Frames(10);
+    screens.Shot(Name("stage_hard7"));
+
+    const engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    // Each column from its gate at the top down to the bottom of its glass.
+    std::vector<Box> columns;
+    for (int i = 0; i < 7; ++i) {
+        const engine::Vector3 at = B(i)->transform().Position();
+        const float half = GameStageManager::ConstDefine.bucketWidth * 0.5f;
+        const engine::Vector2 bottom = cam->WorldToScreenPoint({at.x - half, at.y, 0.0f});
+        const engine::Vector2 right = cam->WorldToScreenPoint({at.x + half, at.y, 0.0f});
+        columns.push_back({bottom.x, 0.0f, right.x, bottom.y});
+    }
+    engine::GameObject* pause = Ui()->windowCanvas_ ? Ui()->windowCanvas_->Find("PauseKey") : nullptr;
+    ASSERT_NE(pause, nullptr);
+    const auto pc = pause->GetComponent<engine::RectTransform>()->GetWorldCorners();
+    // The key stands on the overlay canvas, whose world is the screen with y up.
+    const Box key{pc[0].x, 1280.0f - pc[1].y, pc[2].x, 1280.0f - pc[0].y};
+    std::vector<std::pair<std::string, Box>> readouts = {{"pause key", key}};
+    for (engine::Text* t :
+         {Bg()->score_, Bg()->bestScore_, Bg()->levelLabel_, Bg()->linesText_, Bg()->goldText_})
+        readouts.push_back({t->gameObject().name(), OnScreen(t->rectTransform(), *cam)});
+    for (const auto& [name, box] : readouts) {
+        for (size_t i = 0; i < columns.size(); ++i) {
+            EXPECT_FALSE(box.Meets(columns[i]))
+                << name << " covers column " << i << " (" << box.x0 << "," << box.y0 << ")-(" << box.x1 << ","
+                << box.y1 << ") vs column to y " << columns[i].y1;
+        }
+    }
+    EXPECT_EQ(Bg()->goldText_->text, "1,250");
+    EXPECT_EQ(Bg()->linesBar_->value(), 4.0f);
+    EXPECT_EQ(Bg()->linesBar_->maxValue, 10.0f);
+    if (GetParam().code == 1) {
+        EXPECT_EQ(Bg()->levelLabel_->text, "Level 1");
+        EXPECT_EQ(Bg()->linesText_->text, "Lines 4/10");
+        EXPECT_EQ(Bg()->bestCaption_->text, "Best");
+    }
+}
+
 TEST_P(StageScreensTest, ContinueAndGameOverOverTheStage) {
     host.bestScore = 0;
     PlayToContinue();
@@ -262,7 +330,9 @@ TEST_P(StageScreensTest, SharingWritesTheResultCardAndHandsItToTheShareSheet) {
                                std::filesystem::copy_options::overwrite_existing);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, StageScreensTest, ::testing::Values(Lang{1, "en"}, Lang{2, "ko"}),
+INSTANTIATE_TEST_SUITE_P(Languages, StageScreensTest,
+                         ::testing::Values(Lang{1, "en"}, Lang{2, "ko"}, Lang{3, "ja"}, Lang{9, "de"},
+                                           Lang{10, "ru"}),
                          [](const auto& info) { return std::string(info.param.tag); });
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "shell/stagescreen/BackgroundUiCanvas.h"
 
+#include <algorithm>
+
 #include "data/LevelData.h"
+#include "data/UiTranslator.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -9,19 +12,79 @@
 #include "shell/stagescreen/StageNumberFormat.h"
 #include "stage/GameStageManager.h"
 #include "stage/StageHost.h"
+#include "stage/StageResultData.h"
+
+namespace {
+
+// The key's text with "{0}" and "{1}" put in.
+std::string Fill(const char* key, const std::string& a, const std::string& b = {}) {
+    std::string s = UiTranslator::GetString(key, 0);
+    for (const auto& [mark, value] : {std::pair<const char*, const std::string&>{"{0}", a}, {"{1}", b}}) {
+        const std::size_t at = s.find(mark);
+        if (at != std::string::npos) s.replace(at, 3, value);
+    }
+    return s;
+}
+
+}  // namespace
+
+std::string BackgroundUiCanvas::LevelCaption(int level) {
+    return Fill("ui.hud.level", std::to_string(level));
+}
+
+std::string BackgroundUiCanvas::LinesCaption(int lines, int goal) {
+    if (goal <= 0) return Fill("ui.hud.linesTotal", std::to_string(lines));
+    return Fill("ui.hud.lines", std::to_string(lines), std::to_string(goal));
+}
 
 void BackgroundUiCanvas::Init(const LevelData& levelData) {
     ResetByLevel(levelData);
     const int best =
         (stageManager_ && stageManager_->host_) ? stageManager_->host_->GetHighScoreByDifficulty() : 0;
     if (bestScore_) bestScore_->text = FormatCommaNumber(best);
+    if (bestCaption_) bestCaption_->text = UiTranslator::GetString("ui.hud.best", 0);
     if (levelText_) levelText_->gameObject().SetActive(false);
     if (playTime_) playTime_->gameObject().SetActive(false);
+    shownGold_ = -2;
+    ShowProgress();
 }
 
 void BackgroundUiCanvas::ResetByLevel(const LevelData& levelData) {
     InitBucketArea(levelData);
     if (levelSlider_) levelSlider_->SetValue(static_cast<float>(levelData.level_));
+    shownLevel_ = -1;
+    ShowProgress();
+}
+
+void BackgroundUiCanvas::ShowProgress() {
+    if (!stageManager_) return;
+    const StageResultData* data = stageManager_->stageData();
+    const LevelData* level = stageManager_->levelData();
+    const int number = data && data->Level > 0 ? data->Level : (level ? level->level_ : 1);
+    const int lines = data ? data->Lines : 0;
+    const int goal = level ? level->lines_ : 0;
+    if (number != shownLevel_) {
+        shownLevel_ = number;
+        if (levelLabel_) levelLabel_->text = LevelCaption(number);
+    }
+    if (lines != shownLines_ || goal != shownGoal_) {
+        shownLines_ = lines;
+        shownGoal_ = goal;
+        if (linesText_) linesText_->text = LinesCaption(lines, goal);
+        if (linesBar_) {
+            linesBar_->minValue = 0.0f;
+            linesBar_->maxValue = static_cast<float>(std::max(goal, 1));
+            linesBar_->SetValue(static_cast<float>(goal > 0 ? std::min(lines, goal) : 1));
+        }
+    }
+    const int gold = stageManager_->host_ ? stageManager_->host_->GoldBalance() : -1;
+    if (gold != shownGold_) {
+        shownGold_ = gold;
+        if (goldText_) {
+            goldText_->gameObject().SetActive(gold >= 0);
+            goldText_->text = FormatCommaNumber(std::max(gold, 0));
+        }
+    }
 }
 
 void BackgroundUiCanvas::InitBucketArea(const LevelData& levelData) {
@@ -74,4 +137,5 @@ void BackgroundUiCanvas::UpdateUI() {
         score_->text = FormatCommaNumber(score);
     }
     if (comboSlider_) comboSlider_->SetValue(stageManager_->comboScore().xScore());
+    ShowProgress();
 }

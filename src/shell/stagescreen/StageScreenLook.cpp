@@ -332,8 +332,9 @@ GameObject* AttachStageWindows(GameStageManager& stage, GameStageUiCanvas& ui) {
     canvas->sortingOrder = 10;
     ui.windowCanvas_ = canvasObj;
 
-    // The pause key in the top left corner; it only pauses a game in play.
-    GameObject* corner = UiKit::Pinned(canvasObj, "PauseKey", {0.0f, 1.0f}, {96, 96}, {20, -44});
+    // The pause key in the bottom left corner, beside the level readout and clear of every column
+    // and gate however many columns the board has; it only pauses a game in play.
+    GameObject* corner = UiKit::Pinned(canvasObj, "PauseKey", {0.0f, 0.0f}, {96, 96}, {12, 64});
     const UiKit::Key pause =
         UiKit::ResultIconButton(corner, "PauseButton", 88, {0, 0}, Palette::PanelHeader, ResultArt::Pause());
     GameStageManager* s = &stage;
