@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -25,7 +26,9 @@
 #include "shell/windows/OptionWindow.h"
 #include "shell/windows/ShareScreen.h"
 #include "shell/windows/ShopItemGroup.h"
+#include "stage/Bucket.h"
 #include "stage/Mover.h"
+#include "stage/Torus.h"
 #include "stagescreen/StageScreenFixture.h"
 #include "support/TempDir.h"
 
@@ -296,6 +299,41 @@ TEST_P(StageScreensTest, SevenColumnsOnHardLeaveEveryColumnClear) {
         EXPECT_EQ(Bg()->linesText_->text, "Lines 4/10");
         EXPECT_EQ(Bg()->bestCaption_->text, "Best");
     }
+}
+
+// Every column shows its capacity as a line; a column two rings short of it pulses red, the rest
+// keep the pale line.
+TEST_P(StageScreensTest, AColumnTwoRingsShortOfItsCapacityWarns) {
+    host.table.levelGroupList_.clear();
+    host.SetLevels(LevelDifficulty::Easy, {MakeLevel(1, 10, 5, 8, 4), MakeLevel(2, 10, 5, 8, 4)});
+    StartPlay();
+    Fill(0, {0, 1, 2, 3, 0});        // three short: calm
+    Fill(1, {1, 2, 3, 0, 1, 2});     // two short: warns
+    Fill(2, {2, 3, 0, 1, 2, 3, 0});  // one short: warns
+    Frames(3);
+    screens.Shot(Name("stage_danger"));
+    const auto& lines = Bg()->capacityLines();
+    ASSERT_EQ(lines.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NEAR(lines[i]->transform().Position().x, B(i)->transform().Position().x, 1e-4f) << i;
+        EXPECT_NEAR(lines[i]->transform().Position().y, lines[0]->transform().Position().y, 1e-4f) << i;
+        const bool warns = i == 1 || i == 2;
+        EXPECT_EQ(Bg()->ColumnInDanger(i), warns) << i;
+        EXPECT_EQ(Bg()->dangerTints()[i]->gameObject().activeSelf(), warns) << i;
+        const engine::Color c = lines[i]->color;
+        if (warns) {
+            EXPECT_GT(c.r, 0.9f) << i;
+            EXPECT_LT(c.g, 0.4f) << i;
+        } else {
+            EXPECT_GT(c.g, 0.9f) << i;
+        }
+    }
+    // The line stands where the capacity-th ring's top would be: above the top ring of a column
+    // one short by less than a ring.
+    const float top = B(2)->torusList().back()->transform().Position().y;
+    const float ring = GameStageManager::ConstDefine.torusHeight;
+    EXPECT_GT(lines[2]->transform().Position().y, top);
+    EXPECT_LT(lines[2]->transform().Position().y, top + 2.0f * ring);
 }
 
 TEST_P(StageScreensTest, ContinueAndGameOverOverTheStage) {

@@ -1,15 +1,19 @@
 #include "shell/stagescreen/BackgroundUiCanvas.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "data/LevelData.h"
 #include "data/UiTranslator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "shell/stagescreen/StageNumberFormat.h"
+#include "stage/Bucket.h"
 #include "stage/GameStageManager.h"
 #include "stage/StageHost.h"
 #include "stage/StageResultData.h"
@@ -111,6 +115,34 @@ void BackgroundUiCanvas::InitBucketArea(const LevelData& levelData) {
             {left + w * static_cast<float>(n) + sliderXMargin_, sliderYPos_, 0.0f});
     }
 
+    // The capacity line of every column, a little wider than the column's glass.
+    for (engine::Image* line : capacityLines_) engine::GameObject::Destroy(&line->gameObject());
+    for (engine::Image* tint : dangerTints_) engine::GameObject::Destroy(&tint->gameObject());
+    capacityLines_.clear();
+    dangerTints_.clear();
+    capacity_ = c;
+    for (int i = 0; i < n; ++i) {
+        engine::GameObject* o = engine::GameObject::Create("CapacityLine" + std::to_string(i), &gameObject());
+        auto* img = o->AddComponent<engine::Image>();
+        img->raycastTarget = false;
+        img->color = kCapacityColor;
+        img->rectTransform().SetSize({R * w * 0.92f, 6.0f});
+        const Bucket* b = stageManager_ ? stageManager_->BucketAt(i) : nullptr;
+        const float x = b ? b->transform().Position().x : 0.0f;
+        engine::GameObject* t = engine::GameObject::Create("DangerTint" + std::to_string(i), &gameObject());
+        auto* tint = t->AddComponent<engine::Image>();
+        tint->raycastTarget = false;
+        tint->color = kDangerColor;
+        tint->rectTransform().SetSize({R * w * 0.92f, R * h * static_cast<float>(c)});
+        t->transform().SetPosition({x, y0 + h * static_cast<float>(c) * 0.5f, 0.0f});
+        t->transform().SetLocalScale(engine::Vector3::One());
+        t->SetActive(false);
+        dangerTints_.push_back(tint);
+        o->transform().SetPosition({x, y0 + h * static_cast<float>(c), 0.0f});
+        o->transform().SetLocalScale(engine::Vector3::One());
+        capacityLines_.push_back(img);
+    }
+
     for (engine::GameObject* line : borderLineList_) engine::GameObject::Destroy(line);
     borderLineList_.clear();
     if (!bucketBorderLine_.IsValid()) return;
@@ -138,4 +170,30 @@ void BackgroundUiCanvas::UpdateUI() {
     }
     if (comboSlider_) comboSlider_->SetValue(stageManager_->comboScore().xScore());
     ShowProgress();
+    ShowDanger();
+}
+
+bool BackgroundUiCanvas::ColumnInDanger(int bucketIndex) const {
+    const Bucket* b = stageManager_ ? stageManager_->BucketAt(bucketIndex) : nullptr;
+    return b && capacity_ > 0 && b->Count() >= capacity_ - kDangerRings;
+}
+
+void BackgroundUiCanvas::ShowDanger() {
+    // A column close to overflowing pulses red twice a second; the others keep the pale line.
+    const float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(engine::Time::GameTime()) * 12.566f);
+    for (size_t i = 0; i < capacityLines_.size(); ++i) {
+        engine::Color c = kCapacityColor;
+        const bool danger = ColumnInDanger(static_cast<int>(i));
+        if (danger) {
+            c = kDangerColor;
+            c.a = 0.55f + 0.45f * pulse;
+        }
+        capacityLines_[i]->color = c;
+        capacityLines_[i]->rectTransform().SetSize(
+            {capacityLines_[i]->rectTransform().Size().x, danger ? 10.0f : 6.0f});
+        if (i < dangerTints_.size()) {
+            dangerTints_[i]->gameObject().SetActive(danger);
+            dangerTints_[i]->color = {kDangerColor.r, kDangerColor.g, kDangerColor.b, 0.12f + 0.18f * pulse};
+        }
+    }
 }

@@ -49,6 +49,14 @@ class BackgroundUiCanvas : public engine::Component, public IStageBackgroundCanv
     void UpdateUI() override;
 
     const std::vector<engine::GameObject*>& borderLineList() const { return borderLineList_; }
+    // One bright line per column at the height of its capacity: a ring past it is an overflow.
+    const std::vector<engine::Image*>& capacityLines() const { return capacityLines_; }
+    const std::vector<engine::Image*>& dangerTints() const { return dangerTints_; }
+    // Whether the column's line warns (it is within kDangerRings rings of its capacity).
+    bool ColumnInDanger(int bucketIndex) const;
+    static constexpr int kDangerRings = 2;
+    static constexpr engine::Color kCapacityColor{0.85f, 0.95f, 1.0f, 0.9f};
+    static constexpr engine::Color kDangerColor{1.0f, 0.25f, 0.2f, 1.0f};
 
     // "Level 3" and "Lines 4/10" in the language in force.
     static std::string LevelCaption(int level);
@@ -56,6 +64,10 @@ class BackgroundUiCanvas : public engine::Component, public IStageBackgroundCanv
 
   private:
     void ShowProgress();
+    void ShowDanger();
+    std::vector<engine::Image*> capacityLines_;
+    std::vector<engine::Image*> dangerTints_;  // a red glow behind a column in danger
+    int capacity_ = 0;
     std::vector<engine::GameObject*> borderLineList_;
     int shownLevel_ = -1;
     int shownLines_ = -1;
