@@ -336,6 +336,56 @@ TEST_P(StageScreensTest, AColumnTwoRingsShortOfItsCapacityWarns) {
     EXPECT_LT(lines[2]->transform().Position().y, top + 2.0f * ring);
 }
 
+// The continue offer's three cases: gold enough to pay; not enough with a video to watch; not
+// enough and no video. The price is the first continue's 200.
+struct ContinueCase {
+    const char* tag;
+    int gold;
+    bool video;
+    bool continueKey, videoKey, shortage;
+};
+
+TEST_P(StageScreensTest, TheContinueWindowShowsTheBalanceAndWhatToDoWhenItIsShort) {
+    const ContinueCase cases[] = {{"enough", 250, true, true, false, false},
+                                  {"short_video", 150, true, false, true, true},
+                                  {"short_novideo", 150, false, false, false, true}};
+    for (const ContinueCase& c : cases) {
+        SCOPED_TRACE(c.tag);
+        host.gold = c.gold;
+        if (stage == nullptr || stage->State() != StageState::SS_Continue) PlayToContinue();
+        ContinueWindow* cw = Continue();
+        ASSERT_TRUE(cw->IsActive());
+        int watched = 0;
+        cw->videoReady_ = [&c] { return c.video; };
+        cw->watchVideo_ = [&watched] { ++watched; };
+        Frames(3);
+        EXPECT_EQ(cw->continueKey_->activeSelf(), c.continueKey);
+        EXPECT_EQ(cw->videoKey_->activeSelf(), c.videoKey);
+        EXPECT_EQ(cw->shortage_->gameObject().activeSelf(), c.shortage);
+        EXPECT_TRUE(cw->balance_->gameObject().activeSelf());
+        if (GetParam().code == 1) {
+            EXPECT_EQ(cw->balance_->text, "You have " + std::to_string(c.gold) + " gold");
+            if (c.shortage) {
+                EXPECT_EQ(cw->shortage_->text, "Not enough gold: 50 more needed");
+            }
+        }
+        screens.Shot(Name((std::string("continue_") + c.tag).c_str()));
+        if (c.videoKey) {
+            cw->videoKey_->GetComponent<engine::Button>()->onClick.Invoke();
+            EXPECT_EQ(watched, 1);
+            // The video's reward lands: the window now offers Continue.
+            host.gold += 100;
+            Frames(2);
+            EXPECT_TRUE(cw->continueKey_->activeSelf());
+            EXPECT_FALSE(cw->videoKey_->activeSelf());
+        }
+        cw->videoReady_ = nullptr;
+        cw->watchVideo_ = nullptr;
+        host.gold = c.gold;
+        Frames(1);
+    }
+}
+
 TEST_P(StageScreensTest, ContinueAndGameOverOverTheStage) {
     host.bestScore = 0;
     PlayToContinue();

@@ -9,6 +9,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleEmitter.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
@@ -17,7 +18,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "kestrel/ui/AndroidButtonHandler.h"
+#include "progress/Player.h"
 #include "progress/QuestManager.h"
+#include "rewards/RewardVideoAdsButton.h"
 #include "shell/art/GameArt.h"
 #include "shell/art/ResultArt.h"
 #include "shell/art/RowSparks.h"
@@ -343,6 +346,22 @@ GameObject* AttachStageWindows(GameStageManager& stage, GameStageUiCanvas& ui) {
     });
 
     ContinueWindow* cw = BuildContinueWindow(*canvasObj, &stage);
+    // The rewarded video for gold, offered when the gold cannot pay a continue. It watches for a
+    // loaded video while the window is open; its reward goes through the game's reward handler.
+    auto* video = cw->gameObject().AddComponent<RewardVideoAdsButton>();
+    RewardVideoAdsButton::Services services;
+    if (Player* player = Roots().player) services.videoAds = &player->rewardVideoAdsManager_;
+    services.ads = Roots().adsManager;
+    services.config = Roots().firebaseConfig;
+    video->SetServices(services);
+    engine::Ref<RewardVideoAdsButton> v(video);
+    cw->videoReady_ = [v] {
+        const RewardVideoAdsButton* r = v.Get();
+        return r && r->IsEnabledLook();
+    };
+    cw->watchVideo_ = [v] {
+        if (RewardVideoAdsButton* r = v.Get()) r->OnButtonClicked();
+    };
     ScoreListWindow* list = BuildScoreListWindow(*canvasObj, &stage);
     GameOverWindow* gw = BuildGameOverWindow(*canvasObj, &stage);
     gw->scoreListWindow_ = list;
