@@ -53,6 +53,11 @@ int GameStageHost::AddGold(int addValue, bool saveData) {
     return l.player ? l.player->AddGold(addValue, saveData) : -1;
 }
 
+int GameStageHost::GoldBalance() {
+    const Links& l = Current();
+    return l.player ? l.player->Gold() : -1;
+}
+
 void GameStageHost::QuestClearCheckByStageResult(const StageData& stageData, LevelDifficulty lvDiff) {
     const Links& l = Current();
     if (l.questManager) l.questManager->QuestClearCheckByStageResult(stageData, lvDiff);

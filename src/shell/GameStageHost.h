@@ -35,6 +35,7 @@ class GameStageHost : public StageHost {
     LevelDifficulty CurrentLevelDifficulty() override;
     std::vector<const ItemData*> SelectedItemList() override;
     int AddGold(int addValue, bool saveData) override;
+    int GoldBalance() override;
     void QuestClearCheckByStageResult(const StageData& stageData, LevelDifficulty lvDiff) override;
     int GetHighScoreByDifficulty() override;
     void SaveToLocalFile() override;

@@ -46,6 +46,8 @@ class StageHost {
     virtual std::vector<const ItemData*> SelectedItemList() = 0;
     // The new balance, or -1 when it would become negative (nothing changes then).
     virtual int AddGold(int addValue, bool saveData) = 0;
+    // The player's gold now, for the stage's gold display; -1 when the host keeps no balance.
+    virtual int GoldBalance() { return -1; }
 
     // Quest progress and saving.
     virtual void QuestClearCheckByStageResult(const StageData& stageData, LevelDifficulty lvDiff) = 0;

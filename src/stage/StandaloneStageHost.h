@@ -30,6 +30,7 @@ class StandaloneStageHost : public StageHost {
     LevelDifficulty CurrentLevelDifficulty() override { return difficulty; }
     std::vector<const ItemData*> SelectedItemList() override;
     int AddGold(int addValue, bool saveData) override;
+    int GoldBalance() override { return gold; }
     void QuestClearCheckByStageResult(const StageData& stageData, LevelDifficulty lvDiff) override;
     int GetHighScoreByDifficulty() override { return bestScore; }
     void SaveToLocalFile() override {}

@@ -145,7 +145,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, RecordTest,
                                            RecordCase{1000, 5000, 1000, GameOverWindow::kRecordState},
                                            RecordCase{1000, 5000, 4000, GameOverWindow::kRecordState},
                                            RecordCase{1000, 5000, 5000, GameOverWindow::kTopRecordState},
-                                           RecordCase{0, 0, 0, GameOverWindow::kTopRecordState}));
+                                           RecordCase{0, 0, 10, GameOverWindow::kTopRecordState},
+                                           // No stars and no "All-time best!" for a game of no points.
+                                           RecordCase{0, 0, 0, ""}));
 
 TEST_F(GameOverWindowTest, AsksForARatingAfterARecordOnceEnoughGamesWerePlayed) {
     quests.scoreHighEasy_ = 100;

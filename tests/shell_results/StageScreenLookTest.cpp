@@ -9,8 +9,12 @@
 #include "ScreenShots.h"
 #include "engine/io/Log.h"
 #include "engine/io/Paths.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "kestrel/api/PromotionTool.h"
 #include "shell/stagescreen/GameStageUiCanvas.h"
@@ -22,7 +26,9 @@
 #include "shell/windows/OptionWindow.h"
 #include "shell/windows/ShareScreen.h"
 #include "shell/windows/ShopItemGroup.h"
+#include "stage/Bucket.h"
 #include "stage/Mover.h"
+#include "stage/Torus.h"
 #include "stagescreen/StageScreenFixture.h"
 #include "support/TempDir.h"
 
@@ -230,6 +236,156 @@ TEST_P(StageScreensTest, StageInPlayWithBannerAndFloatingScore) {
     screens.Shot(Name("stage_play"));
 }
 
+// Screen rectangles, y down from the top, in pixels of the 720 x 1280 shot.
+struct Box {
+    float x0, y0, x1, y1;
+    bool Meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+// A widget of the stage's camera canvases, on the screen.
+Box OnScreen(const engine::RectTransform& r, const engine::Camera& cam) {
+    const auto c = r.GetWorldCorners();
+    const engine::Vector2 a = cam.WorldToScreenPoint(c[1]);
+    const engine::Vector2 b = cam.WorldToScreenPoint(c[3]);
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// The seven columns of Hard with both extra-column items: the pause key and every readout under
+// the board stay off every column, and the readouts say what they count.
+TEST_P(StageScreensTest, SevenColumnsOnHardLeaveEveryColumnClear) {
+    host.table.levelGroupList_.clear();
+    host.difficulty = LevelDifficulty::Hard;
+    host.SetLevels(LevelDifficulty::Hard, {MakeLevel(1, 10, 7, 12, 5), MakeLevel(2, 12, 7, 12, 5)});
+    host.bestScore = 98765;
+    host.gold = 1250;
+    StartPlay();
+    stage->stageData()->AddLines(4);
+    for (int i = 0; i < 7; ++i) Fill(i, {i % 5, (i + 1) % 5});
+    Frames(10);
+    screens.Shot(Name("stage_hard7"));
+
+    const engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    // Each column from its gate at the top down to the bottom of its glass.
+    std::vector<Box> columns;
+    for (int i = 0; i < 7; ++i) {
+        const engine::Vector3 at = B(i)->transform().Position();
+        const float half = GameStageManager::ConstDefine.bucketWidth * 0.5f;
+        const engine::Vector2 bottom = cam->WorldToScreenPoint({at.x - half, at.y, 0.0f});
+        const engine::Vector2 right = cam->WorldToScreenPoint({at.x + half, at.y, 0.0f});
+        columns.push_back({bottom.x, 0.0f, right.x, bottom.y});
+    }
+    engine::GameObject* pause = Ui()->windowCanvas_ ? Ui()->windowCanvas_->Find("PauseKey") : nullptr;
+    ASSERT_NE(pause, nullptr);
+    const auto pc = pause->GetComponent<engine::RectTransform>()->GetWorldCorners();
+    // The key stands on the overlay canvas, whose world is the screen with y up.
+    const Box key{pc[0].x, 1280.0f - pc[1].y, pc[2].x, 1280.0f - pc[0].y};
+    std::vector<std::pair<std::string, Box>> readouts = {{"pause key", key}};
+    for (engine::Text* t :
+         {Bg()->score_, Bg()->bestScore_, Bg()->levelLabel_, Bg()->linesText_, Bg()->goldText_})
+        readouts.push_back({t->gameObject().name(), OnScreen(t->rectTransform(), *cam)});
+    for (const auto& [name, box] : readouts) {
+        for (size_t i = 0; i < columns.size(); ++i) {
+            EXPECT_FALSE(box.Meets(columns[i]))
+                << name << " covers column " << i << " (" << box.x0 << "," << box.y0 << ")-(" << box.x1 << ","
+                << box.y1 << ") vs column to y " << columns[i].y1;
+        }
+    }
+    EXPECT_EQ(Bg()->goldText_->text, "1,250");
+    EXPECT_EQ(Bg()->linesBar_->value(), 4.0f);
+    EXPECT_EQ(Bg()->linesBar_->maxValue, 10.0f);
+    if (GetParam().code == 1) {
+        EXPECT_EQ(Bg()->levelLabel_->text, "Level 1");
+        EXPECT_EQ(Bg()->linesText_->text, "Lines 4/10");
+        EXPECT_EQ(Bg()->bestCaption_->text, "Best");
+    }
+}
+
+// Every column shows its capacity as a line; a column two rings short of it pulses red, the rest
+// keep the pale line.
+TEST_P(StageScreensTest, AColumnTwoRingsShortOfItsCapacityWarns) {
+    host.table.levelGroupList_.clear();
+    host.SetLevels(LevelDifficulty::Easy, {MakeLevel(1, 10, 5, 8, 4), MakeLevel(2, 10, 5, 8, 4)});
+    StartPlay();
+    Fill(0, {0, 1, 2, 3, 0});        // three short: calm
+    Fill(1, {1, 2, 3, 0, 1, 2});     // two short: warns
+    Fill(2, {2, 3, 0, 1, 2, 3, 0});  // one short: warns
+    Frames(3);
+    screens.Shot(Name("stage_danger"));
+    const auto& lines = Bg()->capacityLines();
+    ASSERT_EQ(lines.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NEAR(lines[i]->transform().Position().x, B(i)->transform().Position().x, 1e-4f) << i;
+        EXPECT_NEAR(lines[i]->transform().Position().y, lines[0]->transform().Position().y, 1e-4f) << i;
+        const bool warns = i == 1 || i == 2;
+        EXPECT_EQ(Bg()->ColumnInDanger(i), warns) << i;
+        EXPECT_EQ(Bg()->dangerTints()[i]->gameObject().activeSelf(), warns) << i;
+        const engine::Color c = lines[i]->color;
+        if (warns) {
+            EXPECT_GT(c.r, 0.9f) << i;
+            EXPECT_LT(c.g, 0.4f) << i;
+        } else {
+            EXPECT_GT(c.g, 0.9f) << i;
+        }
+    }
+    // The line stands where the capacity-th ring's top would be: above the top ring of a column
+    // one short by less than a ring.
+    const float top = B(2)->torusList().back()->transform().Position().y;
+    const float ring = GameStageManager::ConstDefine.torusHeight;
+    EXPECT_GT(lines[2]->transform().Position().y, top);
+    EXPECT_LT(lines[2]->transform().Position().y, top + 2.0f * ring);
+}
+
+// The continue offer's three cases: gold enough to pay; not enough with a video to watch; not
+// enough and no video. The price is the first continue's 200.
+struct ContinueCase {
+    const char* tag;
+    int gold;
+    bool video;
+    bool continueKey, videoKey, shortage;
+};
+
+TEST_P(StageScreensTest, TheContinueWindowShowsTheBalanceAndWhatToDoWhenItIsShort) {
+    const ContinueCase cases[] = {{"enough", 250, true, true, false, false},
+                                  {"short_video", 150, true, false, true, true},
+                                  {"short_novideo", 150, false, false, false, true}};
+    for (const ContinueCase& c : cases) {
+        SCOPED_TRACE(c.tag);
+        host.gold = c.gold;
+        if (stage == nullptr || stage->State() != StageState::SS_Continue) PlayToContinue();
+        ContinueWindow* cw = Continue();
+        ASSERT_TRUE(cw->IsActive());
+        int watched = 0;
+        cw->videoReady_ = [&c] { return c.video; };
+        cw->watchVideo_ = [&watched] { ++watched; };
+        Frames(3);
+        EXPECT_EQ(cw->continueKey_->activeSelf(), c.continueKey);
+        EXPECT_EQ(cw->videoKey_->activeSelf(), c.videoKey);
+        EXPECT_EQ(cw->shortage_->gameObject().activeSelf(), c.shortage);
+        EXPECT_TRUE(cw->balance_->gameObject().activeSelf());
+        if (GetParam().code == 1) {
+            EXPECT_EQ(cw->balance_->text, "You have " + std::to_string(c.gold) + " gold");
+            if (c.shortage) {
+                EXPECT_EQ(cw->shortage_->text, "Not enough gold: 50 more needed");
+            }
+        }
+        screens.Shot(Name((std::string("continue_") + c.tag).c_str()));
+        if (c.videoKey) {
+            cw->videoKey_->GetComponent<engine::Button>()->onClick.Invoke();
+            EXPECT_EQ(watched, 1);
+            // The video's reward lands: the window now offers Continue.
+            host.gold += 100;
+            Frames(2);
+            EXPECT_TRUE(cw->continueKey_->activeSelf());
+            EXPECT_FALSE(cw->videoKey_->activeSelf());
+        }
+        cw->videoReady_ = nullptr;
+        cw->watchVideo_ = nullptr;
+        host.gold = c.gold;
+        Frames(1);
+    }
+}
+
 TEST_P(StageScreensTest, ContinueAndGameOverOverTheStage) {
     host.bestScore = 0;
     PlayToContinue();
@@ -262,7 +418,9 @@ TEST_P(StageScreensTest, SharingWritesTheResultCardAndHandsItToTheShareSheet) {
                                std::filesystem::copy_options::overwrite_existing);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, StageScreensTest, ::testing::Values(Lang{1, "en"}, Lang{2, "ko"}),
+INSTANTIATE_TEST_SUITE_P(Languages, StageScreensTest,
+                         ::testing::Values(Lang{1, "en"}, Lang{2, "ko"}, Lang{3, "ja"}, Lang{9, "de"},
+                                           Lang{10, "ru"}),
                          [](const auto& info) { return std::string(info.param.tag); });
 
 }  // namespace

@@ -76,6 +76,7 @@ class TestStageHost : public StageHost {
         return (shippedTable ? *shippedTable : table).GetLevelData(lvDif, level);
     }
     LevelDifficulty CurrentLevelDifficulty() override { return difficulty; }
+    int GoldBalance() override { return gold; }
     std::vector<const ItemData*> SelectedItemList() override {
         std::vector<const ItemData*> out;
         for (const ItemData& i : items) out.push_back(&i);

@@ -14,6 +14,7 @@
 #include "engine/io/Log.h"
 #include "engine/render/Paint.h"
 #include "shell/art/ArtCache.h"
+#include "shell/art/RingPalette.h"
 
 using engine::Color;
 using engine::Sprite;
@@ -892,8 +893,7 @@ GameArt::GameArt() {
     // Each picture is read from the cache or painted on its own; on a build's first start they are
     // painted on all the machine's cores at once.
     PaintBatch batch;
-    colors_ = {Hex(0xE8393A), Hex(0xFF8C1A), Hex(0xFFD726), Hex(0x3DBA4E), Hex(0x1EC8D8),
-               Hex(0x2F6BFF), Hex(0x9C3FE0), Hex(0xFF5FA8), Hex(0x9A6036), Hex(0xDCE3EA)};
+    for (int i = 0; i < kTorusKinds; ++i) colors_[static_cast<size_t>(i)] = RingPalette::Color(i);
     for (int i = 0; i < kTorusKinds; ++i) {
         const Vector2 c{88, 42};
         batch.Add(

@@ -10,6 +10,7 @@
 
 #include "engine/render/Texture.h"
 #include "shell/art/Painter.h"
+#include "shell/art/RingPalette.h"
 
 namespace ResultArt {
 namespace {
@@ -326,12 +327,8 @@ Sprite PaintRing(const std::string& name, const std::function<Color(P)>& base) {
 }  // namespace
 
 Color RingColor(int typeId) {
-    static const Color colors[10] = {
-        {0.93f, 0.26f, 0.26f}, {0.98f, 0.62f, 0.16f}, {0.98f, 0.88f, 0.22f}, {0.36f, 0.80f, 0.30f},
-        {0.20f, 0.74f, 0.86f}, {0.26f, 0.42f, 0.93f}, {0.62f, 0.36f, 0.90f}, {0.95f, 0.45f, 0.75f},
-        {0.60f, 0.42f, 0.26f}, {0.62f, 0.64f, 0.68f},
-    };
-    return colors[std::clamp(typeId, 0, 9)];
+    // The board's own colours, so that the tutorial and the result card teach the same rings.
+    return RingPalette::Color(typeId);
 }
 
 Sprite Panel() {

@@ -21,6 +21,7 @@
 #include "progress/Player.h"
 #include "rewards/FirebaseConfig.h"
 #include "rewards/RewardVideoAdsButton.h"
+#include "shell/art/RingPalette.h"
 #include "shell/art/UiKit.h"
 #include "shell/dashboard/CloudWaitPanel.h"
 #include "shell/dashboard/SdkDashboard.h"
@@ -72,10 +73,12 @@ void Backdrop(GameObject* canvas) {
         float size;
         Color color;
     };
-    const Deco decos[] = {{{-300, 520}, 150, Palette::Red},     {{310, 420}, 110, Palette::Blue},
-                          {{-250, 260}, 80, Palette::Gold},     {{290, 150}, 130, Palette::Green},
-                          {{-320, -120}, 120, Palette::Purple}, {{320, -250}, 90, Palette::Orange},
-                          {{-280, -470}, 70, Palette::Teal},    {{250, -520}, 60, Palette::Red}};
+    // In the board's ring colours, first types first.
+    const Deco decos[] = {
+        {{-300, 520}, 150, RingPalette::Color(0)},  {{310, 420}, 110, RingPalette::Color(1)},
+        {{-250, 260}, 80, RingPalette::Color(2)},   {{290, 150}, 130, RingPalette::Color(3)},
+        {{-320, -120}, 120, RingPalette::Color(5)}, {{320, -250}, 90, RingPalette::Color(6)},
+        {{-280, -470}, 70, RingPalette::Color(7)},  {{250, -520}, 60, RingPalette::Color(0)}};
     for (const Deco& d : decos) {
         UiKit::Picture(bg, "Ring", MenuArt::Ring(d.color), {d.size, d.size}, d.pos, {1, 1, 1, 0.14f});
     }

@@ -1,27 +1,94 @@
 #include "shell/stagescreen/BackgroundUiCanvas.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "data/LevelData.h"
+#include "data/UiTranslator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "shell/stagescreen/StageNumberFormat.h"
+#include "stage/Bucket.h"
 #include "stage/GameStageManager.h"
 #include "stage/StageHost.h"
+#include "stage/StageResultData.h"
+
+namespace {
+
+// The key's text with "{0}" and "{1}" put in.
+std::string Fill(const char* key, const std::string& a, const std::string& b = {}) {
+    std::string s = UiTranslator::GetString(key, 0);
+    for (const auto& [mark, value] : {std::pair<const char*, const std::string&>{"{0}", a}, {"{1}", b}}) {
+        const std::size_t at = s.find(mark);
+        if (at != std::string::npos) s.replace(at, 3, value);
+    }
+    return s;
+}
+
+}  // namespace
+
+std::string BackgroundUiCanvas::LevelCaption(int level) {
+    return Fill("ui.hud.level", std::to_string(level));
+}
+
+std::string BackgroundUiCanvas::LinesCaption(int lines, int goal) {
+    if (goal <= 0) return Fill("ui.hud.linesTotal", std::to_string(lines));
+    return Fill("ui.hud.lines", std::to_string(lines), std::to_string(goal));
+}
 
 void BackgroundUiCanvas::Init(const LevelData& levelData) {
     ResetByLevel(levelData);
     const int best =
         (stageManager_ && stageManager_->host_) ? stageManager_->host_->GetHighScoreByDifficulty() : 0;
     if (bestScore_) bestScore_->text = FormatCommaNumber(best);
+    if (bestCaption_) bestCaption_->text = UiTranslator::GetString("ui.hud.best", 0);
     if (levelText_) levelText_->gameObject().SetActive(false);
     if (playTime_) playTime_->gameObject().SetActive(false);
+    shownGold_ = -2;
+    ShowProgress();
 }
 
 void BackgroundUiCanvas::ResetByLevel(const LevelData& levelData) {
     InitBucketArea(levelData);
     if (levelSlider_) levelSlider_->SetValue(static_cast<float>(levelData.level_));
+    shownLevel_ = -1;
+    ShowProgress();
+}
+
+void BackgroundUiCanvas::ShowProgress() {
+    if (!stageManager_) return;
+    const StageResultData* data = stageManager_->stageData();
+    const LevelData* level = stageManager_->levelData();
+    const int number = data && data->Level > 0 ? data->Level : (level ? level->level_ : 1);
+    const int lines = data ? data->Lines : 0;
+    const int goal = level ? level->lines_ : 0;
+    if (number != shownLevel_) {
+        shownLevel_ = number;
+        if (levelLabel_) levelLabel_->text = LevelCaption(number);
+    }
+    if (lines != shownLines_ || goal != shownGoal_) {
+        shownLines_ = lines;
+        shownGoal_ = goal;
+        if (linesText_) linesText_->text = LinesCaption(lines, goal);
+        if (linesBar_) {
+            linesBar_->minValue = 0.0f;
+            linesBar_->maxValue = static_cast<float>(std::max(goal, 1));
+            linesBar_->SetValue(static_cast<float>(goal > 0 ? std::min(lines, goal) : 1));
+        }
+    }
+    const int gold = stageManager_->host_ ? stageManager_->host_->GoldBalance() : -1;
+    if (gold != shownGold_) {
+        shownGold_ = gold;
+        if (goldText_) {
+            goldText_->gameObject().SetActive(gold >= 0);
+            goldText_->text = FormatCommaNumber(std::max(gold, 0));
+        }
+    }
 }
 
 void BackgroundUiCanvas::InitBucketArea(const LevelData& levelData) {
@@ -46,6 +113,34 @@ void BackgroundUiCanvas::InitBucketArea(const LevelData& levelData) {
     if (levelSlider_) {
         levelSlider_->transform().SetPosition(
             {left + w * static_cast<float>(n) + sliderXMargin_, sliderYPos_, 0.0f});
+    }
+
+    // The capacity line of every column, a little wider than the column's glass.
+    for (engine::Image* line : capacityLines_) engine::GameObject::Destroy(&line->gameObject());
+    for (engine::Image* tint : dangerTints_) engine::GameObject::Destroy(&tint->gameObject());
+    capacityLines_.clear();
+    dangerTints_.clear();
+    capacity_ = c;
+    for (int i = 0; i < n; ++i) {
+        engine::GameObject* o = engine::GameObject::Create("CapacityLine" + std::to_string(i), &gameObject());
+        auto* img = o->AddComponent<engine::Image>();
+        img->raycastTarget = false;
+        img->color = kCapacityColor;
+        img->rectTransform().SetSize({R * w * 0.92f, 6.0f});
+        const Bucket* b = stageManager_ ? stageManager_->BucketAt(i) : nullptr;
+        const float x = b ? b->transform().Position().x : 0.0f;
+        engine::GameObject* t = engine::GameObject::Create("DangerTint" + std::to_string(i), &gameObject());
+        auto* tint = t->AddComponent<engine::Image>();
+        tint->raycastTarget = false;
+        tint->color = kDangerColor;
+        tint->rectTransform().SetSize({R * w * 0.92f, R * h * static_cast<float>(c)});
+        t->transform().SetPosition({x, y0 + h * static_cast<float>(c) * 0.5f, 0.0f});
+        t->transform().SetLocalScale(engine::Vector3::One());
+        t->SetActive(false);
+        dangerTints_.push_back(tint);
+        o->transform().SetPosition({x, y0 + h * static_cast<float>(c), 0.0f});
+        o->transform().SetLocalScale(engine::Vector3::One());
+        capacityLines_.push_back(img);
     }
 
     for (engine::GameObject* line : borderLineList_) engine::GameObject::Destroy(line);
@@ -74,4 +169,31 @@ void BackgroundUiCanvas::UpdateUI() {
         score_->text = FormatCommaNumber(score);
     }
     if (comboSlider_) comboSlider_->SetValue(stageManager_->comboScore().xScore());
+    ShowProgress();
+    ShowDanger();
+}
+
+bool BackgroundUiCanvas::ColumnInDanger(int bucketIndex) const {
+    const Bucket* b = stageManager_ ? stageManager_->BucketAt(bucketIndex) : nullptr;
+    return b && capacity_ > 0 && b->Count() >= capacity_ - kDangerRings;
+}
+
+void BackgroundUiCanvas::ShowDanger() {
+    // A column close to overflowing pulses red twice a second; the others keep the pale line.
+    const float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(engine::Time::GameTime()) * 12.566f);
+    for (size_t i = 0; i < capacityLines_.size(); ++i) {
+        engine::Color c = kCapacityColor;
+        const bool danger = ColumnInDanger(static_cast<int>(i));
+        if (danger) {
+            c = kDangerColor;
+            c.a = 0.55f + 0.45f * pulse;
+        }
+        capacityLines_[i]->color = c;
+        capacityLines_[i]->rectTransform().SetSize(
+            {capacityLines_[i]->rectTransform().Size().x, danger ? 10.0f : 6.0f});
+        if (i < dangerTints_.size()) {
+            dangerTints_[i]->gameObject().SetActive(danger);
+            dangerTints_[i]->color = {kDangerColor.r, kDangerColor.g, kDangerColor.b, 0.12f + 0.18f * pulse};
+        }
+    }
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The stage screen's background canvas, behind the buckets: the panel behind the bucket row
 // sized to the level's board, the border lines between columns, the combo meter left of the row,
-// the level meter right of it, and the score and best-score texts.
+// the level meter right of it, and the play screen's readouts: the score, the best score labelled
+// as best, the level number, the lines toward the next level as a labelled bar, and the gold
+// balance by a coin.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -30,6 +33,11 @@ class BackgroundUiCanvas : public engine::Component, public IStageBackgroundCanv
     engine::Slider* levelSlider_ = nullptr;  // the level number
     engine::Text* levelText_ = nullptr;
     engine::Text* playTime_ = nullptr;
+    engine::Text* bestCaption_ = nullptr;  // "Best" before the best score
+    engine::Text* levelLabel_ = nullptr;   // "Level 3"
+    engine::Slider* linesBar_ = nullptr;   // lines cleared toward the next level
+    engine::Text* linesText_ = nullptr;    // "Lines 4/10" over the bar
+    engine::Text* goldText_ = nullptr;     // the balance by the coin
     float sliderXMargin_ = 0.15f;
     float sliderYPos_ = 0.1f;
     float worldPosToUIPosRate = 100.0f;
@@ -41,9 +49,30 @@ class BackgroundUiCanvas : public engine::Component, public IStageBackgroundCanv
     void UpdateUI() override;
 
     const std::vector<engine::GameObject*>& borderLineList() const { return borderLineList_; }
+    // One bright line per column at the height of its capacity: a ring past it is an overflow.
+    const std::vector<engine::Image*>& capacityLines() const { return capacityLines_; }
+    const std::vector<engine::Image*>& dangerTints() const { return dangerTints_; }
+    // Whether the column's line warns (it is within kDangerRings rings of its capacity).
+    bool ColumnInDanger(int bucketIndex) const;
+    static constexpr int kDangerRings = 2;
+    static constexpr engine::Color kCapacityColor{0.85f, 0.95f, 1.0f, 0.9f};
+    static constexpr engine::Color kDangerColor{1.0f, 0.25f, 0.2f, 1.0f};
+
+    // "Level 3" and "Lines 4/10" in the language in force.
+    static std::string LevelCaption(int level);
+    static std::string LinesCaption(int lines, int goal);
 
   private:
+    void ShowProgress();
+    void ShowDanger();
+    std::vector<engine::Image*> capacityLines_;
+    std::vector<engine::Image*> dangerTints_;  // a red glow behind a column in danger
+    int capacity_ = 0;
     std::vector<engine::GameObject*> borderLineList_;
+    int shownLevel_ = -1;
+    int shownLines_ = -1;
+    int shownGoal_ = -1;
+    int shownGold_ = -2;
     int shownScore_ = 0;
     bool scoreShown_ = false;
 };

@@ -93,6 +93,12 @@ engine::Text* AddText(engine::GameObject* parent, const char* name, engine::Vect
     return t;
 }
 
+// The play screen's readouts under the board: the score in the middle with the best under it, the
+// level and its lines bar on the left, the gold on the right.
+constexpr float kHudRowY = -500.0f;
+constexpr float kGoldX = 190.0f;
+constexpr float kLevelX = -175.0f;
+
 // ---- Canvases ---------------------------------------------------------------------------------
 
 engine::Canvas* AddCameraCanvas(engine::GameObject* obj, engine::Camera* camera, float planeZ, int order) {
@@ -131,7 +137,8 @@ GameStageUiCanvas* BuildFrontCanvas(GameStageManager* stage, engine::Camera* cam
 
     engine::GameObject* gold = engine::GameObject::Create("GoldUiGroup", obj);
     gold->AddComponent<engine::RectTransform>();
-    UiKit::Icon(gold, Art().GoldCoin(), {48.0f, 48.0f}, {150.0f, -600.0f});
+    // Over the background canvas's own coin, which stays with its balance through the whole game.
+    UiKit::Icon(gold, Art().GoldCoin(), {44.0f, 44.0f}, {kGoldX, kHudRowY});
     canvas->goldUiGroup_ = gold;
 
     canvas->removeMultiLine_ = BuildChainBanner(*obj);
@@ -161,12 +168,27 @@ BackgroundUiCanvas* BuildBackgroundCanvas(GameStageManager* stage, engine::Camer
     canvas->bucketBase_->gameObject().SetName("BucketBase");
     canvas->bucketBase_->sprite = Art().BucketBase();
     canvas->bucketBase_->raycastTarget = false;
-    canvas->bestScore_ = AddText(obj, "BestScore", {0.0f, -585.0f}, 30.0f, engine::TextAnchor::MiddleCenter,
-                                 {1.0f, 0.85f, 0.35f, 1.0f});
-    canvas->score_ = AddText(obj, "Score", {0.0f, -515.0f}, 64.0f);
+    // The best in a cool white, so that it never reads as a gold counter.
+    // "Best" and the number either side of the middle.
+    canvas->bestCaption_ = AddText(obj, "BestCaption", {-8.0f - 300.0f, -575.0f}, 26.0f,
+                                   engine::TextAnchor::MiddleRight, {0.75f, 0.85f, 1.0f, 0.8f});
+    canvas->bestScore_ = AddText(obj, "BestScore", {8.0f + 300.0f, -575.0f}, 28.0f,
+                                 engine::TextAnchor::MiddleLeft, {0.75f, 0.85f, 1.0f, 1.0f});
+    canvas->score_ = AddText(obj, "Score", {0.0f, -512.0f}, 56.0f);
     canvas->comboSlider_ = AddMeter(obj, "ComboSlider", 1.0f, 5.0f, {1.0f, 0.6f, 0.15f, 1.0f});
     canvas->levelSlider_ = AddMeter(obj, "LevelSlider", 1.0f, 30.0f, {0.3f, 0.9f, 1.0f, 1.0f});
     canvas->levelText_ = AddText(obj, "LevelText", {-250.0f, -600.0f}, 28.0f);
+    canvas->levelLabel_ = AddText(obj, "LevelLabel", {kLevelX, kHudRowY}, 30.0f);
+    engine::Slider* bar =
+        UiKit::Meter(obj, {170.0f, 34.0f}, {kLevelX, kHudRowY - 50.0f}, false, {0.3f, 0.9f, 1.0f, 1.0f});
+    bar->gameObject().SetName("LinesBar");
+    for (auto* g : bar->gameObject().GetComponentsInChildren<engine::Graphic>()) g->raycastTarget = false;
+    canvas->linesBar_ = bar;
+    canvas->linesText_ = AddText(&bar->gameObject(), "LinesText", {0.0f, 0.0f}, 22.0f);
+    // The gold balance: a coin and its number, right of the score.
+    UiKit::Icon(obj, Art().GoldCoin(), {44.0f, 44.0f}, {kGoldX, kHudRowY});
+    canvas->goldText_ = AddText(obj, "GoldText", {kGoldX + 30.0f + 300.0f, kHudRowY}, 32.0f,
+                                engine::TextAnchor::MiddleLeft, {1.0f, 0.85f, 0.35f, 1.0f});
     canvas->playTime_ = AddText(obj, "PlayTime", {250.0f, -600.0f}, 28.0f);
     canvas->bucketBorderLine_ = engine::Template("BucketBorderLine", [](engine::GameObject& root) {
         auto* img = root.AddComponent<engine::Image>();
@@ -192,7 +214,12 @@ GameStageManager* BuildGameStageScene(engine::Scene& /*scene*/, StageHost* host)
     stage->shareScreen_ = engine::GameObject::Create("ShareScreen");
     GameStageUiCanvas* ui = BuildFrontCanvas(stage, camera);
     stage->uiCanvas = ui;
-    stage->bgUiCanvas = BuildBackgroundCanvas(stage, camera);
+    BackgroundUiCanvas* bg = BuildBackgroundCanvas(stage, camera);
+    if (ui->goldUiGroup_) {
+        if (engine::GameObject* t = ui->goldUiGroup_->Find("GoldText"))
+            bg->goldText_ = t->GetComponent<engine::Text>();
+    }
+    stage->bgUiCanvas = bg;
     BuildMeteor(*camera);
     BuildSky(*camera);
     AttachStageWindows(*stage, *ui);

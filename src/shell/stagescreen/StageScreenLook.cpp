@@ -9,6 +9,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleEmitter.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
@@ -17,7 +18,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "kestrel/ui/AndroidButtonHandler.h"
+#include "progress/Player.h"
 #include "progress/QuestManager.h"
+#include "rewards/RewardVideoAdsButton.h"
 #include "shell/art/GameArt.h"
 #include "shell/art/ResultArt.h"
 #include "shell/art/RowSparks.h"
@@ -332,8 +335,9 @@ GameObject* AttachStageWindows(GameStageManager& stage, GameStageUiCanvas& ui) {
     canvas->sortingOrder = 10;
     ui.windowCanvas_ = canvasObj;
 
-    // The pause key in the top left corner; it only pauses a game in play.
-    GameObject* corner = UiKit::Pinned(canvasObj, "PauseKey", {0.0f, 1.0f}, {96, 96}, {20, -44});
+    // The pause key in the bottom left corner, beside the level readout and clear of every column
+    // and gate however many columns the board has; it only pauses a game in play.
+    GameObject* corner = UiKit::Pinned(canvasObj, "PauseKey", {0.0f, 0.0f}, {96, 96}, {12, 64});
     const UiKit::Key pause =
         UiKit::ResultIconButton(corner, "PauseButton", 88, {0, 0}, Palette::PanelHeader, ResultArt::Pause());
     GameStageManager* s = &stage;
@@ -342,6 +346,22 @@ GameObject* AttachStageWindows(GameStageManager& stage, GameStageUiCanvas& ui) {
     });
 
     ContinueWindow* cw = BuildContinueWindow(*canvasObj, &stage);
+    // The rewarded video for gold, offered when the gold cannot pay a continue. It watches for a
+    // loaded video while the window is open; its reward goes through the game's reward handler.
+    auto* video = cw->gameObject().AddComponent<RewardVideoAdsButton>();
+    RewardVideoAdsButton::Services services;
+    if (Player* player = Roots().player) services.videoAds = &player->rewardVideoAdsManager_;
+    services.ads = Roots().adsManager;
+    services.config = Roots().firebaseConfig;
+    video->SetServices(services);
+    engine::Ref<RewardVideoAdsButton> v(video);
+    cw->videoReady_ = [v] {
+        const RewardVideoAdsButton* r = v.Get();
+        return r && r->IsEnabledLook();
+    };
+    cw->watchVideo_ = [v] {
+        if (RewardVideoAdsButton* r = v.Get()) r->OnButtonClicked();
+    };
     ScoreListWindow* list = BuildScoreListWindow(*canvasObj, &stage);
     GameOverWindow* gw = BuildGameOverWindow(*canvasObj, &stage);
     gw->scoreListWindow_ = list;

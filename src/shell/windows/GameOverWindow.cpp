@@ -81,7 +81,8 @@ engine::Routine GameOverWindow::ScoreCountup(int score, int gold) {
     const QuestManager* quests = GetQuestManager();
     const int topBest = quests ? quests->scoreHigh_ : 0;
     const int best = quests ? quests->GetHighScoreByDifficulty() : 0;
-    const bool record = score >= best;
+    // A game that scored nothing beats nothing, even a first game against empty bests.
+    const bool record = score > 0 && score >= best;
     if (record) {
         SetNumber(scoreFx_, score);
         Show(scoreFx_, true);
