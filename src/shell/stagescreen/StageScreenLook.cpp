@@ -10,6 +10,7 @@
 #include "engine/anim/ParticleEmitter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
@@ -401,7 +402,16 @@ GameObject* AttachStageWindows(GameStageManager& stage, GameStageUiCanvas& ui) {
     for (auto open : {IsOpen(dialogs.language), IsOpen(dialogs.option), IsOpen(list)}) {
         keyboard->dialogOpen_.push_back(open);
     }
-    keyboard->resume_ = [pausePanel] { pausePanel->OnResumeButtonClick(); };
+    // The pause key resumes where a tap or Enter on Resume would, at the start of the next frame
+    // before input: closing the panel in the middle of Update left its picture on the window.
+    keyboard->resume_ = [pausePanel] {
+        engine::Runtime* rt = engine::Runtime::Current();
+        if (!rt) return pausePanel->OnResumeButtonClick();
+        engine::Ref<PausePanel> panel(pausePanel);
+        rt->Post([panel] {
+            if (PausePanel* p = panel.Get()) p->OnResumeButtonClick();
+        });
+    };
     // The play keys along the bottom edge for the player's first games.
     const QuestManager* quests = Roots().questManager;
     if (!quests || quests->gameCount_ < KeyHint::kFirstGames) {
