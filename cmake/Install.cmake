@@ -114,7 +114,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TORELLO_HOMEPAGE_URL}")
 # The libraries come from dpkg-shlibdeps; the fonts are read at run time, so they are named here:
 # DejaVu and Noto for the Latin, Cyrillic and Thai texts, Noto CJK for Korean, Japanese and Chinese.
+# libcurl is opened on the first download, not linked, so it is named here too (7.85 brought the
+# protocol lists the HTTP client sets).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-noto-core, fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.85.0), fonts-dejavu-core, fonts-noto-core, fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

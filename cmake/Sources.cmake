@@ -46,8 +46,10 @@ add_library(torello_kestrel STATIC ${KESTREL_SOURCES})
 file(GLOB kestrel_rooms LIST_DIRECTORIES true RELATIVE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/src/kestrel/*")
 list(FILTER kestrel_rooms EXCLUDE REGEX "^kestrel/android$")
 torello_layer_includes(torello_kestrel ${kestrel_rooms})
+# libcurl's headers only: the library itself is opened on the first download (util/CurlOnDemand.cpp).
+target_include_directories(torello_kestrel PUBLIC ${CURL_INCLUDE_DIRS})
 target_link_libraries(torello_kestrel
-  PUBLIC torello_engine OpenSSL::Crypto CURL::libcurl GIF::GIF
+  PUBLIC torello_engine OpenSSL::Crypto GIF::GIF ${CMAKE_DL_LIBS}
   PRIVATE torello_warnings)
 
 # Objects, not an archive, so that the desktop family's installer is always linked into the game.
