@@ -28,8 +28,8 @@ TEST(AudioDeviceTest, NoDeviceMeansSilenceAndOneLogLine) {
     rt.Step(0.1);
     auto* src = engine::GameObject::Create("Music")->AddComponent<engine::AudioSource>();
     src->clip = engine::AudioClip::FromMono("beep", std::vector<float>(4410, 0.2f));
-    EXPECT_EQ(src->clip->Chunk(), nullptr);
     src->Play();
+    EXPECT_FALSE(engine::AudioDevice::Plays(*src->clip));
     EXPECT_TRUE(src->isPlaying());
     rt.Step(0.2);
     EXPECT_FALSE(src->isPlaying());
@@ -40,7 +40,6 @@ TEST(AudioDeviceTest, ASilentDriverPlaysClipsThroughTheMixer) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (!engine::AudioDevice::Open()) GTEST_SKIP() << "SDL has no dummy audio driver here";
     auto clip = engine::AudioClip::FromMono("beep", std::vector<float>(4410, 0.2f));
-    EXPECT_NE(clip->Chunk(), nullptr);
     {
         engine::Runtime rt;
         rt.Scenes().Register(0, "Test", nullptr);
@@ -51,8 +50,10 @@ TEST(AudioDeviceTest, ASilentDriverPlaysClipsThroughTheMixer) {
         src->volume = 0.5f;
         src->Play();
         EXPECT_TRUE(src->isPlaying());
+        EXPECT_TRUE(engine::AudioDevice::Plays(*clip));
         rt.Step(0.05);
         src->Stop();
+        EXPECT_FALSE(engine::AudioDevice::Plays(*clip));
     }
     engine::AudioDevice::Close();
     unsetenv("SDL_AUDIODRIVER");

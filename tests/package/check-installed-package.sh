@@ -32,7 +32,7 @@ trap 'rm -rf "$work"' EXIT
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')
-for need in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libsqlite3-0 \
+for need in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsqlite3-0 \
             libssl3 libcurl4 libgif7 libfmt9 libstdc++6 fonts-dejavu-core fonts-noto-core fonts-noto-cjk; do
   grep -qxF "$need" <<<"$names" || fail "Depends lacks $need"
 done

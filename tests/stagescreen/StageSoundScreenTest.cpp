@@ -2,8 +2,6 @@
 // audio driver: a row clear, each step of a chain and a level up start their sound in the frame
 // they happen, on a mixer channel playing that clip, and the device's output carries it.
 
-#include <SDL2/SDL_mixer.h>
-
 #include <unistd.h>
 #include <chrono>
 #include <cstdio>
@@ -69,12 +67,7 @@ class StageSoundTest : public StageScreenTest {
     }
 
     static bool ChannelPlays(const std::shared_ptr<engine::AudioClip>& clip) {
-        Mix_Chunk* chunk = clip ? clip->Chunk() : nullptr;
-        if (!chunk) return false;
-        const int channels = Mix_AllocateChannels(-1);
-        for (int ch = 0; ch < channels; ++ch)
-            if (Mix_Playing(ch) && Mix_GetChunk(ch) == chunk) return true;
-        return false;
+        return clip && engine::AudioDevice::Plays(*clip);
     }
 
     std::uintmax_t OutputSize() const {

@@ -1,14 +1,12 @@
 #include "engine/audio/AudioClip.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 
-#include "engine/audio/AudioDevice.h"
 #include "engine/io/Log.h"
 
 namespace engine {
@@ -19,32 +17,45 @@ int16_t ToS16(float v) {
     return static_cast<int16_t>(std::lround(v * 32767.0f));
 }
 
-// Converted samples for the open device, kept alive as long as the chunk.
-struct DeviceBuffer {
-    std::vector<uint8_t> bytes;
-};
-
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<int16_t> pcm)
-    : name_(std::move(name)), pcm_(std::move(pcm)) {}
-
-namespace {
-
-// The chunk's samples are ours (QuickLoad does not copy them); the chunk may outlive its device,
-// whose channels were halted when it closed.
-void FreeChunk(Mix_Chunk* chunk) {
-    if (!chunk) return;
-    Uint8* buffer = chunk->abuf;
-    const bool ours = chunk->allocated == 0;
-    Mix_FreeChunk(chunk);
-    if (ours) SDL_free(buffer);
-}
-
-}  // namespace
+    : name_(std::move(name)), frames_(pcm.size() / 2), pcm_(std::move(pcm)), ready_(true) {}
 
 AudioClip::~AudioClip() {
-    FreeChunk(chunk_);
+    std::lock_guard lock(backgroundMutex_);
+    if (background_.valid()) background_.wait();
+}
+
+std::shared_ptr<AudioClip> AudioClip::Deferred(std::string name, size_t frames,
+                                               std::function<std::vector<int16_t>()> produce) {
+    auto clip = std::shared_ptr<AudioClip>(new AudioClip(std::move(name), {}));
+    clip->frames_ = frames;
+    clip->produce_ = std::move(produce);
+    clip->ready_.store(frames == 0 || !clip->produce_, std::memory_order_release);
+    return clip;
+}
+
+void AudioClip::Produce() const {
+    std::call_once(produced_, [this] {
+        if (!ready_.load(std::memory_order_acquire)) {
+            pcm_ = produce_();
+            pcm_.resize(frames_ * 2, 0);
+            produce_ = nullptr;
+        }
+        ready_.store(true, std::memory_order_release);
+    });
+}
+
+const std::vector<int16_t>& AudioClip::pcm() const {
+    if (!Ready()) Produce();
+    return pcm_;
+}
+
+void AudioClip::PrepareInBackground() const {
+    if (Ready()) return;
+    std::lock_guard lock(backgroundMutex_);
+    if (!background_.valid()) background_ = std::async(std::launch::async, [this] { Produce(); });
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromMono(std::string name, const std::vector<float>& samples) {
@@ -114,7 +125,8 @@ bool AudioClip::SaveWav(const std::string& path) const {
     }
     auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    const uint32_t dataBytes = static_cast<uint32_t>(pcm_.size() * 2);
+    const std::vector<int16_t>& samples = pcm();
+    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
     out.write("RIFF", 4);
     u32(36 + dataBytes);
     out.write("WAVEfmt ", 8);
@@ -127,43 +139,8 @@ bool AudioClip::SaveWav(const std::string& path) const {
     u16(16);
     out.write("data", 4);
     u32(dataBytes);
-    out.write(reinterpret_cast<const char*>(pcm_.data()), dataBytes);
+    out.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
     return static_cast<bool>(out);
-}
-
-Mix_Chunk* AudioClip::Chunk() {
-    if (!AudioDevice::IsOpen() || pcm_.empty()) return nullptr;
-    if (chunk_ && chunkEpoch_ == AudioDevice::Epoch()) return chunk_;
-    FreeChunk(chunk_);
-    chunk_ = nullptr;
-    int freq = 0, channels = 0;
-    Uint16 format = 0;
-    if (!Mix_QuerySpec(&freq, &format, &channels)) return nullptr;
-    SDL_AudioCVT cvt;
-    const int need =
-        SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 2, kSampleRate, format, static_cast<Uint8>(channels), freq);
-    if (need < 0) return nullptr;
-    const size_t len = pcm_.size() * 2;
-    Uint8* buf = static_cast<Uint8*>(SDL_malloc(len * static_cast<size_t>(std::max(1, cvt.len_mult))));
-    if (!buf) return nullptr;
-    std::memcpy(buf, pcm_.data(), len);
-    Uint32 outLen = static_cast<Uint32>(len);
-    if (need > 0) {
-        cvt.buf = buf;
-        cvt.len = static_cast<int>(len);
-        if (SDL_ConvertAudio(&cvt) != 0) {
-            SDL_free(buf);
-            return nullptr;
-        }
-        outLen = static_cast<Uint32>(cvt.len_cvt);
-    }
-    chunk_ = Mix_QuickLoad_RAW(buf, outLen);
-    if (!chunk_) {
-        SDL_free(buf);
-        return nullptr;
-    }
-    chunkEpoch_ = AudioDevice::Epoch();
-    return chunk_;
 }
 
 }  // namespace engine

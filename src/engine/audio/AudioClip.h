@@ -4,13 +4,18 @@
 //
 //   std::vector<float> mono = Synthesize();   // -1..1 at 44100 samples a second
 //   auto tick = engine::AudioClip::FromMono("tick", mono);
+//
+// A deferred clip knows its length but makes its samples only when they are first needed (heard on
+// a sound device, or read through pcm()): a silent run never holds a minute of music in memory.
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
-
-struct Mix_Chunk;
 
 namespace engine {
 
@@ -24,6 +29,10 @@ class AudioClip {
     static std::shared_ptr<AudioClip> FromPcm(std::string name, std::vector<int16_t> interleaved);
     // Null (and a log line) when the file cannot be read.
     static std::shared_ptr<AudioClip> LoadWav(const std::string& path);
+    // `frames` stereo frames that `produce` makes (interleaved 16-bit samples) the first time they
+    // are needed; what it returns is cut or padded with silence to that length.
+    static std::shared_ptr<AudioClip> Deferred(std::string name, size_t frames,
+                                               std::function<std::vector<int16_t>()> produce);
 
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
@@ -31,21 +40,29 @@ class AudioClip {
 
     const std::string& name() const { return name_; }
     float length() const;  // seconds
-    size_t frames() const { return pcm_.size() / 2; }
-    const std::vector<int16_t>& pcm() const { return pcm_; }
+    size_t frames() const { return frames_; }
+    // The samples, made now when the clip is deferred and they are not there yet.
+    const std::vector<int16_t>& pcm() const;
+    // True once the samples are in memory (always for a clip that is not deferred).
+    bool Ready() const { return ready_.load(std::memory_order_acquire); }
+    // Starts making a deferred clip's samples on a thread of its own (once); the sound device
+    // plays the clip from the moment they are there.
+    void PrepareInBackground() const;
     // Writes the clip as a 16-bit stereo WAV file.
     bool SaveWav(const std::string& path) const;
 
-    // Device side: the mixer's chunk over the samples (null without a sound device).
-    Mix_Chunk* Chunk();
-
   private:
     AudioClip(std::string name, std::vector<int16_t> pcm);
+    void Produce() const;
 
     std::string name_;
-    std::vector<int16_t> pcm_;
-    Mix_Chunk* chunk_ = nullptr;
-    uint64_t chunkEpoch_ = 0;
+    size_t frames_ = 0;
+    mutable std::vector<int16_t> pcm_;
+    mutable std::function<std::vector<int16_t>()> produce_;
+    mutable std::once_flag produced_;
+    mutable std::atomic<bool> ready_{false};
+    mutable std::mutex backgroundMutex_;
+    mutable std::future<void> background_;
 };
 
 }  // namespace engine

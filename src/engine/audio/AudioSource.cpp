@@ -1,7 +1,5 @@
 #include "engine/audio/AudioSource.h"
 
-#include <SDL2/SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -26,37 +24,23 @@ void AudioSource::Play() {
     if (!clip) return;
     playing_ = true;
     time_sec_ = 0.0f;
-    if (Mix_Chunk* chunk = clip->Chunk()) {
-        channel_ = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-        channelChunk_ = channel_ >= 0 ? chunk : nullptr;
-        ApplyVolume();
-    }
+    voice_ = AudioDevice::Play(clip, loop, EffectiveVolume());
 }
 
 void AudioSource::Stop() {
-    if (channel_ >= 0 && AudioDevice::IsOpen() && Mix_GetChunk(channel_) == channelChunk_ &&
-        Mix_Playing(channel_)) {
-        Mix_HaltChannel(channel_);
-    }
-    channel_ = -1;
-    channelChunk_ = nullptr;
+    AudioDevice::Stop(voice_);
+    voice_ = 0;
     playing_ = false;
     time_sec_ = 0.0f;
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
     if (!oneShot) return;
-    if (Mix_Chunk* chunk = oneShot->Chunk()) {
-        const int ch = Mix_PlayChannel(-1, chunk, 0);
-        if (ch >= 0)
-            Mix_Volume(ch, static_cast<int>(std::lround(
-                               EffectiveVolume() * std::clamp(volumeScale, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-    }
+    AudioDevice::Play(oneShot, false, EffectiveVolume() * std::clamp(volumeScale, 0.0f, 1.0f));
 }
 
 void AudioSource::ApplyVolume() {
-    if (channel_ < 0 || !AudioDevice::IsOpen() || Mix_GetChunk(channel_) != channelChunk_) return;
-    Mix_Volume(channel_, static_cast<int>(std::lround(EffectiveVolume() * MIX_MAX_VOLUME)));
+    AudioDevice::SetGain(voice_, EffectiveVolume());
 }
 
 void AudioSource::Update() {
@@ -72,8 +56,7 @@ void AudioSource::Update() {
             time_sec_ = std::fmod(time_sec_, length);
         } else {
             playing_ = false;
-            channel_ = -1;
-            channelChunk_ = nullptr;
+            voice_ = 0;
             return;
         }
     }

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -44,8 +45,7 @@ class AudioSource : public Component {
 
     bool playing_ = false;
     float time_sec_ = 0.0f;
-    int channel_ = -1;
-    const void* channelChunk_ = nullptr;
+    AudioDevice::Voice voice_ = 0;
 };
 
 }  // namespace engine

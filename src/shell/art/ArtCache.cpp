@@ -264,23 +264,69 @@ void WriteSprite(const std::string& path, const engine::Sprite& s) {
     });
 }
 
-ReadResult ReadSound(const std::string& path, std::shared_ptr<engine::AudioClip>& out) {
-    File in(path, "rb");
+// The samples of a sound file after its header and name, checked against the header's sum. With
+// `keep` null they are only checked, read a block at a time (a tune is megabytes).
+bool ReadSoundBody(File& in, const SoundHeader& h, const std::string& name, std::vector<int16_t>* keep) {
+    Checksum sum;
+    sum.Add(name.data(), name.size());
+    if (keep) {
+        keep->resize(h.samples);
+        if (!in.Read(keep->data(), keep->size() * sizeof(int16_t))) return false;
+        sum.Add(keep->data(), keep->size() * sizeof(int16_t));
+    } else {
+        std::vector<int16_t> block(32768);
+        for (size_t left = h.samples; left > 0;) {
+            const size_t n = std::min(left, block.size());
+            if (!in.Read(block.data(), n * sizeof(int16_t))) return false;
+            sum.Add(block.data(), n * sizeof(int16_t));
+            left -= n;
+        }
+    }
+    return in.AtEnd() && sum.Value() == h.checksum;
+}
+
+ReadResult ReadSoundHead(File& in, SoundHeader& h, std::string& name) {
     if (!in.f) return ReadResult::Missing;
-    SoundHeader h{};
     if (!in.Read(&h, sizeof h) || std::memcmp(h.magic, kSoundMagic, sizeof h.magic) != 0)
         return ReadResult::Damaged;
     if (h.samples == 0 || h.samples > kMaxSamples) return ReadResult::Damaged;
-    std::string name(h.nameLength, '\0');
-    std::vector<int16_t> pcm(h.samples);
-    if (!in.Read(name.data(), name.size()) || !in.Read(pcm.data(), pcm.size() * sizeof(int16_t)) ||
-        !in.AtEnd())
-        return ReadResult::Damaged;
-    Checksum sum;
-    sum.Add(name.data(), name.size());
-    sum.Add(pcm.data(), pcm.size() * sizeof(int16_t));
-    if (sum.Value() != h.checksum) return ReadResult::Damaged;
-    out = engine::AudioClip::FromPcm(std::move(name), std::move(pcm));
+    name.assign(h.nameLength, '\0');
+    return in.Read(name.data(), name.size()) ? ReadResult::Ok : ReadResult::Damaged;
+}
+
+void WriteSound(const std::string& path, const engine::AudioClip& clip);
+
+// A sound read back: a short one whole; a long one (a tune) checked now and read again only when
+// it is first heard, so a silent run never holds it. Should the file be damaged by then, the sound is
+// made again.
+ReadResult ReadSound(const std::string& path, const std::function<std::shared_ptr<engine::AudioClip>()>& make,
+                     std::shared_ptr<engine::AudioClip>& out) {
+    constexpr uint32_t kKeptWhole = engine::AudioClip::kSampleRate * 2;  // a second of stereo
+    File in(path, "rb");
+    SoundHeader h{};
+    std::string name;
+    if (const ReadResult head = ReadSoundHead(in, h, name); head != ReadResult::Ok) return head;
+    if (h.samples <= kKeptWhole) {
+        std::vector<int16_t> pcm;
+        if (!ReadSoundBody(in, h, name, &pcm)) return ReadResult::Damaged;
+        out = engine::AudioClip::FromPcm(std::move(name), std::move(pcm));
+        return ReadResult::Ok;
+    }
+    if (!ReadSoundBody(in, h, name, nullptr)) return ReadResult::Damaged;
+    out = engine::AudioClip::Deferred(name, h.samples / 2, [path, make, samples = h.samples] {
+        File again(path, "rb");
+        SoundHeader h2{};
+        std::string name2;
+        std::vector<int16_t> pcm;
+        if (ReadSoundHead(again, h2, name2) == ReadResult::Ok && h2.samples == samples &&
+            ReadSoundBody(again, h2, name2, &pcm))
+            return pcm;
+        engine::Log::Warning("Art cache: " + path + " was damaged after it was checked; making it again");
+        const auto made = make();
+        if (!made) return std::vector<int16_t>{};
+        WriteSound(path, *made);
+        return made->pcm();
+    });
     return ReadResult::Ok;
 }
 
@@ -408,8 +454,28 @@ engine::Sprite ArtCache::GetSprite(const std::string& key, const std::function<e
 std::shared_ptr<engine::AudioClip> ArtCache::GetSound(
     const std::string& key, const std::function<std::shared_ptr<engine::AudioClip>()>& make) {
     return ReadOrMake<std::shared_ptr<engine::AudioClip>>(
-        key, ".sound", make, ReadSound,
+        key, ".sound", make,
+        [&make](const std::string& path, std::shared_ptr<engine::AudioClip>& out) {
+            return ReadSound(path, make, out);
+        },
         [](const std::string& path, const std::shared_ptr<engine::AudioClip>& clip) {
             if (clip) WriteSound(path, *clip);
         });
+}
+
+std::shared_ptr<engine::AudioClip> ArtCache::GetLongSound(
+    const std::string& key, std::string name, size_t frames,
+    const std::function<std::shared_ptr<engine::AudioClip>()>& make) {
+    const std::string folder = FolderFor(key);
+    const std::string path = folder.empty() ? std::string() : folder + "/" + key + ".sound";
+    std::error_code ec;
+    if (!path.empty() && fs::exists(path, ec)) return GetSound(key, make);
+    // Not made yet: made (and written, when the cache is open) the first time it is heard.
+    return engine::AudioClip::Deferred(std::move(name), frames, [path, make] {
+        const auto made = make();
+        Count(&ArtCache::Counts::drawn);
+        if (!made) return std::vector<int16_t>{};
+        if (!path.empty()) WriteSound(path, *made);
+        return made->pcm();
+    });
 }

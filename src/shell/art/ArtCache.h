@@ -39,9 +39,16 @@ class ArtCache {
     // The sprite called `key` (letters, digits, '_', '-', '.'; anything else is drawn uncached): read
     // from the folder when there, otherwise made by `make` and written.
     static engine::Sprite GetSprite(const std::string& key, const std::function<engine::Sprite()>& make);
-    // The same for a sound.
+    // The same for a sound. One longer than a second is checked when read but kept on disk until it
+    // is first heard (a deferred clip).
     static std::shared_ptr<engine::AudioClip> GetSound(
         const std::string& key, const std::function<std::shared_ptr<engine::AudioClip>()>& make);
+    // A long sound (a tune) of `frames` stereo frames: read as GetSound does, or, when the cache has
+    // none, a deferred clip that `make` fills (and the cache keeps) the first time it is heard. A
+    // silent run never makes it.
+    static std::shared_ptr<engine::AudioClip> GetLongSound(
+        const std::string& key, std::string name, size_t frames,
+        const std::function<std::shared_ptr<engine::AudioClip>()>& make);
 
     // Counts since the last Open, for tests and the benchmarks.
     struct Counts {

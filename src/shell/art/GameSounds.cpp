@@ -196,10 +196,17 @@ struct Song {
     float arpGain;
 };
 
+// How many frames a song of `bars` bars at `bpm` lasts.
+size_t SongFrames(float bpm, int bars) {
+    const float beat = 60.0f / bpm;
+    const float barLen = 4 * beat;
+    return static_cast<size_t>(bars * barLen * kRate);
+}
+
 std::vector<float> Render(const Song& song) {
     const float beat = 60.0f / song.bpm;
     const float barLen = 4 * beat;
-    const size_t frames = static_cast<size_t>(song.bars * barLen * kRate);
+    const size_t frames = SongFrames(song.bpm, song.bars);
     std::vector<float> L(frames, 0.0f), R(frames, 0.0f);
     auto add = [&](float start, float length, float gainL, float gainR, auto&& voice) {
         const size_t a = static_cast<size_t>(start * kRate);
@@ -326,15 +333,17 @@ GameSounds::Installation::~Installation() {
 }
 
 GameSounds::GameSounds() {
-    // Later starts read the samples back from the art cache instead of synthesizing them.
+    // Later starts read the samples back from the art cache instead of synthesizing them. The tunes
+    // are made (or read back) only when first heard: a silent run never holds them.
     tick = ArtCache::GetSound("sound.tick", [] { return engine::AudioClip::FromMono("tick", Tick()); });
     tock = ArtCache::GetSound("sound.tock", [] { return engine::AudioClip::FromMono("tock", Tock()); });
     buttonClick = ArtCache::GetSound("sound.buttonClick",
                                      [] { return engine::AudioClip::FromMono("buttonClick", Click()); });
-    stageTune = ArtCache::GetSound("sound.stageTune.64s",
-                                   [] { return engine::AudioClip::FromStereo("stageTune", StageTune()); });
-    menuTune = ArtCache::GetSound("sound.menuTune",
-                                  [] { return engine::AudioClip::FromStereo("menuTune", MenuTune()); });
+    stageTune =
+        ArtCache::GetLongSound("sound.stageTune.64s", "stageTune", SongFrames(kTuneBpm, kTuneBars),
+                               [] { return engine::AudioClip::FromStereo("stageTune", StageTune()); });
+    menuTune = ArtCache::GetLongSound("sound.menuTune", "menuTune", SongFrames(kMenuTuneBpm, kMenuTuneBars),
+                                      [] { return engine::AudioClip::FromStereo("menuTune", MenuTune()); });
     rowClear = ArtCache::GetSound("sound.rowClear",
                                   [] { return engine::AudioClip::FromMono("rowClear", RowClear(0)); });
     for (int step = 0; step < kChainSteps; ++step) {
