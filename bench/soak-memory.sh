@@ -8,5 +8,5 @@ trap 'rm -rf "$data"' EXIT
 /usr/bin/time -f '%M' -o "$data/rss" "$exe" --headless --autoplay --seed 7 --fixed-dt 0.016666 --seconds 600 \
     --data-dir "$data" >"$data/out.txt" 2>&1
 peak_kb=$(cat "$data/rss")
-games=$(grep -c 'StageAutoPlayer game' "$data/out.txt" || true)
+games=$(sed -n 's/^autoplay: games played \([0-9]*\).*/\1/p' "$data/out.txt" | tail -1)
 echo "ten-minute autoplayed run: peak memory $((peak_kb / 1024)) MB (${peak_kb} kB), games finished ${games}"

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Start-up in a window under Xvfb, as a player sees it: from the start of the process to its window
-# on the display, and to its first drawn main menu (a screenshot taken by a script on the menu's
-# first frames), with the art read from the cache (warm) and on the first start of a build (the
-# cache removed before each run). Paired with another program's start to its window when one is
-# given: bench/start-window.sh [RUNS] [-- OTHER COMMAND ...]
+# on the display, and to its first drawn main menu, with the art read from the cache (warm) and on
+# the first start of a build (the cache removed before each run). The player is a returning one (the
+# tutorial done and the day's reward taken, by a short autoplay first), so the main menu is the
+# first screen. The menu's first frame is read from the game's frame log: the end of its drawing, on
+# the monotonic clock the fork was timed on (a script ends the run half a second later).
+# Paired with another program's start to its window when one is given:
+# bench/start-window.sh [RUNS] [-- OTHER COMMAND ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exe=$(pwd)/build/release/torello
@@ -21,17 +24,27 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 display=:$(head -1 "$work/display")
 export DISPLAY=$display
 data=$work/data
-shot=$work/menu.png
-printf 'wait 0.05\nscreenshot %s\nwait 1\nquit\n' "$shot" >"$work/menu.txt"
-"$exe" --headless --fixed-dt 0.016666 --seconds 1 --data-dir "$data" >/dev/null 2>&1
+printf 'wait 0.5\nquit\n' >"$work/menu.txt"
+"$exe" --headless --autoplay --fixed-dt 0.016666 --seconds 4 --data-dir "$data" >/dev/null 2>&1
 game=("$exe" --data-dir "$data" --script "$work/menu.txt")
+frames=$work/frames.log
+# One run of the game: its figures, and the end of its first main-menu frame after the start.
+run_game() {
+    rm -f "$frames"
+    local fig
+    fig=$(TORELLO_FRAME_LOG=$frames "$work/window-start" --wait -- "${game[@]}")
+    local start=${fig##*start_s=}
+    local menu
+    menu=$(awk -v s="$start" '$6 == "MainMenu" && $4 != "same" { printf "%.1f", ($1 + ($2 + $3) / 1000 - s) * 1000; exit }' "$frames" 2>/dev/null)
+    echo "$fig menu_ms=${menu:--1}"
+}
 for ((i = 0; i < runs; ++i)); do
-    echo "warm $("$work/window-start" --file "$shot" -- "${game[@]}")" >>"$work/runs"
+    echo "warm $(run_game)" >>"$work/runs"
     if [ ${#peer[@]} -gt 0 ]; then
         echo "peer $(HOME=$work "$work/window-start" -- "${peer[@]}")" >>"$work/runs"
     fi
     rm -rf "$data/cache/art"
-    echo "first $("$work/window-start" --file "$shot" -- "${game[@]}")" >>"$work/runs"
+    echo "first $(run_game)" >>"$work/runs"
 done
 python3 - "$work/runs" <<'PY'
 import re, statistics, sys
@@ -49,7 +62,7 @@ if "peer" in rows:
     print("the other program's start to its window:  ", fig("peer", "window_ms"))
     pairs = [w["window_ms"] / p["window_ms"] for w, p in zip(rows["warm"], rows["peer"]) if p.get("window_ms", -1) > 0 and w.get("window_ms", -1) > 0]
     print(f"ratio pair by pair (game / other):         median {statistics.median(pairs):.2f} (min {min(pairs):.2f}, max {max(pairs):.2f})")
-print("start to first drawn menu, art cached:    ", fig("warm", "file_ms"))
+print("start to first drawn menu, art cached:    ", fig("warm", "menu_ms"))
 print("start to visible window, first start:     ", fig("first", "window_ms"))
-print("start to first drawn menu, first start:   ", fig("first", "file_ms"))
+print("start to first drawn menu, first start:   ", fig("first", "menu_ms"))
 PY

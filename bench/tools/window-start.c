@@ -1,8 +1,10 @@
 /* Times a program's start as a player sees it: from the fork to the moment its first window is
  * mapped on the X display, and (with --file) to the moment a file it writes appears (the game's
- * first menu frame as a screenshot). Prints "window_ms=... file_ms=..." and stops the program.
+ * first menu frame as a screenshot). Prints "window_ms=... file_ms=... start_s=..." (start_s: the
+ * fork on the monotonic clock, which the game's frame log uses too) and stops the program; with
+ * --wait it lets the program end by itself (until the timeout), so its logs are written whole.
  *
- *   window-start [--file PATH] [--timeout S] -- COMMAND [ARG ...]
+ *   window-start [--file PATH] [--timeout S] [--wait] -- COMMAND [ARG ...]
  */
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -30,19 +32,22 @@ static int file_ready(const char* path) {
 int main(int argc, char** argv) {
     const char* file = NULL;
     double timeout_ms = 10000.0;
+    int wait_exit = 0;
     int i = 1;
     for (; i < argc; ++i) {
         if (strcmp(argv[i], "--file") == 0 && i + 1 < argc) {
             file = argv[++i];
         } else if (strcmp(argv[i], "--timeout") == 0 && i + 1 < argc) {
             timeout_ms = atof(argv[++i]) * 1000.0;
+        } else if (strcmp(argv[i], "--wait") == 0) {
+            wait_exit = 1;
         } else if (strcmp(argv[i], "--") == 0) {
             ++i;
             break;
         }
     }
     if (i >= argc) {
-        fprintf(stderr, "usage: window-start [--file PATH] [--timeout S] -- COMMAND [ARG ...]\n");
+        fprintf(stderr, "usage: window-start [--file PATH] [--timeout S] [--wait] -- COMMAND [ARG ...]\n");
         return 2;
     }
     Display* dpy = XOpenDisplay(NULL);
@@ -77,9 +82,12 @@ int main(int argc, char** argv) {
         poll(&pfd, 1, file ? 0 : 50);
         if (file) usleep(200);
     }
+    if (wait_exit) {
+        while (now_ms() - start < timeout_ms && waitpid(pid, NULL, WNOHANG) == 0) usleep(1000);
+    }
     kill(pid, SIGKILL);
     waitpid(pid, NULL, 0);
-    printf("window_ms=%.1f file_ms=%.1f\n", window_ms, file_ms);
+    printf("window_ms=%.1f file_ms=%.1f start_s=%.6f\n", window_ms, file_ms, start / 1000.0);
     XCloseDisplay(dpy);
     return window_ms < 0 ? 1 : 0;
 }

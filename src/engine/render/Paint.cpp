@@ -80,7 +80,7 @@ float Segment(Vector2 p, Vector2 a, Vector2 b, float halfWidth) {
     return (pa - ba * h).Length() - halfWidth;
 }
 
-float Polygon(Vector2 p, const std::vector<Vector2>& v) {
+float Polygon(Vector2 p, std::span<const Vector2> v) {
     if (v.size() < 3) return 1e9f;
     float d = Dot(p - v[0], p - v[0]);
     float s = 1.0f;
@@ -94,23 +94,52 @@ float Polygon(Vector2 p, const std::vector<Vector2>& v) {
     return s * std::sqrt(d);
 }
 
-std::vector<Vector2> RegularPolygon(Vector2 c, float r, int sides, float rot) {
-    std::vector<Vector2> out;
-    for (int i = 0; i < sides; ++i) {
-        const float a = (rot + 360.0f * i / sides) * kDegToRad;
-        out.push_back({c.x + std::cos(a) * r, c.y + std::sin(a) * r});
-    }
-    return out;
+namespace {
+
+// The corner lists last made on this thread, by what they were made from.
+struct CornerList {
+    float key[6] = {};
+    bool used = false;
+    std::vector<Vector2> points;
+};
+
+template <class Make>
+const std::vector<Vector2>& Remembered(const float (&key)[6], Make&& make) {
+    thread_local CornerList lists[16];
+    thread_local size_t next = 0;
+    for (CornerList& l : lists)
+        if (l.used && std::equal(std::begin(key), std::end(key), std::begin(l.key))) return l.points;
+    CornerList& l = lists[next];
+    next = (next + 1) % std::size(lists);
+    std::copy(std::begin(key), std::end(key), std::begin(l.key));
+    l.used = true;
+    l.points.clear();
+    make(l.points);
+    return l.points;
 }
 
-std::vector<Vector2> StarPoints(Vector2 c, float outer, float inner, int points, float rot) {
-    std::vector<Vector2> out;
-    for (int i = 0; i < points * 2; ++i) {
-        const float a = (rot + 180.0f * i / points) * kDegToRad;
-        const float r = (i % 2 == 0) ? outer : inner;
-        out.push_back({c.x + std::cos(a) * r, c.y + std::sin(a) * r});
-    }
-    return out;
+}  // namespace
+
+const std::vector<Vector2>& RegularPolygon(Vector2 c, float r, int sides, float rot) {
+    const float key[6] = {0.0f, c.x, c.y, r, static_cast<float>(sides), rot};
+    return Remembered(key, [&](std::vector<Vector2>& out) {
+        for (int i = 0; i < sides; ++i) {
+            const float a = (rot + 360.0f * i / sides) * kDegToRad;
+            out.push_back({c.x + std::cos(a) * r, c.y + std::sin(a) * r});
+        }
+    });
+}
+
+const std::vector<Vector2>& StarPoints(Vector2 c, float outer, float inner, int points, float rot) {
+    // A star's key tells it from a polygon's by its (negative) point count.
+    const float key[6] = {inner, c.x, c.y, outer, -static_cast<float>(points), rot};
+    return Remembered(key, [&](std::vector<Vector2>& out) {
+        for (int i = 0; i < points * 2; ++i) {
+            const float a = (rot + 180.0f * i / points) * kDegToRad;
+            const float r = (i % 2 == 0) ? outer : inner;
+            out.push_back({c.x + std::cos(a) * r, c.y + std::sin(a) * r});
+        }
+    });
 }
 
 void Fill(Texture& t, const Sdf& shape, const Shader& color) {

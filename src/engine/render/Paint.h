@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,9 +36,20 @@ float Circle(Vector2 p, Vector2 c, float r);
 float Ellipse(Vector2 p, Vector2 c, Vector2 radii);  // approximate distance
 float Box(Vector2 p, Vector2 c, Vector2 half, float cornerRadius = 0.0f);
 float Segment(Vector2 p, Vector2 a, Vector2 b, float halfWidth);
-float Polygon(Vector2 p, const std::vector<Vector2>& points);
-std::vector<Vector2> RegularPolygon(Vector2 c, float r, int sides, float rotationDeg = -90.0f);
-std::vector<Vector2> StarPoints(Vector2 c, float outer, float inner, int points, float rotationDeg = -90.0f);
+// Shapes are evaluated once a pixel: a polygon's points are read where they are (a braced list
+// stays on the stack), and the corner lists below are remembered for the last calls made on the
+// same thread, so a shape that asks for them every pixel computes them once. A returned list stays
+// valid at least until 15 more lists were asked for on that thread; copy it to keep it longer.
+float Polygon(Vector2 p, std::span<const Vector2> points);
+inline float Polygon(Vector2 p, std::initializer_list<Vector2> points) {
+    return Polygon(p, std::span<const Vector2>(points.begin(), points.size()));
+}
+inline float Polygon(Vector2 p, const std::vector<Vector2>& points) {
+    return Polygon(p, std::span<const Vector2>(points));
+}
+const std::vector<Vector2>& RegularPolygon(Vector2 c, float r, int sides, float rotationDeg = -90.0f);
+const std::vector<Vector2>& StarPoints(Vector2 c, float outer, float inner, int points,
+                                       float rotationDeg = -90.0f);
 // Shape algebra.
 inline float Union(float a, float b) {
     return a < b ? a : b;

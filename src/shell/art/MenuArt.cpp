@@ -27,7 +27,7 @@ using engine::paint::Mix;
 using engine::paint::Polygon;
 using engine::paint::Segment;
 
-std::vector<P> StarPoints(P c, float outer, float inner, int points = 5) {
+const std::vector<P>& StarPoints(P c, float outer, float inner, int points = 5) {
     return engine::paint::StarPoints(c, outer, inner, points);
 }
 
