@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -333,41 +334,58 @@ GameSounds::Installation::~Installation() {
 }
 
 GameSounds::GameSounds() {
-    // Later starts read the samples back from the art cache instead of synthesizing them. The tunes
-    // are made (or read back) only when first heard: a silent run never holds them.
-    tick = ArtCache::GetSound("sound.tick", [] { return engine::AudioClip::FromMono("tick", Tick()); });
-    tock = ArtCache::GetSound("sound.tock", [] { return engine::AudioClip::FromMono("tock", Tock()); });
-    buttonClick = ArtCache::GetSound("sound.buttonClick",
-                                     [] { return engine::AudioClip::FromMono("buttonClick", Click()); });
+    // Later starts read the samples back from the art cache instead of synthesizing them; a first
+    // start synthesizes the short sounds side by side, each on a thread of its own. The tunes are
+    // made (or read back) only when first heard: a silent run never holds them.
+    using Clip = std::shared_ptr<engine::AudioClip>;
+    auto soon = [](std::string key, std::function<Clip()> make) {
+        return std::async(std::launch::async, [key = std::move(key), make = std::move(make)] {
+            return ArtCache::GetSound(key, make);
+        });
+    };
+    auto mono = [&soon](const std::string& name, std::vector<float> (*synth)()) {
+        return soon("sound." + name, [name, synth] { return engine::AudioClip::FromMono(name, synth()); });
+    };
+    auto tickSoon = mono("tick", Tick);
+    auto tockSoon = mono("tock", Tock);
+    auto clickSoon = mono("buttonClick", Click);
+    auto rowClearSoon =
+        soon("sound.rowClear", [] { return engine::AudioClip::FromMono("rowClear", RowClear(0)); });
+    std::vector<std::future<Clip>> chainSoon;
+    for (int step = 0; step < kChainSteps; ++step) {
+        // Each step of a chain three semitones above the one before.
+        const std::string name = "chain" + std::to_string(step + 2);
+        chainSoon.push_back(soon(
+            "sound." + name, [=] { return engine::AudioClip::FromMono(name, RowClear(3 * (step + 1))); }));
+    }
+    auto goldSoon = mono("goldRing", GoldRing);
+    auto levelUpSoon = mono("levelUp", LevelUp);
+    auto dangerSoon = mono("danger", Danger);
+    auto overflowSoon = mono("overflow", Overflow);
+    auto gameOverSoon = mono("gameOver", GameOver);
+    auto newBestSoon = mono("newBest", NewBest);
+    auto openSoon =
+        soon("sound.windowOpen", [] { return engine::AudioClip::FromMono("windowOpen", WindowSwish(true)); });
+    auto closeSoon = soon("sound.windowClose",
+                          [] { return engine::AudioClip::FromMono("windowClose", WindowSwish(false)); });
     stageTune =
         ArtCache::GetLongSound("sound.stageTune.64s", "stageTune", SongFrames(kTuneBpm, kTuneBars),
                                [] { return engine::AudioClip::FromStereo("stageTune", StageTune()); });
     menuTune = ArtCache::GetLongSound("sound.menuTune", "menuTune", SongFrames(kMenuTuneBpm, kMenuTuneBars),
                                       [] { return engine::AudioClip::FromStereo("menuTune", MenuTune()); });
-    rowClear = ArtCache::GetSound("sound.rowClear",
-                                  [] { return engine::AudioClip::FromMono("rowClear", RowClear(0)); });
-    for (int step = 0; step < kChainSteps; ++step) {
-        // Each step of a chain three semitones above the one before.
-        const std::string name = "chain" + std::to_string(step + 2);
-        chainSteps.push_back(ArtCache::GetSound(
-            "sound." + name, [=] { return engine::AudioClip::FromMono(name, RowClear(3 * (step + 1))); }));
-    }
-    goldRing = ArtCache::GetSound("sound.goldRing",
-                                  [] { return engine::AudioClip::FromMono("goldRing", GoldRing()); });
-    levelUp =
-        ArtCache::GetSound("sound.levelUp", [] { return engine::AudioClip::FromMono("levelUp", LevelUp()); });
-    danger =
-        ArtCache::GetSound("sound.danger", [] { return engine::AudioClip::FromMono("danger", Danger()); });
-    overflow = ArtCache::GetSound("sound.overflow",
-                                  [] { return engine::AudioClip::FromMono("overflow", Overflow()); });
-    gameOver = ArtCache::GetSound("sound.gameOver",
-                                  [] { return engine::AudioClip::FromMono("gameOver", GameOver()); });
-    newBest =
-        ArtCache::GetSound("sound.newBest", [] { return engine::AudioClip::FromMono("newBest", NewBest()); });
-    windowOpen = ArtCache::GetSound(
-        "sound.windowOpen", [] { return engine::AudioClip::FromMono("windowOpen", WindowSwish(true)); });
-    windowClose = ArtCache::GetSound(
-        "sound.windowClose", [] { return engine::AudioClip::FromMono("windowClose", WindowSwish(false)); });
+    tick = tickSoon.get();
+    tock = tockSoon.get();
+    buttonClick = clickSoon.get();
+    rowClear = rowClearSoon.get();
+    for (auto& step : chainSoon) chainSteps.push_back(step.get());
+    goldRing = goldSoon.get();
+    levelUp = levelUpSoon.get();
+    danger = dangerSoon.get();
+    overflow = overflowSoon.get();
+    gameOver = gameOverSoon.get();
+    newBest = newBestSoon.get();
+    windowOpen = openSoon.get();
+    windowClose = closeSoon.get();
 }
 
 const std::shared_ptr<engine::AudioClip>& GameSounds::ChainStep(int lines) const {
