@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/io/Log.h"
 #include "shell/art/ArtCache.h"
 
 namespace {
@@ -230,6 +232,50 @@ TEST_F(ArtCacheTest, SoundsComeBackSampleForSample) {
     ASSERT_TRUE(again);
     EXPECT_EQ(again->name(), "hum");
     EXPECT_EQ(again->pcm(), first->pcm());
+}
+
+// A tune is made only when first heard: its length is known at once, the samples and the file come
+// with the first read of them, and a later start reads the file back, checked, with the samples
+// again only when asked for. A file damaged after that check is made again when heard.
+TEST_F(ArtCacheTest, LongSoundsAreMadeAndReadOnlyWhenFirstHeard) {
+    std::vector<float> wave;
+    for (int i = 0; i < 3 * engine::AudioClip::kSampleRate; ++i) wave.push_back(std::sin(i * 0.01f) * 0.5f);
+    int makes = 0;
+    auto make = [&] {
+        ++makes;
+        return engine::AudioClip::FromMono("tune", wave);
+    };
+    const fs::path file = fs::path(ArtCache::Folder()) / "sound.tune.sound";
+    const auto first = ArtCache::GetLongSound("sound.tune", "tune", wave.size(), make);
+    EXPECT_EQ(makes, 0);
+    EXPECT_FALSE(first->Ready());
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(first->name(), "tune");
+    EXPECT_NEAR(first->length(), 3.0f, 1e-4f);
+    const std::vector<int16_t> samples = first->pcm();
+    EXPECT_EQ(makes, 1);
+    EXPECT_EQ(samples, make()->pcm());
+    makes = 0;
+    ASSERT_TRUE(fs::exists(file));
+
+    const auto again = ArtCache::GetLongSound("sound.tune", "tune", wave.size(), make);
+    EXPECT_FALSE(again->Ready());
+    EXPECT_EQ(again->frames(), wave.size());
+    EXPECT_EQ(again->pcm(), samples);
+    EXPECT_EQ(makes, 0);
+
+    const auto checked = ArtCache::GetLongSound("sound.tune", "tune", wave.size(), make);
+    {
+        std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(-5, std::ios::end);
+        f.put('\x7f');
+    }
+    engine::LogCapture log;
+    EXPECT_EQ(checked->pcm(), samples);
+    EXPECT_EQ(makes, 1);
+    EXPECT_EQ(log.Count("damaged after it was checked"), 1);
+    EXPECT_EQ(ArtCache::GetLongSound("sound.tune", "tune", wave.size(), make)->pcm(), samples);
+    EXPECT_EQ(makes, 1);
 }
 
 TEST_F(ArtCacheTest, OnlyTheNewestBuildFoldersStay) {

@@ -159,6 +159,27 @@ TEST_F(TextureResampleCache, TheCardCopyIsReusedUntilThePixelsChange) {
     EXPECT_EQ(w, 20);
 }
 
+// A screen change lets go of the copies only the screens before drew: those drawn since the mark
+// stay (and are reused), the others are freed and made again when drawn again.
+TEST_F(TextureResampleCache, CopiesNotDrawnSinceAMarkAreLetGo) {
+    auto old = Texture::Create(64, 64);
+    auto kept = Texture::Create(64, 64);
+    SDL_Texture* oldCopy = old->ResampledGpuTexture(display.Renderer(), {}, 100, 100);
+    ASSERT_NE(oldCopy, nullptr);
+    const uint64_t mark = Texture::ResampledUseMark();
+    SDL_Texture* keptCopy = kept->ResampledGpuTexture(display.Renderer(), {}, 100, 100);
+    ASSERT_NE(keptCopy, nullptr);
+    const size_t before = Texture::ResampledBytes();
+    EXPECT_EQ(Texture::DropResampledUnusedSince(mark), size_t{100 * 100 * 4});
+    EXPECT_EQ(Texture::ResampledBytes(), before - 100 * 100 * 4);
+    EXPECT_EQ(kept->ResampledGpuTexture(display.Renderer(), {}, 100, 100), keptCopy);
+    EXPECT_NE(old->ResampledGpuTexture(display.Renderer(), {}, 100, 100), nullptr);
+    EXPECT_EQ(Texture::ResampledBytes(), before);
+    // Nothing drawn since the newest mark: both go.
+    EXPECT_EQ(Texture::DropResampledUnusedSince(Texture::ResampledUseMark()), size_t{2 * 100 * 100 * 4});
+    EXPECT_EQ(Texture::ResampledBytes(), before - 2 * 100 * 100 * 4);
+}
+
 TEST_F(TextureResampleCache, AllCopiesTogetherStayWithinTheBudget) {
     std::vector<std::shared_ptr<Texture>> pictures;
     for (int i = 0; i < 12; ++i) pictures.push_back(Texture::Create(64, 64));

@@ -1,6 +1,7 @@
 #include "engine/render/Display.h"
 
 #include <SDL2/SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -168,14 +169,14 @@ bool Display::Open(Runtime& runtime, const DisplayOptions& options) {
         const bool draw = options_.drawEveryFrame || frameRequested_;
         frameRequested_ = false;
         if (!frameLog_) {
-            if (draw) RenderFrame();
+            DrawFrameOfPhase(draw);
             return;
         }
         using namespace std::chrono;
         const double began = runtime_->FrameBegan_sec();
         const double drawFrom = duration<double>(steady_clock::now().time_since_epoch()).count();
         const uint64_t drawn = drawnFrames_, partial = partialFrames_;
-        if (draw) RenderFrame();
+        DrawFrameOfPhase(draw);
         const double drawTo = duration<double>(steady_clock::now().time_since_epoch()).count();
         const char* kind = !draw                       ? "none"
                            : drawnFrames_ == drawn     ? "same"
@@ -188,6 +189,22 @@ bool Display::Open(Runtime& runtime, const DisplayOptions& options) {
                      scene ? scene->name().c_str() : "-");
     });
     return true;
+}
+
+void Display::DrawFrameOfPhase(bool draw) {
+    if (!draw) return;
+    const uint64_t mark = Texture::ResampledUseMark();
+    const uint64_t drawn = drawnFrames_, partial = partialFrames_;
+    RenderFrame();
+    if (drawnFrames_ == drawn || partialFrames_ != partial || !runtime_) return;
+    const Scene* scene = runtime_->Scenes().ActiveScene();
+    if (scene == drawnScene_) return;
+    drawnScene_ = scene;
+    // The new screen's pictures were all drawn in this frame: the card copies of those of the
+    // screens before it go, and the memory they and the building of the screen held goes back to
+    // the system.
+    Texture::DropResampledUnusedSince(mark);
+    malloc_trim(0);
 }
 
 void Display::Close() {

@@ -113,6 +113,9 @@ class Display {
     // Offscreen: a new software renderer on the window's surface (the old one's copies released).
     void RenewSoftwareRenderer();
     bool ResamplingPictures() const { return softwareRenderer_; }
+    // Draws the frame when asked to; after the first whole frame of another scene, lets go of
+    // what only the scenes before it drew.
+    void DrawFrameOfPhase(bool draw);
 
     DisplayOptions options_;
     SDL_Window* window_ = nullptr;
@@ -138,6 +141,8 @@ class Display {
     // With <PREFIX>_FRAME_LOG set, one line a frame: when it began, how long its logic and its
     // drawing took, what was drawn and in which scene (bench/frame-pacing.sh reads it).
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> frameLog_{nullptr, &std::fclose};
+    // The scene of the last whole frame, to tell when a new one is first drawn.
+    const void* drawnScene_ = nullptr;
     // The frame's passes, planned into the same lists every frame.
     mutable std::vector<Pass> passes_;
 };

@@ -281,6 +281,24 @@ void Texture::MakeRoomForResampled(size_t incoming) {
     }
 }
 
+uint64_t Texture::ResampledUseMark() {
+    return g_resampleUse;
+}
+
+size_t Texture::DropResampledUnusedSince(uint64_t mark) {
+    const size_t before = g_resampledBytes;
+    for (auto it = WithCopies().begin(); it != WithCopies().end();) {
+        Texture* t = *it;
+        std::erase_if(t->resampled_, [mark](ResampledCopy& c) {
+            if (c.lastUse > mark) return false;
+            DropResampled(c);
+            return true;
+        });
+        it = t->resampled_.empty() ? WithCopies().erase(it) : std::next(it);
+    }
+    return before - std::min(before, g_resampledBytes);
+}
+
 SDL_Texture* Texture::ResampledGpuTexture(SDL_Renderer* renderer, RectInt src, int w, int h, RectInt window) {
     ++g_resampleUse;
     if (src.Empty()) src = {0, 0, w_, h_};

@@ -102,6 +102,11 @@ class Texture {
     // recently go first. The bytes they hold now.
     static size_t ResampledBytes();
     static constexpr size_t kResampledBudgetBytes = size_t{14} << 20;
+    // A mark of the card copies' use: copies drawn after it are newer than it.
+    static uint64_t ResampledUseMark();
+    // Lets go of every card copy of a resampled picture not drawn since `mark` (the pictures of a
+    // screen that is gone); returns the bytes freed.
+    static size_t DropResampledUnusedSince(uint64_t mark);
     // An opaque picture is drawn without blending (faster); set for backgrounds.
     void SetOpaque(bool opaque) {
         opaque_ = opaque;
