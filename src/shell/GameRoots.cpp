@@ -21,6 +21,7 @@
 #include "shell/art/ArtCache.h"
 #include "shell/art/GameArt.h"
 #include "shell/art/GameSounds.h"
+#include "shell/art/MenuArt.h"
 #include "shell/windows/MenuRoots.h"
 #include "stage/StageHost.h"
 
@@ -91,7 +92,12 @@ GameRoots::GameRoots(Options options)
              if (!options_.artCacheRoot.empty()) ArtCache::Close();
          }},
         {"sounds", [this] { installed_->sounds.emplace(); }, [this] { installed_->sounds.reset(); }},
-        {"art", [this] { installed_->art.emplace(); }, [this] { installed_->art.reset(); }},
+        {"art",
+         [this] {
+             installed_->art.emplace();
+             MenuArt::PaintAhead();
+         },
+         [this] { installed_->art.reset(); }},
     };
     try {
         Build();

@@ -31,6 +31,9 @@ struct Mixer {
 
 Mixer g_mixer;
 bool g_reported = false;
+// SDL's audio is kept up after a failed open: letting it go at once would wait for its device
+// watcher's next round (a tenth of a second at start-up).
+bool g_audioUp = false;
 
 // Runs on SDL's audio thread with the device locked against the calls below.
 void MixInto(void*, Uint8* stream, int len) {
@@ -91,11 +94,12 @@ class Locked {
 
 bool AudioDevice::Open() {
     if (g_mixer.device) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!g_audioUp && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (!g_reported) Log::Info(std::string("No sound device, the game runs silent: ") + SDL_GetError());
         g_reported = true;
         return false;
     }
+    g_audioUp = true;
     // The mixer always works in 16-bit stereo at 44.1 kHz; SDL converts for a device that differs.
     SDL_AudioSpec want{};
     want.freq = kSampleRate;
@@ -108,7 +112,6 @@ bool AudioDevice::Open() {
     if (device == 0) {
         if (!g_reported) Log::Info(std::string("No sound device, the game runs silent: ") + SDL_GetError());
         g_reported = true;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     g_mixer.sum.assign(static_cast<size_t>(got.samples) * 2, 0);
@@ -118,11 +121,13 @@ bool AudioDevice::Open() {
 }
 
 void AudioDevice::Close() {
-    if (!g_mixer.device) return;
-    SDL_CloseAudioDevice(g_mixer.device);  // waits for the callback to end
-    g_mixer.device = 0;
-    for (VoiceSlot& v : g_mixer.voices) v = VoiceSlot{};
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (g_mixer.device) {
+        SDL_CloseAudioDevice(g_mixer.device);  // waits for the callback to end
+        g_mixer.device = 0;
+        for (VoiceSlot& v : g_mixer.voices) v = VoiceSlot{};
+    }
+    if (g_audioUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g_audioUp = false;
 }
 
 bool AudioDevice::IsOpen() {

@@ -10,6 +10,7 @@
 #include "engine/render/Texture.h"
 #include "shell/art/GameArt.h"
 #include "shell/art/Painter.h"
+#include "shell/art/RingPalette.h"
 
 namespace MenuArt {
 namespace {
@@ -344,6 +345,22 @@ Sprite Ring(engine::Color c) {
 Sprite IconSprite(Icon icon) {
     return Cached("icon" + std::to_string(static_cast<int>(icon)), [icon] { return MakeIcon(icon); });
 }
+void PaintAhead() {
+    std::vector<std::pair<std::string, std::function<Sprite()>>> keys = {{"menu.button", MakeButton},
+                                                                         {"menu.pill", MakePill},
+                                                                         {"menu.round", MakeRoundButton},
+                                                                         {"menu.circle", MakeCircle}};
+    for (int i = 0; i <= static_cast<int>(Icon::Hourglass); ++i) {
+        const Icon icon = static_cast<Icon>(i);
+        keys.emplace_back("menu.icon" + std::to_string(i), [icon] { return MakeIcon(icon); });
+    }
+    for (int type = 0; type < RingPalette::kKinds; ++type) {
+        const Color c = RingPalette::Color(type);
+        keys.emplace_back("menu.ring" + ColourKey(c), [c] { return MakeRing(c); });
+    }
+    art::MemoAhead(keys);
+}
+
 Sprite Coin() {
     return GameArt::Instance().GoldCoin();
 }

@@ -73,6 +73,10 @@ enum class Icon {
 };
 engine::Sprite IconSprite(Icon icon);
 
+// Paints the main menu's keys, icons and rings ahead, side by side on the machine's cores (a first
+// start of a build would otherwise paint them one by one while it builds the menu).
+void PaintAhead();
+
 // The game's gold pictures and item icons: one coin, the four piles of growing size the reward
 // window shows, and the icon of an item id (the error picture for an unknown id).
 engine::Sprite Coin();

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/render/Paint.h"
 #include "engine/render/Sprite.h"
@@ -52,5 +54,8 @@ inline engine::Sprite Sliced(std::shared_ptr<engine::Texture> tex, float l, floa
 // The sprite called `key` ("menu.button"), painted once per run by `make` or read back from the
 // art cache.
 engine::Sprite Memo(const std::string& key, const std::function<engine::Sprite()>& make);
+// Paints (or reads back) the sprites `keys` names, side by side on up to eight threads, and
+// remembers them as Memo would: a screen that asks for them later finds them made.
+void MemoAhead(const std::vector<std::pair<std::string, std::function<engine::Sprite()>>>& keys);
 
 }  // namespace art
