@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Peak memory of a ten-minute autoplayed run (release, headless, fixed step): goal at most 40 MB.
+# Peak memory of a ten-minute autoplayed run (release, headless, fixed step, a fresh data folder: a
+# first start that paints the art): goal at most 40 MB.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exe=build/release/torello
