@@ -29,7 +29,8 @@ struct Mixer {
     std::vector<int32_t> sum;  // the callback's accumulator, sized when the device opens
 };
 
-Mixer g_mixer;
+// Never destroyed: SDL's audio thread may still be mixing while the program's statics go at exit.
+Mixer& g_mixer = *new Mixer;
 bool g_reported = false;
 // SDL's audio is kept up after a failed open: letting it go at once would wait for its device
 // watcher's next round (a tenth of a second at start-up).
