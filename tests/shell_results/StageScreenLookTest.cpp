@@ -20,7 +20,9 @@
 #include "shell/stagescreen/GameStageUiCanvas.h"
 #include "shell/stagescreen/MatchEffectNew.h"
 #include "shell/stagescreen/PausePanel.h"
+#include "shell/stagescreen/ScoreListWindow.h"
 #include "shell/stagescreen/StageKeyboard.h"
+#include "shell/stagescreen/StageNumberFormat.h"
 #include "shell/windows/ContinueWindow.h"
 #include "shell/windows/GameOverWindow.h"
 #include "shell/windows/OptionWindow.h"
@@ -384,6 +386,42 @@ TEST_P(StageScreensTest, TheContinueWindowShowsTheBalanceAndWhatToDoWhenItIsShor
         cw->watchVideo_ = nullptr;
         host.gold = c.gold;
         Frames(1);
+    }
+}
+
+// The score log after a game: the headings and a row for the board's start and for the continue
+// offer, with the play time, the score and the lines of the game.
+TEST_P(StageScreensTest, TheScoreLogReadsWithHeadingsTimesAndNumbers) {
+    StartPlay();
+    // A game that went on for a while.
+    stage->stageData()->AddScore(12340);
+    stage->stageData()->AddLines(17);
+    stage->stageData()->AddPlayTime(95.0f);
+    Fill(0, {5, 6});
+    for (int i = 0; i < 2000 && stage->State() != StageState::SS_Continue; ++i) Frame();
+    ASSERT_EQ(stage->State(), StageState::SS_Continue);
+    Continue()->OnCloseButtonClick();
+    Frames(5);
+    ASSERT_NE(GameOver(), nullptr);
+    GameOver()->OnScoreListButtonClick();
+    Frames(3);
+    auto* log = engine::FindObjectOfType<ScoreListWindow>(true);
+    ASSERT_NE(log, nullptr);
+    ASSERT_TRUE(log->IsActive());
+    screens.Shot(Name("score_log"));
+    const auto entries = stage->stageData()->ScoreLog();
+    ASSERT_EQ(entries.size(), 2u) << "the board's start and the continue offer";
+    EXPECT_EQ(entries.back().lines, stage->stageData()->TotalLines);
+    EXPECT_EQ(log->columns_[1]->text, "0:00\n" + FormatPlayClock(entries.back().seconds));
+    EXPECT_EQ(log->columns_[2]->text, "0\n" + FormatCommaNumber(entries.back().score));
+    EXPECT_EQ(log->columns_[3]->text, "0\n" + FormatCommaNumber(entries.back().lines));
+    for (engine::Text* h : log->headings_) {
+        EXPECT_FALSE(h->text.empty());
+        EXPECT_EQ(h->text.find("ui."), std::string::npos) << h->text;
+    }
+    if (GetParam().code == 1) {
+        EXPECT_EQ(log->headings_[1]->text, "Time");
+        EXPECT_EQ(log->headings_[3]->text, "Lines");
     }
 }
 

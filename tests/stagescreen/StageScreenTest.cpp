@@ -4,6 +4,7 @@
 #include "StageScreenFixture.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "data/TableManager.h"
 #include "data/UiTranslator.h"
@@ -360,18 +361,60 @@ TEST_F(StageScreenTest, EachPieceOfTheScreenIsBuiltOnceWhereItIsReached) {
 }
 
 TEST_F(StageScreenTest, ScoreListWindowShowsTheGamesScoreLog) {
+    EnglishTexts texts;
     StartPlay();
     auto* window = engine::FindObjectOfType<ScoreListWindow>(true);
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->gameObject().activeSelf());
-    stage->stageData()->AddScore(300);
+    // A continue offer after 1:05 of play at 12,300 points and 14 lines.
+    stage->stageData()->AddScore(12300);
+    stage->stageData()->AddLines(14);
+    stage->stageData()->AddPlayTime(65.4f);
     stage->stageData()->AddScoreLog();
     window->Init();
     EXPECT_TRUE(window->gameObject().activeSelf());
-    EXPECT_EQ(window->scoreList_->text.substr(0, 9), "01, 0, 0\n");
-    EXPECT_NE(window->scoreList_->text.find("02, 300, "), std::string::npos);
+    EXPECT_EQ(window->headings_[0]->text, "#");
+    EXPECT_EQ(window->headings_[1]->text, "Time");
+    EXPECT_EQ(window->headings_[2]->text, "Score");
+    EXPECT_EQ(window->headings_[3]->text, "Lines");
+    EXPECT_EQ(window->columns_[0]->text, "1\n2");
+    EXPECT_EQ(window->columns_[1]->text, "0:00\n1:05");
+    EXPECT_EQ(window->columns_[2]->text, "0\n12,300");
+    EXPECT_EQ(window->columns_[3]->text, "0\n14");
+    // The rows of every column stand on the same lines.
+    for (int c = 1; c < 4; ++c) {
+        EXPECT_EQ(window->columns_[c]->fontSize, window->columns_[0]->fontSize);
+        EXPECT_EQ(window->columns_[c]->transform().LocalPosition().y,
+                  window->columns_[0]->transform().LocalPosition().y);
+    }
     window->OnCloseButtonClick();
     EXPECT_FALSE(window->gameObject().activeSelf());
+}
+
+TEST_F(StageScreenTest, ALongScoreLogShowsItsNewestRows) {
+    StartPlay();
+    auto* window = engine::FindObjectOfType<ScoreListWindow>(true);
+    ASSERT_NE(window, nullptr);
+    for (int i = 0; i < ScoreListWindow::kRowsShown + 3; ++i) {
+        stage->stageData()->AddScore(100);
+        stage->stageData()->AddScoreLog();
+    }
+    window->Init();
+    const std::string& numbers = window->columns_[0]->text;
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), '\n'), ScoreListWindow::kRowsShown - 1);
+    EXPECT_EQ(numbers.substr(numbers.rfind('\n') + 1), std::to_string(ScoreListWindow::kRowsShown + 4));
+    EXPECT_EQ(numbers.substr(0, numbers.find('\n')), "5");
+}
+
+TEST(StageNumberFormat, PlayTimesReadAsAClock) {
+    EXPECT_EQ(FormatPlayClock(0.0f), "0:00");
+    EXPECT_EQ(FormatPlayClock(7.9f), "0:07");
+    EXPECT_EQ(FormatPlayClock(65.4f), "1:05");
+    EXPECT_EQ(FormatPlayClock(754.0f), "12:34");
+    EXPECT_EQ(FormatPlayClock(3600.0f), "1:00:00");
+    EXPECT_EQ(FormatPlayClock(3725.0f), "1:02:05");
+    EXPECT_EQ(FormatPlayClock(-3.0f), "0:00");
+    EXPECT_EQ(FormatPlayClock(std::nanf("")), "0:00");
 }
 
 }  // namespace
