@@ -205,9 +205,7 @@ BackgroundUiCanvas* BuildBackgroundCanvas(GameStageManager* stage, engine::Camer
 GameStageManager* BuildGameStageScene(engine::Scene& /*scene*/, StageHost* host) {
     engine::Camera* camera = BuildStageCamera();
     camera->backgroundColor = {0.04f, 0.06f, 0.14f, 1.0f};
-    engine::CreateSpriteObject(nullptr, "Background", Art().Background(), {0.0f, 0.0f, 50.0f})
-        ->transform()
-        .SetLocalScale({1.2f, 1.05f, 1.0f});
+    // The sky (BuildSky) covers the whole view: no picture of its own behind it.
 
     GameStageManager* stage = BuildStageBoard(host, BoardArt());
     stage->fxRemoveLinePrefNew_ = RowFlashTemplate();

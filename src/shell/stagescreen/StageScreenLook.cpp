@@ -25,6 +25,7 @@
 #include "shell/art/GameArt.h"
 #include "shell/art/ResultArt.h"
 #include "shell/art/RowSparks.h"
+#include "shell/art/SkyFill.h"
 #include "shell/art/UiKit.h"
 #include "shell/stagescreen/FxAddScore.h"
 #include "shell/stagescreen/FxBackground.h"
@@ -70,15 +71,8 @@ engine::SpriteRenderer* WorldSprite(GameObject* parent, const std::string& name,
 }  // namespace
 
 void BuildSky(engine::Camera& camera) {
-    GameObject* sky = GameObject::Create("Sky");
-    const engine::Vector3 c = camera.transform().Position();
-    sky->transform().SetPosition({c.x, c.y, kSkyZ});
-    // The night sky with its stars, stretched over more than the widest screen.
-    const engine::Sprite& bg = GameArt::Instance().Background();
-    const engine::Vector2 size = bg.WorldSize();
-    const float h = camera.orthographicSize * 2.05f;
-    const float w = std::max(h * 0.75f, 10.0f);
-    WorldSprite(sky, "Background", bg, {0, 0, 0}, {w / size.x, h / size.y, 1.0f}, Color::White());
+    // The night sky with its stars over whatever the camera sees, at any window shape.
+    BuildWorldSky(camera, kSkyZ);
 }
 
 FxBackground* BuildMeteor(engine::Camera& camera) {
