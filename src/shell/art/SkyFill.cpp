@@ -43,6 +43,12 @@ engine::Vector2 SkyFill::CurrentSize() const {
 }
 
 void SkyFill::Update() {
+    if (camera_) {
+        const engine::Vector3 c = camera_->transform().Position();
+        const engine::Vector3 at = transform().Position();
+        if (std::abs(c.x - at.x) > 1e-5f || std::abs(c.y - at.y) > 1e-5f)
+            transform().SetPosition({c.x, c.y, at.z});
+    }
     const engine::Vector2 size = CurrentSize();
     if (std::abs(size.x - fitted_.x) > 1e-4f || std::abs(size.y - fitted_.y) > 1e-4f) Fit(size);
 }
