@@ -425,6 +425,40 @@ TEST_P(StageScreensTest, TheScoreLogReadsWithHeadingsTimesAndNumbers) {
     }
 }
 
+// A 2:1 wide window: the board in the middle, the sky over the whole width (no bare band at the
+// sides, the stars round), the readouts and keys in their places.
+TEST_P(StageScreensTest, AWideWindowShowsTheSkyOverItsWholeWidth) {
+    screens.display.Close();
+    engine::DisplayOptions o;
+    o.headless = true;
+    o.width = 1440;
+    o.height = 720;
+    ASSERT_TRUE(screens.display.Open(rt, o));
+    host.table.levelGroupList_.clear();
+    host.SetLevels(LevelDifficulty::Easy, {MakeLevel(1, 10, 5, 8, 4), MakeLevel(2, 10, 5, 8, 4)});
+    host.gold = 340;
+    StartPlay();
+    Fill(0, {0, 1, 2, 3});
+    Fill(1, {1, 1, 3});
+    Fill(2, {2, 0, 0, 1, 2});
+    Frames(6);
+    screens.Shot(Name("stage_wide"));
+    auto shot = screens.display.CaptureFrame();
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(shot->width(), 1440);
+    // The camera's clear colour shows nowhere along the top and the sides.
+    const engine::Rgba8 clear{10, 15, 36, 255};
+    int bare = 0;
+    for (int x = 0; x < 1440; x += 4) {
+        for (int y : {4, 200, 400}) {
+            const engine::Rgba8 p = shot->GetPixel8(x, y);
+            bare += std::abs(p.r - clear.r) + std::abs(p.g - clear.g) + std::abs(p.b - clear.b) < 4 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(bare, 0);
+    EXPECT_EQ(Bg()->goldText_->text, "340");
+}
+
 TEST_P(StageScreensTest, ContinueAndGameOverOverTheStage) {
     host.bestScore = 0;
     PlayToContinue();
