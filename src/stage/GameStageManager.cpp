@@ -256,13 +256,11 @@ engine::Routine GameStageManager::RemoveRoutine(int row, int lineCount) {
     for (Bucket* bucket : std::vector<Bucket*>(bucketList_)) bucket->RemoveAt(row);
 
     StageResultData* result = stageData_.get();
-    if (lineCount == 2) {
-        if (result) result->AddScore(ConstDefine.scoreDouble);
-    } else if (lineCount == 3) {
-        if (result) result->AddScore(ConstDefine.scoreTriple);
-    } else if (lineCount >= 4) {
-        if (result) result->AddScore(ConstDefine.scoreQuater);
-    }
+    const int chainBonus = lineCount == 2   ? ConstDefine.scoreDouble
+                           : lineCount == 3 ? ConstDefine.scoreTriple
+                           : lineCount >= 4 ? ConstDefine.scoreQuater
+                                            : 0;
+    if (result && chainBonus > 0) result->AddScore(chainBonus);
 
     const float multiplier = comboScore_.xScore();
     const float rowScore = GetScoreRemoveLine() * static_cast<float>(lineCount);
@@ -271,7 +269,11 @@ engine::Routine GameStageManager::RemoveRoutine(int row, int lineCount) {
         result->AddScore(scoreValue);
         result->AddLines(lineCount);
     }
-    if (uiCanvas) uiCanvas->ShowFxAddScore(typeId, scoreValue, multiplier, worldPosY);
+    if (uiCanvas) {
+        uiCanvas->ShowFxAddScore(typeId, scoreValue, multiplier, worldPosY);
+        // The bonus as a number of its own: what the screen shows adds up to what the score gains.
+        if (chainBonus > 0) uiCanvas->ShowChainBonus(chainBonus, worldPosY);
+    }
     comboScore_.AddXScore(Combo::addValue_);
 
     co_await engine::WaitSeconds{0.5f};

@@ -1,6 +1,7 @@
 #pragma once
 // What one game accumulates across its continues: play time, gold won from gold rings, continues
-// bought and a log of the score at every board start and every continue offer.
+// bought and a log of the play time, score and lines of the whole game at every board start and
+// every continue offer.
 
 #include <array>
 #include <string>
@@ -19,6 +20,17 @@ class StageResultData : public StageData {
     std::array<int, 5> continuePct = {100, 120, 150, 200, 300};
     std::vector<int> scoreList_;
     std::vector<float> timeList_;
+    // The game's lines at each logged moment; a log kept without them (shorter) reads as unknown.
+    std::vector<int> linesList_;
+
+    // One logged moment: its number from 1, the play time, the score and the lines so far (-1 when
+    // the log did not keep them).
+    struct ScoreLogEntry {
+        int number = 0;
+        float seconds = 0.0f;
+        int score = 0;
+        int lines = -1;
+    };
 
     void AddPlayTime(float addSec) { PlaySeconds += addSec; }
     void AddGainGold(int addValue) { GainGold += addValue; }
@@ -28,4 +40,6 @@ class StageResultData : public StageData {
     std::string GetPlayTimeToString() const;
     // One line per logged moment: number, score, seconds since the previous moment.
     std::string GetScoreList() const;
+    // The logged moments, oldest first.
+    std::vector<ScoreLogEntry> ScoreLog() const;
 };

@@ -21,6 +21,9 @@ class IStageUiCanvas {
     virtual void HidePanels() = 0;
     // The points of a removed row rising over it, in the ring type's colour.
     virtual void ShowFxAddScore(int torusTypeId, int score, float xScore, float worldPosY) = 0;
+    // The chain bonus a row of a chain earned on top of its points (1,000 for the second row ...),
+    // asked for right after that row's floating score, over the same row. Nothing by default.
+    virtual void ShowChainBonus(int /*bonus*/, float /*worldPosY*/) {}
     // The chain banner for the `lines`-th row of a chain (none for the first).
     virtual void RemoveMultiLine(int lines) = 0;
     virtual void ShowContinuePanel() = 0;

@@ -20,7 +20,9 @@
 #include "shell/stagescreen/GameStageUiCanvas.h"
 #include "shell/stagescreen/MatchEffectNew.h"
 #include "shell/stagescreen/PausePanel.h"
+#include "shell/stagescreen/ScoreListWindow.h"
 #include "shell/stagescreen/StageKeyboard.h"
+#include "shell/stagescreen/StageNumberFormat.h"
 #include "shell/windows/ContinueWindow.h"
 #include "shell/windows/GameOverWindow.h"
 #include "shell/windows/OptionWindow.h"
@@ -225,6 +227,7 @@ TEST_P(StageScreensTest, StageInPlayWithBannerAndFloatingScore) {
     Fill(4, {0, 3, 1});
     stage->uiCanvas->RemoveMultiLine(2);
     stage->uiCanvas->ShowFxAddScore(2, 240, 1.5f, -1.4f);
+    stage->uiCanvas->ShowChainBonus(1000, -1.4f);
     if (engine::GameObject* flash = stage->fxRemoveLinePrefNew_.Instantiate(nullptr)) {
         flash->transform().SetPosition({0.0f, -1.5f, -3.0f});
         if (auto* fx = flash->GetComponent<MatchEffectNew>()) {
@@ -384,6 +387,76 @@ TEST_P(StageScreensTest, TheContinueWindowShowsTheBalanceAndWhatToDoWhenItIsShor
         host.gold = c.gold;
         Frames(1);
     }
+}
+
+// The score log after a game: the headings and a row for the board's start and for the continue
+// offer, with the play time, the score and the lines of the game.
+TEST_P(StageScreensTest, TheScoreLogReadsWithHeadingsTimesAndNumbers) {
+    StartPlay();
+    // A game that went on for a while.
+    stage->stageData()->AddScore(12340);
+    stage->stageData()->AddLines(17);
+    stage->stageData()->AddPlayTime(95.0f);
+    Fill(0, {5, 6});
+    for (int i = 0; i < 2000 && stage->State() != StageState::SS_Continue; ++i) Frame();
+    ASSERT_EQ(stage->State(), StageState::SS_Continue);
+    Continue()->OnCloseButtonClick();
+    Frames(5);
+    ASSERT_NE(GameOver(), nullptr);
+    GameOver()->OnScoreListButtonClick();
+    Frames(3);
+    auto* log = engine::FindObjectOfType<ScoreListWindow>(true);
+    ASSERT_NE(log, nullptr);
+    ASSERT_TRUE(log->IsActive());
+    screens.Shot(Name("score_log"));
+    const auto entries = stage->stageData()->ScoreLog();
+    ASSERT_EQ(entries.size(), 2u) << "the board's start and the continue offer";
+    EXPECT_EQ(entries.back().lines, stage->stageData()->TotalLines);
+    EXPECT_EQ(log->columns_[1]->text, "0:00\n" + FormatPlayClock(entries.back().seconds));
+    EXPECT_EQ(log->columns_[2]->text, "0\n" + FormatCommaNumber(entries.back().score));
+    EXPECT_EQ(log->columns_[3]->text, "0\n" + FormatCommaNumber(entries.back().lines));
+    for (engine::Text* h : log->headings_) {
+        EXPECT_FALSE(h->text.empty());
+        EXPECT_EQ(h->text.find("ui."), std::string::npos) << h->text;
+    }
+    if (GetParam().code == 1) {
+        EXPECT_EQ(log->headings_[1]->text, "Time");
+        EXPECT_EQ(log->headings_[3]->text, "Lines");
+    }
+}
+
+// A 2:1 wide window: the board in the middle, the sky over the whole width (no bare band at the
+// sides, the stars round), the readouts and keys in their places.
+TEST_P(StageScreensTest, AWideWindowShowsTheSkyOverItsWholeWidth) {
+    screens.display.Close();
+    engine::DisplayOptions o;
+    o.headless = true;
+    o.width = 1440;
+    o.height = 720;
+    ASSERT_TRUE(screens.display.Open(rt, o));
+    host.table.levelGroupList_.clear();
+    host.SetLevels(LevelDifficulty::Easy, {MakeLevel(1, 10, 5, 8, 4), MakeLevel(2, 10, 5, 8, 4)});
+    host.gold = 340;
+    StartPlay();
+    Fill(0, {0, 1, 2, 3});
+    Fill(1, {1, 1, 3});
+    Fill(2, {2, 0, 0, 1, 2});
+    Frames(6);
+    screens.Shot(Name("stage_wide"));
+    auto shot = screens.display.CaptureFrame();
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(shot->width(), 1440);
+    // The camera's clear colour shows nowhere along the top and the sides.
+    const engine::Rgba8 clear{10, 15, 36, 255};
+    int bare = 0;
+    for (int x = 0; x < 1440; x += 4) {
+        for (int y : {4, 200, 400}) {
+            const engine::Rgba8 p = shot->GetPixel8(x, y);
+            bare += std::abs(p.r - clear.r) + std::abs(p.g - clear.g) + std::abs(p.b - clear.b) < 4 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(bare, 0);
+    EXPECT_EQ(Bg()->goldText_->text, "340");
 }
 
 TEST_P(StageScreensTest, ContinueAndGameOverOverTheStage) {

@@ -97,6 +97,46 @@ TEST(StageResultData, ScoreListAndPlayTime) {
     EXPECT_EQ(r.GetPlayTimeToString(), "83.50");
 }
 
+TEST(StageResultData, TheScoreLogKeepsTheTimeScoreAndLinesOfEveryMoment) {
+    StageResultData r;
+    EXPECT_TRUE(r.ScoreLog().empty());
+    r.AddScoreLog();
+    r.AddScore(1250);
+    r.AddLines(7);
+    r.AddPlayTime(63.5f);
+    r.AddScoreLog();
+    r.Lines = 0;  // a new level: the game's lines go on
+    r.AddLines(2);
+    r.AddScore(500);
+    r.AddPlayTime(20.0f);
+    r.AddScoreLog();
+    const auto log = r.ScoreLog();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].number, 1);
+    EXPECT_EQ(log[0].score, 0);
+    EXPECT_EQ(log[0].lines, 0);
+    EXPECT_EQ(log[1].number, 2);
+    EXPECT_FLOAT_EQ(log[1].seconds, 63.5f);
+    EXPECT_EQ(log[1].score, 1250);
+    EXPECT_EQ(log[1].lines, 7);
+    EXPECT_FLOAT_EQ(log[2].seconds, 83.5f);
+    EXPECT_EQ(log[2].score, 1750);
+    EXPECT_EQ(log[2].lines, 9) << "the whole game's lines, not the level's";
+}
+
+TEST(StageResultData, AScoreLogKeptWithoutLinesReadsTheirsAsUnknown) {
+    // A log filled the older way, scores and times only: every entry still reads.
+    StageResultData r;
+    r.scoreList_ = {0, 900};
+    r.timeList_ = {0.0f, 41.0f};
+    const auto log = r.ScoreLog();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[1].score, 900);
+    EXPECT_FLOAT_EQ(log[1].seconds, 41.0f);
+    EXPECT_EQ(log[1].lines, -1);
+    EXPECT_EQ(r.GetScoreList(), "01, 0, 0\n02, 900, 41\n");
+}
+
 TEST(StageResultData, CountersAndContinueRates) {
     StageResultData r;
     r.AddLines(3);

@@ -77,6 +77,7 @@ TEST_F(ScoreTest, FirstRowScores50AndASecondRowOfTheChain1150) {
     EXPECT_EQ(screen.record.chains, (std::vector<int>{1, 2})) << "the second row asks for the DOUBLE banner";
     RunFor(0.5);
     EXPECT_EQ(stage->stageData()->Score, 50 + 1000 + 150);
+    EXPECT_EQ(screen.record.bonuses, std::vector<int>{1000}) << "the first row earns no bonus";
     EXPECT_EQ(stage->stageData()->Lines, 3) << "the second row of a chain counts two lines";
     EXPECT_EQ(stage->stageData()->TotalLines, 3);
 
@@ -107,6 +108,19 @@ TEST_F(ScoreTest, ChainBonusesGrowToQuater) {
     // Multipliers 1, 1.5, 2, 2.5, 3 for chain positions 1 to 5.
     const int expected = 50 + (1000 + 150) + (10000 + 300) + (50000 + 500) + (50000 + 750);
     EXPECT_EQ(stage->stageData()->Score, expected);
+    // Every row's points and every bonus reach the screen as numbers of their own, and together
+    // they are what the score gained.
+    EXPECT_EQ(screen.record.bonuses, (std::vector<int>{1000, 10000, 50000, 50000}));
+    int shown = 0;
+    for (const auto& s : screen.record.scores) shown += s.score;
+    for (int b : screen.record.bonuses) shown += b;
+    EXPECT_EQ(shown, expected);
+    for (size_t i = 1; i < screen.record.calls.size(); ++i) {
+        if (screen.record.calls[i].rfind("ui.ShowChainBonus", 0) == 0) {
+            EXPECT_EQ(screen.record.calls[i - 1], "ui.ShowFxAddScore")
+                << "the bonus follows its row's points";
+        }
+    }
     EXPECT_EQ(stage->stageData()->Lines, 1 + 2 + 3 + 4 + 5)
         << "the level advances in play, not during the chain";
 }

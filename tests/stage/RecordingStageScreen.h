@@ -26,6 +26,7 @@ struct StageScreenRecord {
         float worldPosY;
     };
     std::vector<Score> scores;  // the floating scores asked for
+    std::vector<int> bonuses;   // the chain bonuses shown, in order
     int updates = 0;            // UpdateUI calls
     GameStageManager::StateContinue* continueState = nullptr;
     GameStageManager::StateGameOver* gameOverState = nullptr;
@@ -49,6 +50,10 @@ class RecordingUiCanvas : public IStageUiCanvas {
     void ShowFxAddScore(int torusTypeId, int score, float xScore, float worldPosY) override {
         r_.Add("ui.ShowFxAddScore");
         r_.scores.push_back({torusTypeId, score, xScore, worldPosY});
+    }
+    void ShowChainBonus(int bonus, float) override {
+        r_.Add("ui.ShowChainBonus " + std::to_string(bonus));
+        r_.bonuses.push_back(bonus);
     }
     void RemoveMultiLine(int lines) override {
         r_.Add("ui.RemoveMultiLine " + std::to_string(lines));

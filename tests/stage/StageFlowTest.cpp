@@ -149,6 +149,8 @@ TEST_F(StageFailTest, OverflowBlinksForOnePointEightSecondsThenOffersTheContinue
     EXPECT_TRUE(bottom->gameObject().activeSelf());
     EXPECT_FALSE(b->gameObject().activeSelf()) << "the board is hidden behind the continue window";
     EXPECT_EQ(stage->stageData()->scoreList_.size(), 2u) << "the score is logged when the window opens";
+    EXPECT_EQ(stage->stageData()->ScoreLog().back().lines, stage->stageData()->TotalLines)
+        << "with the game's lines";
 }
 
 TEST_F(StageFailTest, ContinueWith250GoldPaysAndStartsAnEmptyBoardAtTheNextLevel) {

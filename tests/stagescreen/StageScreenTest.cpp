@@ -3,6 +3,11 @@
 
 #include "StageScreenFixture.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "data/TableManager.h"
+#include "data/UiTranslator.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -21,6 +26,16 @@
 #include "stage/GameStageResourceManager.h"
 
 namespace {
+
+// The shipped texts in English while a test runs.
+struct EnglishTexts {
+    TableManager tables;
+    EnglishTexts() {
+        tables.LoadTables();
+        UiTranslator::SetSource({&tables.TextTbl(), [] { return 1; }, [] { return 1; }});
+    }
+    ~EnglishTexts() { UiTranslator::SetSource({}); }
+};
 
 struct FxCase {
     int score;
@@ -54,6 +69,58 @@ INSTANTIATE_TEST_SUITE_P(Scores, FloatingScoreTest,
                                            FxCase{100, 1.1f, true, 60, "X1.1"},
                                            FxCase{9999, 2.0f, true, 70, "X2.0"},
                                            FxCase{10000, 5.0f, true, 80, "X5.0"}));
+
+// A chain's second row: its points rise with the bonus under them as a number of its own, in
+// another colour, and the two add up to what the score gained.
+TEST_F(StageScreenTest, AChainRowShowsItsBonusUnderItsPointsAndTheyAddUpToTheScoreGained) {
+    EnglishTexts texts;
+    host.table.levelGroupList_.clear();
+    host.SetLevels(LevelDifficulty::Easy, {MakeLevel(1, 30, 3, 8, 1, 1.0f, 1.0f, 10)});
+    StartPlay();
+    for (int i = 0; i < 3; ++i) Fill(i, {0, 0});
+    const int before = stage->stageData()->Score;
+    stage->CheckHorizontalLineThenChangeState();
+    // Each floating score as it was first seen: its object, its points and whether it had a bonus.
+    std::vector<engine::GameObject*> seen;
+    std::vector<int> points;
+    FxAddScore* second = nullptr;
+    for (int f = 0; f < 200 && !second; ++f) {
+        Frame();
+        for (engine::GameObject* child : Ui()->gameObject().Children()) {
+            auto* fx = child->GetComponent<FxAddScore>();
+            if (!fx || std::find(seen.begin(), seen.end(), child) != seen.end()) continue;
+            seen.push_back(child);
+            points.push_back(std::stoi(fx->scoreText_->text));
+            if (seen.size() == 1) {
+                EXPECT_FALSE(fx->bonusText_->gameObject().activeSelf()) << "the first row earns no bonus";
+            }
+            if (seen.size() == 2) second = fx;
+        }
+    }
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(second->bonusText_->gameObject().activeSelf());
+    EXPECT_EQ(second->bonusText_->text, "Chain bonus +1,000");
+    EXPECT_NE(second->bonusText_->color, second->scoreText_->color);
+    EXPECT_LT(second->bonusText_->transform().LocalPosition().y,
+              second->scoreText_->transform().LocalPosition().y)
+        << "under the points";
+    const int shownSum = points[0] + points[1] + 1000;
+    EXPECT_EQ(stage->stageData()->Score - before, shownSum);
+}
+
+TEST_F(StageScreenTest, AChainBonusWhoseRowNumberIsGoneRisesAlone) {
+    EnglishTexts texts;
+    StartPlay();
+    Ui()->ShowChainBonus(10000, -1.3f);
+    FxAddScore* fx = nullptr;
+    for (engine::GameObject* child : Ui()->gameObject().Children()) {
+        if (auto* f = child->GetComponent<FxAddScore>()) fx = f;
+    }
+    ASSERT_NE(fx, nullptr);
+    EXPECT_TRUE(fx->bonusText_->gameObject().activeSelf());
+    EXPECT_EQ(fx->bonusText_->text, "Chain bonus +10,000");
+    EXPECT_FALSE(fx->scoreText_->gameObject().activeSelf());
+}
 
 TEST_F(StageScreenTest, FloatingScoreRemovesItself) {
     StartPlay();
@@ -294,18 +361,60 @@ TEST_F(StageScreenTest, EachPieceOfTheScreenIsBuiltOnceWhereItIsReached) {
 }
 
 TEST_F(StageScreenTest, ScoreListWindowShowsTheGamesScoreLog) {
+    EnglishTexts texts;
     StartPlay();
     auto* window = engine::FindObjectOfType<ScoreListWindow>(true);
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->gameObject().activeSelf());
-    stage->stageData()->AddScore(300);
+    // A continue offer after 1:05 of play at 12,300 points and 14 lines.
+    stage->stageData()->AddScore(12300);
+    stage->stageData()->AddLines(14);
+    stage->stageData()->AddPlayTime(65.4f);
     stage->stageData()->AddScoreLog();
     window->Init();
     EXPECT_TRUE(window->gameObject().activeSelf());
-    EXPECT_EQ(window->scoreList_->text.substr(0, 9), "01, 0, 0\n");
-    EXPECT_NE(window->scoreList_->text.find("02, 300, "), std::string::npos);
+    EXPECT_EQ(window->headings_[0]->text, "#");
+    EXPECT_EQ(window->headings_[1]->text, "Time");
+    EXPECT_EQ(window->headings_[2]->text, "Score");
+    EXPECT_EQ(window->headings_[3]->text, "Lines");
+    EXPECT_EQ(window->columns_[0]->text, "1\n2");
+    EXPECT_EQ(window->columns_[1]->text, "0:00\n1:05");
+    EXPECT_EQ(window->columns_[2]->text, "0\n12,300");
+    EXPECT_EQ(window->columns_[3]->text, "0\n14");
+    // The rows of every column stand on the same lines.
+    for (int c = 1; c < 4; ++c) {
+        EXPECT_EQ(window->columns_[c]->fontSize, window->columns_[0]->fontSize);
+        EXPECT_EQ(window->columns_[c]->transform().LocalPosition().y,
+                  window->columns_[0]->transform().LocalPosition().y);
+    }
     window->OnCloseButtonClick();
     EXPECT_FALSE(window->gameObject().activeSelf());
+}
+
+TEST_F(StageScreenTest, ALongScoreLogShowsItsNewestRows) {
+    StartPlay();
+    auto* window = engine::FindObjectOfType<ScoreListWindow>(true);
+    ASSERT_NE(window, nullptr);
+    for (int i = 0; i < ScoreListWindow::kRowsShown + 3; ++i) {
+        stage->stageData()->AddScore(100);
+        stage->stageData()->AddScoreLog();
+    }
+    window->Init();
+    const std::string& numbers = window->columns_[0]->text;
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), '\n'), ScoreListWindow::kRowsShown - 1);
+    EXPECT_EQ(numbers.substr(numbers.rfind('\n') + 1), std::to_string(ScoreListWindow::kRowsShown + 4));
+    EXPECT_EQ(numbers.substr(0, numbers.find('\n')), "5");
+}
+
+TEST(StageNumberFormat, PlayTimesReadAsAClock) {
+    EXPECT_EQ(FormatPlayClock(0.0f), "0:00");
+    EXPECT_EQ(FormatPlayClock(7.9f), "0:07");
+    EXPECT_EQ(FormatPlayClock(65.4f), "1:05");
+    EXPECT_EQ(FormatPlayClock(754.0f), "12:34");
+    EXPECT_EQ(FormatPlayClock(3600.0f), "1:00:00");
+    EXPECT_EQ(FormatPlayClock(3725.0f), "1:02:05");
+    EXPECT_EQ(FormatPlayClock(-3.0f), "0:00");
+    EXPECT_EQ(FormatPlayClock(std::nanf("")), "0:00");
 }
 
 }  // namespace

@@ -208,6 +208,8 @@ TexPtr DrawGoldGlow() {
 
 // ---- stage ------------------------------------------------------------------------------------
 
+// The night sky: its colours change only from top to bottom and its stars wrap round the sides,
+// so copies side by side meet without a seam (SkyFill lays them over any window shape).
 TexPtr DrawBackground() {
     const int W = 400, H = 640;
     auto t = Texture::Create(W, H);
@@ -215,12 +217,7 @@ TexPtr DrawBackground() {
     for (int y = 0; y < H; ++y) {
         const float v = static_cast<float>(y) / H;
         const Color row = v < 0.5f ? Mix(top, mid, v * 2.0f) : Mix(mid, bottom, (v - 0.5f) * 2.0f);
-        for (int x = 0; x < W; ++x) {
-            // A faint glow behind the middle of the board.
-            const float dx = (x - W * 0.5f) / W, dy = (y - H * 0.45f) / H;
-            const float g = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy) * 2.2f);
-            t->SetPixel(x, y, Lighten(row, 0.12f * g * g));
-        }
+        for (int x = 0; x < W; ++x) t->SetPixel(x, y, row);
     }
     uint32_t seed = 12345;
     auto rnd = [&] {
@@ -228,19 +225,26 @@ TexPtr DrawBackground() {
         return static_cast<float>((seed >> 8) & 0xFFFF) / 65535.0f;
     };
     for (int i = 0; i < 90; ++i) {
-        const Vector2 s{rnd() * W, rnd() * H * 0.9f};
+        const Vector2 at{rnd() * W, rnd() * H * 0.9f};
         const float r = 0.6f + rnd() * 1.3f;
         const float a = 0.25f + rnd() * 0.6f;
-        Glow(*t, s, r * 3.0f, Color{0.8f, 0.85f, 1.0f, a * 0.35f});
-        // A star covers nothing beyond its radius and half a pixel: only its box is looked at.
-        const int reach = static_cast<int>(std::ceil(r * 0.6f)) + 2;
-        FillWithin(
-            *t, [=](Vector2 p) { return Circle(p, s, r * 0.6f); },
-            [a](Vector2) {
-                return Color{1, 1, 1, a};
-            },
-            {static_cast<int>(std::floor(s.x)) - reach, static_cast<int>(std::floor(s.y)) - reach,
-             reach * 2 + 1, reach * 2 + 1});
+        // A star near a side shows again past the other, where the next copy begins.
+        for (float shift : {-static_cast<float>(W), 0.0f, static_cast<float>(W)}) {
+            const Vector2 s{at.x + shift, at.y};
+            if (s.x < -r * 4.0f || s.x > W + r * 4.0f) continue;
+            Glow(*t, s, r * 3.0f, Color{0.8f, 0.85f, 1.0f, a * 0.35f});
+            // A star covers nothing beyond its radius and half a pixel: only its box is looked at.
+            const int reach = static_cast<int>(std::ceil(r * 0.6f)) + 2;
+            const int x0 = std::max(0, static_cast<int>(std::floor(s.x)) - reach);
+            const int x1 = std::min(W, static_cast<int>(std::floor(s.x)) + reach + 1);
+            if (x1 <= x0) continue;
+            FillWithin(
+                *t, [=](Vector2 p) { return Circle(p, s, r * 0.6f); },
+                [a](Vector2) {
+                    return Color{1, 1, 1, a};
+                },
+                {x0, static_cast<int>(std::floor(s.y)) - reach, x1 - x0, reach * 2 + 1});
+        }
     }
     return t;
 }

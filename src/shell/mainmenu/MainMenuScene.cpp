@@ -22,6 +22,7 @@
 #include "rewards/FirebaseConfig.h"
 #include "rewards/RewardVideoAdsButton.h"
 #include "shell/art/RingPalette.h"
+#include "shell/art/SkyFill.h"
 #include "shell/art/UiKit.h"
 #include "shell/dashboard/CloudWaitPanel.h"
 #include "shell/dashboard/SdkDashboard.h"
@@ -66,7 +67,8 @@ void Bind(const UiKit::Key& key, SdkDashboard* dash, F method) {
 
 void Backdrop(GameObject* canvas) {
     GameObject* bg = UiKit::Fill(canvas, "Background");
-    UiKit::AddImage(bg, MenuArt::Gradient(), Color::White())->raycastTarget = false;
+    // The night sky over any window shape, its stars kept round.
+    BuildCanvasSky(bg);
     // Rings of the puzzle drifting in the backdrop.
     struct Deco {
         Vector2 pos;

@@ -8,13 +8,19 @@
 #include "data/UiTranslator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "kestrel/ui/OrthoCameraScaler.h"
 #include "shell/stagescreen/StageNumberFormat.h"
 #include "stage/Bucket.h"
 #include "stage/GameStageManager.h"
+#include "stage/Mover.h"
+#include "stage/StageBoard.h"
 #include "stage/StageHost.h"
 #include "stage/StageResultData.h"
 
@@ -92,6 +98,7 @@ void BackgroundUiCanvas::ShowProgress() {
 }
 
 void BackgroundUiCanvas::InitBucketArea(const LevelData& levelData) {
+    FitToMover();
     const _ConstDefine& cd = GameStageManager::ConstDefine;
     const int n = levelData.bucketCount_;
     const int c = levelData.bucketCapacity_;
@@ -159,8 +166,43 @@ void BackgroundUiCanvas::InitBucketArea(const LevelData& levelData) {
     }
 }
 
+void BackgroundUiCanvas::FitToMover() {
+    const _ConstDefine& cd = GameStageManager::ConstDefine;
+    const int carried = stageManager_ && stageManager_->mover_ ? stageManager_->mover_->Capacity() : 0;
+    const float drop = static_cast<float>(std::max(0, carried - cd.moverDefaultCapacity)) * cd.torusHeight;
+    if (readoutHomes_.size() != readouts_.size()) {
+        readoutHomes_.clear();
+        for (engine::GameObject* r : readouts_) readoutHomes_.push_back(r->transform().LocalPosition());
+    } else if (std::abs(drop - readoutDrop_) < 1e-5f) {
+        return;
+    }
+    readoutDrop_ = drop;
+    for (size_t i = 0; i < readouts_.size(); ++i) {
+        engine::Vector3 p = readoutHomes_[i];
+        p.y -= drop * worldPosToUIPosRate;
+        readouts_[i]->transform().SetLocalPosition(p);
+    }
+    // The view reaches `drop` further down (and up) around the board's middle; the stage's camera
+    // canvases scale with it, so their widgets stay on the board's places.
+    const float k = (StageBoard::kOrthographicSize + drop) / StageBoard::kOrthographicSize;
+    for (engine::Canvas* canvas : cameraCanvases_) {
+        canvas->referenceResolution = {engine::Screen::kReferenceWidth * k,
+                                       engine::Screen::kReferenceHeight * k};
+        canvas->Layout();
+    }
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return;
+    if (auto* scaler = cam->GetComponent<Quillon::Kestrel::Util::OrthoCameraScaler>()) {
+        scaler->referenceSize = StageBoard::kOrthographicSize * k;
+        cam->orthographicSize = scaler->SizeFor(static_cast<float>(engine::Screen::width()),
+                                                static_cast<float>(engine::Screen::height()));
+    }
+    for (engine::Canvas* canvas : cameraCanvases_) canvas->Layout();
+}
+
 void BackgroundUiCanvas::UpdateUI() {
     if (!stageManager_ || !stageManager_->stageData()) return;
+    FitToMover();
     // The text is made again only when the score changed: this runs every frame.
     const int score = stageManager_->stageData()->Score;
     if (score_ && (score != shownScore_ || !scoreShown_)) {

@@ -14,6 +14,7 @@
 #include "stage/StageScreen.h"
 
 namespace engine {
+class Canvas;
 class GameObject;
 class Image;
 class Slider;
@@ -58,6 +59,16 @@ class BackgroundUiCanvas : public engine::Component, public IStageBackgroundCanv
     static constexpr engine::Color kCapacityColor{0.85f, 0.95f, 1.0f, 0.9f};
     static constexpr engine::Color kDangerColor{1.0f, 0.25f, 0.2f, 1.0f};
 
+    // The readouts under the board (level, lines, score, best, gold), set by the scene builder.
+    // A mover that carries more rings than its default reaches lower: the readouts move down
+    // below its reach and the view grows by as much around the board's middle (the camera and the
+    // camera canvases alike), so no ring of the mover ever passes over them.
+    std::vector<engine::GameObject*> readouts_;
+    std::vector<engine::Canvas*> cameraCanvases_;  // the stage's canvases in front of its camera
+    // How far (world units) the readouts stand below their place for the default mover.
+    float ReadoutDrop() const { return readoutDrop_; }
+    void FitToMover();
+
     // "Level 3" and "Lines 4/10" in the language in force.
     static std::string LevelCaption(int level);
     static std::string LinesCaption(int lines, int goal);
@@ -68,6 +79,8 @@ class BackgroundUiCanvas : public engine::Component, public IStageBackgroundCanv
     std::vector<engine::Image*> capacityLines_;
     std::vector<engine::Image*> dangerTints_;  // a red glow behind a column in danger
     int capacity_ = 0;
+    float readoutDrop_ = 0.0f;
+    std::vector<engine::Vector3> readoutHomes_;  // the readouts' places for the default mover
     std::vector<engine::GameObject*> borderLineList_;
     int shownLevel_ = -1;
     int shownLines_ = -1;

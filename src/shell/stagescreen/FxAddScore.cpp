@@ -2,14 +2,17 @@
 
 #include <fmt/format.h>
 
+#include "data/UiTranslator.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
+#include "shell/stagescreen/StageNumberFormat.h"
 
 void FxAddScore::Init(engine::Color txtColor, int score, float xScore) {
     if (scoreText_) {
         scoreText_->color = txtColor;
         scoreText_->text = fmt::format("{}", score);
     }
+    if (bonusText_) bonusText_->gameObject().SetActive(false);
     if (!xScoreText_) return;
     if (xScore < 1.1f) {
         xScoreText_->gameObject().SetActive(false);
@@ -22,4 +25,17 @@ void FxAddScore::Init(engine::Color txtColor, int score, float xScore) {
     engine::Vector3 p = xScoreText_->transform().LocalPosition();
     p.x = x;
     xScoreText_->transform().SetLocalPosition(p);
+}
+
+void FxAddScore::ShowBonus(int bonus) {
+    if (!bonusText_) return;
+    std::string text = UiTranslator::GetString("ui.chain.bonus", 0);
+    const std::size_t at = text.find("{0}");
+    const std::string number = FormatCommaNumber(bonus);
+    if (at != std::string::npos)
+        text.replace(at, 3, number);
+    else
+        text = "+" + number;
+    bonusText_->text = text;
+    bonusText_->gameObject().SetActive(true);
 }

@@ -186,9 +186,13 @@ BackgroundUiCanvas* BuildBackgroundCanvas(GameStageManager* stage, engine::Camer
     canvas->linesBar_ = bar;
     canvas->linesText_ = AddText(&bar->gameObject(), "LinesText", {0.0f, 0.0f}, 22.0f);
     // The gold balance: a coin and its number, right of the score.
-    UiKit::Icon(obj, Art().GoldCoin(), {44.0f, 44.0f}, {kGoldX, kHudRowY});
+    engine::Image* coin = UiKit::Icon(obj, Art().GoldCoin(), {44.0f, 44.0f}, {kGoldX, kHudRowY});
     canvas->goldText_ = AddText(obj, "GoldText", {kGoldX + 30.0f + 300.0f, kHudRowY}, 32.0f,
                                 engine::TextAnchor::MiddleLeft, {1.0f, 0.85f, 0.35f, 1.0f});
+    for (engine::Component* r : std::initializer_list<engine::Component*>{
+             canvas->bestCaption_, canvas->bestScore_, canvas->score_, canvas->levelLabel_, canvas->linesBar_,
+             coin, canvas->goldText_})
+        canvas->readouts_.push_back(&r->gameObject());
     canvas->playTime_ = AddText(obj, "PlayTime", {250.0f, -600.0f}, 28.0f);
     canvas->bucketBorderLine_ = engine::Template("BucketBorderLine", [](engine::GameObject& root) {
         auto* img = root.AddComponent<engine::Image>();
@@ -205,9 +209,7 @@ BackgroundUiCanvas* BuildBackgroundCanvas(GameStageManager* stage, engine::Camer
 GameStageManager* BuildGameStageScene(engine::Scene& /*scene*/, StageHost* host) {
     engine::Camera* camera = BuildStageCamera();
     camera->backgroundColor = {0.04f, 0.06f, 0.14f, 1.0f};
-    engine::CreateSpriteObject(nullptr, "Background", Art().Background(), {0.0f, 0.0f, 50.0f})
-        ->transform()
-        .SetLocalScale({1.2f, 1.05f, 1.0f});
+    // The sky (BuildSky) covers the whole view: no picture of its own behind it.
 
     GameStageManager* stage = BuildStageBoard(host, BoardArt());
     stage->fxRemoveLinePrefNew_ = RowFlashTemplate();
@@ -218,6 +220,11 @@ GameStageManager* BuildGameStageScene(engine::Scene& /*scene*/, StageHost* host)
     if (ui->goldUiGroup_) {
         if (engine::GameObject* t = ui->goldUiGroup_->Find("GoldText"))
             bg->goldText_ = t->GetComponent<engine::Text>();
+    }
+    // The front canvas's gold group (its coin and balance) moves with the readouts.
+    if (ui->goldUiGroup_) bg->readouts_.push_back(ui->goldUiGroup_);
+    for (engine::Component* c : std::initializer_list<engine::Component*>{ui, bg}) {
+        if (auto* canvas = c->GetComponent<engine::Canvas>()) bg->cameraCanvases_.push_back(canvas);
     }
     stage->bgUiCanvas = bg;
     BuildMeteor(*camera);

@@ -56,17 +56,38 @@ void GameStageUiCanvas::HidePanels() {
     }
 }
 
-void GameStageUiCanvas::ShowFxAddScore(int torusTypeId, int score, float xScore, float worldPosY) {
-    if (!fxAddScorePref_.IsValid()) return;
+engine::GameObject* GameStageUiCanvas::SpawnFloatingScore(float worldPosY) {
+    if (!fxAddScorePref_.IsValid()) return nullptr;
     engine::GameObject* obj = fxAddScorePref_.Instantiate(&gameObject());
-    if (!obj) return;
+    if (!obj) return nullptr;
     obj->transform().SetLocalPosition(
         {0.0f, worldPosY * 100.0f, GameStageManager::ConstDefine.fxPosZAddScore});
     obj->transform().SetLocalScale(engine::Vector3::One());
+    return obj;
+}
+
+void GameStageUiCanvas::ShowFxAddScore(int torusTypeId, int score, float xScore, float worldPosY) {
+    engine::GameObject* obj = SpawnFloatingScore(worldPosY);
+    if (!obj) return;
     engine::Color color = engine::Color::White();
     if (stageManager_ && stageManager_->resourceManger)
         color = stageManager_->resourceManger->GetTorusColor(torusTypeId);
-    if (auto* fx = obj->GetComponent<FxAddScore>()) fx->Init(color, score, xScore);
+    auto* fx = obj->GetComponent<FxAddScore>();
+    if (fx) fx->Init(color, score, xScore);
+    lastScore_ = engine::Ref<FxAddScore>(fx);
+}
+
+void GameStageUiCanvas::ShowChainBonus(int bonus, float worldPosY) {
+    FxAddScore* fx = lastScore_.Get();
+    if (!fx) {
+        // Its row's number is gone: the bonus rises alone.
+        engine::GameObject* obj = SpawnFloatingScore(worldPosY);
+        fx = obj ? obj->GetComponent<FxAddScore>() : nullptr;
+        if (!fx) return;
+        fx->Init(engine::Color::White(), 0, 1.0f);
+        if (fx->scoreText_) fx->scoreText_->gameObject().SetActive(false);
+    }
+    fx->ShowBonus(bonus);
 }
 
 void GameStageUiCanvas::RemoveMultiLine(int lines) {

@@ -8,6 +8,7 @@
 
 #include "data/IUiTranslatorManager.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Template.h"
 #include "shell/stagescreen/StageWindowLinks.h"
@@ -18,6 +19,7 @@ class GameObject;
 class Text;
 }  // namespace engine
 class BucketCap;
+class FxAddScore;
 class GameStageManager;
 class LevelData;
 
@@ -38,6 +40,9 @@ class GameStageUiCanvas : public engine::Component, public IUiTranslatorManager,
     void ResetByLevel(const LevelData& levelData) override;
     void HidePanels() override;
     void ShowFxAddScore(int torusTypeId, int score, float xScore, float worldPosY) override;
+    // Under the row's floating score ("Chain bonus +1,000"); a number of its own when that score
+    // is gone.
+    void ShowChainBonus(int bonus, float worldPosY) override;
     void RemoveMultiLine(int lines) override;
     engine::Routine ShowFxRemoveMultiLine();
     void ShowContinuePanel() override;
@@ -60,6 +65,8 @@ class GameStageUiCanvas : public engine::Component, public IUiTranslatorManager,
     void SetGameOverState(GameStageManager::StateGameOver* state) override;
 
   private:
+    engine::GameObject* SpawnFloatingScore(float worldPosY);
+    engine::Ref<FxAddScore> lastScore_;  // the floating score shown last
     void ShowBanner(bool show);
     // The gates fitted to a level, without the level-up sound of ResetByLevel.
     void FitToLevel(const LevelData& levelData);

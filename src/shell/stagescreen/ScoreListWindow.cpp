@@ -1,15 +1,33 @@
 #include "shell/stagescreen/ScoreListWindow.h"
 
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "shell/art/ResultArt.h"
 #include "shell/art/UiKit.h"
+#include "shell/stagescreen/StageNumberFormat.h"
 #include "stage/GameStageManager.h"
 
 void ScoreListWindow::Init() {
     const StageResultData* result = stageManager_ ? stageManager_->stageData() : nullptr;
-    if (scoreList_) scoreList_->text = result ? result->GetScoreList() : "";
+    std::array<std::string, 4> text;
+    if (result) {
+        const auto log = result->ScoreLog();
+        const size_t first = log.size() > kRowsShown ? log.size() - kRowsShown : 0;
+        for (size_t i = first; i < log.size(); ++i) {
+            const auto& e = log[i];
+            const char* sep = i + 1 < log.size() ? "\n" : "";
+            text[0] += std::to_string(e.number) + sep;
+            text[1] += FormatPlayClock(e.seconds) + sep;
+            text[2] += FormatCommaNumber(e.score) + sep;
+            text[3] += (e.lines >= 0 ? FormatCommaNumber(e.lines) : std::string("-")) + sep;
+        }
+    }
+    for (size_t c = 0; c < columns_.size(); ++c) {
+        if (columns_[c]) columns_[c]->text = text[c];
+    }
     WindowShowHide(true);
 }
 
@@ -36,18 +54,41 @@ ScoreListWindow* BuildScoreListWindow(engine::GameObject& canvas, GameStageManag
     // On the dialog's root: the window's own object is what shows and hides.
     auto* w = d.root->AddComponent<ScoreListWindow>();
     w->stageManager_ = stage;
-    UiKit::LabelStyle head = UiKit::ResultText();
-    head.fontSize = 26.0f;
-    head.color = Palette::InkSoft;
-    head.alignment = engine::TextAnchor::MiddleLeft;
-    UiKit::Label(d.panel, "Header", {460, 40}, {0, 232}, head, "ui.scorelist.header");
-    engine::GameObject* well = UiKit::Node(d.panel, "List", {480, 380}, {0, 24});
+    engine::GameObject* well = UiKit::Node(d.panel, "List", {480, 440}, {0, 40});
     UiKit::AddImage(well, ResultArt::Inset(), Palette::PanelInset, true)->raycastTarget = false;
-    UiKit::LabelStyle list = UiKit::ResultText();
-    list.fontSize = 28.0f;
-    list.alignment = engine::TextAnchor::UpperLeft;
-    list.wrap = true;
-    w->scoreList_ = UiKit::Label(well, "Lines", {440, 350}, {0, 0}, list);
+
+    // The columns: the number, the time, the score and the lines; numbers stand to the right.
+    struct Column {
+        const char* name;
+        const char* heading;  // a text key; none for the number's "#"
+        float x, width;
+    };
+    const Column columns[] = {{"Number", nullptr, -196, 48},
+                              {"Time", "ui.scorelog.time", -92, 130},
+                              {"Score", "ui.scorelog.score", 40, 160},
+                              {"Lines", "ui.scorelog.lines", 178, 90}};
+    UiKit::LabelStyle head = UiKit::ResultText();
+    head.fontSize = 24.0f;
+    head.bold = true;
+    head.color = Palette::InkSoft;
+    head.alignment = engine::TextAnchor::MiddleRight;
+    head.shrinkTo = 14.0f;
+    UiKit::LabelStyle rows = UiKit::ResultText();
+    rows.fontSize = 28.0f;
+    rows.alignment = engine::TextAnchor::UpperRight;
+    rows.shrinkTo = 0.0f;
+    // The heading rule under the headings.
+    engine::GameObject* rule = UiKit::Node(well, "Rule", {448, 2}, {0, 166});
+    UiKit::AddImage(rule, ResultArt::Pill(), Palette::InkSoft, true)->raycastTarget = false;
+    for (size_t c = 0; c < 4; ++c) {
+        const Column& col = columns[c];
+        engine::Text* h = UiKit::Label(well, std::string(col.name) + "Heading", {col.width, 36}, {col.x, 190},
+                                       head, col.heading ? col.heading : "");
+        if (!col.heading) h->text = "#";
+        w->headings_[c] = h;
+        w->columns_[c] =
+            UiKit::Label(well, std::string(col.name) + "Column", {col.width, 330}, {col.x, -6}, rows);
+    }
     const UiKit::Key close =
         UiKit::TextButton(d.panel, "CloseButton", {400, 90}, {0, -262}, UiKit::ResultKey(Palette::Blue),
                           "ui.common.close", ResultArt::Close());

@@ -1,6 +1,9 @@
 #pragma once
-// Lists the scores recorded during the game: one line per board start and continue offer, with
-// the score and the seconds of play since the line before.
+// Lists the moments the game logged, one row per board start and continue offer, under the
+// headings #, Time, Score and Lines: the play time as a clock, the score and the game's lines so
+// far, numbers grouped by threes. The newest rows show when there are more than fit.
+
+#include <array>
 
 #include "engine/core/Component.h"
 
@@ -12,8 +15,13 @@ class GameStageManager;
 
 class ScoreListWindow : public engine::Component {
   public:
+    // The rows that fit under the headings.
+    static constexpr int kRowsShown = 8;
+
     GameStageManager* stageManager_ = nullptr;
-    engine::Text* scoreList_ = nullptr;
+    // One label per column, a line per row: the number, the time, the score and the lines.
+    std::array<engine::Text*, 4> columns_{};
+    std::array<engine::Text*, 4> headings_{};
     // The object shown and hidden with the window (a dialog's backdrop); the window's own when null.
     engine::GameObject* windowRoot_ = nullptr;
 

@@ -1,5 +1,9 @@
 #include "shell/stagescreen/StageNumberFormat.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 std::string FormatCommaNumber(int iValue) {
@@ -13,4 +17,13 @@ std::string FormatCommaNumber(int iValue) {
         out += digits[i];
     }
     return v < 0 ? "-" + out : out;
+}
+
+std::string FormatPlayClock(float seconds) {
+    if (!std::isfinite(seconds) || seconds < 0.0f) seconds = 0.0f;
+    // Whole seconds played; a game of over a century still prints.
+    const long long total = static_cast<long long>(std::min(static_cast<double>(seconds), 3.0e9));
+    const long long h = total / 3600, m = (total / 60) % 60, s = total % 60;
+    if (h > 0) return fmt::format("{}:{:02}:{:02}", h, m, s);
+    return fmt::format("{}:{:02}", m, s);
 }

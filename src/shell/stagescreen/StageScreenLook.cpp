@@ -25,6 +25,7 @@
 #include "shell/art/GameArt.h"
 #include "shell/art/ResultArt.h"
 #include "shell/art/RowSparks.h"
+#include "shell/art/SkyFill.h"
 #include "shell/art/UiKit.h"
 #include "shell/stagescreen/FxAddScore.h"
 #include "shell/stagescreen/FxBackground.h"
@@ -70,15 +71,8 @@ engine::SpriteRenderer* WorldSprite(GameObject* parent, const std::string& name,
 }  // namespace
 
 void BuildSky(engine::Camera& camera) {
-    GameObject* sky = GameObject::Create("Sky");
-    const engine::Vector3 c = camera.transform().Position();
-    sky->transform().SetPosition({c.x, c.y, kSkyZ});
-    // The night sky with its stars, stretched over more than the widest screen.
-    const engine::Sprite& bg = GameArt::Instance().Background();
-    const engine::Vector2 size = bg.WorldSize();
-    const float h = camera.orthographicSize * 2.05f;
-    const float w = std::max(h * 0.75f, 10.0f);
-    WorldSprite(sky, "Background", bg, {0, 0, 0}, {w / size.x, h / size.y, 1.0f}, Color::White());
+    // The night sky with its stars over whatever the camera sees, at any window shape.
+    BuildWorldSky(camera, kSkyZ);
 }
 
 FxBackground* BuildMeteor(engine::Camera& camera) {
@@ -196,12 +190,25 @@ engine::Template FloatingScoreTemplate() {
         xs->outlineWidth = 3.0f;
         xs->outlineColor = {0.35f, 0.15f, 0.0f, 0.9f};
         fx->xScoreText_ = xs;
+        // The chain bonus under the row's points, in the banner's gold with a dark rim.
+        UiKit::LabelStyle b = UiKit::ResultText();
+        b.fontSize = 34.0f;
+        b.bold = true;
+        b.color = {1.0f, 0.80f, 0.25f, 1.0f};
+        b.shrinkTo = 20.0f;
+        engine::Text* bonus = UiKit::Label(body, "Bonus", {520, 46}, {0, -88}, b);
+        bonus->outlineWidth = 3.0f;
+        bonus->outlineColor = {0.30f, 0.10f, 0.0f, 0.95f};
+        bonus->shadowOffset = {0, -3};
+        bonus->gameObject().SetActive(false);
+        fx->bonusText_ = bonus;
         auto* anim = root.AddComponent<engine::Animator>();
         auto rise = std::make_shared<engine::AnimationClip>("score_rise", 1.0f);
         rise->AddCurve("Body", AnimProperty::ScaleXY, {{0.0f, 0.3f}, {0.12f, 1.3f}, {0.26f, 1.0f}}, true);
         rise->AddCurve("Body", AnimProperty::PositionY, {{0.0f, 0.0f}, {0.26f, 16.0f}, {1.0f, 96.0f}}, true);
         rise->AddCurve("Body/Score", AnimProperty::ColorA, {{0.0f, 1.0f}, {0.6f, 1.0f}, {1.0f, 0.0f}});
         rise->AddCurve("Body/XScore", AnimProperty::ColorA, {{0.0f, 1.0f}, {0.6f, 1.0f}, {1.0f, 0.0f}});
+        rise->AddCurve("Body/Bonus", AnimProperty::ColorA, {{0.0f, 1.0f}, {0.7f, 1.0f}, {1.0f, 0.0f}});
         rise->AddEvent(1.0f, "DestroySelf");
         anim->AddClip(rise);
         anim->AddState("Rise", "score_rise");

@@ -20,6 +20,7 @@
 #include "kestrel/ui/AndroidButtonHandler.h"
 #include "shell/art/GameArt.h"
 #include "shell/art/ResultArt.h"
+#include "shell/art/SkyFill.h"
 #include "shell/art/UiKit.h"
 #include "shell/tutorial/Tutorial.h"
 #include "shell/windows/KeyHint.h"
@@ -353,7 +354,7 @@ Tutorial* BuildTutorial() {
     GameObject* root = GameObject::Create("TutorialCanvas");
     root->AddComponent<engine::Canvas>();
     engine::GameObject* sky = UiKit::Fill(root, "Background");
-    UiKit::AddImage(sky, GameArt::Instance().Background(), engine::Color::White())->raycastTarget = false;
+    BuildCanvasSky(sky);
 
     UiKit::LabelStyle title = UiKit::ResultText();
     title.fontSize = 50.0f;

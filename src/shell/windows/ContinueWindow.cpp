@@ -118,7 +118,7 @@ ContinueWindow* BuildContinueWindow(engine::GameObject& canvas, GameStageManager
     w->bestScore_ = UiKit::Label(well, "BestScore", {260, 50}, {110, -34}, value);
 
     // The price: a coin and the amount.
-    engine::GameObject* price = UiKit::Node(d.panel, "Price", {300, 64}, {0, -58});
+    engine::GameObject* price = UiKit::Node(d.panel, "Price", {300, 64}, {0, -60});
     UiKit::Picture(price, "Coin", ResultArt::Coin(), {54, 54}, {-60, 0});
     LabelStyle cost = UiKit::ResultText();
     cost.fontSize = 40.0f;
@@ -127,29 +127,30 @@ ContinueWindow* BuildContinueWindow(engine::GameObject& canvas, GameStageManager
     cost.alignment = engine::TextAnchor::MiddleLeft;
     w->cost_ = UiKit::Label(price, "Cost", {160, 60}, {50, 2}, cost);
 
-    // The balance beside the price; the shortage in its place when the gold cannot pay it.
+    // The balance under the price, clear of the keys' focus frame; the shortage in the message's
+    // place when the gold cannot pay it.
     LabelStyle small = UiKit::ResultText();
     small.fontSize = 22.0f;
     small.color = Palette::InkSoft;
-    w->balance_ = UiKit::Label(d.panel, "Balance", {520, 28}, {0, -98}, small);
+    w->balance_ = UiKit::Label(d.panel, "Balance", {520, 28}, {0, -104}, small);
     LabelStyle warn = body;
     warn.color = {0.78f, 0.12f, 0.10f, 1.0f};
     warn.bold = true;
     w->shortage_ = UiKit::Label(d.panel, "Shortage", {520, 84}, {0, 166}, warn);
     w->shortage_->gameObject().SetActive(false);
 
-    const UiKit::Key yes = UiKit::TextButton(d.panel, "ContinueButton", {460, 100}, {0, -160},
+    const UiKit::Key yes = UiKit::TextButton(d.panel, "ContinueButton", {460, 92}, {0, -176},
                                              UiKit::ResultKey(Palette::Green), "ui.continue.yes");
     UiKit::OnClick(yes, [w] { w->OnContinueButtonClick(); });
     w->continueKey_ = yes.obj;
-    const UiKit::Key video = UiKit::TextButton(d.panel, "VideoButton", {460, 100}, {0, -160},
+    const UiKit::Key video = UiKit::TextButton(d.panel, "VideoButton", {460, 92}, {0, -176},
                                                UiKit::ResultKey(Palette::Blue, 30.0f), "ui.continue.video");
     UiKit::OnClick(video, [w] {
         if (w->watchVideo_) w->watchVideo_();
     });
     w->videoKey_ = video.obj;
     video.obj->SetActive(false);
-    const UiKit::Key no = UiKit::TextButton(d.panel, "CloseButton", {460, 84}, {0, -258},
+    const UiKit::Key no = UiKit::TextButton(d.panel, "CloseButton", {460, 78}, {0, -268},
                                             UiKit::ResultKey(Palette::Red, 30.0f), "ui.continue.no");
     UiKit::OnClick(no, [w] { w->OnCloseButtonClick(); });
 
