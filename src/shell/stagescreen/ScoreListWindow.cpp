@@ -84,7 +84,7 @@ ScoreListWindow* BuildScoreListWindow(engine::GameObject& canvas, GameStageManag
         const Column& col = columns[c];
         engine::Text* h = UiKit::Label(well, std::string(col.name) + "Heading", {col.width, 36}, {col.x, 190},
                                        head, col.heading ? col.heading : "");
-        if (!col.heading) h->text = "#";
+        if (!col.heading) h->text.assign(1, '#');
         w->headings_[c] = h;
         w->columns_[c] =
             UiKit::Label(well, std::string(col.name) + "Column", {col.width, 330}, {col.x, -6}, rows);
