@@ -267,8 +267,11 @@ void Display::Pump() {
     auto key = [&](int32_t code, bool down) {
         if (input.key) input.key(code, down);
     };
+    // One pump a frame, then the queue read out as it stands (each SDL_PollEvent would pump the
+    // window system again).
+    SDL_PumpEvents();
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
+    while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         switch (ev.type) {
             case SDL_QUIT:
                 closeRequested_ = true;

@@ -27,6 +27,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -113,6 +114,8 @@ class Display {
     // Offscreen: a new software renderer on the window's surface (the old one's copies released).
     void RenewSoftwareRenderer();
     bool ResamplingPictures() const { return softwareRenderer_; }
+    // Shows the frame drawn: after a partial one only its areas (null: the whole picture).
+    void Present(const std::vector<RectInt>* areas);
 
     DisplayOptions options_;
     SDL_Window* window_ = nullptr;
@@ -135,11 +138,13 @@ class Display {
     uint64_t partialMismatches_ = 0;
     // What the last drawn frame put on screen, for finding what changed.
     std::unique_ptr<DrawnFrame> lastFrame_;
+    std::unique_ptr<DrawnFrame> spareFrame_;
     // With <PREFIX>_FRAME_LOG set, one line a frame: when it began, how long its logic and its
     // drawing took, what was drawn and in which scene (bench/frame-pacing.sh reads it).
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> frameLog_{nullptr, &std::fclose};
     // The frame's passes, planned into the same lists every frame.
     mutable std::vector<Pass> passes_;
+    std::vector<SDL_Rect> presentRects_;
 };
 
 }  // namespace engine

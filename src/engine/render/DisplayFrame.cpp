@@ -23,16 +23,20 @@ void Display::RenderFrame() {
         std::vector<Pass>& passes;
         ~Release() { ReleasePasses(passes); }
     } release{passes};
-    auto frame = std::make_unique<DrawnFrame>(RecordFrame(passes, w_, h_));
+    // Recorded into the spare record, which becomes the last frame's once drawn (two records are
+    // used in turn, so a frame allocates none).
+    if (!spareFrame_) spareFrame_ = std::make_unique<DrawnFrame>();
+    DrawnFrame& frame = *spareFrame_;
+    RecordFrame(passes, w_, h_, frame);
     // A frame that would look exactly like the last one is not drawn again (the window keeps
     // showing it), which keeps an idle screen nearly free.
-    if (lastFrame_ && frame->fingerprint == lastFrame_->fingerprint && !redrawNeeded_) {
+    if (lastFrame_ && frame.fingerprint == lastFrame_->fingerprint && !redrawNeeded_) {
         ++skippedFrames_;
         return;
     }
     std::optional<std::vector<RectInt>> areas;
     if (softwareRenderer_ && options_.partialRedraw && lastFrame_ && !redrawNeeded_)
-        areas = PartialRedrawAreas(*lastFrame_, *frame);
+        areas = PartialRedrawAreas(*lastFrame_, frame);
     if (areas) {
         lastRedrawnPixels_ = RedrawAreas(renderer_, passes, *areas);
         ++partialFrames_;
@@ -51,10 +55,26 @@ void Display::RenderFrame() {
         DrawPasses(renderer_, passes);
         lastRedrawnPixels_ = static_cast<uint64_t>(w_) * static_cast<uint64_t>(h_);
     }
-    SDL_RenderPresent(renderer_);
-    lastFrame_ = std::move(frame);
+    Present(areas && !verifyPartial_ ? &*areas : nullptr);
+    std::swap(lastFrame_, spareFrame_);
     redrawNeeded_ = false;
     ++drawnFrames_;
+}
+
+void Display::Present(const std::vector<RectInt>* areas) {
+    // The software renderer draws into the window's own surface: after a partial frame only the
+    // redrawn rectangles travel to the window (the rest of it already shows the right pixels).
+    if (areas && softwareRenderer_ && window_ && !options_.headless) {
+        std::vector<SDL_Rect>& rects = presentRects_;
+        rects.clear();
+        for (const RectInt& a : *areas)
+            if (!a.Empty()) rects.push_back({a.x, a.y, a.w, a.h});
+        SDL_RenderFlush(renderer_);
+        if (rects.empty() ||
+            SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0)
+            return;
+    }
+    SDL_RenderPresent(renderer_);
 }
 
 }  // namespace engine

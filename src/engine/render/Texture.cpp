@@ -345,6 +345,11 @@ void Texture::ForgetGpuCopies() {
     g_gpuEpoch.fetch_add(1);
 }
 
+uint64_t Texture::NewVersion() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 uint64_t GpuEpoch() {
     return g_gpuEpoch.load();
 }

@@ -81,11 +81,12 @@ class Texture {
     const uint8_t* Pixels() const;
     int pitch() const;
     // Call after writing through Pixels(); SetPixel and friends do it themselves.
-    // Changes whenever the pixels do.
+    // Changes whenever the pixels do. Versions are never reused, not even by another picture made
+    // later at the same address, so a picture and its version name its pixels for good.
     uint64_t version() const { return version_; }
     void MarkDirty() {
         dirty_ = true;
-        ++version_;
+        version_ = NewVersion();
     }
 
     // Writes the texture as PNG; false (and a log line) when it cannot.
@@ -127,6 +128,7 @@ class Texture {
 
   private:
     Texture(SDL_Surface* surface, std::string name);
+    static uint64_t NewVersion();
 
     SDL_Surface* surface_ = nullptr;
     int w_ = 0;
@@ -138,7 +140,7 @@ class Texture {
     bool dirty_ = true;
     bool smooth_ = true;
     bool opaque_ = false;
-    uint64_t version_ = 0;
+    uint64_t version_ = NewVersion();
     struct ResampledCopy {
         RectInt src;
         int w = 0, h = 0;
