@@ -164,9 +164,12 @@ bool Display::Open(Runtime& runtime, const DisplayOptions& options) {
             Log::Warning(std::string("Cannot write the frame log ") + logPath);
         }
     }
+    // A window times its frames' logic, to draw after a long one in the next frame instead.
+    if (!options_.headless) runtime.SetFrameTiming(true);
     renderSubscription_ = runtime.renderPhase.Subscribe([this] {
-        const bool draw = options_.drawEveryFrame || frameRequested_;
+        bool draw = options_.drawEveryFrame || frameRequested_;
         frameRequested_ = false;
+        if (draw && DrawNextFrameInstead()) draw = false;
         if (!frameLog_) {
             if (draw) RenderFrame();
             return;
@@ -190,6 +193,22 @@ bool Display::Open(Runtime& runtime, const DisplayOptions& options) {
     return true;
 }
 
+bool Display::DrawNextFrameInstead() {
+    // A frame whose logic built a screen (a scene, a window) and its drawing together would run
+    // past a frame's time: the window shows the last picture one frame longer and the next frame
+    // draws, so neither frame is late. Never twice in a row.
+    if (options_.headless || !runtime_ || drawDeferred_) {
+        drawDeferred_ = false;
+        return false;
+    }
+    using namespace std::chrono;
+    const double now = duration<double>(steady_clock::now().time_since_epoch()).count();
+    constexpr double kLongLogic_sec = 0.006;
+    if (now - runtime_->FrameBegan_sec() < kLongLogic_sec) return false;
+    drawDeferred_ = true;
+    return true;
+}
+
 void Display::Close() {
     if (window_) WaitForScreenshots();
     if (runtime_ && Runtime::Current() == runtime_) {
@@ -197,7 +216,7 @@ void Display::Close() {
         if (pumpSubscription_) runtime_->inputPhase.Unsubscribe(pumpSubscription_);
     }
     pumpSubscription_ = 0;
-    if (frameLog_ && runtime_) runtime_->SetFrameTiming(false);
+    if ((frameLog_ || !options_.headless) && runtime_) runtime_->SetFrameTiming(false);
     frameLog_.reset();
     runtime_ = nullptr;
     if (g_display == this) {

@@ -114,6 +114,8 @@ class Display {
     // Offscreen: a new software renderer on the window's surface (the old one's copies released).
     void RenewSoftwareRenderer();
     bool ResamplingPictures() const { return softwareRenderer_; }
+    // True when this frame's logic ran so long that the window draws in the next frame instead.
+    bool DrawNextFrameInstead();
     // Shows the frame drawn: after a partial one only its areas (null: the whole picture).
     void Present(const std::vector<RectInt>* areas);
 
@@ -135,6 +137,7 @@ class Display {
     uint64_t partialFrames_ = 0;
     uint64_t lastRedrawnPixels_ = 0;
     bool verifyPartial_ = false;
+    bool drawDeferred_ = false;
     uint64_t partialMismatches_ = 0;
     // What the last drawn frame put on screen, for finding what changed.
     std::unique_ptr<DrawnFrame> lastFrame_;

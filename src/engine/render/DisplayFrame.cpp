@@ -34,11 +34,15 @@ void Display::RenderFrame() {
         ++skippedFrames_;
         return;
     }
+    // A window spreads the resampling of many new pictures over a few frames (headless frames, read
+    // back by tests and screenshots, always draw every picture resampled).
+    ResampleBudget budget;
+    ResampleBudget* spread = options_.headless ? nullptr : &budget;
     std::optional<std::vector<RectInt>> areas;
     if (softwareRenderer_ && options_.partialRedraw && lastFrame_ && !redrawNeeded_)
         areas = PartialRedrawAreas(*lastFrame_, frame);
     if (areas) {
-        lastRedrawnPixels_ = RedrawAreas(renderer_, passes, *areas);
+        lastRedrawnPixels_ = RedrawAreas(renderer_, passes, *areas, spread);
         ++partialFrames_;
         if (verifyPartial_) {
             auto shown = ReadShownFrame();
@@ -52,12 +56,13 @@ void Display::RenderFrame() {
             }
         }
     } else {
-        DrawPasses(renderer_, passes);
+        DrawPasses(renderer_, passes, spread);
         lastRedrawnPixels_ = static_cast<uint64_t>(w_) * static_cast<uint64_t>(h_);
     }
     Present(areas && !verifyPartial_ ? &*areas : nullptr);
     std::swap(lastFrame_, spareFrame_);
-    redrawNeeded_ = false;
+    // Pictures drawn scaled in place of their resampled copies are drawn properly next frame.
+    redrawNeeded_ = budget.deferred;
     ++drawnFrames_;
 }
 

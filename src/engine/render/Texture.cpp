@@ -281,6 +281,17 @@ void Texture::MakeRoomForResampled(size_t incoming) {
     }
 }
 
+bool Texture::HasResampledGpuTexture(SDL_Renderer* renderer, RectInt src, int w, int h,
+                                     RectInt window) const {
+    if (src.Empty()) src = {0, 0, w_, h_};
+    if (window.Empty()) window = {0, 0, w, h};
+    const uint64_t epoch = g_gpuEpoch.load();
+    for (const ResampledCopy& c : resampled_)
+        if (c.src == src && c.w == w && c.h == h && c.window == window)
+            return c.version == version_ && c.owner == renderer && c.epoch == epoch && c.gpu;
+    return false;
+}
+
 SDL_Texture* Texture::ResampledGpuTexture(SDL_Renderer* renderer, RectInt src, int w, int h, RectInt window) {
     ++g_resampleUse;
     if (src.Empty()) src = {0, 0, w_, h_};

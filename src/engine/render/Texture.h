@@ -99,6 +99,8 @@ class Texture {
     // software renderer then draws it 1:1, which is much faster than scaling. Only the card keeps
     // its pixels (renderer code only).
     SDL_Texture* ResampledGpuTexture(SDL_Renderer* renderer, RectInt src, int w, int h, RectInt window = {});
+    // Whether that copy is ready for this renderer (ResampledGpuTexture would not make it now).
+    bool HasResampledGpuTexture(SDL_Renderer* renderer, RectInt src, int w, int h, RectInt window = {}) const;
     // All card copies of resampled pictures together stay within a budget: the copies used least
     // recently go first. The bytes they hold now.
     static size_t ResampledBytes();
