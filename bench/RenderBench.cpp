@@ -1,8 +1,11 @@
 // Drawing cost of a frame, headless (offscreen video driver, software renderer) at 720 by 1280:
-// an empty frame, and the busiest stage frame (7 full buckets, both canvases, a row flash), each
-// with the present included.
+// an empty frame, the busiest stage frame (7 full buckets, both canvases, a row flash), and a
+// playing frame where one ring falls a pixel, each with the present included.
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
 
 #include "engine/anim/ParticleEmitter.h"
 #include "engine/core/GameObject.h"
@@ -10,6 +13,7 @@
 #include "engine/io/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
+#include "engine/render/SpriteRenderer.h"
 #include "shell/art/ArtPreview.h"
 #include "shell/art/GameArt.h"
 
@@ -63,6 +67,30 @@ void BM_StageFrameSevenFullBucketsWithRowFlash(benchmark::State& state) {
     state.counters["particles"] = s.glowLeft->particleCount() + s.glowRight->particleCount();
 }
 BENCHMARK(BM_StageFrameSevenFullBucketsWithRowFlash)->Unit(benchmark::kMillisecond);
+
+// A playing frame: over the 7-bucket stage one ring falls a pixel a frame, so each frame is
+// planned, compared and drawn again only where the ring was and is (the window's usual frame).
+void BM_PlayingFrameOneRingFalling(benchmark::State& state) {
+    InstallTheArt();
+    Headless h;
+    ArtPreview::BuildStage(7, 8, 4, false);
+    auto ringPicture = engine::Texture::Create(60, 30, "falling");
+    ringPicture->Fill({0.9f, 0.2f, 0.2f, 1.0f});
+    engine::GameObject* ring = engine::GameObject::Create("Falling");
+    ring->AddComponent<engine::SpriteRenderer>()->sprite = engine::Sprite(ringPicture);
+    h.rt.Step(1.0 / 60);
+    h.rt.Step(1.0 / 60);
+    const uint64_t partialBefore = h.display.PartialFrames();
+    int frame = 0;
+    for (auto _ : state) {
+        // A pixel is about a hundredth of a world unit on this screen.
+        ring->transform().SetLocalPosition({0.3f, 3.0f - 0.01f * static_cast<float>(frame++ % 400), -3.0f});
+        h.rt.Step(1.0 / 60);
+    }
+    state.counters["partial"] = static_cast<double>(h.display.PartialFrames() - partialBefore) /
+                                static_cast<double>(std::max<int64_t>(1, state.iterations()));
+}
+BENCHMARK(BM_PlayingFrameOneRingFalling)->Unit(benchmark::kMicrosecond);
 
 // A menu that stands still: the frame is planned and found unchanged, nothing is drawn.
 void BM_UnchangedStageFrame(benchmark::State& state) {

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# The game in a 540x960 window under Xvfb at 60 frames per second for 20 seconds, playing its own
-# demo: the share of one core it used (goal: at most a tenth of a comparable game's). With another program's command after
-# "--", that program runs in the same Xvfb for as long (a self-playing demo, say) and both shares
-# and their ratio are printed: bench/cpu-share.sh [-- OTHER COMMAND ...]
+# The game in a 540x960 window under Xvfb at 60 frames per second, playing its own demo: the share
+# of one core it uses while playing (goal: at most a tenth of a comparable game's). The share is
+# read from the process's own CPU clock over 20 s of play, from 8 s after the start (the tutorial
+# and the menu are behind it by then) to 28 s; the start-up is not in it. With another program's
+# command after "--", that program runs in the same Xvfb at the same time, is measured over the
+# same 20 s, and both shares and their ratio are printed: bench/cpu-share.sh [-- OTHER COMMAND ...]
+# With CPU_SHARE_WHOLE=1 the whole runs are measured instead, start-up included (as /usr/bin/time).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exe=$(pwd)/build/release/torello
@@ -12,37 +15,63 @@ data=$(mktemp -d)
 # Xvfb picks a free display and names it (other runs may share the machine).
 Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp 3>"$data/display" >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$data"' EXIT
+pids=()
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; kill $xvfb 2>/dev/null; rm -rf "$data"' EXIT
 for _ in $(seq 100); do [ -s "$data/display" ] && break; sleep 0.05; done
 display=:$(head -1 "$data/display")
 # A player's first start draws the art into the cache; every later start reads it. Measure a later one.
 "$exe" --headless --fixed-dt 0.016666 --seconds 1 --data-dir "$data" >/dev/null 2>&1
+settle=8
 seconds=20
-start=$(date +%s.%N)
-env DISPLAY=$display ${RENDER_DRIVER:+SDL_RENDER_DRIVER=$RENDER_DRIVER} ${LP_THREADS:+LP_NUM_THREADS=$LP_THREADS} /usr/bin/time -f '%U %S' -o "$data/cpu" "$exe" --autoplay --seconds "$seconds" --seed 7 \
-    --data-dir "$data" >"$data/out.txt" 2>&1 || { echo "the game failed:"; tail -5 "$data/out.txt"; exit 1; }
-end=$(date +%s.%N)
-read -r user sys <"$data/cpu"
-peer_user=0 peer_sys=0 peer_wall=0
+total=$((settle + seconds + 2))
+# The CPU seconds (user + system, all threads) a process has used so far.
+cpu_of() {
+    python3 - "$1" <<'PY'
+import os, sys
+try:
+    fields = open(f"/proc/{sys.argv[1]}/stat").read().rsplit(")", 1)[1].split()
+    print((int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK"))
+except OSError:
+    print("nan")
+PY
+}
+env DISPLAY=$display ${RENDER_DRIVER:+SDL_RENDER_DRIVER=$RENDER_DRIVER} "$exe" --autoplay --seconds "$total" --seed 7 \
+    --data-dir "$data" >"$data/out.txt" 2>&1 &
+game=$!
+pids+=("$game")
+peer_pid=
 if [ ${#peer[@]} -gt 0 ]; then
     mkdir -p "$data/home"
-    pstart=$(date +%s.%N)
-    env DISPLAY=$display HOME="$data/home" SDL_AUDIODRIVER=dummy /usr/bin/time -f '%U %S' -o "$data/peer-cpu" \
-        timeout -s INT "$seconds" "${peer[@]}" >/dev/null 2>&1 </dev/null || true
-    pend=$(date +%s.%N)
-    read -r peer_user peer_sys < <(tail -1 "$data/peer-cpu") || true
-    peer_wall=$(python3 -c "print($pend - $pstart)")
+    env DISPLAY=$display HOME="$data/home" SDL_AUDIODRIVER=dummy "${peer[@]}" >/dev/null 2>&1 </dev/null &
+    peer_pid=$!
+    pids+=("$peer_pid")
 fi
-python3 - "$user" "$sys" "$start" "$end" "$peer_user" "$peer_sys" "$peer_wall" <<'PY'
+start=$(date +%s.%N)
+if [ "${CPU_SHARE_WHOLE:-0}" = 1 ]; then
+    game_from=0 peer_from=0
+else
+    sleep "$settle"
+    start=$(date +%s.%N)
+    game_from=$(cpu_of "$game")
+    peer_from=$([ -n "$peer_pid" ] && cpu_of "$peer_pid" || echo 0)
+fi
+sleep "$seconds"
+end=$(date +%s.%N)
+game_to=$(cpu_of "$game")
+peer_to=$([ -n "$peer_pid" ] && cpu_of "$peer_pid" || echo 0)
+[ -n "$peer_pid" ] && kill -INT "$peer_pid" 2>/dev/null || true
+wait "$game" || { echo "the game failed:"; tail -5 "$data/out.txt"; exit 1; }
+grep -q "GameStage\|autoplay: level" "$data/out.txt" || echo "note: the game was not seen playing"
+python3 - "$game_from" "$game_to" "$peer_from" "$peer_to" "$start" "$end" "${#peer[@]}" <<'PY'
 import sys
-user, system, start, end, puser, psys, pwall = map(float, sys.argv[1:])
+g0, g1, p0, p1, start, end = map(float, sys.argv[1:7])
+has_peer = int(sys.argv[7]) > 0
 wall = end - start
-share = 100 * (user + system) / wall
-print(f"windowed autoplay under Xvfb: {share:.1f} % of one core "
-      f"(user {user:.2f} s, system {system:.2f} s over {wall:.1f} s)")
-if pwall > 0:
-    pshare = 100 * (puser + psys) / pwall
-    print(f"the other program in the same Xvfb: {pshare:.1f} % of one core "
-          f"(user {puser:.2f} s, system {psys:.2f} s over {pwall:.1f} s); the game used "
-          f"{share / pshare if pshare else float('nan'):.2f} of its share")
+share = 100 * (g1 - g0) / wall
+print(f"windowed autoplay under Xvfb, while playing: {share:.2f} % of one core "
+      f"({g1 - g0:.2f} CPU s over {wall:.1f} s)")
+if has_peer:
+    pshare = 100 * (p1 - p0) / wall
+    print(f"the other program in the same Xvfb over the same seconds: {pshare:.2f} % of one core "
+          f"({p1 - p0:.2f} CPU s); the game used {share / pshare if pshare else float('nan'):.2f} of its share")
 PY

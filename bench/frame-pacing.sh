@@ -2,7 +2,8 @@
 # Frame pacing of the game in a 540x960 window under Xvfb, playing its own demo (autoplay, screen
 # changes between games included) in real time: the spread of frame intervals and of the game's
 # own work a frame (logic and drawing), the frames over 20 ms with what they were doing, and the
-# peak memory of the run. bench/frame-pacing.sh [SECONDS] (default 600)
+# peak memory of the run. bench/frame-pacing.sh [SECONDS] (default 600); AUTOPLAY=new (or casual,
+# strong) picks the autoplayer's skill: a weaker one loses sooner, so the run changes screens more.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exe=$(pwd)/build/release/torello
@@ -14,10 +15,11 @@ xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$data"' EXIT
 for _ in $(seq 100); do [ -s "$data/display" ] && break; sleep 0.05; done
 display=:$(head -1 "$data/display")
-# A player's first start draws the art into the cache; every later start reads it. Measure a later one.
-"$exe" --headless --fixed-dt 0.016666 --seconds 1 --data-dir "$data" >/dev/null 2>&1
+# A player's first start draws the art of each screen into the cache as it opens; every later
+# start reads it. Measure a later one: the warm-up plays through the menu into a game.
+"$exe" --headless --fixed-dt 0.016666 --seconds 12 --autoplay --seed 7 --data-dir "$data" >/dev/null 2>&1
 env DISPLAY=$display TORELLO_FRAME_LOG="$data/frames.log" /usr/bin/time -f '%M %U %S %e' -o "$data/time" \
-    "$exe" --autoplay --seconds "$seconds" --seed 7 --data-dir "$data" >"$data/out.txt" 2>&1 ||
+    "$exe" --autoplay${AUTOPLAY:+=$AUTOPLAY} --seconds "$seconds" --seed 7 --data-dir "$data" >"$data/out.txt" 2>&1 ||
     { echo "the game failed:"; tail -5 "$data/out.txt"; exit 1; }
 games=$(grep -c 'StageAutoPlayer game' "$data/out.txt" || true)
 python3 - "$data/frames.log" "$data/time" "$games" <<'PY'

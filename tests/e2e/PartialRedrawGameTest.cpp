@@ -27,6 +27,14 @@ TEST(PartialRedrawGame, EveryScreenLooksAsIfDrawnWhole) {
                    "key back\n"
                    "wait 1\n"
                    "key back\n"
+                   "wait 1\n"
+                   "key p\n"
+                   "wait 1\n"
+                   "key p\n"
+                   "wait 1\n"
+                   "key escape\n"
+                   "wait 0.5\n"
+                   "key space\n"
                    "wait 2\n"
                    "quit\n");
     engine::AppOptions o;

@@ -38,6 +38,8 @@ class Component : public Object {
     bool IsActiveAndEnabled() const;
     // Destroy was called on it or its object; it goes away at the end of the frame.
     bool IsDestroyed() const;
+    // Its OnDestroy has run: lookups on its object pass over it.
+    bool IsTornDown() const { return torn_; }
 
     template <class T>
     T* GetComponent() const;

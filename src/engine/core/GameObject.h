@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -62,6 +64,10 @@ class GameObject : public Object {
     T* GetComponent() const {
         for (const auto& c : components_) {
             if (c->torn_) continue;
+            // A component of exactly this type needs no cast through the hierarchy (the frame asks
+            // for widgets' rectangles many times over).
+            if constexpr (std::is_base_of_v<Component, T>)
+                if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         }
         return nullptr;

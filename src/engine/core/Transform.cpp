@@ -26,6 +26,14 @@ Transform* Transform::Parent() const {
     return p ? &p->transform() : nullptr;
 }
 
+Transform::World Transform::WorldPose() const {
+    const Transform* parent = Parent();
+    if (!parent) return {localPosition_, localScale_, localEuler_.z};
+    const World p = parent->WorldPose();
+    return {p.position + RotateZ(localPosition_.Scaled(p.scale), p.rotationZ), p.scale.Scaled(localScale_),
+            p.rotationZ + localEuler_.z};
+}
+
 Vector3 Transform::Position() const {
     const Transform* parent = Parent();
     return parent ? parent->TransformPoint(localPosition_) : localPosition_;
@@ -37,17 +45,16 @@ void Transform::SetPosition(Vector3 world) {
 }
 
 Vector3 Transform::LossyScale() const {
-    const Transform* parent = Parent();
-    return parent ? parent->LossyScale().Scaled(localScale_) : localScale_;
+    return WorldPose().scale;
 }
 
 float Transform::RotationZ() const {
-    const Transform* parent = Parent();
-    return parent ? parent->RotationZ() + localEuler_.z : localEuler_.z;
+    return WorldPose().rotationZ;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    return Position() + RotateZ(local.Scaled(LossyScale()), RotationZ());
+    const World w = WorldPose();
+    return w.position + RotateZ(local.Scaled(w.scale), w.rotationZ);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {

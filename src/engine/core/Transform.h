@@ -30,6 +30,14 @@ class Transform {
     Vector3 LossyScale() const;
     float RotationZ() const;
 
+    // Where it stands in the world, composed through the parents in one walk.
+    struct World {
+        Vector3 position;
+        Vector3 scale;
+        float rotationZ = 0.0f;
+    };
+    World WorldPose() const;
+
     // This transform's local space to world space and back.
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;

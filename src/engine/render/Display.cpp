@@ -165,9 +165,12 @@ bool Display::Open(Runtime& runtime, const DisplayOptions& options) {
             Log::Warning(std::string("Cannot write the frame log ") + logPath);
         }
     }
+    // A window times its frames' logic, to draw after a long one in the next frame instead.
+    if (!options_.headless) runtime.SetFrameTiming(true);
     renderSubscription_ = runtime.renderPhase.Subscribe([this] {
-        const bool draw = options_.drawEveryFrame || frameRequested_;
+        bool draw = options_.drawEveryFrame || frameRequested_;
         frameRequested_ = false;
+        if (draw && DrawNextFrameInstead()) draw = false;
         if (!frameLog_) {
             DrawFrameOfPhase(draw);
             return;
@@ -207,6 +210,22 @@ void Display::DrawFrameOfPhase(bool draw) {
     malloc_trim(0);
 }
 
+bool Display::DrawNextFrameInstead() {
+    // A frame whose logic built a screen (a scene, a window) and its drawing together would run
+    // past a frame's time: the window shows the last picture one frame longer and the next frame
+    // draws, so neither frame is late. Never twice in a row.
+    if (options_.headless || !runtime_ || drawDeferred_) {
+        drawDeferred_ = false;
+        return false;
+    }
+    using namespace std::chrono;
+    const double now = duration<double>(steady_clock::now().time_since_epoch()).count();
+    constexpr double kLongLogic_sec = 0.006;
+    if (now - runtime_->FrameBegan_sec() < kLongLogic_sec) return false;
+    drawDeferred_ = true;
+    return true;
+}
+
 void Display::Close() {
     if (window_) WaitForScreenshots();
     if (runtime_ && Runtime::Current() == runtime_) {
@@ -214,7 +233,7 @@ void Display::Close() {
         if (pumpSubscription_) runtime_->inputPhase.Unsubscribe(pumpSubscription_);
     }
     pumpSubscription_ = 0;
-    if (frameLog_ && runtime_) runtime_->SetFrameTiming(false);
+    if ((frameLog_ || !options_.headless) && runtime_) runtime_->SetFrameTiming(false);
     frameLog_.reset();
     runtime_ = nullptr;
     if (g_display == this) {
@@ -284,8 +303,11 @@ void Display::Pump() {
     auto key = [&](int32_t code, bool down) {
         if (input.key) input.key(code, down);
     };
+    // One pump a frame, then the queue read out as it stands (each SDL_PollEvent would pump the
+    // window system again).
+    SDL_PumpEvents();
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
+    while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         switch (ev.type) {
             case SDL_QUIT:
                 closeRequested_ = true;

@@ -27,6 +27,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -116,6 +117,10 @@ class Display {
     // Draws the frame when asked to; after the first whole frame of another scene, lets go of
     // what only the scenes before it drew.
     void DrawFrameOfPhase(bool draw);
+    // True when this frame's logic ran so long that the window draws in the next frame instead.
+    bool DrawNextFrameInstead();
+    // Shows the frame drawn: after a partial one only its areas (null: the whole picture).
+    void Present(const std::vector<RectInt>* areas);
 
     DisplayOptions options_;
     SDL_Window* window_ = nullptr;
@@ -135,9 +140,11 @@ class Display {
     uint64_t partialFrames_ = 0;
     uint64_t lastRedrawnPixels_ = 0;
     bool verifyPartial_ = false;
+    bool drawDeferred_ = false;
     uint64_t partialMismatches_ = 0;
     // What the last drawn frame put on screen, for finding what changed.
     std::unique_ptr<DrawnFrame> lastFrame_;
+    std::unique_ptr<DrawnFrame> spareFrame_;
     // With <PREFIX>_FRAME_LOG set, one line a frame: when it began, how long its logic and its
     // drawing took, what was drawn and in which scene (bench/frame-pacing.sh reads it).
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> frameLog_{nullptr, &std::fclose};
@@ -145,6 +152,7 @@ class Display {
     const void* drawnScene_ = nullptr;
     // The frame's passes, planned into the same lists every frame.
     mutable std::vector<Pass> passes_;
+    std::vector<SDL_Rect> presentRects_;
 };
 
 }  // namespace engine

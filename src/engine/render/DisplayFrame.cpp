@@ -23,18 +23,26 @@ void Display::RenderFrame() {
         std::vector<Pass>& passes;
         ~Release() { ReleasePasses(passes); }
     } release{passes};
-    auto frame = std::make_unique<DrawnFrame>(RecordFrame(passes, w_, h_));
+    // Recorded into the spare record, which becomes the last frame's once drawn (two records are
+    // used in turn, so a frame allocates none).
+    if (!spareFrame_) spareFrame_ = std::make_unique<DrawnFrame>();
+    DrawnFrame& frame = *spareFrame_;
+    RecordFrame(passes, w_, h_, frame);
     // A frame that would look exactly like the last one is not drawn again (the window keeps
     // showing it), which keeps an idle screen nearly free.
-    if (lastFrame_ && frame->fingerprint == lastFrame_->fingerprint && !redrawNeeded_) {
+    if (lastFrame_ && frame.fingerprint == lastFrame_->fingerprint && !redrawNeeded_) {
         ++skippedFrames_;
         return;
     }
+    // A window spreads the resampling of many new pictures over a few frames (headless frames, read
+    // back by tests and screenshots, always draw every picture resampled).
+    ResampleBudget budget;
+    ResampleBudget* spread = options_.headless ? nullptr : &budget;
     std::optional<std::vector<RectInt>> areas;
     if (softwareRenderer_ && options_.partialRedraw && lastFrame_ && !redrawNeeded_)
-        areas = PartialRedrawAreas(*lastFrame_, *frame);
+        areas = PartialRedrawAreas(*lastFrame_, frame);
     if (areas) {
-        lastRedrawnPixels_ = RedrawAreas(renderer_, passes, *areas);
+        lastRedrawnPixels_ = RedrawAreas(renderer_, passes, *areas, spread);
         ++partialFrames_;
         if (verifyPartial_) {
             auto shown = ReadShownFrame();
@@ -48,13 +56,30 @@ void Display::RenderFrame() {
             }
         }
     } else {
-        DrawPasses(renderer_, passes);
+        DrawPasses(renderer_, passes, spread);
         lastRedrawnPixels_ = static_cast<uint64_t>(w_) * static_cast<uint64_t>(h_);
     }
-    SDL_RenderPresent(renderer_);
-    lastFrame_ = std::move(frame);
-    redrawNeeded_ = false;
+    Present(areas && !verifyPartial_ ? &*areas : nullptr);
+    std::swap(lastFrame_, spareFrame_);
+    // Pictures drawn scaled in place of their resampled copies are drawn properly next frame.
+    redrawNeeded_ = budget.deferred;
     ++drawnFrames_;
+}
+
+void Display::Present(const std::vector<RectInt>* areas) {
+    // The software renderer draws into the window's own surface: after a partial frame only the
+    // redrawn rectangles travel to the window (the rest of it already shows the right pixels).
+    if (areas && softwareRenderer_ && window_ && !options_.headless) {
+        std::vector<SDL_Rect>& rects = presentRects_;
+        rects.clear();
+        for (const RectInt& a : *areas)
+            if (!a.Empty()) rects.push_back({a.x, a.y, a.w, a.h});
+        SDL_RenderFlush(renderer_);
+        if (rects.empty() ||
+            SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0)
+            return;
+    }
+    SDL_RenderPresent(renderer_);
 }
 
 }  // namespace engine

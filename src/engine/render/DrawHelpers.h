@@ -16,10 +16,10 @@ namespace engine::draw {
 inline void LocalQuad(UiDrawList& list, const Transform& t, std::shared_ptr<Texture> texture, RectInt src,
                       Rect local, Color color, bool flipX = false, bool flipY = false) {
     if (local.width <= 0 || local.height <= 0) return;
-    const Vector3 scale = t.LossyScale();
+    const Transform::World w = t.WorldPose();
     const Vector3 center = t.TransformPoint({local.x + local.width * 0.5f, local.y + local.height * 0.5f, 0});
-    list.AddQuad(std::move(texture), src, center, {local.width * scale.x, local.height * scale.y},
-                 t.RotationZ(), color, flipX, flipY);
+    list.AddQuad(std::move(texture), src, center, {local.width * w.scale.x, local.height * w.scale.y},
+                 w.rotationZ, color, flipX, flipY);
 }
 
 // `borderScale`: local units per sprite pixel of the border.

@@ -1,7 +1,8 @@
 #include "engine/render/FrameDiff.h"
 
+#include <algorithm>
 #include <climits>
-#include <unordered_map>
+#include <cstring>
 
 #include "engine/render/ScreenAreas.h"
 
@@ -21,26 +22,62 @@ constexpr uint64_t kFnvStart = 1469598103934665603ull;
 
 }  // namespace
 
-uint64_t QuadHash(const ScreenQuad& q, const UiDrawList& list) {
-    uint64_t h = kFnvStart;
-    const Texture* t = q.texture.get();
-    const uint64_t version = t ? t->version() : 0;
-    h = Fnv(h, &t, sizeof t);
-    h = Fnv(h, &version, sizeof version);
-    const float f[] = {q.cx, q.cy, q.w, q.h, q.angleDeg, q.color.r, q.color.g, q.color.b, q.color.a};
-    h = Fnv(h, f, sizeof f);
-    RectInt clip{-1, -1, -1, -1};
-    if (q.clip >= 0) clip = list.clips[static_cast<size_t>(q.clip)];
-    const int n[] = {q.src.x,      q.src.y, q.src.w, q.src.h, q.flipX, q.flipY,
-                     q.steadySize, clip.x,  clip.y,  clip.w,  clip.h};
-    return Fnv(h, n, sizeof n);
+namespace {
+
+// One 64-bit word into the running hash (a multiply-rotate round; every input bit reaches the
+// whole state), and the final mix.
+constexpr uint64_t kPrime1 = 0x9E3779B185EBCA87ull, kPrime2 = 0xC2B2AE3D27D4EB4Full;
+inline uint64_t Round(uint64_t h, uint64_t v) {
+    h ^= v * kPrime2;
+    h = (h << 31) | (h >> 33);
+    return h * kPrime1;
+}
+inline uint64_t Finish(uint64_t h) {
+    h ^= h >> 33;
+    h *= kPrime2;
+    h ^= h >> 29;
+    h *= kPrime1;
+    return h ^ (h >> 32);
+}
+inline uint64_t Bits(float a, float b) {
+    uint32_t x = 0, y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return (static_cast<uint64_t>(x) << 32) | y;
+}
+inline uint64_t Pair(int a, int b) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
 }
 
-DrawnFrame RecordFrame(const std::vector<Pass>& passes, int w, int h) {
-    DrawnFrame f;
+}  // namespace
+
+uint64_t QuadHash(const ScreenQuad& q, const UiDrawList& list) {
+    const Texture* t = q.texture.get();
+    // A picture's version is never reused, so with its address it names the pixels drawn.
+    uint64_t h = Round(kFnvStart, reinterpret_cast<uintptr_t>(t));
+    h = Round(h, t ? t->version() : 0);
+    h = Round(h, Bits(q.cx, q.cy));
+    h = Round(h, Bits(q.w, q.h));
+    h = Round(h, Bits(q.angleDeg, q.color.r));
+    h = Round(h, Bits(q.color.g, q.color.b));
+    h = Round(h, Bits(q.color.a, 0.0f));
+    RectInt clip{-1, -1, -1, -1};
+    if (q.clip >= 0) clip = list.clips[static_cast<size_t>(q.clip)];
+    h = Round(h, Pair(q.src.x, q.src.y));
+    h = Round(h, Pair(q.src.w, q.src.h));
+    h = Round(h, Pair((q.flipX ? 1 : 0) | (q.flipY ? 2 : 0) | (q.steadySize ? 4 : 0), clip.x));
+    h = Round(h, Pair(clip.y, clip.w));
+    h = Round(h, static_cast<uint64_t>(static_cast<uint32_t>(clip.h)));
+    return Finish(h);
+}
+
+void RecordFrame(const std::vector<Pass>& passes, int w, int h, DrawnFrame& f) {
     f.w = w;
     f.h = h;
     f.partialPossible = !passes.empty() && passes.front().clear;
+    f.hashes.clear();
+    f.boxes.clear();
+    f.exact.clear();
     uint64_t s = kFnvStart;
     for (const Pass& p : passes) {
         if (p.target) f.partialPossible = false;
@@ -61,29 +98,56 @@ DrawnFrame RecordFrame(const std::vector<Pass>& passes, int w, int h) {
         }
     }
     f.structure = s;
-    f.fingerprint = Fnv(s, f.hashes.data(), f.hashes.size() * sizeof(uint64_t));
+    uint64_t fp = s;
+    for (const uint64_t q : f.hashes) fp = Round(fp, q);
+    f.fingerprint = Finish(Round(fp, f.hashes.size()));
+}
+
+DrawnFrame RecordFrame(const std::vector<Pass>& passes, int w, int h) {
+    DrawnFrame f;
+    RecordFrame(passes, w, h, f);
     return f;
 }
 
 std::vector<RectInt> ChangedAreas(const DrawnFrame& before, const DrawnFrame& now) {
-    std::unordered_map<uint64_t, std::vector<uint32_t>> earlier;
-    earlier.reserve(before.hashes.size());
-    for (uint32_t i = 0; i < before.hashes.size(); ++i) earlier[before.hashes[i]].push_back(i);
-    std::unordered_map<uint64_t, size_t> used;
-    std::vector<bool> keptBefore(before.hashes.size(), false);
+    // The earlier frame's quads sorted by hash (then by place), so each quad of this frame finds
+    // its match by binary search; the lists keep their room from frame to frame.
+    struct Entry {
+        uint64_t hash;
+        uint32_t index;
+    };
+    static thread_local std::vector<Entry> earlier;
+    static thread_local std::vector<uint32_t> nextOf;  // per entry: the next unused one of its hash
+    static thread_local std::vector<uint8_t> keptBefore;
+    earlier.clear();
+    for (uint32_t i = 0; i < before.hashes.size(); ++i) earlier.push_back({before.hashes[i], i});
+    std::sort(earlier.begin(), earlier.end(), [](const Entry& a, const Entry& b) {
+        return a.hash != b.hash ? a.hash < b.hash : a.index < b.index;
+    });
+    // For each hash, the place of its first entry; `nextOf[first]` walks its run.
+    nextOf.assign(earlier.size(), 0);
+    for (size_t i = 0; i < earlier.size(); ++i) nextOf[i] = static_cast<uint32_t>(i);
+    keptBefore.assign(before.hashes.size(), 0);
     std::vector<RectInt> changed;
     int64_t lastKept = -1;
     for (size_t i = 0; i < now.hashes.size(); ++i) {
+        const uint64_t hash = now.hashes[i];
+        auto it = std::lower_bound(earlier.begin(), earlier.end(), hash,
+                                   [](const Entry& e, uint64_t v) { return e.hash < v; });
         bool kept = false;
-        if (auto it = earlier.find(now.hashes[i]); it != earlier.end()) {
-            size_t& next = used[now.hashes[i]];
-            while (next < it->second.size() && static_cast<int64_t>(it->second[next]) <= lastKept) ++next;
-            if (next < it->second.size()) {
-                lastKept = it->second[next];
-                keptBefore[it->second[next]] = true;
+        if (it != earlier.end() && it->hash == hash) {
+            const size_t first = static_cast<size_t>(it - earlier.begin());
+            size_t next = nextOf[first];
+            while (next < earlier.size() && earlier[next].hash == hash &&
+                   static_cast<int64_t>(earlier[next].index) <= lastKept)
+                ++next;
+            if (next < earlier.size() && earlier[next].hash == hash) {
+                lastKept = earlier[next].index;
+                keptBefore[earlier[next].index] = 1;
                 ++next;
                 kept = true;
             }
+            nextOf[first] = static_cast<uint32_t>(next);
         }
         if (!kept) changed.push_back(now.boxes[i]);
     }

@@ -27,6 +27,8 @@ uint64_t QuadHash(const ScreenQuad& q, const UiDrawList& list);
 
 // The record of the planned (and placed) passes on a screen of w by h pixels.
 DrawnFrame RecordFrame(const std::vector<Pass>& passes, int w, int h);
+// The same into `into`, whose lists keep their room (the display records into the same two frames).
+void RecordFrame(const std::vector<Pass>& passes, int w, int h, DrawnFrame& into);
 
 // The screen areas where `now` differs from `before`. A quad found in both frames, in the same
 // order relative to the other such quads, leaves its pixels as they were; every other quad, gone or

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ScreenAreas.h"
@@ -22,7 +23,7 @@ std::shared_ptr<Texture> WhiteTexture() {
 // Draws quads [first, first + count) of the list, placed as `placed` says (one entry a quad); with
 // a region, only what falls inside it.
 void DrawQuads(SDL_Renderer* r, const UiDrawList& list, const std::vector<Placement>& placed, size_t first,
-               size_t count, int screenW, int screenH, const RectInt* region = nullptr) {
+               size_t count, int screenW, int screenH, const RectInt* region, ResampleBudget* budget) {
     using areas::Intersect;
     bool clipSet = false;
     RectInt currentClip;
@@ -66,7 +67,19 @@ void DrawQuads(SDL_Renderer* r, const UiDrawList& list, const std::vector<Placem
             // Only the part on the screen is resampled (the sky reaches past every edge).
             const RectInt seen = Intersect({p.x0, p.y0, p.iw, p.ih}, {0, 0, screenW, screenH});
             const RectInt window{seen.x - p.x0, seen.y - p.y0, seen.w, seen.h};
-            if ((t = tex->ResampledGpuTexture(r, srcRect, p.iw, p.ih, window))) {
+            // Past the frame's budget a picture not yet resampled is drawn scaled, this once.
+            const bool ready = !budget || tex->HasResampledGpuTexture(r, srcRect, p.iw, p.ih, window);
+            if (!ready && budget->seconds <= 0.0) {
+                budget->deferred = true;
+            } else if (ready) {
+                t = tex->ResampledGpuTexture(r, srcRect, p.iw, p.ih, window);
+            } else {
+                const auto from = std::chrono::steady_clock::now();
+                t = tex->ResampledGpuTexture(r, srcRect, p.iw, p.ih, window);
+                budget->seconds -=
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+            }
+            if (t) {
                 srcRect = {0, 0, seen.w, seen.h};
                 dst = {seen.x, seen.y, seen.w, seen.h};
             }
@@ -89,7 +102,7 @@ void DrawQuads(SDL_Renderer* r, const UiDrawList& list, const std::vector<Placem
 
 }  // namespace
 
-void DrawPasses(SDL_Renderer* r, std::vector<Pass>& passes) {
+void DrawPasses(SDL_Renderer* r, std::vector<Pass>& passes, ResampleBudget* budget) {
     for (Pass& p : passes) {
         SDL_Texture* target = nullptr;
         if (p.target) {
@@ -103,7 +116,8 @@ void DrawPasses(SDL_Renderer* r, std::vector<Pass>& passes) {
                                    static_cast<Uint8>(bg.b * 255), static_cast<Uint8>(bg.a * 255));
             SDL_RenderClear(r);
         }
-        for (const auto& [first, count] : p.spans) DrawQuads(r, p.list, p.placed, first, count, p.w, p.h);
+        for (const auto& [first, count] : p.spans)
+            DrawQuads(r, p.list, p.placed, first, count, p.w, p.h, nullptr, budget);
         if (p.target) {
             p.target->MarkDrawn();
             SDL_SetRenderTarget(r, nullptr);
@@ -111,7 +125,8 @@ void DrawPasses(SDL_Renderer* r, std::vector<Pass>& passes) {
     }
 }
 
-uint64_t RedrawAreas(SDL_Renderer* r, const std::vector<Pass>& passes, const std::vector<RectInt>& regions) {
+uint64_t RedrawAreas(SDL_Renderer* r, const std::vector<Pass>& passes, const std::vector<RectInt>& regions,
+                     ResampleBudget* budget) {
     uint64_t pixels = 0;
     for (const RectInt& a : regions) {
         if (a.Empty()) continue;
@@ -127,7 +142,7 @@ uint64_t RedrawAreas(SDL_Renderer* r, const std::vector<Pass>& passes, const std
                 SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
             }
             for (const auto& [first, count] : p.spans)
-                DrawQuads(r, p.list, p.placed, first, count, p.w, p.h, &a);
+                DrawQuads(r, p.list, p.placed, first, count, p.w, p.h, &a, budget);
         }
     }
     return pixels;

@@ -10,11 +10,20 @@ struct SDL_Renderer;
 
 namespace engine {
 
+// How long a frame may spend resampling pictures to their drawn size. A screen that opens with
+// many new pictures would otherwise resample them all in its first frame; past the budget the rest
+// are drawn scaled by SDL for that frame (`deferred`), and the frame after draws them resampled.
+struct ResampleBudget {
+    double seconds = 0.004;
+    bool deferred = false;
+};
+
 // Draws every pass: pictures into their render textures, the rest onto the screen. Does not present.
-void DrawPasses(SDL_Renderer* r, std::vector<Pass>& passes);
+void DrawPasses(SDL_Renderer* r, std::vector<Pass>& passes, ResampleBudget* budget = nullptr);
 
 // Clears each area and draws again, in order, every quad that reaches into it; the rest of the
 // screen keeps what it shows. The passes all draw to the screen. Gives the pixels redrawn.
-uint64_t RedrawAreas(SDL_Renderer* r, const std::vector<Pass>& passes, const std::vector<RectInt>& regions);
+uint64_t RedrawAreas(SDL_Renderer* r, const std::vector<Pass>& passes, const std::vector<RectInt>& regions,
+                     ResampleBudget* budget = nullptr);
 
 }  // namespace engine

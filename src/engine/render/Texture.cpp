@@ -299,6 +299,17 @@ size_t Texture::DropResampledUnusedSince(uint64_t mark) {
     return before - std::min(before, g_resampledBytes);
 }
 
+bool Texture::HasResampledGpuTexture(SDL_Renderer* renderer, RectInt src, int w, int h,
+                                     RectInt window) const {
+    if (src.Empty()) src = {0, 0, w_, h_};
+    if (window.Empty()) window = {0, 0, w, h};
+    const uint64_t epoch = g_gpuEpoch.load();
+    for (const ResampledCopy& c : resampled_)
+        if (c.src == src && c.w == w && c.h == h && c.window == window)
+            return c.version == version_ && c.owner == renderer && c.epoch == epoch && c.gpu;
+    return false;
+}
+
 SDL_Texture* Texture::ResampledGpuTexture(SDL_Renderer* renderer, RectInt src, int w, int h, RectInt window) {
     ++g_resampleUse;
     if (src.Empty()) src = {0, 0, w_, h_};
@@ -361,6 +372,11 @@ void Texture::SetGpuFormat(uint32_t sdlPixelFormat) {
 
 void Texture::ForgetGpuCopies() {
     g_gpuEpoch.fetch_add(1);
+}
+
+uint64_t Texture::NewVersion() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 uint64_t GpuEpoch() {

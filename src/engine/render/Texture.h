@@ -81,11 +81,12 @@ class Texture {
     const uint8_t* Pixels() const;
     int pitch() const;
     // Call after writing through Pixels(); SetPixel and friends do it themselves.
-    // Changes whenever the pixels do.
+    // Changes whenever the pixels do. Versions are never reused, not even by another picture made
+    // later at the same address, so a picture and its version name its pixels for good.
     uint64_t version() const { return version_; }
     void MarkDirty() {
         dirty_ = true;
-        ++version_;
+        version_ = NewVersion();
     }
 
     // Writes the texture as PNG; false (and a log line) when it cannot.
@@ -98,6 +99,8 @@ class Texture {
     // software renderer then draws it 1:1, which is much faster than scaling. Only the card keeps
     // its pixels (renderer code only).
     SDL_Texture* ResampledGpuTexture(SDL_Renderer* renderer, RectInt src, int w, int h, RectInt window = {});
+    // Whether that copy is ready for this renderer (ResampledGpuTexture would not make it now).
+    bool HasResampledGpuTexture(SDL_Renderer* renderer, RectInt src, int w, int h, RectInt window = {}) const;
     // All card copies of resampled pictures together stay within a budget: the copies used least
     // recently go first. The bytes they hold now.
     static size_t ResampledBytes();
@@ -132,6 +135,7 @@ class Texture {
 
   private:
     Texture(SDL_Surface* surface, std::string name);
+    static uint64_t NewVersion();
 
     SDL_Surface* surface_ = nullptr;
     int w_ = 0;
@@ -143,7 +147,7 @@ class Texture {
     bool dirty_ = true;
     bool smooth_ = true;
     bool opaque_ = false;
-    uint64_t version_ = 0;
+    uint64_t version_ = NewVersion();
     struct ResampledCopy {
         RectInt src;
         int w = 0, h = 0;

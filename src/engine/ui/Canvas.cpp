@@ -1,6 +1,10 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -14,29 +18,66 @@
 namespace engine {
 namespace {
 
+// What a component is to the canvas, told once for each type: the frame walks every widget twice
+// (layout, then drawing), and asking each component with a dynamic cast was most of that walk.
+enum Kind : uint8_t { kRect = 1, kGraphic = 2, kLayout = 4, kScroll = 8 };
+
+uint8_t KindOf(const Component& c) {
+    // One entry per component type met; the widgets' types are few.
+    static std::vector<std::pair<const std::type_info*, uint8_t>> known;
+    const std::type_info* type = &typeid(c);
+    for (const auto& [t, kind] : known)
+        if (t == type) return kind;
+    Component* p = const_cast<Component*>(&c);
+    const uint8_t kind =
+        (dynamic_cast<RectTransform*>(p) ? kRect : 0) | (dynamic_cast<Graphic*>(p) ? kGraphic : 0) |
+        (dynamic_cast<ILayoutController*>(p) ? kLayout : 0) | (dynamic_cast<ScrollArea*>(p) ? kScroll : 0);
+    known.emplace_back(type, kind);
+    return kind;
+}
+
 void LayoutTree(GameObject& o) {
     if (!o.activeInHierarchy()) return;
-    if (auto* rt = o.GetComponent<RectTransform>()) rt->Relayout();
+    // The rectangle first (the object's first one), then its layout controllers in order.
     for (auto& c : o.Components()) {
-        if (auto* lc = dynamic_cast<ILayoutController*>(c.get())) {
-            if (c->IsActiveAndEnabled()) lc->ApplyLayout();
-        }
+        if (c->IsTornDown() || !(KindOf(*c) & kRect)) continue;
+        static_cast<RectTransform*>(c.get())->Relayout();
+        break;
+    }
+    for (auto& c : o.Components()) {
+        if (!(KindOf(*c) & kLayout)) continue;
+        if (auto* lc = dynamic_cast<ILayoutController*>(c.get()); lc && c->IsActiveAndEnabled())
+            lc->ApplyLayout();
     }
     for (size_t i = 0; i < o.ChildCount(); ++i) LayoutTree(*o.GetChild(i));
+}
+
+// The object's enabled widgets draw, in the order they were added.
+void AppendGraphics(GameObject& o, UiDrawList& list) {
+    for (auto& c : o.Components()) {
+        if (c->IsTornDown() || !(KindOf(*c) & kGraphic)) continue;
+        auto* g = static_cast<Graphic*>(c.get());
+        if (g->enabled()) g->AppendQuads(list);
+    }
 }
 
 // A widget's drawing, then its children's over it; a scroll area clips its children to itself.
 void AppendTree(GameObject& o, UiDrawList& list) {
     if (!o.activeInHierarchy()) return;
-    for (Graphic* g : o.GetComponents<Graphic>())
-        if (g->enabled()) g->AppendQuads(list);
+    AppendGraphics(o, list);
     bool clipped = false;
-    if (auto* sa = o.GetComponent<ScrollArea>(); sa && sa->enabled()) {
-        if (auto* rt = o.GetComponent<RectTransform>()) {
-            const auto c = rt->GetWorldCorners();
-            list.PushClip(c[0], c[2]);
-            clipped = true;
-        }
+    ScrollArea* sa = nullptr;
+    RectTransform* rect = nullptr;
+    for (auto& c : o.Components()) {
+        if (c->IsTornDown()) continue;
+        const uint8_t kind = KindOf(*c);
+        if (!sa && (kind & kScroll)) sa = static_cast<ScrollArea*>(c.get());
+        if (!rect && (kind & kRect)) rect = static_cast<RectTransform*>(c.get());
+    }
+    if (sa && sa->enabled() && rect) {
+        const auto corners = rect->GetWorldCorners();
+        list.PushClip(corners[0], corners[2]);
+        clipped = true;
     }
     for (size_t i = 0; i < o.ChildCount(); ++i) AppendTree(*o.GetChild(i), list);
     if (clipped) list.PopClip();
@@ -69,8 +110,7 @@ void Canvas::AppendQuads(UiDrawList& list) {
     }
     // In front of a camera: the widgets below the canvas, then the canvas's own.
     for (size_t i = 0; i < gameObject().ChildCount(); ++i) AppendTree(*gameObject().GetChild(i), list);
-    for (Graphic* g : gameObject().GetComponents<Graphic>())
-        if (g->enabled()) g->AppendQuads(list);
+    AppendGraphics(gameObject(), list);
 }
 
 void Canvas::Awake() {
