@@ -275,6 +275,7 @@ void FontLibrary::Clear() {
     std::lock_guard lock(impl_->mutex);
     impl_->CloseAll();
     impl_->glyphFont.clear();
+    impl_->searched = false;  // a font file may have come since (the web build's CJK font)
 }
 
 int FontLibrary::OpenFonts() const {
