@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """Serves the web build on 127.0.0.1 (make run-web; the smoke test starts one too).
 
-    serve.py FOLDER [--port N] [--log FILE] [--extra DIR]
+    serve.py FOLDER [--port N] [--log FILE] [--extra DIR] [--shots DIR]
 
 Plain files, with the WebAssembly type the browser wants; no special headers are needed (the game
 uses no threads). With --log, a page may POST lines of its log to /log: they are appended to FILE
-(the smoke test reads them). --extra serves DIR's files under /test/."""
+(the smoke test reads them). --extra serves DIR's files under /test/; with --shots, a page may
+POST a PNG to /shot?name=NAME, written as DIR/NAME.png."""
 import argparse
 import functools
 import http.server
@@ -18,6 +19,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                       ".wasm": "application/wasm", ".js": "text/javascript", ".data": "application/octet-stream"}
     log_file = None
     extra = None
+    shots = None
 
     def translate_path(self, path):
         clean = path.split("?", 1)[0].split("#", 1)[0]
@@ -30,6 +32,14 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         super().end_headers()
 
     def do_POST(self):
+        if self.path.startswith("/shot?name=") and self.shots:
+            name = os.path.basename(self.path.split("=", 1)[1]).replace("%20", "-")
+            length = int(self.headers.get("Content-Length", "0"))
+            with open(os.path.join(self.shots, name + ".png"), "wb") as f:
+                f.write(self.rfile.read(length))
+            self.send_response(204)
+            self.end_headers()
+            return
         if self.path != "/log" or not self.log_file:
             self.send_error(404)
             return
@@ -50,9 +60,11 @@ def main():
     parser.add_argument("--port", type=int, default=8080)
     parser.add_argument("--log")
     parser.add_argument("--extra")
+    parser.add_argument("--shots")
     args = parser.parse_args()
     Handler.log_file = args.log
     Handler.extra = args.extra
+    Handler.shots = args.shots
     handler = functools.partial(Handler, directory=args.folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler)
     print(f"Torello for the browser: http://127.0.0.1:{server.server_port}/", flush=True)
