@@ -22,11 +22,13 @@ package: deps
 	@cd build/release && rm -f torello_*.deb && cpack -G DEB >/dev/null
 	@ls build/release/torello_*.deb
 
-# The tests include the installed package's (tests/package), so the package is built first.
-test: package
+# The tests include the installed package's (tests/package), so the package is built first; the
+# web build's checks follow the desktop suite (scripts/test-web.sh).
+test: package web
 	@cmake --preset test >/dev/null
 	@cmake --build --preset test -j $(JOBS)
 	@ctest --preset test -j $(JOBS)
+	@JOBS=$(JOBS) ./scripts/test-web.sh
 
 bench: release
 	@./scripts/run-bench.sh

@@ -62,9 +62,10 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${web_art_sources
 
 function(torello_web_targets)
   # After the project's warnings: clang warns where GCC does not (a type declared both struct and
-  # class: Sprite; a lambda capturing `this` it does not need), and the page's JavaScript in the seam files names its arguments $0 (EM_ASM).
+  # class: Sprite; a lambda capturing `this` it does not need; a variable only counted up in a
+  # test), and the page's JavaScript in the seam files names its arguments $0 (EM_ASM).
   target_compile_options(torello_warnings INTERFACE -Wno-mismatched-tags -Wno-unused-lambda-capture
-                         -Wno-dollar-in-identifier-extension)
+                         -Wno-unused-but-set-variable -Wno-dollar-in-identifier-extension)
   target_compile_definitions(torello_shell PRIVATE TORELLO_ART_REVISION="web-${TORELLO_WEB_ART_REVISION}")
 
   # The page: build/web holds index.html, torello.js, torello.wasm and torello.data (the tables and
@@ -103,12 +104,12 @@ function(torello_web_targets)
   if(TORELLO_WEB_TESTS)
     foreach(folder engine stage)
       file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp")
-      add_executable(test_${folder} ${srcs})
+      add_executable(test_${folder} ${srcs} "${CMAKE_SOURCE_DIR}/web/node/NoMount.cpp")
       target_link_libraries(test_${folder} PRIVATE torello_${folder} GTest::gmock GTest::gtest_main GTest::gtest
                                                    torello_warnings)
       target_include_directories(test_${folder} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
       target_compile_definitions(test_${folder} PRIVATE
-        TORELLO_EXE="" TORELLO_TEST_DATA_DIR="/tests/${folder}" TORELLO_BIN_DIR="/tmp"
+        TORELLO_EXE="" TORELLO_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/${folder}" TORELLO_BIN_DIR="${CMAKE_BINARY_DIR}"
         TORELLO_DEFAULT_ASSETS_DIR="${TORELLO_ASSETS_DIR}")
       # node reaches the real folders: the assets and the test data are read where they are.
       target_link_options(test_${folder} PRIVATE -sALLOW_MEMORY_GROWTH=1 -sNODERAWFS=1 -sEXIT_RUNTIME=1)

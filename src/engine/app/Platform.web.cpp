@@ -30,6 +30,13 @@ bool DisplayAvailable() {
 }
 
 int RunFrames(Application& app) {
+    // Outside a page (the test programs under node) nothing calls back between frames: the frames
+    // run here, as on the desktop.
+    if (!EM_ASM_INT({ return typeof document != "undefined"; })) {
+        while (app.Frame()) {
+        }
+        return app.Finish();
+    }
     app.SetFrameRateCap(0);
     // 0 frames per second: one frame per animation frame; 1: main does not go on past here.
     emscripten_set_main_loop_arg(&OneFrame, &app, 0, 1);
