@@ -21,6 +21,16 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     extra = None
     shots = None
 
+    def do_GET(self):
+        if self.path.startswith("/shot-done/"):
+            name = os.path.basename(self.path)
+            done = bool(self.shots) and os.path.exists(os.path.join(self.shots, name))
+            self.send_response(200 if done else 404)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        super().do_GET()
+
     def translate_path(self, path):
         clean = path.split("?", 1)[0].split("#", 1)[0]
         if self.extra and clean.startswith("/test/"):

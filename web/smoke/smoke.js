@@ -41,8 +41,10 @@
   }
   // A point of the game's 720x1280 reference screen in the frame's CSS pixels (the game fits the
   // reference screen's width in a portrait frame and centres it).
-  function at(x, y) {
+  // A button anchored to the bottom edge keeps its distance from that edge instead.
+  function at(x, y, anchor) {
     var scale = W / 720;
+    if (anchor === 'bottom') return { x: x * scale, y: H - (1280 - y) * scale };
     return { x: x * scale, y: H / 2 + (y - 640) * scale };
   }
   var nextId = 1;
@@ -54,8 +56,8 @@
     canvas.dispatchEvent(new w.TouchEvent(type, { touches: live, targetTouches: live, changedTouches: [t],
                                                   bubbles: true, cancelable: true }));
   }
-  async function tap(x, y) {
-    var id = nextId++, p = at(x, y);
+  async function tap(x, y, anchor) {
+    var id = nextId++, p = at(x, y, anchor);
     touch('touchstart', p, id);
     await sleep(60);
     touch('touchend', p, id);
@@ -71,21 +73,31 @@
     await sleep(30);
     touch('touchend', at(x1, y), id);
   }
-  // What the page shows: the canvas read back in the animation frame the game has just drawn.
-  function canvasPicture() {
-    var w = frame.contentWindow;
-    return new Promise(function (resolve) {
-      w.requestAnimationFrame(function () {
-        w.document.getElementById('canvas').toBlob(resolve, 'image/png');
-      });
-    });
-  }
+  // What Chromium shows of the frame, taken by the test's runner (run-smoke.py) through the
+  // DevTools protocol; the page waits for it.
   async function shot(name) {
     if (!shots) return;
     await sleep(400);  // the screen has settled
-    var picture = await canvasPicture();
-    await post('/shot?name=' + encodeURIComponent(name + '-' + W + 'x' + H), picture);
-    await log('screenshot ' + name);
+    await log('SHOT ' + name + '-' + W + 'x' + H);
+    for (var i = 0; i < 50; i++) {
+      var r = await fetch('/shot-done/' + name + '-' + W + 'x' + H + '.png');
+      if (r.ok) return;
+      await sleep(100);
+    }
+    await log('screenshot ' + name + ' was not taken');
+  }
+  // Frames per second of the page (the game runs one frame per animation frame) over `seconds`.
+  async function measure(seconds) {
+    if (params.get('measure') !== '1') return;
+    var w = frame.contentWindow, frames = 0, running = true;
+    function count() { frames++; if (running) w.requestAnimationFrame(count); }
+    await log('MEASURE start');
+    var t0 = performance.now();
+    w.requestAnimationFrame(count);
+    await sleep(seconds * 1000);
+    running = false;
+    var spent = (performance.now() - t0) / 1000;
+    await log('MEASURE end: ' + (frames / spent).toFixed(1) + ' frames per second over ' + spent.toFixed(1) + ' s');
   }
   window.torelloSmokeLog = function (text) { post('/log', '  page: ' + text); };
   function load() {
@@ -101,14 +113,16 @@
   }
 
   async function run() {
-    await log('smoke: frame ' + W + 'x' + H + ', devicePixelRatio ' + devicePixelRatio);
+    await log('smoke: frame ' + W + 'x' + H + ', devicePixelRatio ' + devicePixelRatio + ', language ' + navigator.language);
     await load();
     await firstFrame();
     var s = await until('the first start to reach the tutorial', function (s) { return s.scene === 'Tutorial'; }, 90);
     await log('first start reached the tutorial (tutorial done: ' + s.tutorial + ')');
+    var c = frame.contentWindow.document.getElementById('canvas');
+    await log('canvas ' + c.width + 'x' + c.height + ' pixels shown at ' + c.clientWidth + 'x' + c.clientHeight);
     await shot('tutorial');
     if (steps === 'first') {
-      await tap(130, 1176);  // Back
+      await tap(130, 1176, 'bottom');  // Back
       await until('the main menu', function (s) { return s.scene === 'MainMenu'; }, 30);
       await shot('mainmenu-reward');
       await tap(360, 858);  // OK on the daily bonus
@@ -117,7 +131,7 @@
       await log('SMOKE PASS');
       return;
     }
-    await tap(130, 1176);  // Back: the tutorial is done
+    await tap(130, 1176, 'bottom');  // Back: the tutorial is done
     s = await until('the main menu', function (s) { return s.scene === 'MainMenu'; }, 30);
     await log('main menu after the tutorial (windows: ' + s.windows.join(',') + ')');
     await tap(360, 858);  // OK on the daily bonus
@@ -137,6 +151,7 @@
     await log('a swipe moved the mover from column ' + from + ' to ' + s.moverColumn);
     await sleep(4000);
     await shot('stage');
+    await measure(10);
     // The page is hidden: the game pauses (and saves) through the application-pause hook.
     var m = game();
     m._torello_web_pause(1);
