@@ -11,10 +11,12 @@ set(web_deps "${TORELLO_WEB_DEPS}")
 
 # The C++20 pieces libc++ 13 lacks (<coroutine>, floating-point <charconv>), before its own headers.
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/web/compat")
-# Exceptions in WebAssembly itself (smaller and faster than emulating them); tail calls for the
-# routines' symmetric transfer (engine/core/Routine.h).
-add_compile_options(-fwasm-exceptions -mtail-call)
-add_link_options(-fwasm-exceptions -mtail-call)
+# Exceptions in WebAssembly itself (smaller and faster than emulating them). No tail calls: clang
+# 14 makes any call in tail position one, and frees the caller's frame while the callee still reads
+# an argument passed in it (every world quad drew at the screen's centre); the routines resume
+# directly instead (engine/core/Platform.h).
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 function(torello_web_library name)
   add_library(${name} INTERFACE IMPORTED)
@@ -114,5 +116,16 @@ function(torello_web_targets)
       # node reaches the real folders: the assets and the test data are read where they are.
       target_link_options(test_${folder} PRIVATE -sALLOW_MEMORY_GROWTH=1 -sNODERAWFS=1 -sEXIT_RUNTIME=1)
     endforeach()
+    # Tried under node by hand (not part of make test): the stage screen's tests.
+    file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/stagescreen/*.cpp")
+    add_executable(test_stagescreen ${srcs} "${CMAKE_SOURCE_DIR}/tests/support/SharedArtCache.cpp"
+                                    "${CMAKE_SOURCE_DIR}/web/node/NoMount.cpp")
+    target_link_libraries(test_stagescreen PRIVATE torello_game GTest::gmock GTest::gtest_main GTest::gtest
+                                                   torello_warnings)
+    target_include_directories(test_stagescreen PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+    target_compile_definitions(test_stagescreen PRIVATE
+      TORELLO_EXE="" TORELLO_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/stagescreen" TORELLO_BIN_DIR="${CMAKE_BINARY_DIR}"
+      TORELLO_DEFAULT_ASSETS_DIR="${TORELLO_ASSETS_DIR}")
+    target_link_options(test_stagescreen PRIVATE -sALLOW_MEMORY_GROWTH=1 -sNODERAWFS=1 -sEXIT_RUNTIME=1)
   endif()
 endfunction()

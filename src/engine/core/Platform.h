@@ -3,6 +3,16 @@
 // the one header that tells the browser's build (WebAssembly in a page) from the desktop's; the
 // rest of the browser's differences are the seam's NAME.web.cpp files (cmake/Sources.cmake).
 
+// A routine hands over to the routine it awaits, and back to its parent at its end, as a tail call
+// (symmetric transfer) on the desktop. The browser's build resumes the child and the parent
+// directly instead, one level of stack for each routine nested in another: clang 14's WebAssembly
+// tail calls free the caller's frame while a callee still reads arguments passed in it.
+#if defined(__EMSCRIPTEN__)
+#define TORELLO_ROUTINE_TAIL_CALLS 0
+#else
+#define TORELLO_ROUTINE_TAIL_CALLS 1
+#endif
+
 namespace engine::platform {
 
 #if defined(__EMSCRIPTEN__)

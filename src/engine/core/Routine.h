@@ -18,6 +18,8 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/Platform.h"
+
 namespace engine {
 
 struct RoutineEntry;
@@ -32,10 +34,16 @@ class Routine {
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
+#if TORELLO_ROUTINE_TAIL_CALLS
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
                 if (auto parent = h.promise().continuation) return parent;
                 return std::noop_coroutine();
             }
+#else
+            void await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+                if (auto parent = h.promise().continuation) parent.resume();
+            }
+#endif
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -69,10 +77,17 @@ class Routine {
     struct Awaiter {
         Handle child;
         bool await_ready() const noexcept { return !child || child.done(); }
+#if TORELLO_ROUTINE_TAIL_CALLS
         std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept {
             child.promise().continuation = parent;
             return child;
         }
+#else
+        void await_suspend(std::coroutine_handle<> parent) noexcept {
+            child.promise().continuation = parent;
+            child.resume();
+        }
+#endif
         void await_resume() const {
             if (child && child.promise().exception) std::rethrow_exception(child.promise().exception);
         }
