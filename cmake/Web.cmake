@@ -102,7 +102,8 @@ function(torello_web_targets)
   target_link_options(torello PRIVATE ${link})
   set_property(TARGET torello APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/shell.js")
 
-  # The engine's and the stage's tests under node (tests/CMakeLists.txt is the desktop's).
+  # The engine's, the stage's and the stage screen's tests under node (tests/CMakeLists.txt is the
+  # desktop's).
   if(TORELLO_WEB_TESTS)
     foreach(folder engine stage)
       file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp")
@@ -116,7 +117,7 @@ function(torello_web_targets)
       # node reaches the real folders: the assets and the test data are read where they are.
       target_link_options(test_${folder} PRIVATE -sALLOW_MEMORY_GROWTH=1 -sNODERAWFS=1 -sEXIT_RUNTIME=1)
     endforeach()
-    # Tried under node by hand (not part of make test): the stage screen's tests.
+    # The stage screen's tests: they draw the board and look at the picture.
     file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/stagescreen/*.cpp")
     add_executable(test_stagescreen ${srcs} "${CMAKE_SOURCE_DIR}/tests/support/SharedArtCache.cpp"
                                     "${CMAKE_SOURCE_DIR}/web/node/NoMount.cpp")
