@@ -124,6 +124,7 @@ def main():
     parser.add_argument("--log")
     parser.add_argument("--keep-profile", action="store_true")
     parser.add_argument("--measure", action="store_true", help="CPU and frames per second while playing")
+    parser.add_argument("--dpr", type=float, default=1.0, help="the device's pixel ratio")
     args = parser.parse_args()
     w, h = args.size.split("x")
     work = tempfile.mkdtemp(prefix="torello-smoke-")
@@ -163,6 +164,7 @@ def main():
              "--no-first-run", "--disable-gpu-sandbox", "--autoplay-policy=no-user-gesture-required",
              f"--user-data-dir={os.path.join(work, 'profile')}", f"--lang={args.lang}", f"--accept-lang={args.lang}",
              f"--window-size={int(w) + 40},{int(h) + 240}", "--remote-debugging-pipe",
+             f"--force-device-scale-factor={args.dpr}",
              f"http://127.0.0.1:{port}/test/smoke.html?{query}"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env={**os.environ, "LANGUAGE": args.lang},
             preexec_fn=pipe_fds, close_fds=False)
@@ -185,7 +187,8 @@ def main():
                     name = line.split("SHOT ", 1)[1].strip()
                     session = session or cdp.page_session()
                     picture = cdp.call("Page.captureScreenshot", {
-                        "format": "png", "clip": {"x": 0, "y": 0, "width": int(w), "height": int(h), "scale": 1}},
+                        "format": "png", "clip": {"x": 0, "y": 0, "width": int(w), "height": int(h), "scale": 1},
+                        "captureBeyondViewport": False},
                         session)
                     target = os.path.join(args.shots, name + ".png")
                     with open(target + ".part", "wb") as f:

@@ -46,15 +46,21 @@ class Routine {
 #endif
             void await_resume() noexcept {}
         };
-        FinalAwaiter final_suspend() noexcept { return {}; }
+        FinalAwaiter final_suspend() noexcept {
+            return {};
+        }
         void return_void() {}
-        void unhandled_exception() { exception = std::current_exception(); }
+        void unhandled_exception() {
+            exception = std::current_exception();
+        }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}
-    Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+    Routine(Routine&& other) noexcept : handle_(other.handle_) {
+        other.handle_ = nullptr;
+    }
     Routine& operator=(Routine&& other) noexcept {
         if (this != &other) {
             if (handle_) handle_.destroy();
@@ -69,9 +75,15 @@ class Routine {
         if (handle_) handle_.destroy();
     }
 
-    bool Valid() const { return static_cast<bool>(handle_); }
-    bool Done() const { return !handle_ || handle_.done(); }
-    Handle GetHandle() const { return handle_; }
+    bool Valid() const {
+        return static_cast<bool>(handle_);
+    }
+    bool Done() const {
+        return !handle_ || handle_.done();
+    }
+    Handle GetHandle() const {
+        return handle_;
+    }
 
     // Awaiting a routine runs it as a child: the parent continues when the child ends.
     struct Awaiter {
@@ -92,7 +104,9 @@ class Routine {
             if (child && child.promise().exception) std::rethrow_exception(child.promise().exception);
         }
     };
-    Awaiter operator co_await() const& noexcept { return Awaiter{handle_}; }
+    Awaiter operator co_await() const& noexcept {
+        return Awaiter{handle_};
+    }
 
   private:
     Handle handle_;
