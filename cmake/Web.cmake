@@ -70,18 +70,21 @@ function(torello_web_targets)
                          -Wno-unused-but-set-variable -Wno-dollar-in-identifier-extension)
   target_compile_definitions(torello_shell PRIVATE TORELLO_ART_REVISION="web-${TORELLO_WEB_ART_REVISION}")
 
-  # The page: build/web holds index.html, torello.js, torello.wasm and torello.data (the tables and
-  # Latin fonts); the CJK font beside them is fetched only for Korean, Japanese and Chinese.
+  # The page: build/web holds index.html, torello.js, torello.wasm and torello.data (the tables, the
+  # Latin fonts and the language names' CJK glyphs); the CJK font beside them (fonts/) is fetched
+  # only for Korean, Japanese and Chinese.
   set(web_out "${TORELLO_WEB_OUTPUT_DIR}")
   set_target_properties(torello PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${web_out}" SUFFIX ".js")
   target_compile_definitions(torello PRIVATE TORELLO_INSTALLED_ASSETS_DIR="/assets")
   set(fonts_dir "${CMAKE_BINARY_DIR}/web-fonts")
+  file(GLOB_RECURSE web_text_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
   add_custom_command(
     OUTPUT "${fonts_dir}/latin/DejaVuSans.ttf" "${fonts_dir}/latin/DejaVuSans-Bold.ttf"
+           "${fonts_dir}/latin/NotoSansCJK-Regular.ttc" "${fonts_dir}/latin/NotoSansCJK-Bold.ttc"
            "${web_out}/fonts/NotoSansCJK-Regular.ttc" "${web_out}/fonts/NotoSansCJK-Bold.ttc"
     COMMAND /usr/bin/python3 "${CMAKE_SOURCE_DIR}/web/subset-fonts.py" "${CMAKE_SOURCE_DIR}/assets"
             "${fonts_dir}/latin" "${web_out}/fonts"
-    DEPENDS "${CMAKE_SOURCE_DIR}/web/subset-fonts.py" ${TORELLO_WEB_TEXT_FILES}
+    DEPENDS "${CMAKE_SOURCE_DIR}/web/subset-fonts.py" ${web_text_files}
     COMMENT "Subsetting the fonts to the game's texts")
   add_custom_target(torello_web_fonts DEPENDS "${fonts_dir}/latin/DejaVuSans.ttf"
                                               "${web_out}/fonts/NotoSansCJK-Regular.ttc")
@@ -100,7 +103,9 @@ function(torello_web_targets)
     "SHELL:--preload-file ${fonts_dir}/latin@/fonts")
   file(WRITE "${CMAKE_BINARY_DIR}/web-library-funcs.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
   target_link_options(torello PRIVATE ${link})
-  set_property(TARGET torello APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/shell.js")
+  # The data file is packed when the game links: it follows the tables and the fonts.
+  set_property(TARGET torello APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/shell.js"
+                                                          ${web_text_files} "${fonts_dir}/latin/DejaVuSans.ttf")
 
   # The engine's, the stage's and the stage screen's tests under node (tests/CMakeLists.txt is the
   # desktop's).

@@ -8,7 +8,9 @@ The characters are those of every text of the game (the tables and the Localizat
 non-ASCII character of the sources' string literals, printable ASCII, Latin-1 and the common
 punctuation and symbol blocks. The Latin fonts carry everything but the CJK characters; the CJK
 font carries the CJK characters (the page loads it only for Korean, Japanese and Chinese). The CJK
-file keeps the name the game looks for (NotoSansCJK-Regular.ttc), holding one face."""
+file keeps the name the game looks for (NotoSansCJK-Regular.ttc), holding one face. Beside the
+Latin fonts goes a CJK font of only the language names of the language list (LanguageTbl), so the
+list shows 한국어 and 日本語 before the whole CJK font is there; that one replaces it."""
 import os
 import pathlib
 import sys
@@ -66,9 +68,12 @@ def main():
     os.makedirs(cjk_dir, exist_ok=True)
     for name in ("DejaVuSans.ttf", "DejaVuSans-Bold.ttf"):
         cut(os.path.join(DEJAVU, name), os.path.join(latin_dir, name), latin)
+    names_text = pathlib.Path(assets, "tables", "LanguageTbl.tsv").read_text(encoding="utf-8")
+    names = {c for c in names_text if is_cjk(c)} | {" "}
     for name in ("NotoSansCJK-Regular.ttc", "NotoSansCJK-Bold.ttc"):
         cut(os.path.join(NOTO_CJK, name), os.path.join(cjk_dir, name), cjk)
-    print(f"subset-fonts: {len(latin)} Latin and {len(cjk)} CJK characters")
+        cut(os.path.join(NOTO_CJK, name), os.path.join(latin_dir, name), names)
+    print(f"subset-fonts: {len(latin)} Latin, {len(cjk)} CJK and {len(names) - 1} language-name characters")
 
 
 if __name__ == "__main__":

@@ -45,6 +45,7 @@
   function at(x, y, anchor) {
     var scale = W / 720;
     if (anchor === 'bottom') return { x: x * scale, y: H - (1280 - y) * scale };
+    if (anchor === 'top') return { x: x * scale, y: y * scale };
     return { x: x * scale, y: H / 2 + (y - 640) * scale };
   }
   var nextId = 1;
@@ -99,7 +100,11 @@
     var spent = (performance.now() - t0) / 1000;
     await log('MEASURE end: ' + (frames / spent).toFixed(1) + ' frames per second over ' + spent.toFixed(1) + ' s');
   }
-  window.torelloSmokeLog = function (text) { post('/log', '  page: ' + text); };
+  var cjkLoaded = false;
+  window.torelloSmokeLog = function (text) {
+    if (text.indexOf('CJK font loaded') >= 0) cjkLoaded = true;
+    post('/log', '  page: ' + text);
+  };
   function load() {
     return new Promise(function (resolve) {
       frame.onload = resolve;
@@ -171,6 +176,20 @@
     if (s.gold < kept.gold)
       throw new Error('the reload lost gold: ' + s.gold + ' < ' + kept.gold);
     await log('after a reload: the main menu, tutorial done, gold ' + s.gold + ' (before the game ' + kept.gold + ')');
+    // Korean chosen in the language list: the CJK font comes then, and the texts are drawn again.
+    await sleep(1500);
+    await tap(648, 72, 'top');  // the options
+    await until('the options', function (s) { return s.windows.indexOf('OptionWindow') >= 0; }, 30);
+    await tap(360, 828);  // Language
+    await until('the language list', function (s) { return s.windows.indexOf('LanguageWindow') >= 0; }, 30);
+    await shot('languages');
+    if (cjkLoaded) throw new Error('the CJK font came before Korean was chosen');
+    await tap(510, 446);  // 한국어
+    for (var i = 0; i < 100 && !cjkLoaded; i++) await sleep(100);
+    if (!cjkLoaded) throw new Error('choosing Korean did not bring the CJK font');
+    await log('Korean chosen: the CJK font came');
+    await sleep(500);
+    await shot('languages-korean');
     await log('SMOKE PASS');
   }
 
