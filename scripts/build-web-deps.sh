@@ -3,10 +3,11 @@
 # static WebAssembly archives and their headers in one prefix folder.
 #
 #   scripts/build-web-deps.sh            builds what is missing, then prints the prefix folder
+#   scripts/build-web-deps.sh --key      prints the key only
 #
 # The prefix is <root>/<key>: the root is $TORELLO_WEB_DEPS_DIR (CI keeps it outside the clone) or
-# build/web-deps; the key changes with the compiler, the pinned versions and this script, so a
-# change of any of them builds afresh beside the old one. A finished prefix holds ".complete".
+# build/web-deps; the key changes with the compiler, the pinned versions and the recipe number
+# below, so a change of any of them builds afresh beside the old one. A finished prefix holds ".complete".
 # Progress goes to stderr; the prefix is the only line on stdout.
 set -euo pipefail
 
@@ -29,13 +30,21 @@ pins=(
   "openssl=3.0.20-1~deb12u2"
 )
 
+# Raise when a library is built differently (options, flags): the cache key changes with it.
+recipe=1
+
 log() { echo "build-web-deps: $*" >&2; }
 
 command -v emcc >/dev/null || { log "emcc is missing (scripts/install-deps.sh --web installs it)"; exit 1; }
 export NODE_PATH=/usr/share/nodejs
 emcc_version="$(emcc --version 2>/dev/null | head -1)"
-key="$( { echo "$emcc_version"; printf '%s\n' "${pins[@]}"; cat "$0"; } | sha256sum | cut -c1-12)"
+key="$( { echo "$emcc_version"; printf '%s\n' "${pins[@]}"; echo "recipe $recipe"; } | sha256sum | cut -c1-12)"
 prefix="$root/$key"
+# CI can name its cache after the key.
+if [ "${1:-}" = "--key" ]; then
+  echo "$key"
+  exit 0
+fi
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0
@@ -54,9 +63,14 @@ ensure_deb_src() {
   if grep -q '^Version' <<<"$found"; then return; fi
   local sudo_cmd=()
   [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-  log "adding the Debian source entries (/etc/apt/sources.list.d/torello-deb-src.sources)"
-  sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-    "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/torello-deb-src.sources >/dev/null
+  log "adding the Debian source entries beside the binary ones (/etc/apt/sources.list.d/torello-deb-src.*)"
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+      "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/torello-deb-src.sources >/dev/null
+  else
+    grep -h '^deb ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | sed 's/^deb /deb-src /' |
+      "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/torello-deb-src.list >/dev/null
+  fi
   "${sudo_cmd[@]}" apt-get update -qq
 }
 
