@@ -154,6 +154,17 @@
     await swipe(200, 450, 1000);
     s = await until('the mover to move', function (s) { return s.moverColumn !== null && s.moverColumn !== from; }, 10);
     await log('a swipe moved the mover from column ' + from + ' to ' + s.moverColumn);
+    // A desktop browser's keyboard: the left arrow brings the mover back.
+    var moved = s.moverColumn;
+    var kw = frame.contentWindow;
+    var arrow = { key: 'ArrowLeft', code: 'ArrowLeft', keyCode: 37, which: 37, bubbles: true, cancelable: true };
+    kw.dispatchEvent(new kw.KeyboardEvent('keydown', arrow));
+    await sleep(80);
+    kw.dispatchEvent(new kw.KeyboardEvent('keyup', arrow));
+    s = await until('the left arrow to move the mover', function (s) {
+      return s.moverColumn !== null && s.moverColumn !== moved;
+    }, 10);
+    await log('the left arrow moved the mover from column ' + moved + ' to ' + s.moverColumn);
     await sleep(4000);
     await shot('stage');
     await measure(10);
