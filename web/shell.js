@@ -30,6 +30,7 @@ function torelloSync(done) {
   torelloSyncWaiting = [];
   FS.syncfs(false, function (err) {
     torelloSyncBusy = false;
+    if (!err) torelloWriteBacks++;
     if (err) torelloLog('storage: writing back failed: ' + err);
     if (Module['onStorageWritten']) Module['onStorageWritten'](!err);
     waiting.forEach(function (f) { f(); });
@@ -39,8 +40,13 @@ function torelloSync(done) {
     }
   });
 }
+var torelloWriteBacks = 0;  // write-backs finished
 Module['torelloStorageWritten'] = function () { torelloSync(); };
 Module['torelloSync'] = torelloSync;
+// For the smoke test: how many write-backs have finished, and whether one is under way.
+Module['torelloStorageState'] = function () {
+  return { written: torelloWriteBacks, busy: torelloSyncBusy || torelloSyncAgain };
+};
 
 function torelloNeedsCjk(language) {
   return /^(ko|ja|zh)/i.test(language) || /^(Korean|Japanese|Chinese)/.test(language);

@@ -178,7 +178,11 @@
     // Progress kept across a reload: the tutorial stays done and the gold stays.
     s = state();
     var kept = { tutorial: s.tutorial, gold: goldBefore };
-    await new Promise(function (resolve) { m.torelloSync(resolve); });
+    // No write-back asked for here: the store's saves have been written back by themselves.
+    var storage = m.torelloStorageState();
+    for (var i = 0; i < 50 && storage.busy; i++) { await sleep(100); storage = m.torelloStorageState(); }
+    if (storage.written === 0) throw new Error('no save of the store was written back to IndexedDB');
+    await log('the store\'s saves were written back to IndexedDB ' + storage.written + ' times');
     await load();
     await firstFrame();
     s = await until('the game after the reload', function (s) { return s.scene === 'MainMenu' || s.scene === 'Tutorial'; }, 90);
