@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test bench balance fuzz deps release package clean
+.PHONY: run test bench balance fuzz deps release package clean web run-web test-web
 
 deps:
 	@./scripts/install-deps.sh
@@ -22,11 +22,13 @@ package: deps
 	@cd build/release && rm -f torello_*.deb && cpack -G DEB >/dev/null
 	@ls build/release/torello_*.deb
 
-# The tests include the installed package's (tests/package), so the package is built first.
-test: package
+# The tests include the installed package's (tests/package), so the package is built first; the
+# web build's checks follow the desktop suite (scripts/test-web.sh).
+test: package web
 	@cmake --preset test >/dev/null
 	@cmake --build --preset test -j $(JOBS)
 	@ctest --preset test -j $(JOBS)
+	@JOBS=$(JOBS) ./scripts/test-web.sh
 
 bench: release
 	@./scripts/run-bench.sh
@@ -42,6 +44,26 @@ fuzz:
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) ./scripts/run-fuzz.sh
+
+# The browser's game in build/web (index.html, torello.js, torello.wasm, torello.data, fonts/):
+# Debian's emscripten, and the libraries built once from Debian's sources into a folder keyed by
+# their versions (build/web-deps, or $$TORELLO_WEB_DEPS_DIR to keep it outside the clone).
+web:
+	@./scripts/install-deps.sh --web
+	@deps="$$(JOBS=$(JOBS) ./scripts/build-web-deps.sh)" && \
+	  NODE_PATH=/usr/share/nodejs cmake --preset web -DTORELLO_WEB_DEPS="$$deps" >/dev/null && \
+	  NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS) --target torello
+	@echo "web: build/web ($$(du -sh build/web | cut -f1))"
+
+# Serves build/web on 127.0.0.1 (WEB_PORT, default 8080) and prints the address.
+WEB_PORT ?= 8080
+run-web: web
+	@./web/serve.py build/web --port $(WEB_PORT)
+
+# The web build's checks: the engine's and the stage's tests under node, and the smoke test in
+# headless Chromium (web/smoke). `make test` runs them too.
+test-web: web
+	@./scripts/test-web.sh
 
 clean:
 	rm -rf build

@@ -63,6 +63,9 @@ int main(int argc, char** argv) {
     }
     if (const std::string cloud = o.Value("cloud-dir"); !cloud.empty())
         Quillon::Kestrel::Desktop::CloudFolder::Set(cloud);
-    engine::Application app(o);
-    return RunGame(app);
+    // On the heap for the same reason as the game session (RunGame).
+    auto* app = new engine::Application(o);
+    const int code = RunGame(*app);
+    delete app;
+    return code;
 }

@@ -3,12 +3,24 @@
 # to: its include folder holds a link to its own sources and nothing else, so an include that climbs
 # a layer fails to compile (scripts/check-layers.py checks the same table without compiling).
 
+# The platform seam: a file named NAME.web.cpp is the browser's and only the web build compiles it;
+# the desktop's files it stands in for are TORELLO_DESKTOP_ONLY_SOURCES (relative to src/).
+set(TORELLO_DESKTOP_ONLY_SOURCES
+  engine/app/Platform.cpp engine/io/Storage.cpp kestrel/util/CurlOnDemand.cpp kestrel/util/HttpClientCurl.cpp
+  kestrel/util/LanguageFonts.cpp platform/ads/RewardedAdWorker.cpp)
 function(torello_glob out)
   set(files)
   foreach(dir IN LISTS ARGN)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
     list(APPEND files ${found})
   endforeach()
+  if(EMSCRIPTEN)
+    foreach(desktop IN LISTS TORELLO_DESKTOP_ONLY_SOURCES)
+      list(REMOVE_ITEM files "${CMAKE_SOURCE_DIR}/src/${desktop}")
+    endforeach()
+  else()
+    list(FILTER files EXCLUDE REGEX "\\.web\\.cpp$")
+  endif()
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
@@ -99,7 +111,7 @@ add_library(torello_game INTERFACE)
 target_link_libraries(torello_game INTERFACE torello_shell)
 target_compile_definitions(torello_game INTERFACE TORELLO_DEFAULT_ASSETS_DIR="${TORELLO_ASSETS_DIR}")
 
-# The Java bridge and the Android family (optional for the desktop game).
-if(EXISTS "${CMAKE_SOURCE_DIR}/cmake/Java.cmake")
+# The Java bridge and the Android family (optional for the desktop game; never in the browser).
+if(EXISTS "${CMAKE_SOURCE_DIR}/cmake/Java.cmake" AND NOT EMSCRIPTEN)
   include(cmake/Java.cmake)
 endif()

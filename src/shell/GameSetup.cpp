@@ -196,6 +196,10 @@ int GameSession::Run() {
 }
 
 int RunGame(engine::Application& app) {
-    GameSession session(app);
-    return session.Run();
+    // On the heap and let go of only after the run: in a browser the frames go on after this
+    // function has left (engine::RunFrames), so nothing they use may live on its stack.
+    auto* session = new GameSession(app);
+    const int code = session->Run();
+    delete session;
+    return code;
 }

@@ -227,6 +227,31 @@ TEST_F(RenderTest, TextLabelShowsInkInItsColour) {
     EXPECT_GT(yellow, 1500);
 }
 
+// A font file may come after the texts were drawn (the web build fetches its CJK font when the
+// language is chosen): once the fonts are dropped, every label is drawn again, and only then.
+TEST_F(RenderTest, LabelsAreDrawnAgainOnlyAfterTheFontsWereDropped) {
+    GameObject* cobj = GameObject::Create("Overlay");
+    cobj->AddComponent<Canvas>();
+    GameObject* label = GameObject::Create("Label", cobj);
+    label->AddComponent<RectTransform>()->SetSize({700, 200});
+    auto* text = label->AddComponent<Text>();
+    text->text = "언어";
+    text->fontSize = 60;
+    for (int i = 0; i < 3; ++i) rt.Step(0.016);
+    const uint64_t drawn = display.DrawnFrames();
+    rt.Step(0.016);
+    EXPECT_EQ(display.DrawnFrames(), drawn) << "an unchanged label is not drawn again";
+    const uint64_t before = FontLibrary::Instance().Generation();
+    FontLibrary::Instance().Clear();
+    EXPECT_EQ(FontLibrary::Instance().Generation(), before + 1);
+    rt.Step(0.016);
+    EXPECT_EQ(display.DrawnFrames(), drawn + 1)
+        << "the label's picture is made again with the fonts found now";
+    EXPECT_TRUE(FontLibrary::Instance().HasGlyph(U'언'));
+    rt.Step(0.016);
+    EXPECT_EQ(display.DrawnFrames(), drawn + 1);
+}
+
 TEST_F(RenderTest, RenderTargetReadsBackAndWritesPng) {
     RenderTexture target(200, 100);
     GameObject* camObj = GameObject::Create("Card Camera");

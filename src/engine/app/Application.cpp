@@ -159,12 +159,6 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     return result;
 }
 
-bool DisplayAvailable() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
-}
-
 Application::Application(AppOptions options) : options_(std::move(options)) {
     if (!options_.logFile.empty() && !Log::OpenFile(options_.logFile)) {
         Log::Error("Cannot open the log file " + options_.logFile);
@@ -203,37 +197,50 @@ void Application::Quit(int exitCode) {
 }
 
 int Application::Run(const std::function<void(Application&)>& setup) {
-    using clock = std::chrono::steady_clock;
+    if (!Start(setup)) return 1;
+    // The platform runs the frames: a loop here, the browser's animation frames on the web.
+    return RunFrames(*this);
+}
+
+bool Application::Start(const std::function<void(Application&)>& setup) {
     // Without its tables and texts the program cannot start a single screen.
     std::error_code ec;
     if (const std::string assets = Resources::Root(); !std::filesystem::is_directory(assets, ec)) {
         Log::Error("The assets folder " + assets + " is missing; set " + AppEnvName("ASSETS") +
                    " to the folder with the game's tables and texts");
-        return 1;
+        return false;
     }
     if (setup) setup(*this);
+    nextFrame_ = std::chrono::steady_clock::now();
+    return true;
+}
+
+bool Application::Frame() {
+    using clock = std::chrono::steady_clock;
     Runtime& rt = *runtime_;
-    auto nextFrame = clock::now();
-    while (!quit_ && !rt.QuitRequested()) {
-        betweenFrames.Invoke();
-        if (quit_ || rt.QuitRequested()) break;
-        if (options_.fixedDt_sec > 0.0) {
-            rt.Step(options_.fixedDt_sec);
-        } else {
-            rt.Frame();
-            if (frameRateCap_ > 0) {
-                nextFrame += std::chrono::microseconds(1000000 / frameRateCap_);
-                const auto now = clock::now();
-                if (nextFrame > now) {
-                    std::this_thread::sleep_until(nextFrame);
-                } else if (now - nextFrame > std::chrono::milliseconds(100)) {
-                    nextFrame = now;  // fell far behind: do not try to catch up
-                }
+    if (quit_ || rt.QuitRequested()) return false;
+    betweenFrames.Invoke();
+    if (quit_ || rt.QuitRequested()) return false;
+    if (options_.fixedDt_sec > 0.0) {
+        rt.Step(options_.fixedDt_sec);
+    } else {
+        rt.Frame();
+        if (frameRateCap_ > 0) {
+            nextFrame_ += std::chrono::microseconds(1000000 / frameRateCap_);
+            const auto now = clock::now();
+            if (nextFrame_ > now) {
+                std::this_thread::sleep_until(nextFrame_);
+            } else if (now - nextFrame_ > std::chrono::milliseconds(100)) {
+                nextFrame_ = now;  // fell far behind: do not try to catch up
             }
         }
-        if (options_.seconds > 0.0 && Time::RealTime() + 1e-9 >= options_.seconds) break;
     }
-    rt.NotifyApplicationQuit();
+    if (options_.seconds > 0.0 && Time::RealTime() + 1e-9 >= options_.seconds) return false;
+    return !quit_ && !rt.QuitRequested();
+}
+
+int Application::Finish() {
+    runtime_->NotifyApplicationQuit();
     shuttingDown.Invoke();
     return exitCode_;
 }

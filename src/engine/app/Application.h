@@ -4,6 +4,7 @@
 // setup function that registers the scenes, plugs in the window and sound, and loads the first scene. The
 // loop then runs frames until the game quits, the window closes, or --seconds has passed.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -78,15 +79,27 @@ class Application {
 
     int Run(const std::function<void(Application&)>& setup);
 
+    // The pieces of Run, for the platform's frame runner (engine/app/Platform.h): Start checks the
+    // assets and runs the setup (false: the program cannot start); Frame runs one frame and says
+    // whether another follows; Finish delivers the quit and returns the exit code.
+    bool Start(const std::function<void(Application&)>& setup);
+    bool Frame();
+    int Finish();
+
   private:
     AppOptions options_;
     std::unique_ptr<Runtime> runtime_;
     int frameRateCap_ = 60;
+    std::chrono::steady_clock::time_point nextFrame_{};
     bool quit_ = false;
     int exitCode_ = 0;
 };
 
-// True when a window can be opened here (an X11 or Wayland display is named).
+// True when a window can be opened here (an X11 or Wayland display is named; always in a browser).
 bool DisplayAvailable();
+
+// Runs the application's frames until it ends and returns its exit code (engine/app/Platform.cpp:
+// a loop; Platform.web.cpp: the browser's animation frames, which never return here).
+int RunFrames(Application& app);
 
 }  // namespace engine

@@ -18,6 +18,8 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/Platform.h"
+
 namespace engine {
 
 struct RoutineEntry;
@@ -32,21 +34,33 @@ class Routine {
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
+#if TORELLO_ROUTINE_TAIL_CALLS
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
                 if (auto parent = h.promise().continuation) return parent;
                 return std::noop_coroutine();
             }
+#else
+            void await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+                if (auto parent = h.promise().continuation) parent.resume();
+            }
+#endif
             void await_resume() noexcept {}
         };
-        FinalAwaiter final_suspend() noexcept { return {}; }
+        FinalAwaiter final_suspend() noexcept {
+            return {};
+        }
         void return_void() {}
-        void unhandled_exception() { exception = std::current_exception(); }
+        void unhandled_exception() {
+            exception = std::current_exception();
+        }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}
-    Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+    Routine(Routine&& other) noexcept : handle_(other.handle_) {
+        other.handle_ = nullptr;
+    }
     Routine& operator=(Routine&& other) noexcept {
         if (this != &other) {
             if (handle_) handle_.destroy();
@@ -61,23 +75,38 @@ class Routine {
         if (handle_) handle_.destroy();
     }
 
-    bool Valid() const { return static_cast<bool>(handle_); }
-    bool Done() const { return !handle_ || handle_.done(); }
-    Handle GetHandle() const { return handle_; }
+    bool Valid() const {
+        return static_cast<bool>(handle_);
+    }
+    bool Done() const {
+        return !handle_ || handle_.done();
+    }
+    Handle GetHandle() const {
+        return handle_;
+    }
 
     // Awaiting a routine runs it as a child: the parent continues when the child ends.
     struct Awaiter {
         Handle child;
         bool await_ready() const noexcept { return !child || child.done(); }
+#if TORELLO_ROUTINE_TAIL_CALLS
         std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept {
             child.promise().continuation = parent;
             return child;
         }
+#else
+        void await_suspend(std::coroutine_handle<> parent) noexcept {
+            child.promise().continuation = parent;
+            child.resume();
+        }
+#endif
         void await_resume() const {
             if (child && child.promise().exception) std::rethrow_exception(child.promise().exception);
         }
     };
-    Awaiter operator co_await() const& noexcept { return Awaiter{handle_}; }
+    Awaiter operator co_await() const& noexcept {
+        return Awaiter{handle_};
+    }
 
   private:
     Handle handle_;

@@ -13,6 +13,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/io/Log.h"
 #include "engine/io/Paths.h"
+#include "engine/io/Storage.h"
 
 namespace engine {
 namespace {
@@ -346,6 +347,7 @@ bool PreferenceStore::Save() {
     }
     pending_.clear();
     clearAll_ = false;
+    StorageWritten();
     return true;
 }
 

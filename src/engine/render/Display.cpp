@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/Platform.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/AppIdentity.h"
 #include "engine/io/Log.h"
@@ -40,6 +41,7 @@ bool UsesSoftwareGl(SDL_Renderer* r) {
 // node, or Mesa told to rasterise in software. (Loading GL to ask costs LLVM and a pool of
 // threads that stay behind.)
 bool GlWouldRunInSoftware() {
+    if constexpr (platform::kBrowser) return false;  // the page's WebGL: the browser decides
     if (const char* soft = std::getenv("LIBGL_ALWAYS_SOFTWARE"); soft && *soft && std::string(soft) != "0")
         return true;
     if (const char* driver = std::getenv("GALLIUM_DRIVER")) {

@@ -81,6 +81,7 @@ struct FontLibrary::Impl {
     std::recursive_mutex mutex;
     bool searched = false;
     bool ttfReady = false;
+    uint64_t generation = 0;  // Clear calls
     std::vector<FontFile> files;
     // One open font per file of the chain (regular and bold), sized and outlined as each use asks:
     // a label growing through many sizes opens nothing more.
@@ -275,6 +276,13 @@ void FontLibrary::Clear() {
     std::lock_guard lock(impl_->mutex);
     impl_->CloseAll();
     impl_->glyphFont.clear();
+    impl_->searched = false;  // a font file may have come since (the web build's CJK font)
+    ++impl_->generation;
+}
+
+uint64_t FontLibrary::Generation() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->generation;
 }
 
 int FontLibrary::OpenFonts() const {

@@ -5,6 +5,7 @@
 // can mix scripts. Lines break at "\n" and, with a width limit, between words (or between any two
 // CJK characters). Missing fonts are tolerated: one log line, and texts stay empty.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -40,8 +41,11 @@ class FontLibrary {
     // Font files open now: at most one each for the regular and the bold face of the chain, whatever
     // sizes and outlines were asked for.
     int OpenFonts() const;
-    // Drops every open font (tests; the display closing).
+    // Drops every open font (tests; the display closing; a font file that came later, as the web
+    // build's CJK font) and searches the font files again when next asked.
     void Clear();
+    // Counts the Clear calls: a text drawn under another count is drawn again (engine/ui/Text).
+    uint64_t Generation() const;
 
     struct Impl;
 

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Platform.h"
 #include "engine/io/Log.h"
 #include "engine/render/Display.h"
 #include "engine/render/FramePlan.h"
@@ -39,6 +40,11 @@ class PngWriter {
     }
 
     void Queue(Job job) {
+        if constexpr (!platform::kThreads) {
+            // No threads in the browser: the picture is written at once.
+            Write(job);
+            return;
+        }
         std::unique_lock lock(mutex_);
         if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
         // One picture waits at most: a run faster than the encoder (a fixed step, offscreen) waits

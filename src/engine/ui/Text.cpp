@@ -26,6 +26,7 @@ struct Text::Cache {
     int offsetX = 0, offsetY = 0;  // where the glyph picture sits inside the composite
     Color colour, outlineColour, shadowColour;
     int shadowX = 0, shadowY = 0;
+    uint64_t fonts = 0;  // FontLibrary::Generation when drawn
     bool valid = false;
 };
 
@@ -65,8 +66,9 @@ void Text::AppendQuads(UiDrawList& list) {
     const int wrapPx = wrap ? std::max(1, static_cast<int>(r.width * k)) : 0;
     const int outlinePx = outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * k))) : 0;
     const bool bold = fontStyle == FontStyle::Bold;
+    const uint64_t fonts = FontLibrary::Instance().Generation();
     if (!cc.valid || cc.text != text || cc.px != px || cc.wrap != wrapPx || cc.align != Column(alignment) ||
-        cc.outline != outlinePx || cc.bold != bold || cc.spacing != lineSpacing) {
+        cc.outline != outlinePx || cc.bold != bold || cc.spacing != lineSpacing || cc.fonts != fonts) {
         TextStyle st;
         st.pointSize = px;
         st.bold = bold;
@@ -88,6 +90,7 @@ void Text::AppendQuads(UiDrawList& list) {
         cc.outline = outlinePx;
         cc.bold = bold;
         cc.spacing = lineSpacing;
+        cc.fonts = fonts;
         cc.valid = true;
     }
     if (!cc.main) return;

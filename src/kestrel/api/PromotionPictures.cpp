@@ -5,6 +5,7 @@
 #include <memory>
 #include <thread>
 
+#include "engine/core/Platform.h"
 #include "engine/io/Log.h"
 #include "kestrel/util/GifDecoder.h"
 #include "kestrel/util/PictureDecoder.h"
@@ -31,6 +32,12 @@ struct Beside {
 template <class Result, class Work>
 std::shared_ptr<Beside<Result>> StartBeside(Work work) {
     auto state = std::make_shared<Beside<Result>>();
+    if constexpr (!engine::platform::kThreads) {
+        // No threads in the browser: the picture is decoded here, on the game's thread.
+        state->result = work();
+        state->ready.store(true, std::memory_order_release);
+        return state;
+    }
     std::thread([state, work = std::move(work)]() mutable {
         state->result = work();
         state->ready.store(true, std::memory_order_release);

@@ -1,7 +1,9 @@
 #pragma once
-// HTTP HEAD and GET beside the game loop. One worker thread drives every transfer through libcurl;
-// the main thread only starts requests and looks at finished ones, so a slow or dead server never
-// holds up a frame. A routine waits for a request with `co_await request->Completion()`.
+// HTTP HEAD and GET beside the game loop. On the desktop one worker thread drives every transfer
+// through libcurl (HttpClientCurl.cpp); in the browser the page's fetch runs them and ends them
+// between frames (HttpClientFetch.web.cpp). The main thread only starts requests and looks at
+// finished ones, so a slow or dead server never holds up a frame. A routine waits for a request
+// with `co_await request->Completion()`.
 //
 // Only http and https are spoken, also across redirects, and a request made over https is never
 // redirected to plain http; TLS certificates and host names are verified; connect and total
@@ -137,6 +139,9 @@ class HttpClient {
 
     // Whether the address is one the client will fetch: http:// or https:// (any letter case).
     static bool IsHttpAddress(std::string_view url);
+
+    // An HTTP date ("Last-Modified") as seconds since 1970 UTC, or -1 when it is not one.
+    static int64_t ParseDate(const std::string& text);
 
   private:
     struct Transfer;

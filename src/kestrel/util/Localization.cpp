@@ -1,4 +1,5 @@
 #include "kestrel/util/Localization.h"
+#include "kestrel/util/LanguageFonts.h"
 
 #include <algorithm>
 #include <memory>
@@ -119,6 +120,7 @@ bool Localization::Load(std::string_view lang, bool save) {
             engine::Log::Error("Selected language '" + currentLanguage_ +
                                "' could not be stored; it holds for this run");
     }
+    LanguageChosen(currentLanguage_);
     NotifyLocalizeChanged();
     return true;
 }

@@ -1,6 +1,5 @@
 #include "kestrel/util/WebFileCache.h"
 
-#include <curl/curl.h>
 #include <openssl/evp.h>
 
 #include <chrono>
@@ -8,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+
+#include <sys/stat.h>
 
 #include "engine/io/Log.h"
 #include "engine/io/Paths.h"
@@ -65,12 +66,16 @@ bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& data) {
 bool ServerCopyIsNewer(const HttpResponse& head, const std::string& cachePath) {
     const std::string header = head.Header("Last-Modified");
     if (header.empty()) return false;
-    const time_t modified = curl_getdate(header.c_str(), nullptr);
+    const time_t modified = static_cast<time_t>(HttpClient::ParseDate(header));
     if (modified == -1) return false;
-    std::error_code ec;
-    const auto written = fs::last_write_time(cachePath, ec);
-    if (ec) return false;
-    return std::chrono::system_clock::from_time_t(modified) > std::chrono::file_clock::to_sys(written);
+    // The file's time as the system keeps it (the same instant file_clock::to_sys gives, which the
+    // web build's library lacks).
+    struct stat st {};
+    if (::stat(cachePath.c_str(), &st) != 0) return false;
+    const auto written = std::chrono::system_clock::from_time_t(st.st_mtim.tv_sec) +
+                         std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                             std::chrono::nanoseconds(st.st_mtim.tv_nsec));
+    return std::chrono::system_clock::from_time_t(modified) > written;
 }
 
 }  // namespace

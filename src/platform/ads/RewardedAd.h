@@ -132,8 +132,12 @@ class RewardedAd {
     using Clock = std::chrono::steady_clock;
     enum class Job { Load, Show };
 
+    // Starts what runs the jobs: the worker thread on the desktop (RewardedAdWorker.cpp), a step
+    // between frames in the browser (RewardedAdFrames.web.cpp).
     void EnsureWorker();
     void WorkerLoop();
+    // The browser's step: advances the jobs as far as the clock allows, without waiting.
+    void Poll();
     void RunLoad(std::unique_lock<std::mutex>& lock, const std::string& unitId);
     void RunShow(std::unique_lock<std::mutex>& lock);
     static Clock::duration Seconds(double s);
@@ -152,7 +156,9 @@ class RewardedAd {
     bool failToLoad_ = false;
     std::string loadedUnit_;
     Clock::time_point videoEnd_{};
+    Clock::time_point loadReady_{};  // the browser's step: when the load being run finishes
     Timing timing_;
+    std::shared_ptr<void> frameHook_;  // the browser's step, subscribed between frames
 };
 
 }  // namespace ads

@@ -407,12 +407,17 @@ ArtCache::Counts ArtCache::Stats() {
 }
 
 std::string ArtCache::BuildRevision() {
+#ifdef TORELLO_ART_REVISION
+    // A build that cannot look at its own program file (the web build) is given its revision.
+    return TORELLO_ART_REVISION;
+#else
     struct stat st {};
     if (::stat("/proc/self/exe", &st) != 0) return {};
     char text[64];
     std::snprintf(text, sizeof text, "%llx-%llx-%lx", static_cast<unsigned long long>(st.st_size),
                   static_cast<unsigned long long>(st.st_mtim.tv_sec), static_cast<long>(st.st_mtim.tv_nsec));
     return text;
+#endif
 }
 
 namespace {

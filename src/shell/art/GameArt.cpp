@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Platform.h"
 #include "engine/io/Log.h"
 #include "engine/render/Paint.h"
 #include "shell/art/ArtCache.h"
@@ -58,7 +59,9 @@ class PaintBatch {
                 *j.out = MakeSprite(j.draw, j.name, j.border, j.ppu);
             }
         };
-        const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        // The browser has no threads (and names the device's cores all the same).
+        const size_t cores =
+            engine::platform::kThreads ? std::max(1u, std::thread::hardware_concurrency()) : 1;
         const size_t helpers = std::min<size_t>(std::min<size_t>(cores, 8), jobs_.size()) - 1;
         std::vector<std::thread> threads;
         threads.reserve(helpers);

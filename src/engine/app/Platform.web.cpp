@@ -1,0 +1,55 @@
+// The browser's side of the platform seam. The page owns the loop: each animation frame runs one
+// of the application's frames, paced by the browser (the application never sleeps). Run does not
+// return: the frames go on after main has returned, so the application and everything its
+// frames use live on the heap.
+#include <emscripten.h>
+
+#include "engine/app/Application.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+namespace {
+
+void OneFrame(void* arg) {
+    auto* app = static_cast<Application*>(arg);
+    if (app->Frame()) return;
+    app->Finish();
+    emscripten_cancel_main_loop();
+    // The page hears that the game has ended (web/shell.js).
+    EM_ASM(
+        {
+            if (Module["onGameEnded"]) Module["onGameEnded"]($0);
+        },
+        app->ExitCode());
+}
+
+}  // namespace
+
+bool DisplayAvailable() {
+    return true;
+}
+
+int RunFrames(Application& app) {
+    // Outside a page (the test programs under node) nothing calls back between frames: the frames
+    // run here, as on the desktop.
+    if (!EM_ASM_INT({ return typeof document != "undefined"; })) {
+        while (app.Frame()) {
+        }
+        return app.Finish();
+    }
+    app.SetFrameRateCap(0);
+    // 0 frames per second: one frame per animation frame; 1: main does not go on past here.
+    emscripten_set_main_loop_arg(&OneFrame, &app, 0, 1);
+    return 0;
+}
+
+}  // namespace engine
+
+// The page was hidden (1) or shown again (0). A hidden page gets no animation frames, so one frame
+// runs here and then: the game hears OnApplicationPause (and saves) before the tab may be closed.
+extern "C" EMSCRIPTEN_KEEPALIVE void torello_web_pause(int paused) {
+    engine::Application* app = engine::Application::Current();
+    if (!app) return;
+    app->GetRuntime().SetApplicationPaused(paused != 0);
+    if (paused != 0) app->Frame();
+}

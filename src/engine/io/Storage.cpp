@@ -1,0 +1,7 @@
+#include "engine/io/Storage.h"
+
+namespace engine {
+
+void StorageWritten() {}
+
+}  // namespace engine
