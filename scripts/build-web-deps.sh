@@ -5,14 +5,20 @@
 #   scripts/build-web-deps.sh            builds what is missing, then prints the prefix folder
 #   scripts/build-web-deps.sh --key      prints the key only
 #
-# The prefix is <root>/<key>: the root is $TORELLO_WEB_DEPS_DIR (CI keeps it outside the clone) or
-# build/web-deps; the key changes with the compiler, the pinned versions and the recipe number
+# The prefix is <root>/<key>: the root is $TORELLO_WEB_DEPS_DIR, or under CI (CI set) the user's
+# cache folder (~/.cache/torello/web-deps, outside the clone, so a machine that keeps its home builds
+# them once), or build/web-deps; the key changes with the compiler, the pinned versions and the recipe number
 # below, so a change of any of them builds afresh beside the old one. A finished prefix holds ".complete".
 # Progress goes to stderr; the prefix is the only line on stdout.
 set -euo pipefail
 
 repo="$(cd "$(dirname "$0")/.." && pwd)"
-root="${TORELLO_WEB_DEPS_DIR:-$repo/build/web-deps}"
+root="${TORELLO_WEB_DEPS_DIR:-}"
+if [ -z "$root" ] && [ -n "${CI:-}" ]; then
+  root="${XDG_CACHE_HOME:-${HOME:-/nonexistent}/.cache}/torello/web-deps"
+  mkdir -p "$root" 2>/dev/null || root=""
+fi
+root="${root:-$repo/build/web-deps}"
 jobs="${JOBS:-$(nproc)}"
 
 # Source package = version. Two newer security versions answered 404 at the mirror: these are pinned.

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/core/Platform.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -54,6 +56,11 @@ const std::vector<int16_t>& AudioClip::pcm() const {
 
 void AudioClip::PrepareInBackground() const {
     if (Ready()) return;
+    // In a page there are no threads: the samples are made at once.
+    if constexpr (!platform::kThreads) {
+        Produce();
+        return;
+    }
     std::lock_guard lock(backgroundMutex_);
     if (!background_.valid()) background_ = std::async(std::launch::async, [this] { Produce(); });
 }

@@ -66,8 +66,10 @@ class GameObject : public Object {
             if (c->torn_) continue;
             // A component of exactly this type needs no cast through the hierarchy (the frame asks
             // for widgets' rectangles many times over).
-            if constexpr (std::is_base_of_v<Component, T>)
-                if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+            if constexpr (std::is_base_of_v<Component, T>) {
+                const Component& component = *c;
+                if (typeid(component) == typeid(T)) return static_cast<T*>(c.get());
+            }
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         }
         return nullptr;

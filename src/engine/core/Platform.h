@@ -13,6 +13,10 @@
 #define TORELLO_ROUTINE_TAIL_CALLS 1
 #endif
 
+#if !defined(__EMSCRIPTEN__)
+#include <malloc.h>
+#endif
+
 namespace engine::platform {
 
 #if defined(__EMSCRIPTEN__)
@@ -24,5 +28,13 @@ inline constexpr bool kThreads = false;
 inline constexpr bool kBrowser = false;
 inline constexpr bool kThreads = true;
 #endif
+
+// Hands the heap's free pages back to the system (after a screen change). The page's memory only
+// grows, so there is nothing to hand back there.
+inline void ReturnFreeMemory() {
+#if !defined(__EMSCRIPTEN__)
+    malloc_trim(0);
+#endif
+}
 
 }  // namespace engine::platform

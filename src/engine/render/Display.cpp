@@ -1,7 +1,6 @@
 #include "engine/render/Display.h"
 
 #include <SDL2/SDL.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -209,7 +208,7 @@ void Display::DrawFrameOfPhase(bool draw) {
     // screens before it go, and the memory they and the building of the screen held goes back to
     // the system.
     Texture::DropResampledUnusedSince(mark);
-    malloc_trim(0);
+    platform::ReturnFreeMemory();
 }
 
 bool Display::DrawNextFrameInstead() {

@@ -8,7 +8,9 @@
 #include <future>
 #include <string>
 #include <vector>
+#include "engine/core/Platform.h"
 
+#include "engine/core/Platform.h"
 #include "engine/io/Log.h"
 #include "shell/art/ArtCache.h"
 
@@ -339,9 +341,10 @@ GameSounds::GameSounds() {
     // made (or read back) only when first heard: a silent run never holds them.
     using Clip = std::shared_ptr<engine::AudioClip>;
     auto soon = [](std::string key, std::function<Clip()> make) {
-        return std::async(std::launch::async, [key = std::move(key), make = std::move(make)] {
-            return ArtCache::GetSound(key, make);
-        });
+        // In a page there are no threads: each is made when it is first asked for.
+        constexpr auto how = engine::platform::kThreads ? std::launch::async : std::launch::deferred;
+        return std::async(
+            how, [key = std::move(key), make = std::move(make)] { return ArtCache::GetSound(key, make); });
     };
     auto mono = [&soon](const std::string& name, std::vector<float> (*synth)()) {
         return soon("sound." + name, [name, synth] { return engine::AudioClip::FromMono(name, synth()); });
