@@ -198,7 +198,10 @@
     await tap(360, 828);  // Language
     await until('the language list', function (s) { return s.windows.indexOf('LanguageWindow') >= 0; }, 30);
     await shot('languages');
-    if (cjkLoaded) throw new Error('the CJK font came before Korean was chosen');
+    // A browser that asks for Korean, Japanese or Chinese has had the CJK font since the start.
+    var cjkAsked = /^(ko|ja|zh)/i.test(navigator.language);
+    if (cjkLoaded && !cjkAsked) throw new Error('the CJK font came before Korean was chosen');
+    if (!cjkLoaded && cjkAsked) throw new Error('the browser asks for ' + navigator.language + ' but the CJK font did not come');
     await tap(510, 446);  // 한국어
     for (var i = 0; i < 100 && !cjkLoaded; i++) await sleep(100);
     if (!cjkLoaded) throw new Error('choosing Korean did not bring the CJK font');
