@@ -185,4 +185,38 @@ RewardedAd::Clock::duration RewardedAd::Seconds(double s) {
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s > 0.0 ? s : 0.0));
 }
 
+void RewardedAd::FinishLoad(std::unique_lock<std::mutex>& lock, const std::string& unitId) {
+    loading_ = false;
+    if (failToLoad_ || unitId.empty()) {
+        auto args = std::make_shared<AdFailedToLoadEventArgs>();
+        args->Message = unitId.empty() ? "Invalid ad unit" : "No fill";
+        lock.unlock();
+        engine::Log::Info("RewardedAd: load failed: " + args->Message);
+        OnAdFailedToLoad.Raise(this, args);
+        lock.lock();
+        return;
+    }
+    loaded_ = true;
+    loadedUnit_ = unitId;
+    lock.unlock();
+    OnAdLoaded.Raise(this, std::make_shared<EventArgs>());
+    lock.lock();
+}
+
+void RewardedAd::FinishShow(std::unique_lock<std::mutex>& lock) {
+    const bool earned = !skip_;
+    showing_ = false;
+    skip_ = false;
+    if (!loaded_) loadedUnit_.clear();
+    lock.unlock();
+    if (earned) {
+        auto reward = std::make_shared<Reward>();
+        reward->Type = "Reward";
+        reward->Amount = 1.0;
+        OnUserEarnedReward.Raise(this, reward);
+    }
+    OnAdClosed.Raise(this, std::make_shared<EventArgs>());
+    lock.lock();
+}
+
 }  // namespace ads

@@ -140,6 +140,10 @@ class RewardedAd {
     void Poll();
     void RunLoad(std::unique_lock<std::mutex>& lock, const std::string& unitId);
     void RunShow(std::unique_lock<std::mutex>& lock);
+    // The end of a load and of a show, the same on the worker thread and between frames: the state
+    // changes under the lock, the events are raised without it.
+    void FinishLoad(std::unique_lock<std::mutex>& lock, const std::string& unitId);
+    void FinishShow(std::unique_lock<std::mutex>& lock);
     static Clock::duration Seconds(double s);
 
     mutable std::mutex mutex_;

@@ -36,21 +36,7 @@ void RewardedAd::Poll() {
             const std::string unitId = std::move(jobs_.front().second);
             jobs_.pop_front();
             busy_ = false;
-            loading_ = false;
-            if (failToLoad_ || unitId.empty()) {
-                auto args = std::make_shared<AdFailedToLoadEventArgs>();
-                args->Message = unitId.empty() ? "Invalid ad unit" : "No fill";
-                lock.unlock();
-                engine::Log::Info("RewardedAd: load failed: " + args->Message);
-                OnAdFailedToLoad.Raise(this, args);
-                lock.lock();
-                continue;
-            }
-            loaded_ = true;
-            loadedUnit_ = unitId;
-            lock.unlock();
-            OnAdLoaded.Raise(this, std::make_shared<EventArgs>());
-            lock.lock();
+            FinishLoad(lock, unitId);
             continue;
         }
         if (!busy_) {
@@ -63,19 +49,7 @@ void RewardedAd::Poll() {
         if (!skip_ && now < videoEnd_) return;
         jobs_.pop_front();
         busy_ = false;
-        const bool earned = !skip_;
-        showing_ = false;
-        skip_ = false;
-        if (!loaded_) loadedUnit_.clear();
-        lock.unlock();
-        if (earned) {
-            auto reward = std::make_shared<Reward>();
-            reward->Type = "Reward";
-            reward->Amount = 1.0;
-            OnUserEarnedReward.Raise(this, reward);
-        }
-        OnAdClosed.Raise(this, std::make_shared<EventArgs>());
-        lock.lock();
+        FinishShow(lock);
     }
 }
 

@@ -41,21 +41,7 @@ void RewardedAd::WorkerLoop() {
 void RewardedAd::RunLoad(std::unique_lock<std::mutex>& lock, const std::string& unitId) {
     const auto ready = Clock::now() + Seconds(timing_.loadDelay_sec);
     if (wake_.wait_until(lock, ready, [this] { return stop_; })) return;
-    loading_ = false;
-    if (failToLoad_ || unitId.empty()) {
-        auto args = std::make_shared<AdFailedToLoadEventArgs>();
-        args->Message = unitId.empty() ? "Invalid ad unit" : "No fill";
-        lock.unlock();
-        engine::Log::Info("RewardedAd: load failed: " + args->Message);
-        OnAdFailedToLoad.Raise(this, args);
-        lock.lock();
-        return;
-    }
-    loaded_ = true;
-    loadedUnit_ = unitId;
-    lock.unlock();
-    OnAdLoaded.Raise(this, std::make_shared<EventArgs>());
-    lock.lock();
+    FinishLoad(lock, unitId);
 }
 
 void RewardedAd::RunShow(std::unique_lock<std::mutex>& lock) {
@@ -64,19 +50,7 @@ void RewardedAd::RunShow(std::unique_lock<std::mutex>& lock) {
     lock.lock();
     wake_.wait_until(lock, videoEnd_, [this] { return stop_ || skip_; });
     if (stop_) return;
-    const bool earned = !skip_;
-    showing_ = false;
-    skip_ = false;
-    if (!loaded_) loadedUnit_.clear();
-    lock.unlock();
-    if (earned) {
-        auto reward = std::make_shared<Reward>();
-        reward->Type = "Reward";
-        reward->Amount = 1.0;
-        OnUserEarnedReward.Raise(this, reward);
-    }
-    OnAdClosed.Raise(this, std::make_shared<EventArgs>());
-    lock.lock();
+    FinishShow(lock);
 }
 
 }  // namespace ads
