@@ -301,4 +301,43 @@ TEST_F(RenderTest, BackgroundScreenshotMatchesTheOneWrittenAtOnce) {
     EXPECT_EQ(PixelAt(0, 0).r, 255);  // the display draws on after its copies were released
 }
 
+// Offscreen, a frame drawn only for a background screenshot keeps about one screen's worth of
+// resampled copies at a time and none after it: the picture is the one drawn with the whole budget.
+TEST_F(RenderTest, ABackgroundScreenshotOffscreenKeepsFewCopiesAndTheSamePicture) {
+    for (int i = 0; i < 6; ++i) {
+        auto picture = Texture::Create(100, 100);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                picture->SetPixel8(x, y,
+                                   {static_cast<uint8_t>(x * 2 + i * 20), static_cast<uint8_t>(y * 2),
+                                    static_cast<uint8_t>(40 * i), static_cast<uint8_t>(128 + x)});
+        GameObject* o = GameObject::Create("Picture");
+        o->transform().SetLocalPosition({-1.5f + 0.6f * i, -2.0f + 0.8f * i, -0.1f * i});
+        o->transform().SetLocalScale({4, 4, 1});  // each some 500 px wide on the screen, 1 MB a copy
+        o->AddComponent<SpriteRenderer>()->sprite = Sprite(picture);
+    }
+    rt.Step(0.016);
+    const std::string dir = ::testing::TempDir();
+    const std::string whole = dir + "/shot-whole-budget.png", offscreen = dir + "/shot-offscreen.png";
+    ASSERT_TRUE(display.SaveScreenshot(whole));  // drawn as every frame is: all copies kept
+    EXPECT_GT(Texture::ResampledBytes(), size_t{720 * 1280 * 4}) << "the copies are more than a screen";
+    display.SetDrawEveryFrame(false);
+    std::remove(offscreen.c_str());
+    ASSERT_TRUE(display.SaveScreenshotInBackground(offscreen));
+    EXPECT_EQ(Texture::ResampledBytes(), 0u) << "no copy waits for the next capture";
+    EXPECT_EQ(Texture::ResampledBudget(), Texture::kResampledBudgetBytes);
+    Display::WaitForScreenshots();
+    auto a = Texture::Load(whole);
+    auto b = Texture::Load(offscreen);
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->width(), b->width());
+    ASSERT_EQ(a->height(), b->height());
+    int differing = 0;
+    for (int y = 0; y < a->height(); ++y)
+        for (int x = 0; x < a->width(); ++x) differing += a->GetPixel8(x, y) == b->GetPixel8(x, y) ? 0 : 1;
+    EXPECT_EQ(differing, 0);
+    std::remove(whole.c_str());
+    std::remove(offscreen.c_str());
+}
+
 }  // namespace

@@ -253,4 +253,28 @@ TEST(SlicedOutside, BordersPastTheSpriteStayInsideIt) {
     }
 }
 
+// A budget set lower (a frame drawn only to be read back) lets older copies go as new ones come;
+// the newest always stays, and the budget before is given back to be restored.
+TEST_F(TextureResampleCache, ALowerBudgetKeepsTheNewestCopies) {
+    const size_t held = Texture::ResampledBytes();
+    const size_t lower = held + size_t{2} * 100 * 100 * 4;
+    const size_t before = Texture::SetResampledBudget(lower);
+    EXPECT_EQ(before, Texture::kResampledBudgetBytes);
+    std::vector<std::shared_ptr<Texture>> pictures;
+    std::vector<SDL_Texture*> copies;
+    for (int i = 0; i < 4; ++i) {
+        pictures.push_back(Texture::Create(30, 30));
+        copies.push_back(pictures.back()->ResampledGpuTexture(display.Renderer(), {}, 100, 100));
+        ASSERT_NE(copies.back(), nullptr);
+        EXPECT_LE(Texture::ResampledBytes(), Texture::ResampledBudget());
+    }
+    EXPECT_FALSE(pictures[0]->HasResampledGpuTexture(display.Renderer(), {}, 100, 100));
+    EXPECT_FALSE(pictures[1]->HasResampledGpuTexture(display.Renderer(), {}, 100, 100));
+    EXPECT_TRUE(pictures[2]->HasResampledGpuTexture(display.Renderer(), {}, 100, 100));
+    EXPECT_EQ(pictures[3]->ResampledGpuTexture(display.Renderer(), {}, 100, 100), copies[3]);
+    EXPECT_EQ(Texture::SetResampledBudget(before), lower);
+    pictures.clear();
+    EXPECT_EQ(Texture::ResampledBytes(), held);
+}
+
 }  // namespace

@@ -32,6 +32,11 @@ Runtime::Runtime(std::unique_ptr<ClockSource> clock) : clock_(std::move(clock)),
     // thread's heap: an arena of their own each would keep what they freed, tens of MB in all.
     static const bool oneArena = mallopt(M_ARENA_MAX, 1) == 1;
     (void)oneArena;
+    // Pictures (hundreds of kB to a screen's 3.7 MB each) stay in blocks of their own, given back
+    // when they go: once the C library raised the bar after the first freed one, later pictures
+    // came from the heap and left holes in it (a peak some 4 MB higher in every other run).
+    static const bool ownBlocks = mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1;
+    (void)ownBlocks;
 #endif
     if (!clock_) clock_ = std::make_unique<ManualClock>();
     lastClock_sec_ = clock_->NowSeconds();

@@ -24,14 +24,12 @@ namespace engine {
 namespace {
 
 // Screenshots taken while playing are encoded as PNG on a thread of their own, so the frame that
-// takes one is not held up by the encoder. The frame is copied on the main thread.
+// takes one is not held up by the encoder. The frame read back is handed over whole, not copied.
 class PngWriter {
   public:
     struct Job {
         std::string path;
-        int w = 0;
-        int h = 0;
-        std::vector<uint8_t> rgba;
+        std::shared_ptr<Texture> frame;
     };
 
     static PngWriter& Instance() {
@@ -88,12 +86,7 @@ class PngWriter {
     }
 
     static void Write(Job& job) {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(job.rgba.data(), job.w, job.h, 32,
-                                                                  job.w * 4, SDL_PIXELFORMAT_RGBA32);
-        if (!surface) {
-            Log::Error("Cannot write the picture " + job.path + ": " + SDL_GetError());
-            return;
-        }
+        SDL_Surface* surface = job.frame->Surface();
         // Written aside and renamed: whoever watches for the file never sees half a picture.
         const std::string partial = job.path + ".part";
         if (IMG_SavePNG(surface, partial.c_str()) != 0) {
@@ -103,7 +96,8 @@ class PngWriter {
             Log::Error("Cannot write the picture " + job.path + ": " + std::strerror(errno));
             std::remove(partial.c_str());
         }
-        SDL_FreeSurface(surface);
+        // The picture goes here, on the encoder's thread (it never had copies on the card).
+        job.frame.reset();
     }
 
     std::mutex mutex_;
@@ -140,8 +134,18 @@ std::shared_ptr<Texture> Display::CaptureFrame() const {
     // renderer keeps after a present.
     std::vector<Pass>& passes = passes_;
     PlanFrame(passes, w_, h_, ResamplingPictures());
+    // Offscreen, a frame is drawn only to be read back, and every resampled copy goes after it
+    // (SaveScreenshotInBackground): about a screen's worth of them at a time is enough.
+    const bool onlyForCapture = options_.headless && !options_.drawEveryFrame;
+    const size_t budget = Texture::ResampledBudget();
+    if (onlyForCapture)
+        Texture::SetResampledBudget(std::min(budget, static_cast<size_t>(w_) * static_cast<size_t>(h_) * 4));
     DrawPasses(renderer_, passes);
+    Texture::SetResampledBudget(budget);
     ReleasePasses(passes);
+    // Their pixels are in the frame now (letting go of one draws what still waits for it), so they
+    // are gone before the frame is read back rather than after.
+    if (onlyForCapture) Texture::DropResampledUnusedSince(Texture::ResampledUseMark());
     redrawNeeded_ = true;
     auto out = ReadShownFrame();
     if (out) out->SetName("screenshot");
@@ -154,18 +158,16 @@ bool Display::SaveScreenshot(const std::string& path) const {
 }
 
 bool Display::SaveScreenshotInBackground(const std::string& path) {
+    // One picture at most is in memory for the encoder: a run faster than it (a fixed step,
+    // offscreen) waits for the last one to be on disk before reading back the next frame. Playing
+    // in real time, screenshots come seconds apart and this never waits.
+    PngWriter::Instance().Wait();
     auto frame = CaptureFrame();
     if (!frame) return false;
     // Offscreen frames are drawn only for captures: the renderer's copies of the pictures (and
     // their resampled sizes) would only wait for the next one. They go, and come back when needed.
     if (options_.headless && !options_.drawEveryFrame) RenewSoftwareRenderer();
-    PngWriter::Job job{path, frame->width(), frame->height(), {}};
-    job.rgba.resize(static_cast<size_t>(job.w) * static_cast<size_t>(job.h) * 4);
-    const uint8_t* px = frame->Pixels();
-    for (int y = 0; y < job.h; ++y)
-        std::copy_n(px + static_cast<ptrdiff_t>(y) * frame->pitch(), static_cast<size_t>(job.w) * 4,
-                    job.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(job.w) * 4);
-    PngWriter::Instance().Queue(std::move(job));
+    PngWriter::Instance().Queue({path, std::move(frame)});
     return true;
 }
 

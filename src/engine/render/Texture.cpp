@@ -23,6 +23,7 @@ std::unordered_set<Texture*>& WithCopies() {
     return set;
 }
 size_t g_resampledBytes = 0;
+size_t g_resampledBudget = Texture::kResampledBudgetBytes;
 uint64_t g_resampleUse = 0;
 uint32_t g_gpuFormat = SDL_PIXELFORMAT_RGBA32;
 
@@ -53,8 +54,12 @@ Texture::Texture(SDL_Surface* surface, std::string name) : surface_(surface), na
 }
 
 Texture::~Texture() {
-    for (auto& r : resampled_) DropResampled(r);
-    WithCopies().erase(this);
+    // Only a picture with copies is listed: one that never had any (a screenshot let go on the
+    // encoder's thread) touches nothing shared.
+    if (!resampled_.empty()) {
+        for (auto& r : resampled_) DropResampled(r);
+        WithCopies().erase(this);
+    }
     if (gpu_ && gpuEpoch_ == g_gpuEpoch.load()) SDL_DestroyTexture(gpu_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -247,6 +252,16 @@ size_t Texture::ResampledBytes() {
     return g_resampledBytes;
 }
 
+size_t Texture::SetResampledBudget(size_t bytes) {
+    const size_t before = g_resampledBudget;
+    g_resampledBudget = bytes;
+    return before;
+}
+
+size_t Texture::ResampledBudget() {
+    return g_resampledBudget;
+}
+
 void Texture::DropResampled(ResampledCopy& copy) {
     if (copy.gpu && copy.epoch == g_gpuEpoch.load()) SDL_DestroyTexture(copy.gpu);
     copy.gpu = nullptr;
@@ -266,7 +281,7 @@ void Texture::MakeRoomForResampled(size_t incoming) {
         });
         it = t->resampled_.empty() ? WithCopies().erase(it) : std::next(it);
     }
-    while (g_resampledBytes + incoming > kResampledBudgetBytes) {
+    while (g_resampledBytes + incoming > g_resampledBudget) {
         Texture* owner = nullptr;
         size_t index = 0;
         uint64_t oldest = UINT64_MAX;
@@ -323,6 +338,7 @@ SDL_Texture* Texture::ResampledGpuTexture(SDL_Renderer* renderer, RectInt src, i
             }
             DropResampled(*it);
             resampled_.erase(it);
+            if (resampled_.empty()) WithCopies().erase(this);
             break;
         }
     }

@@ -105,6 +105,11 @@ class Texture {
     // recently go first. The bytes they hold now.
     static size_t ResampledBytes();
     static constexpr size_t kResampledBudgetBytes = size_t{14} << 20;
+    // Sets the budget (kResampledBudgetBytes unless set) and returns the one before. A frame drawn
+    // only to be read back once can keep to about one screen's worth: the copies it drew first are
+    // let go as later ones come, and the picture is the same.
+    static size_t SetResampledBudget(size_t bytes);
+    static size_t ResampledBudget();
     // A mark of the card copies' use: copies drawn after it are newer than it.
     static uint64_t ResampledUseMark();
     // Lets go of every card copy of a resampled picture not drawn since `mark` (the pictures of a
