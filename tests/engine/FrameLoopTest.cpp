@@ -289,6 +289,94 @@ TEST_F(FrameLoop, WorldPositionComposesThroughParents) {
     EXPECT_NEAR(child->transform().LocalPosition().x, 5.0f, 1e-5f);
 }
 
+// A world pose is kept between asks; any move of the object or of an ancestor, and any change of
+// parents, must show in the next ask.
+TEST_F(FrameLoop, WorldPoseFollowsEveryMoveOfAnAncestor) {
+    struct Case {
+        const char* what;
+        void (*move)(GameObject& grand, GameObject& other);
+        Vector3 position;  // of the grandchild afterwards
+        float rotationZ;
+        Vector3 scale;
+    };
+    // Before each move: grand at (1, 1) scaled 2, parent at (1, 0) below it, the grandchild at (0, 1)
+    // below that; other at (10, 0) rotated 90 degrees.
+    const Case cases[] = {
+        {"grand's local position",
+         [](GameObject& g, GameObject&) {
+             g.transform().SetLocalPosition({3, 1, 0});
+         },
+         {5, 3, 0},
+         0,
+         {2, 2, 1}},
+        {"grand's scale",
+         [](GameObject& g, GameObject&) {
+             g.transform().SetLocalScale({3, 3, 1});
+         },
+         {4, 4, 0},
+         0,
+         {3, 3, 1}},
+        {"grand's rotation",
+         [](GameObject& g, GameObject&) { g.transform().SetLocalRotationZ(90); },
+         {-1, 3, 0},
+         90,
+         {2, 2, 1}},
+        {"grand's euler angles",
+         [](GameObject& g, GameObject&) {
+             g.transform().SetLocalEulerAngles({0, 0, 90});
+         },
+         {-1, 3, 0},
+         90,
+         {2, 2, 1}},
+        {"grand's world position",
+         [](GameObject& g, GameObject&) {
+             g.transform().SetPosition({0, 0, 0});
+         },
+         {2, 2, 0},
+         0,
+         {2, 2, 1}},
+        {"grand under other",
+         [](GameObject& g, GameObject& o) { g.SetParent(&o, false); },
+         {7, 3, 0},
+         90,
+         {2, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        GameObject* other = GameObject::Create("other");
+        other->transform().SetLocalPosition({10, 0, 0});
+        other->transform().SetLocalRotationZ(90);
+        GameObject* grand = GameObject::Create("grand");
+        grand->transform().SetLocalPosition({1, 1, 0});
+        grand->transform().SetLocalScale({2, 2, 1});
+        GameObject* parent = GameObject::Create("parent", grand);
+        parent->transform().SetLocalPosition({1, 0, 0});
+        GameObject* child = GameObject::Create("child", parent);
+        child->transform().SetLocalPosition({0, 1, 0});
+        // Asked for (and kept) before the move.
+        const Transform::World before = child->transform().WorldPose();
+        EXPECT_NEAR(before.position.x, 3.0f, 1e-5f) << c.what;
+        EXPECT_NEAR(before.position.y, 3.0f, 1e-5f) << c.what;
+        c.move(*grand, *other);
+        const Transform::World w = child->transform().WorldPose();
+        EXPECT_NEAR(w.position.x, c.position.x, 1e-4f) << c.what;
+        EXPECT_NEAR(w.position.y, c.position.y, 1e-4f) << c.what;
+        EXPECT_NEAR(w.rotationZ, c.rotationZ, 1e-4f) << c.what;
+        EXPECT_NEAR(w.scale.x, c.scale.x, 1e-5f) << c.what;
+        const Vector3 p = child->transform().TransformPoint({0, 0, 0});
+        EXPECT_NEAR(p.x, c.position.x, 1e-4f) << c.what;
+        EXPECT_NEAR(p.y, c.position.y, 1e-4f) << c.what;
+        EXPECT_NEAR(child->transform().Position().x, c.position.x, 1e-4f) << c.what;
+        // The move back out of the other parent shows too.
+        grand->SetParent(nullptr, false);
+        if (std::string(c.what) == "grand under other") {
+            EXPECT_NEAR(child->transform().Position().x, 3.0f, 1e-4f);
+            EXPECT_NEAR(child->transform().Position().y, 3.0f, 1e-4f);
+        }
+        GameObject::Destroy(other);
+        GameObject::Destroy(grand);
+    }
+}
+
 TEST_F(FrameLoop, ComponentsFoundByTypeOnObjectChildrenAndScenes) {
     GameObject* root = GameObject::Create("root");
     GameObject* child = GameObject::Create("child", root);

@@ -3,6 +3,7 @@
 // texts, clipped lists, things appearing and going), the window must show exactly what a full
 // redraw shows, frame after frame.
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
+#include "engine/render/FramePlan.h"
+#include "engine/render/PassDrawer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -195,6 +199,114 @@ TEST(PartialRedraw, EveryFrameMatchesAFullRedraw) {
     // And it did save work: most frames were partial and far fewer pixels were drawn.
     EXPECT_GT(part.partialFrames, static_cast<uint64_t>(kFrames / 2));
     EXPECT_LT(part.redrawnPixels * 2, full.redrawnPixels);
+}
+
+// A 200 by 200 screen drawn by the software renderer into memory, 100 pixels a world unit.
+struct SoftwareScreen {
+    Runtime rt;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    int screenW = Screen::width(), screenH = Screen::height();
+    SoftwareScreen() {
+        rt.Scenes().Register(0, "Test", nullptr);
+        rt.Scenes().LoadScene(0);
+        rt.Step(0.016);
+        Screen::SetSize(200, 200);
+        auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
+        cam->orthographicSize = 1.0f;
+        cam->backgroundColor = {0.1f, 0.1f, 0.3f, 1};
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    }
+    ~SoftwareScreen() {
+        Texture::ForgetGpuCopies();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+        Screen::SetSize(screenW, screenH);
+    }
+    uint32_t Pixel(int x, int y) const {
+        return static_cast<const uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x] & 0xffffffu;
+    }
+};
+
+SpriteRenderer* SpriteAt(std::shared_ptr<Texture> t, Vector3 at, GameObject* parent = nullptr) {
+    GameObject* o = GameObject::Create("Sprite", parent);
+    o->transform().SetLocalPosition(at);
+    auto* sr = o->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprite(std::move(t));
+    return sr;
+}
+
+// Over an area an opaque picture covers whole, drawing starts at that picture (the screen's clear
+// and the pictures behind it are skipped); an area it only partly covers, or a faded picture, draws
+// everything. Either way the area shows what a full redraw shows.
+TEST(PartialRedraw, AnAreaUnderAnOpaquePictureStartsAtThePicture) {
+    struct Case {
+        float coverAlpha;
+        RectInt area;
+        uint64_t quads;  // drawn into the area: behind, cover, front
+    };
+    const Case cases[] = {
+        {1.0f, {10, 10, 60, 60}, 2},  // inside the cover: the cover and the picture in front
+        {1.0f, {80, 10, 60, 60}, 3},  // reaching past the cover's right edge
+        {0.5f, {10, 10, 60, 60}, 3},  // a faded cover
+    };
+    for (const Case& c : cases) {
+        SoftwareScreen screen;
+        SpriteAt(Pattern(0), {-0.5f, 0, 5});  // behind the cover
+        auto cover = Texture::Create(100, 200, "cover");
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 100; ++x)
+                cover->SetPixel8(x, y, {static_cast<uint8_t>(x * 2), static_cast<uint8_t>(y), 90, 255});
+        cover->SetOpaque(true);
+        SpriteAt(cover, {-0.5f, 0, 2})->color = {1, 1, 1, c.coverAlpha};  // the screen's left half
+        SpriteAt(Pattern(1), {0, 0, 0});                                  // in front, in the middle
+        screen.rt.Step(0.016);
+        std::vector<Pass> passes = PlanFrame(200, 200, true);
+        DrawPasses(screen.renderer, passes);
+        std::vector<uint32_t> full;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x) full.push_back(screen.Pixel(x, y));
+        SDL_FillRect(screen.surface, nullptr, SDL_MapRGB(screen.surface->format, 255, 0, 255));
+        uint64_t quads = 0;
+        RedrawAreas(screen.renderer, passes, {c.area}, nullptr, &quads);
+        EXPECT_EQ(quads, c.quads) << c.area.x << " alpha " << c.coverAlpha;
+        for (int y = c.area.y; y < c.area.y + c.area.h; ++y)
+            for (int x = c.area.x; x < c.area.x + c.area.w; ++x)
+                ASSERT_EQ(screen.Pixel(x, y), full[static_cast<size_t>(y * 200 + x)])
+                    << "pixel " << x << "," << y << " of area at " << c.area.x << " alpha " << c.coverAlpha;
+        ReleasePasses(passes);
+    }
+}
+
+// World poses are kept between asks: moving, scaling or turning a parent must still move the quads
+// its children draw.
+TEST(PartialRedraw, AMovedParentMovesItsChildrensQuads) {
+    SoftwareScreen screen;
+    GameObject* parent = GameObject::Create("Parent");
+    SpriteAt(Pattern(2), {0.5f, 0, 0}, parent);  // 100 by 100 pixels, 50 right of the middle
+    auto quadOf = [&] {
+        screen.rt.Step(0.016);
+        const std::vector<Pass> passes = PlanFrame(200, 200, true);
+        EXPECT_EQ(passes.front().list.quads.size(), 1u);
+        return passes.front().list.quads.front();
+    };
+    const ScreenQuad before = quadOf();
+    EXPECT_NEAR(before.cx, 150.0f, 0.01f);
+    EXPECT_NEAR(before.cy, 100.0f, 0.01f);
+    parent->transform().SetLocalPosition({-0.2f, 0.3f, 0});
+    ScreenQuad q = quadOf();
+    EXPECT_NEAR(q.cx, 130.0f, 0.01f);
+    EXPECT_NEAR(q.cy, 70.0f, 0.01f);  // screen rows grow downwards
+    parent->transform().SetLocalScale({0.5f, 0.5f, 1});
+    q = quadOf();
+    EXPECT_NEAR(q.cx, 105.0f, 0.01f);
+    EXPECT_NEAR(q.w, 50.0f, 0.01f);
+    parent->transform().SetLocalRotationZ(90);
+    q = quadOf();
+    EXPECT_NEAR(q.cx, 80.0f, 0.01f);
+    EXPECT_NEAR(q.cy, 45.0f, 0.01f);
 }
 
 }  // namespace

@@ -163,6 +163,32 @@ TEST_F(WidgetsTest, GridPlacesCellsRowByRowAndGrowsItsContent) {
     EXPECT_FLOAT_EQ(cells[6]->transform().LocalPosition().y, r.y + r.height - 270);
 }
 
+// The canvas lays its widgets out on its way down the tree, each told its parent's size: a widget
+// anchored to a corner two levels down follows its grandparent's resize in the next layout.
+TEST_F(WidgetsTest, AWidgetAnchoredTwoLevelsDownFollowsItsGrandparentsResize) {
+    GameObject* panel = Widget("Panel", canvas, {400, 200}, {30, -20});
+    GameObject* band = GameObject::Create("Band", panel);
+    band->AddComponent<RectTransform>()->Stretch();
+    GameObject* badge = GameObject::Create("Badge", band);
+    auto* b = badge->AddComponent<RectTransform>();
+    b->SetAnchors({1, 1}, {1, 1});
+    b->pivot = {1, 1};
+    b->SetSize({50, 50});
+    b->SetAnchoredPosition({-10, -5});
+    auto* p = panel->GetComponent<RectTransform>();
+    for (const Vector2 size : {Vector2{400, 200}, Vector2{600, 300}, Vector2{250, 120}}) {
+        p->sizeDelta = size;
+        canvas->GetComponent<Canvas>()->Layout();  // as every drawn frame does
+        const auto pc = p->GetWorldCorners();
+        const auto bc = b->GetWorldCorners();
+        // Top-right corners, in world units (the canvas scales canvas units to pixels).
+        const float s = canvas->GetComponent<Canvas>()->scaleFactor();
+        EXPECT_NEAR(bc[2].x, pc[2].x - 10 * s, 1e-3f) << size.x;
+        EXPECT_NEAR(bc[2].y, pc[2].y - 5 * s, 1e-3f) << size.x;
+        EXPECT_NEAR(bc[2].x - bc[0].x, 50 * s, 1e-3f) << size.x;
+    }
+}
+
 TEST_F(WidgetsTest, ScrollAreaScrollsByDragWithoutClickingAndATapStillClicks) {
     GameObject* view = Widget("Scroll", canvas, {400, 400}, {0, 0});
     auto* area = view->AddComponent<ScrollArea>();

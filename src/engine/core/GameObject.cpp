@@ -32,6 +32,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
 
 void GameObject::AttachTo(GameObject* newParent, Scene* scene, std::unique_ptr<GameObject> self) {
     parent_ = newParent;
+    Transform::Moved();
     if (newParent) {
         newParent->children_.push_back(std::move(self));
     } else {
@@ -47,6 +48,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
     std::unique_ptr<GameObject> self = std::move(*it);
     list.erase(it);
     parent_ = nullptr;
+    Transform::Moved();
     return self;
 }
 

@@ -27,11 +27,17 @@ Transform* Transform::Parent() const {
 }
 
 Transform::World Transform::WorldPose() const {
+    if (poseAt_ == moves_) return pose_;
     const Transform* parent = Parent();
-    if (!parent) return {localPosition_, localScale_, localEuler_.z};
-    const World p = parent->WorldPose();
-    return {p.position + RotateZ(localPosition_.Scaled(p.scale), p.rotationZ), p.scale.Scaled(localScale_),
-            p.rotationZ + localEuler_.z};
+    if (!parent) {
+        pose_ = {localPosition_, localScale_, localEuler_.z};
+    } else {
+        const World p = parent->WorldPose();
+        pose_ = {p.position + RotateZ(localPosition_.Scaled(p.scale), p.rotationZ),
+                 p.scale.Scaled(localScale_), p.rotationZ + localEuler_.z};
+    }
+    poseAt_ = moves_;
+    return pose_;
 }
 
 Vector3 Transform::Position() const {
@@ -42,6 +48,7 @@ Vector3 Transform::Position() const {
 void Transform::SetPosition(Vector3 world) {
     const Transform* parent = Parent();
     localPosition_ = parent ? parent->InverseTransformPoint(world) : world;
+    Moved();
 }
 
 Vector3 Transform::LossyScale() const {

@@ -23,7 +23,8 @@ std::shared_ptr<Texture> WhiteTexture() {
 // Draws quads [first, first + count) of the list, placed as `placed` says (one entry a quad); with
 // a region, only what falls inside it.
 void DrawQuads(SDL_Renderer* r, const UiDrawList& list, const std::vector<Placement>& placed, size_t first,
-               size_t count, int screenW, int screenH, const RectInt* region, ResampleBudget* budget) {
+               size_t count, int screenW, int screenH, const RectInt* region, ResampleBudget* budget,
+               uint64_t* drawn = nullptr) {
     using areas::Intersect;
     bool clipSet = false;
     RectInt currentClip;
@@ -45,6 +46,7 @@ void DrawQuads(SDL_Renderer* r, const UiDrawList& list, const std::vector<Placem
         if (!p.visible) continue;
         if (region) {
             if (Intersect(p.box, *region).Empty()) continue;
+            if (drawn) ++*drawn;
             setClip(true,
                     q.clip >= 0 ? Intersect(list.clips[static_cast<size_t>(q.clip)], *region) : *region);
         } else if (q.clip >= 0) {
@@ -100,6 +102,35 @@ void DrawQuads(SDL_Renderer* r, const UiDrawList& list, const std::vector<Placem
     SDL_RenderSetClipRect(r, nullptr);
 }
 
+// Whether the quad paints every pixel of the area with its own picture, whatever was there: an
+// opaque picture (copied without blending), upright, copied 1:1 or from its resampled copy, over the
+// whole area, not clipped inside it and not faded.
+bool Covers(const ScreenQuad& q, const Placement& p, const RectInt& area) {
+    if (!p.visible || p.rotated || !p.exact || p.plainRect || !q.texture || !q.texture->Opaque())
+        return false;
+    if (q.color.a < 1.0f) return false;
+    return areas::Intersect(p.box, area) == area;
+}
+
+// Where drawing an area starts: at the last quad (of all the passes, in drawing order) that covers
+// it, since whatever is drawn before that quad is painted over; without one, at the first pass.
+struct Start {
+    size_t pass = 0, span = 0, quad = 0;
+    bool covered = false;
+};
+
+Start FindStart(const std::vector<Pass>& passes, const RectInt& area) {
+    for (size_t pi = passes.size(); pi-- > 0;) {
+        const Pass& p = passes[pi];
+        for (size_t si = p.spans.size(); si-- > 0;) {
+            const auto& [first, count] = p.spans[si];
+            for (size_t i = first + count; i-- > first;)
+                if (Covers(p.list.quads[i], p.placed[i], area)) return {pi, si, i, true};
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 void DrawPasses(SDL_Renderer* r, std::vector<Pass>& passes, ResampleBudget* budget) {
@@ -126,13 +157,16 @@ void DrawPasses(SDL_Renderer* r, std::vector<Pass>& passes, ResampleBudget* budg
 }
 
 uint64_t RedrawAreas(SDL_Renderer* r, const std::vector<Pass>& passes, const std::vector<RectInt>& regions,
-                     ResampleBudget* budget) {
+                     ResampleBudget* budget, uint64_t* quadsDrawn) {
     uint64_t pixels = 0;
     for (const RectInt& a : regions) {
         if (a.Empty()) continue;
         pixels += static_cast<uint64_t>(areas::Area(a));
-        for (const Pass& p : passes) {
-            if (p.clear) {
+        const Start start = FindStart(passes, a);
+        for (size_t pi = start.pass; pi < passes.size(); ++pi) {
+            const Pass& p = passes[pi];
+            const bool startsHere = start.covered && pi == start.pass;
+            if (p.clear && !startsHere) {
                 const Color bg = p.clearColor;
                 SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
                 SDL_SetRenderDrawColor(r, static_cast<Uint8>(bg.r * 255), static_cast<Uint8>(bg.g * 255),
@@ -141,8 +175,14 @@ uint64_t RedrawAreas(SDL_Renderer* r, const std::vector<Pass>& passes, const std
                 SDL_RenderFillRect(r, &rc);
                 SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
             }
-            for (const auto& [first, count] : p.spans)
-                DrawQuads(r, p.list, p.placed, first, count, p.w, p.h, &a, budget);
+            for (size_t si = startsHere ? start.span : 0; si < p.spans.size(); ++si) {
+                auto [first, count] = p.spans[si];
+                if (startsHere && si == start.span) {
+                    count -= start.quad - first;
+                    first = start.quad;
+                }
+                DrawQuads(r, p.list, p.placed, first, count, p.w, p.h, &a, budget, quadsDrawn);
+            }
         }
     }
     return pixels;

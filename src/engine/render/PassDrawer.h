@@ -22,8 +22,10 @@ struct ResampleBudget {
 void DrawPasses(SDL_Renderer* r, std::vector<Pass>& passes, ResampleBudget* budget = nullptr);
 
 // Clears each area and draws again, in order, every quad that reaches into it; the rest of the
-// screen keeps what it shows. The passes all draw to the screen. Gives the pixels redrawn.
+// screen keeps what it shows. An area that an opaque picture covers whole starts at the last such
+// picture: nothing drawn before it would show. The passes all draw to the screen. Gives the pixels
+// redrawn; with `quadsDrawn`, adds to it the quads drawn into the areas (each once an area).
 uint64_t RedrawAreas(SDL_Renderer* r, const std::vector<Pass>& passes, const std::vector<RectInt>& regions,
-                     ResampleBudget* budget = nullptr);
+                     ResampleBudget* budget = nullptr, uint64_t* quadsDrawn = nullptr);
 
 }  // namespace engine

@@ -36,12 +36,14 @@ uint8_t KindOf(const Component& c) {
     return kind;
 }
 
-void LayoutTree(GameObject& o) {
+// `parent`: the rectangle of o's parent (what o's rectangles take as ParentRect()) and its size,
+// told on the way down.
+void LayoutTree(GameObject& o, const RectTransform* parent, Vector2 parentSize) {
     if (!o.activeInHierarchy()) return;
     // The rectangle first (the object's first one), then its layout controllers in order.
     for (auto& c : o.Components()) {
         if (c->IsTornDown() || !(KindOf(*c) & kRect)) continue;
-        static_cast<RectTransform*>(c.get())->Relayout();
+        static_cast<RectTransform*>(c.get())->Relayout(parent, parentSize);
         break;
     }
     for (auto& c : o.Components()) {
@@ -49,7 +51,11 @@ void LayoutTree(GameObject& o) {
         if (auto* lc = dynamic_cast<ILayoutController*>(c.get()); lc && c->IsActiveAndEnabled())
             lc->ApplyLayout();
     }
-    for (size_t i = 0; i < o.ChildCount(); ++i) LayoutTree(*o.GetChild(i));
+    if (o.ChildCount() == 0) return;
+    // The children's parent rectangle, sized after the controllers (a grid may fit its height).
+    const RectTransform* self = o.GetComponent<RectTransform>();
+    const Vector2 size = self ? self->SizeWithin(parent, parentSize) : Vector2{};
+    for (size_t i = 0; i < o.ChildCount(); ++i) LayoutTree(*o.GetChild(i), self, size);
 }
 
 // The object's enabled widgets draw, in the order they were added.
@@ -157,7 +163,9 @@ void Canvas::Layout() {
         transform().SetLocalScale({s, s, 1.0f});
     }
     transform().SetLocalRotationZ(0.0f);
-    for (size_t i = 0; i < gameObject().ChildCount(); ++i) LayoutTree(*gameObject().GetChild(i));
+    const RectTransform* self = gameObject().GetComponent<RectTransform>();
+    const Vector2 size = self ? self->Size() : Vector2{};
+    for (size_t i = 0; i < gameObject().ChildCount(); ++i) LayoutTree(*gameObject().GetChild(i), self, size);
 }
 
 Vector2 Canvas::CanvasWorldToScreen(Vector3 p) const {

@@ -18,8 +18,11 @@ RectTransform* RectTransform::ParentRect() const {
 
 Vector2 RectTransform::Size() const {
     const RectTransform* parent = ParentRect();
+    return SizeWithin(parent, parent ? parent->Size() : Vector2{});
+}
+
+Vector2 RectTransform::SizeWithin(const RectTransform* parent, Vector2 ps) const {
     if (!parent) return sizeDelta;
-    const Vector2 ps = parent->Size();
     return {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
             ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
 }
@@ -41,8 +44,14 @@ Rect RectTransform::rect() const {
 
 Vector2 RectTransform::AnchorReference() const {
     const RectTransform* parent = ParentRect();
+    return AnchorReferenceWithin(parent, parent ? parent->Size() : Vector2{});
+}
+
+Vector2 RectTransform::AnchorReferenceWithin(const RectTransform* parent, Vector2 parentSize) const {
     if (!parent) return {0, 0};
-    const Rect pr = parent->rect();
+    // The parent's rect(), from its size.
+    const Rect pr{-parent->pivot.x * parentSize.x, -parent->pivot.y * parentSize.y, parentSize.x,
+                  parentSize.y};
     const Vector2 ps{pr.width, pr.height};
     const Vector2 t = Lerp(anchorMin, anchorMax, pivot);
     return {pr.x + ps.x * t.x, pr.y + ps.y * t.y};
@@ -79,9 +88,16 @@ void RectTransform::Stretch() {
 }
 
 void RectTransform::Relayout() {
-    // Where the anchors put the pivot now; when the parent's rectangle moved or grew since the
-    // widget was placed, the widget follows its anchors.
-    const Vector2 ref = AnchorReference();
+    FollowAnchors(AnchorReference());
+}
+
+void RectTransform::Relayout(const RectTransform* parent, Vector2 parentSize) {
+    FollowAnchors(AnchorReferenceWithin(parent, parentSize));
+}
+
+void RectTransform::FollowAnchors(Vector2 ref) {
+    // Where the anchors put the pivot now (`ref`); when the parent's rectangle moved or grew since
+    // the widget was placed, the widget follows its anchors.
     if (anchorRefKnown_ && !(ref == lastAnchorRef_)) {
         const Vector3 lp = transform().LocalPosition();
         transform().SetLocalPosition(

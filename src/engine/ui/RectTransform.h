@@ -51,11 +51,18 @@ class RectTransform : public Component {
 
     // Keeps anchoredPosition steady when the parent's rectangle changed; called by the canvas.
     void Relayout();
+    // The same, and the size, told the parent's rectangle (ParentRect(), may be null) and its
+    // Size(): the canvas's layout walk knows them on its way down, and asking up through every
+    // parent again for every widget was most of that walk.
+    void Relayout(const RectTransform* parent, Vector2 parentSize);
+    Vector2 SizeWithin(const RectTransform* parent, Vector2 parentSize) const;
 
     RectTransform* ParentRect() const;
 
   private:
     Vector2 AnchorReference() const;
+    Vector2 AnchorReferenceWithin(const RectTransform* parent, Vector2 parentSize) const;
+    void FollowAnchors(Vector2 ref);
 
     Vector2 lastAnchorRef_{};
     bool anchorRefKnown_ = false;
