@@ -6,7 +6,7 @@
 # strong) picks the autoplayer's skill: a weaker one loses sooner, so the run changes screens more.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-exe=$(pwd)/build/release/torello
+exe=${TORELLO_EXE:-$(pwd)/build/release/torello}
 seconds=${1:-600}
 data=$(mktemp -d)
 # Xvfb picks a free display and names it (other runs may share the machine).
