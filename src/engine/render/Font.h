@@ -28,7 +28,9 @@ class FontLibrary {
   public:
     static FontLibrary& Instance();
 
-    // White text on transparent, or null when the text is empty or no font is available.
+    // White text on transparent, or null when the text is empty or no font is available. The
+    // picture may be shared with others who asked for the same text in the same style lately: it
+    // is drawn on, never changed.
     std::shared_ptr<Texture> Render(const std::string& utf8, const TextStyle& style);
     // Size in pixels the text takes (without padding).
     Vector2 Measure(const std::string& utf8, const TextStyle& style);
@@ -51,6 +53,7 @@ class FontLibrary {
 
   private:
     FontLibrary();
+    std::shared_ptr<Texture> RenderNew(const std::string& utf8, const TextStyle& style);
     ~FontLibrary();
     std::unique_ptr<Impl> impl_;
 };
