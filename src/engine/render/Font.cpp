@@ -333,6 +333,11 @@ void FontLibrary::Clear() {
     ++impl_->generation;
 }
 
+void FontLibrary::ForgetDrawnTexts() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->ForgetDrawn();
+}
+
 uint64_t FontLibrary::Generation() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->generation;

@@ -46,6 +46,8 @@ class FontLibrary {
     // Drops every open font (tests; the display closing; a font file that came later, as the web
     // build's CJK font) and searches the font files again when next asked.
     void Clear();
+    // Lets go of the texts drawn lately (the next ask draws them again with the open fonts).
+    void ForgetDrawnTexts();
     // Counts the Clear calls: a text drawn under another count is drawn again (engine/ui/Text).
     uint64_t Generation() const;
 
