@@ -4,9 +4,10 @@
 # own work a frame (logic and drawing), the frames over 20 ms with what they were doing, and the
 # peak memory of the run. bench/frame-pacing.sh [SECONDS] (default 600); AUTOPLAY=new (or casual,
 # strong) picks the autoplayer's skill: a weaker one loses sooner, so the run changes screens more.
+# TORELLO_EXE=PATH measures another build of the game (a copy kept aside, to pair two builds).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-exe=$(pwd)/build/release/torello
+exe=${TORELLO_EXE:-$(pwd)/build/release/torello}
 seconds=${1:-600}
 data=$(mktemp -d)
 # Xvfb picks a free display and names it (other runs may share the machine).

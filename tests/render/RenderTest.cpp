@@ -180,8 +180,10 @@ TEST(FontSizes, ManySizesOpenEachFileOnceAndDrawAlike) {
         EXPECT_TRUE(fonts.Render("Level 7 한국어 ไทย", other));
     }
     EXPECT_LE(fonts.OpenFonts(), 8);  // four files of the chain, regular and bold
+    fonts.ForgetDrawnTexts();         // drawn again by the font sized back, not the kept picture
     auto again = fonts.Render("Level 7 한국어 ไทย", st);
     ASSERT_TRUE(again);
+    ASSERT_NE(again.get(), first.get());
     ASSERT_EQ(again->width(), first->width());
     ASSERT_EQ(again->height(), first->height());
     int differing = 0;
@@ -191,6 +193,51 @@ TEST(FontSizes, ManySizesOpenEachFileOnceAndDrawAlike) {
     EXPECT_EQ(differing, 0);
     fonts.Clear();
     EXPECT_EQ(fonts.OpenFonts(), 0);
+}
+
+// A text asked again in the same style is the picture drawn before; any difference of style (or a
+// Clear of the fonts) draws a picture of its own.
+TEST(FontSizes, TextsDrawnLatelyAreKeptByTextAndStyle) {
+    FontLibrary& fonts = FontLibrary::Instance();
+    fonts.Clear();
+    TextStyle st;
+    st.pointSize = 30;
+    auto plain = fonts.Render("Best 1200", st);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(fonts.Render("Best 1200", st).get(), plain.get());
+    struct Case {
+        const char* name;
+        const char* text;
+        void (*change)(TextStyle&);
+    };
+    const Case cases[] = {
+        {"other text", "Best 1201", [](TextStyle&) {}},
+        {"size", "Best 1200", [](TextStyle& s) { s.pointSize = 31; }},
+        {"bold", "Best 1200", [](TextStyle& s) { s.bold = true; }},
+        {"outline", "Best 1200", [](TextStyle& s) { s.outline_px = 2; }},
+        {"padding", "Best 1200", [](TextStyle& s) { s.pad_px = 2; }},
+        {"wrap", "Best 1200", [](TextStyle& s) { s.maxWidth_px = 40; }},
+        {"alignment", "Best 1200", [](TextStyle& s) { s.hAlign = 2; }},
+        {"line spacing", "Best 1200", [](TextStyle& s) { s.lineSpacing = 1.5f; }},
+    };
+    for (const Case& c : cases) {
+        TextStyle other = st;
+        c.change(other);
+        auto drawn = fonts.Render(c.text, other);
+        ASSERT_TRUE(drawn) << c.name;
+        EXPECT_NE(drawn.get(), plain.get()) << c.name;
+    }
+    fonts.Clear();
+    auto fresh = fonts.Render("Best 1200", st);
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(fresh.get(), plain.get());
+    ASSERT_EQ(fresh->width(), plain->width());
+    ASSERT_EQ(fresh->height(), plain->height());
+    int differing = 0;
+    for (int y = 0; y < plain->height(); ++y)
+        for (int x = 0; x < plain->width(); ++x)
+            differing += plain->GetPixel8(x, y).a != fresh->GetPixel8(x, y).a ? 1 : 0;
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(FontWrap, LongTextBreaksIntoLinesWithinTheWidth) {

@@ -82,6 +82,8 @@ class Display {
     // The same picture, encoded and written on a thread of its own (while playing: the frame is not
     // held up by the encoder). False when there is no frame; a write that fails is logged.
     // Offscreen frames drawn only for captures let go of the renderer's picture copies afterwards.
+    // A window on the software renderer saves the picture it shows (the last frame drawn) without
+    // drawing it again.
     bool SaveScreenshotInBackground(const std::string& path);
     // Until every screenshot saved in the background is on disk (Close waits too).
     static void WaitForScreenshots();

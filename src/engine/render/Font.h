@@ -28,7 +28,9 @@ class FontLibrary {
   public:
     static FontLibrary& Instance();
 
-    // White text on transparent, or null when the text is empty or no font is available.
+    // White text on transparent, or null when the text is empty or no font is available. The
+    // picture may be shared with others who asked for the same text in the same style lately: it
+    // is drawn on, never changed.
     std::shared_ptr<Texture> Render(const std::string& utf8, const TextStyle& style);
     // Size in pixels the text takes (without padding).
     Vector2 Measure(const std::string& utf8, const TextStyle& style);
@@ -44,6 +46,8 @@ class FontLibrary {
     // Drops every open font (tests; the display closing; a font file that came later, as the web
     // build's CJK font) and searches the font files again when next asked.
     void Clear();
+    // Lets go of the texts drawn lately (the next ask draws them again with the open fonts).
+    void ForgetDrawnTexts();
     // Counts the Clear calls: a text drawn under another count is drawn again (engine/ui/Text).
     uint64_t Generation() const;
 
@@ -51,6 +55,7 @@ class FontLibrary {
 
   private:
     FontLibrary();
+    std::shared_ptr<Texture> RenderNew(const std::string& utf8, const TextStyle& style);
     ~FontLibrary();
     std::unique_ptr<Impl> impl_;
 };

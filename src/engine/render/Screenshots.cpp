@@ -162,7 +162,14 @@ bool Display::SaveScreenshotInBackground(const std::string& path) {
     // offscreen) waits for the last one to be on disk before reading back the next frame. Playing
     // in real time, screenshots come seconds apart and this never waits.
     PngWriter::Instance().Wait();
-    auto frame = CaptureFrame();
+    // A window drawn by the software renderer holds the whole last frame in its surface (partial
+    // frames redraw only what changed on top of it): that picture is read back as it stands, which
+    // costs a copy instead of a whole redraw in the middle of the frame's logic (and a whole redraw
+    // again in the next frame). Offscreen, and right after the picture was invalidated, the scene
+    // is drawn again.
+    const bool shownIsWhole =
+        !options_.headless && softwareRenderer_ && window_ && lastFrame_ && !redrawNeeded_;
+    auto frame = shownIsWhole ? ReadShownFrame() : CaptureFrame();
     if (!frame) return false;
     // Offscreen frames are drawn only for captures: the renderer's copies of the pictures (and
     // their resampled sizes) would only wait for the next one. They go, and come back when needed.
