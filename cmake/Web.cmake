@@ -93,7 +93,7 @@ function(torello_web_targets)
   set(link
     -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFORCE_FILESYSTEM=1
     -sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ENV','addRunDependency','removeRunDependency','ccall']
-    -sEXPORTED_FUNCTIONS=['_main','_torello_web_pause','_torello_web_fonts_arrived','_torello_web_state','_torello_web_screenshot']
+    -sEXPORTED_FUNCTIONS=['_main','_engine_web_pause','_torello_web_fonts_arrived','_torello_web_state','_torello_web_screenshot']
     # SDL's audio needs these two; from a file, as a '$' would not reach emcc through make.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json"
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2 -lidbfs.js

@@ -17,6 +17,10 @@ The layers, bottom up (each may include itself and those it lists):
 
 The build enforces the same table: each layer is a library that sees only the include folders of
 the layers below it. This check also covers headers nothing compiles yet.
+
+The engine names no game either: its name, data folder and variables come from the game's
+AppIdentity, so no engine file may spell the game's name (in code, macros, exported symbols or
+comments).
 """
 
 import pathlib
@@ -46,6 +50,7 @@ LAYERS = [
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+GAME_NAME = re.compile(r"torello", re.IGNORECASE)
 
 
 def room_of(relative: str):
@@ -67,6 +72,8 @@ def main() -> int:
             faults.append(f"src/{relative}: in no layer of scripts/check-layers.py")
             continue
         for number, line in enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
+            if room.startswith("engine/") and GAME_NAME.search(line):
+                faults.append(f"src/{relative}:{number}: the engine names the game")
             match = INCLUDE.match(line)
             if not match or "/" not in match.group(1):
                 continue
@@ -76,9 +83,9 @@ def main() -> int:
     for fault in faults:
         print(fault)
     if faults:
-        print(f"{len(faults)} include(s) climb a layer")
+        print(f"{len(faults)} fault(s): includes that climb a layer, or the engine naming the game")
         return 1
-    print("every include stays in its layer or below it")
+    print("every include stays in its layer or below it; the engine names no game")
     return 0
 
 

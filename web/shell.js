@@ -41,7 +41,7 @@ function torelloSync(done) {
   });
 }
 var torelloWriteBacks = 0;  // write-backs finished
-Module['torelloStorageWritten'] = function () { torelloSync(); };
+Module['engineStorageWritten'] = function () { torelloSync(); };
 Module['torelloSync'] = torelloSync;
 // For the smoke test: how many write-backs have finished, and whether one is under way.
 Module['torelloStorageState'] = function () {
@@ -112,14 +112,14 @@ Module['preRun'].push(function () {
 (function () {
   if (typeof document === 'undefined') return;
   function hidden() {
-    if (Module['calledRun']) Module['_torello_web_pause'](1);
+    if (Module['calledRun']) Module['_engine_web_pause'](1);
     torelloSync();
   }
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden') {
       hidden();
     } else if (Module['calledRun']) {
-      Module['_torello_web_pause'](0);
+      Module['_engine_web_pause'](0);
     }
   });
   window.addEventListener('pagehide', hidden);

@@ -170,10 +170,10 @@
     await measure(10);
     // The page is hidden: the game pauses (and saves) through the application-pause hook.
     var m = game();
-    m._torello_web_pause(1);
+    m._engine_web_pause(1);
     s = state();
     await log('hidden: ' + JSON.stringify(s.windows));
-    m._torello_web_pause(0);
+    m._engine_web_pause(0);
     await sleep(500);
     // Progress kept across a reload: the tutorial stays done and the gold stays.
     s = state();

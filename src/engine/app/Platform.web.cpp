@@ -47,7 +47,7 @@ int RunFrames(Application& app) {
 
 // The page was hidden (1) or shown again (0). A hidden page gets no animation frames, so one frame
 // runs here and then: the game hears OnApplicationPause (and saves) before the tab may be closed.
-extern "C" EMSCRIPTEN_KEEPALIVE void torello_web_pause(int paused) {
+extern "C" EMSCRIPTEN_KEEPALIVE void engine_web_pause(int paused) {
     engine::Application* app = engine::Application::Current();
     if (!app) return;
     app->GetRuntime().SetApplicationPaused(paused != 0);

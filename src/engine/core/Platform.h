@@ -8,9 +8,9 @@
 // directly instead, one level of stack for each routine nested in another: clang 14's WebAssembly
 // tail calls free the caller's frame while a callee still reads arguments passed in it.
 #if defined(__EMSCRIPTEN__)
-#define TORELLO_ROUTINE_TAIL_CALLS 0
+#define ENGINE_ROUTINE_TAIL_CALLS 0
 #else
-#define TORELLO_ROUTINE_TAIL_CALLS 1
+#define ENGINE_ROUTINE_TAIL_CALLS 1
 #endif
 
 #if !defined(__EMSCRIPTEN__)

@@ -34,7 +34,7 @@ class Routine {
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-#if TORELLO_ROUTINE_TAIL_CALLS
+#if ENGINE_ROUTINE_TAIL_CALLS
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
                 if (auto parent = h.promise().continuation) return parent;
                 return std::noop_coroutine();
@@ -89,7 +89,7 @@ class Routine {
     struct Awaiter {
         Handle child;
         bool await_ready() const noexcept { return !child || child.done(); }
-#if TORELLO_ROUTINE_TAIL_CALLS
+#if ENGINE_ROUTINE_TAIL_CALLS
         std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept {
             child.promise().continuation = parent;
             return child;

@@ -7,7 +7,7 @@ namespace engine {
 
 void StorageWritten() {
     EM_ASM({
-        if (Module["torelloStorageWritten"]) Module["torelloStorageWritten"]();
+        if (Module["engineStorageWritten"]) Module["engineStorageWritten"]();
     });
 }
 
