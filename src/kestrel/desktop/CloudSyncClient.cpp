@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/io/Log.h"
 #include "kestrel/api/CloudSync.h"
@@ -40,6 +41,10 @@ CloudSyncClient::CloudSyncClient(std::string folder) : folder_(std::move(folder)
 
 CloudSyncClient::~CloudSyncClient() {
     if (WatchedSlot() == this) WatchedSlot() = nullptr;
+    // The values of the last frame (the save of a quit among them) reach the file. Changes found
+    // in it are not announced: the application is going away.
+    Write(false);
+    self_.reset();
 }
 
 CloudSyncClient* CloudSyncClient::Watched() {
@@ -93,6 +98,8 @@ std::vector<std::string> CloudSyncClient::TakeChanges() {
     warnedDamaged_ = false;
     for (const auto& [key, value] : file.items()) {
         if (!(value.is_boolean() || value.is_number() || value.is_string())) continue;
+        // A value set here and not yet written is newer than the file's.
+        if (pending_.contains(key)) continue;
         const auto held = values_.find(key);
         if (held != values_.end() && *held == value) continue;
         values_[key] = value;
@@ -134,24 +141,74 @@ class FolderLock {
 
 }  // namespace
 
+namespace {
+
+// The same value of the same kind (a whole number and a fraction that compare equal are not).
+bool SameValue(const nlohmann::ordered_json& a, const nlohmann::ordered_json& b) {
+    return a == b && a.is_number_float() == b.is_number_float();
+}
+
+}  // namespace
+
 void CloudSyncClient::Set(const std::string& key, nlohmann::ordered_json value) {
+    {
+        std::lock_guard lock(mutex_);
+        const auto held = values_.find(key);
+        if (held != values_.end() && SameValue(*held, value)) {
+            // Waiting to be written already, or what the file held when last seen: nothing to write
+            // unless the file is gone, damaged or changed since (another value may stand there).
+            if (pending_.contains(key)) return;
+            if (!warnedDamaged_ && seen_.size >= 0 && Stat() == seen_) return;
+        }
+        values_[key] = value;
+        pending_[key] = std::move(value);
+    }
+    if (!ScheduleFlush()) Flush();
+}
+
+bool CloudSyncClient::ScheduleFlush() {
+    engine::Runtime* runtime = engine::Runtime::Current();
+    if (!runtime) return false;
+    std::lock_guard lock(mutex_);
+    // Asked once a frame; asked again of a later runtime when the one asked went away unstepped.
+    if (flushAskedOf_ == runtime->Id()) return true;
+    flushAskedOf_ = runtime->Id();
+    if (!self_) self_ = std::make_shared<CloudSyncClient*>(this);
+    runtime->Post([client = std::weak_ptr<CloudSyncClient*>(self_)] {
+        if (const std::shared_ptr<CloudSyncClient*> live = client.lock()) (*live)->Flush();
+    });
+    return true;
+}
+
+void CloudSyncClient::Flush() {
+    Write(true);
+}
+
+void CloudSyncClient::Write(bool announce) {
+    {
+        std::lock_guard lock(mutex_);
+        flushAskedOf_ = 0;
+        if (pending_.empty()) return;
+    }
     std::vector<std::string> changed;
     {
         const FolderLock folderLock(FilePath() + ".lock");
         // Changes made elsewhere are taken in first, so this rewrite keeps them.
         changed = TakeChanges();
         std::lock_guard lock(mutex_);
-        values_[key] = std::move(value);
+        if (pending_.empty()) return;
         std::string error;
         if (!WriteFileAtomically(FilePath(), values_.dump(1), error)) {
-            engine::Log::Error("CloudSync: cannot mirror " + key + ": " + error);
+            // The values stay here and go with the next write.
+            for (const auto& [key, value] : pending_.items())
+                engine::Log::Error("CloudSync: cannot mirror " + key + ": " + error);
         } else {
             seen_ = Stat();
         }
+        pending_ = nlohmann::ordered_json::object();
     }
     // Announced outside the lock: the handlers may change values themselves.
-    std::erase(changed, key);
-    if (!changed.empty()) {
+    if (announce && !changed.empty()) {
         if (Api::CloudSync* sync = Api::CloudSync::Instance())
             sync->OnValueChanged(nlohmann::ordered_json(changed).dump());
     }
