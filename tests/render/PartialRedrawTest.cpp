@@ -14,6 +14,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
+#include "engine/render/FrameDiff.h"
 #include "engine/render/FramePlan.h"
 #include "engine/render/PassDrawer.h"
 #include "engine/render/Screen.h"
@@ -307,6 +308,139 @@ TEST(PartialRedraw, AMovedParentMovesItsChildrensQuads) {
     q = quadOf();
     EXPECT_NEAR(q.cx, 80.0f, 0.01f);
     EXPECT_NEAR(q.cy, 45.0f, 0.01f);
+}
+
+// A window opening over the screen (a dim backdrop over all of it, a panel, a title) while the
+// pictures under it go on changing: its opening frame draws the window over the picture shown
+// (and the changed places under it again), never the whole screen, and every frame shows what a
+// full redraw shows; closing it again is drawn whole.
+RunResult PlayWindows(bool partial, int frames, std::vector<int>* openings) {
+    RunResult out;
+    Runtime rt;
+    rt.Scenes().Register(0, "Test", nullptr);
+    rt.Scenes().LoadScene(0);
+    rt.Step(0.016);
+    Display display;
+    DisplayOptions o;
+    o.headless = true;
+    o.width = 360;
+    o.height = 640;
+    o.partialRedraw = partial;
+    EXPECT_TRUE(display.Open(rt, o));
+    if (partial) display.SetVerifyPartialFrames(true);
+    Random::Seed(7);
+    Scene scene = Build();
+    // The window, on a canvas of its own over the other one, with a faded scaled picture on it.
+    GameObject* canvasObj = GameObject::Create("WindowCanvas");
+    canvasObj->AddComponent<Canvas>()->sortingOrder = 5;
+    GameObject* window = GameObject::Create("Window", canvasObj);
+    window->AddComponent<RectTransform>()->Stretch();
+    window->AddComponent<Image>()->color = {0.0f, 0.02f, 0.1f, 0.55f};
+    GameObject* panel = GameObject::Create("Panel", window);
+    panel->AddComponent<RectTransform>()->SetSize({300, 400});
+    panel->AddComponent<Image>()->color = {0.95f, 0.9f, 0.8f, 0.97f};
+    GameObject* title = GameObject::Create("Title", panel);
+    title->AddComponent<RectTransform>()->SetSize({280, 80});
+    auto* titleText = title->AddComponent<Text>();
+    titleText->text = "Game over";
+    titleText->fontSize = 40;
+    GameObject* badge = GameObject::Create("Badge", panel);
+    auto* badgeRect = badge->AddComponent<RectTransform>();
+    badgeRect->SetSize({37, 23});
+    badgeRect->SetAnchoredPosition({40, -100});
+    auto* badgeImage = badge->AddComponent<Image>();
+    badgeImage->sprite = Sprite(Pattern(1));
+    badgeImage->color = {1, 1, 1, 0.8f};
+    window->SetActive(false);
+    for (int i = 0; i < frames; ++i) {
+        const int changes = Random::Range(0, 3);
+        for (int c = 0; c < changes; ++c) Change(scene);
+        if (i % 12 == 3) {
+            // Something under it moves as it opens.
+            Transform& t = scene.sprites[static_cast<size_t>(i % 24)]->transform();
+            t.SetLocalPosition(t.LocalPosition() + Vector3{0.2f, -0.1f, 0});
+            window->SetActive(true);
+            if (openings) openings->push_back(i);
+        } else if (i % 12 == 9) {
+            window->SetActive(false);
+        } else if (window->activeSelf() && i % 3 == 0) {
+            titleText->text = "Score " + std::to_string(i * 37);
+        }
+        const uint64_t partialBefore = display.PartialFrames();
+        rt.Step(0.016);
+        out.frames.push_back(Hash(*display.ReadShownFrame()));
+        out.redrawnPixels += display.LastRedrawnPixels();
+        if (partial && openings && !openings->empty() && openings->back() == i) {
+            EXPECT_EQ(display.PartialFrames(), partialBefore + 1) << "the window opening at frame " << i;
+        }
+    }
+    out.partialFrames = display.PartialFrames();
+    EXPECT_EQ(display.PartialMismatches(), 0u);
+    display.Close();
+    return out;
+}
+
+TEST(PartialRedraw, AWindowOpeningOverTheScreenIsDrawnOverThePictureShown) {
+    constexpr int kFrames = 72;
+    const RunResult full = PlayWindows(false, kFrames, nullptr);
+    std::vector<int> openings;
+    const RunResult part = PlayWindows(true, kFrames, &openings);
+    EXPECT_EQ(openings.size(), 6u);
+    ASSERT_EQ(part.frames.size(), full.frames.size());
+    for (size_t i = 0; i < full.frames.size(); ++i)
+        ASSERT_EQ(part.frames[i], full.frames[i]) << "frame " << i;
+}
+
+// The plan of such a frame: the quads drawn over start at the backdrop, and only the places that
+// changed under it are drawn again; drawn over what the last frame left, it gives the full picture.
+TEST(PartialRedraw, DrawingOverStartsAtTheNewBackdropAndRedrawsOnlyWhatChangedUnderIt) {
+    SoftwareScreen screen;
+    SpriteAt(Pattern(0), {-0.4f, 0.3f, 3});
+    SpriteRenderer* moving = SpriteAt(Pattern(1), {0.3f, -0.3f, 2});
+    SpriteRenderer* backdrop = SpriteAt(Texture::Create(4, 4, "white"), {0, 0, 1});
+    backdrop->sprite.texture->Fill(Color::White());
+    backdrop->color = {0, 0, 0.1f, 0.5f};
+    backdrop->transform().SetLocalScale({60, 60, 1});  // 240 by 240 pixels: past every edge
+    SpriteRenderer* front = SpriteAt(Pattern(2), {0, 0, 0});
+    front->transform().SetLocalScale({0.5f, 0.5f, 1});
+    backdrop->gameObject().SetActive(false);
+    front->gameObject().SetActive(false);
+    screen.rt.Step(0.016);
+    std::vector<Pass> passes = PlanFrame(200, 200, true);
+    const DrawnFrame before = RecordFrame(passes, 200, 200);
+    DrawPasses(screen.renderer, passes);
+    ReleasePasses(passes);
+
+    // The window opens as the moving picture moves under it.
+    backdrop->gameObject().SetActive(true);
+    front->gameObject().SetActive(true);
+    moving->transform().SetLocalPosition({0.25f, -0.3f, 2});
+    screen.rt.Step(0.016);
+    passes = PlanFrame(200, 200, true);
+    const DrawnFrame now = RecordFrame(passes, 200, 200);
+    EXPECT_FALSE(PartialRedrawAreas(before, now));  // the backdrop changes every pixel
+    const std::optional<OverlayRedraw> over = OverlayRedrawAreas(before, now);
+    ASSERT_TRUE(over);
+    EXPECT_EQ(over->firstOver, 2u);  // behind it: the still picture and the moving one
+    ASSERT_EQ(over->areas.size(), 1u);
+    EXPECT_EQ(over->areas[0], (RectInt{75, 80, 105, 100}));  // where the moving picture was and is
+    DrawOver(screen.renderer, passes, over->areas, over->firstOver);
+    std::vector<uint32_t> drawnOver;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) drawnOver.push_back(screen.Pixel(x, y));
+    DrawPasses(screen.renderer, passes);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            ASSERT_EQ(drawnOver[static_cast<size_t>(y * 200 + x)], screen.Pixel(x, y)) << x << "," << y;
+    ReleasePasses(passes);
+
+    // Nothing new on top (the window closes): no drawing over.
+    backdrop->gameObject().SetActive(false);
+    front->gameObject().SetActive(false);
+    screen.rt.Step(0.016);
+    passes = PlanFrame(200, 200, true);
+    EXPECT_FALSE(OverlayRedrawAreas(now, RecordFrame(passes, 200, 200)));
+    ReleasePasses(passes);
 }
 
 }  // namespace

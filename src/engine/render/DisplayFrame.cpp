@@ -39,10 +39,16 @@ void Display::RenderFrame() {
     ResampleBudget budget;
     ResampleBudget* spread = options_.headless ? nullptr : &budget;
     std::optional<std::vector<RectInt>> areas;
-    if (softwareRenderer_ && options_.partialRedraw && lastFrame_ && !redrawNeeded_)
+    // A window opening over the screen: only what it draws over the picture shown (and the places
+    // that changed under it).
+    std::optional<OverlayRedraw> over;
+    if (softwareRenderer_ && options_.partialRedraw && lastFrame_ && !redrawNeeded_) {
         areas = PartialRedrawAreas(*lastFrame_, frame);
-    if (areas) {
-        lastRedrawnPixels_ = RedrawAreas(renderer_, passes, *areas, spread);
+        if (!areas) over = OverlayRedrawAreas(*lastFrame_, frame);
+    }
+    if (areas || over) {
+        lastRedrawnPixels_ = areas ? RedrawAreas(renderer_, passes, *areas, spread)
+                                   : DrawOver(renderer_, passes, over->areas, over->firstOver, spread);
         ++partialFrames_;
         if (verifyPartial_) {
             auto shown = ReadShownFrame();

@@ -75,12 +75,14 @@ void RecordFrame(const std::vector<Pass>& passes, int w, int h, DrawnFrame& f) {
     f.w = w;
     f.h = h;
     f.partialPossible = !passes.empty() && passes.front().clear;
+    f.clearsAfterFirst = false;
     f.hashes.clear();
     f.boxes.clear();
     f.exact.clear();
     uint64_t s = kFnvStart;
     for (const Pass& p : passes) {
         if (p.target) f.partialPossible = false;
+        if (p.clear && &p != &passes.front()) f.clearsAfterFirst = true;
         s = Fnv(s, &p.target, sizeof p.target);
         s = Fnv(s, &p.clear, sizeof p.clear);
         if (p.clear) s = Fnv(s, &p.clearColor, sizeof p.clearColor);
@@ -109,7 +111,13 @@ DrawnFrame RecordFrame(const std::vector<Pass>& passes, int w, int h) {
     return f;
 }
 
-std::vector<RectInt> ChangedAreas(const DrawnFrame& before, const DrawnFrame& now) {
+namespace {
+
+// Matches the quads of `now` with those of `before`: a quad found in both, in the same order
+// relative to the other such quads, is kept. Fills keptNow and keptBefore (1: kept), one entry a
+// quad; the lists are the caller's and keep their room.
+void MatchQuads(const DrawnFrame& before, const DrawnFrame& now, std::vector<uint8_t>& keptNow,
+                std::vector<uint8_t>& keptBefore) {
     // The earlier frame's quads sorted by hash (then by place), so each quad of this frame finds
     // its match by binary search; the lists keep their room from frame to frame.
     struct Entry {
@@ -118,7 +126,6 @@ std::vector<RectInt> ChangedAreas(const DrawnFrame& before, const DrawnFrame& no
     };
     static thread_local std::vector<Entry> earlier;
     static thread_local std::vector<uint32_t> nextOf;  // per entry: the next unused one of its hash
-    static thread_local std::vector<uint8_t> keptBefore;
     earlier.clear();
     for (uint32_t i = 0; i < before.hashes.size(); ++i) earlier.push_back({before.hashes[i], i});
     std::sort(earlier.begin(), earlier.end(), [](const Entry& a, const Entry& b) {
@@ -128,29 +135,36 @@ std::vector<RectInt> ChangedAreas(const DrawnFrame& before, const DrawnFrame& no
     nextOf.assign(earlier.size(), 0);
     for (size_t i = 0; i < earlier.size(); ++i) nextOf[i] = static_cast<uint32_t>(i);
     keptBefore.assign(before.hashes.size(), 0);
-    std::vector<RectInt> changed;
+    keptNow.assign(now.hashes.size(), 0);
     int64_t lastKept = -1;
     for (size_t i = 0; i < now.hashes.size(); ++i) {
         const uint64_t hash = now.hashes[i];
         auto it = std::lower_bound(earlier.begin(), earlier.end(), hash,
                                    [](const Entry& e, uint64_t v) { return e.hash < v; });
-        bool kept = false;
-        if (it != earlier.end() && it->hash == hash) {
-            const size_t first = static_cast<size_t>(it - earlier.begin());
-            size_t next = nextOf[first];
-            while (next < earlier.size() && earlier[next].hash == hash &&
-                   static_cast<int64_t>(earlier[next].index) <= lastKept)
-                ++next;
-            if (next < earlier.size() && earlier[next].hash == hash) {
-                lastKept = earlier[next].index;
-                keptBefore[earlier[next].index] = 1;
-                ++next;
-                kept = true;
-            }
-            nextOf[first] = static_cast<uint32_t>(next);
+        if (it == earlier.end() || it->hash != hash) continue;
+        const size_t first = static_cast<size_t>(it - earlier.begin());
+        size_t next = nextOf[first];
+        while (next < earlier.size() && earlier[next].hash == hash &&
+               static_cast<int64_t>(earlier[next].index) <= lastKept)
+            ++next;
+        if (next < earlier.size() && earlier[next].hash == hash) {
+            lastKept = earlier[next].index;
+            keptBefore[earlier[next].index] = 1;
+            keptNow[i] = 1;
+            ++next;
         }
-        if (!kept) changed.push_back(now.boxes[i]);
+        nextOf[first] = static_cast<uint32_t>(next);
     }
+}
+
+}  // namespace
+
+std::vector<RectInt> ChangedAreas(const DrawnFrame& before, const DrawnFrame& now) {
+    static thread_local std::vector<uint8_t> keptNow, keptBefore;
+    MatchQuads(before, now, keptNow, keptBefore);
+    std::vector<RectInt> changed;
+    for (size_t i = 0; i < now.hashes.size(); ++i)
+        if (!keptNow[i]) changed.push_back(now.boxes[i]);
     for (size_t i = 0; i < before.hashes.size(); ++i)
         if (!keptBefore[i]) changed.push_back(before.boxes[i]);
     return changed;
@@ -218,6 +232,80 @@ std::optional<std::vector<RectInt>> PartialRedrawAreas(const DrawnFrame& before,
     }
     if (total * 10 >= static_cast<int64_t>(now.w) * now.h * 6) return std::nullopt;
     return merged;
+}
+
+namespace {
+
+// The areas to draw again, merged, grown over the scaled or turned pictures among the first `count`
+// quads of `now` and kept on the screen, with the pixels they hold in all.
+int64_t SettleAreas(std::vector<RectInt>& areas, const DrawnFrame& now, size_t count) {
+    areas = MergeAreas(std::move(areas), 12);
+    int64_t total = 0;
+    for (RectInt& a : areas) {
+        for (bool grown = true; grown;) {
+            grown = false;
+            for (size_t i = 0; i < count; ++i) {
+                if (now.exact[i] || areas::Intersect(now.boxes[i], a).Empty() ||
+                    areas::Contains(a, now.boxes[i]))
+                    continue;
+                a = areas::Union(a, now.boxes[i]);
+                grown = true;
+            }
+        }
+        a = areas::Intersect(a, {0, 0, now.w, now.h});
+        total += areas::Area(a);
+    }
+    return total;
+}
+
+}  // namespace
+
+std::optional<OverlayRedraw> OverlayRedrawAreas(const DrawnFrame& before, const DrawnFrame& now) {
+    if (!now.partialPossible || before.structure != now.structure || before.w != now.w || before.h != now.h ||
+        now.clearsAfterFirst)
+        return std::nullopt;
+    static thread_local std::vector<uint8_t> keptNow, keptBefore;
+    MatchQuads(before, now, keptNow, keptBefore);
+    const size_t n = now.hashes.size();
+    const int64_t screen = static_cast<int64_t>(now.w) * now.h;
+    // Where the drawing over starts: at the first new quad that covers most of the screen (a
+    // window's backdrop: the reason the frame cannot be drawn in parts), else after the last kept
+    // quad.
+    size_t first = n;
+    for (size_t i = 0; i < n && first == n; ++i)
+        if (!keptNow[i] &&
+            areas::Area(areas::Intersect(now.boxes[i], {0, 0, now.w, now.h})) * 10 >= screen * 6)
+            first = i;
+    if (first == n) {
+        first = 0;
+        for (size_t i = n; i-- > 0;)
+            if (keptNow[i]) {
+                first = i + 1;
+                break;
+            }
+    }
+    if (first == n) return std::nullopt;  // nothing is drawn over: a partial redraw, or a whole one
+    // Before the drawing over, the screen must show the frame's quads up to `first`: whatever of
+    // the last frame is not among them is drawn again there (a kept quad after `first` is drawn
+    // over again, so its old place is as good as gone).
+    std::vector<RectInt> changed;
+    {
+        // The kept quads of the prefix are matched in order: walk both lists together.
+        static thread_local std::vector<uint8_t> keptNowPrefix, keptBeforePrefix;
+        DrawnFrame prefix;
+        prefix.hashes.assign(now.hashes.begin(), now.hashes.begin() + static_cast<std::ptrdiff_t>(first));
+        MatchQuads(before, prefix, keptNowPrefix, keptBeforePrefix);
+        for (size_t i = 0; i < first; ++i)
+            if (!keptNowPrefix[i]) changed.push_back(now.boxes[i]);
+        for (size_t i = 0; i < before.hashes.size(); ++i)
+            if (!keptBeforePrefix[i]) changed.push_back(before.boxes[i]);
+    }
+    if (changed.size() > 512) return std::nullopt;
+    OverlayRedraw out;
+    out.firstOver = first;
+    out.areas = std::move(changed);
+    if (SettleAreas(out.areas, now, first) * 10 >= screen * 6) return std::nullopt;
+    return out;
 }
 
 }  // namespace engine

@@ -15,8 +15,9 @@ namespace engine {
 struct DrawnFrame {
     uint64_t structure = 0;
     int w = 0, h = 0;
-    bool partialPossible = false;  // every pass draws to the screen and the first one clears it
-    uint64_t fingerprint = 0;      // equal fingerprints draw equal pictures
+    bool partialPossible = false;   // every pass draws to the screen and the first one clears it
+    bool clearsAfterFirst = false;  // a pass after the first clears the screen again
+    uint64_t fingerprint = 0;       // equal fingerprints draw equal pictures
     std::vector<uint64_t> hashes;
     std::vector<RectInt> boxes;
     std::vector<bool> exact;
@@ -47,5 +48,17 @@ RectInt GrowOverInexact(RectInt area, const DrawnFrame& now);
 // whole picture is as cheap or only a whole redraw gives it (a different structure or size, a
 // picture drawn into a texture, too many or too large changes).
 std::optional<std::vector<RectInt>> PartialRedrawAreas(const DrawnFrame& before, const DrawnFrame& now);
+
+// A frame that draws new quads over most of the screen on top of the last frame's picture (a
+// window opening with its dim backdrop over the screen): the picture is the last one with `areas`
+// drawn again from the frame's quads before `firstOver` (only where the quads under the new ones
+// changed), then the frame's quads from `firstOver` on (in drawing order, counting visible quads)
+// drawn over the whole of it.
+struct OverlayRedraw {
+    std::vector<RectInt> areas;
+    size_t firstOver = 0;
+};
+// Nothing when no such quads stand on top, or when the areas under them are most of the screen.
+std::optional<OverlayRedraw> OverlayRedrawAreas(const DrawnFrame& before, const DrawnFrame& now);
 
 }  // namespace engine

@@ -188,4 +188,40 @@ uint64_t RedrawAreas(SDL_Renderer* r, const std::vector<Pass>& passes, const std
     return pixels;
 }
 
+uint64_t DrawOver(SDL_Renderer* r, std::vector<Pass>& passes, const std::vector<RectInt>& regions,
+                  size_t firstOver, ResampleBudget* budget) {
+    // The quads drawn over, as runs of one pass: hidden while the areas under them are drawn.
+    struct Run {
+        size_t pass, first, count;
+    };
+    std::vector<Run> over;
+    size_t seen = 0;
+    for (size_t pi = 0; pi < passes.size(); ++pi) {
+        Pass& p = passes[pi];
+        for (const auto& [first, count] : p.spans)
+            for (size_t i = first; i < first + count; ++i) {
+                if (!p.placed[i].visible || seen++ < firstOver) continue;
+                p.placed[i].visible = false;
+                if (!over.empty() && over.back().pass == pi && over.back().first + over.back().count == i)
+                    ++over.back().count;
+                else
+                    over.push_back({pi, i, 1});
+            }
+    }
+    uint64_t pixels = RedrawAreas(r, passes, regions, budget);
+    RectInt drawn{};
+    for (const Run& run : over)
+        for (size_t i = run.first; i < run.first + run.count; ++i) passes[run.pass].placed[i].visible = true;
+    for (const Run& run : over) {
+        Pass& p = passes[run.pass];
+        DrawQuads(r, p.list, p.placed, run.first, run.count, p.w, p.h, nullptr, budget);
+        for (size_t i = run.first; i < run.first + run.count; ++i)
+            drawn = drawn.Empty() ? p.placed[i].box : areas::Union(drawn, p.placed[i].box);
+    }
+    if (!passes.empty())
+        pixels += static_cast<uint64_t>(
+            areas::Area(areas::Intersect(drawn, {0, 0, passes.front().w, passes.front().h})));
+    return pixels;
+}
+
 }  // namespace engine

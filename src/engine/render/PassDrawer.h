@@ -28,4 +28,11 @@ void DrawPasses(SDL_Renderer* r, std::vector<Pass>& passes, ResampleBudget* budg
 uint64_t RedrawAreas(SDL_Renderer* r, const std::vector<Pass>& passes, const std::vector<RectInt>& regions,
                      ResampleBudget* budget = nullptr, uint64_t* quadsDrawn = nullptr);
 
+// Draws the areas again from the visible quads before the `firstOver`-th (in drawing order over all
+// the passes), then the quads from it on over the whole screen, without clearing it: what the last
+// frame left on screen becomes this frame when only those areas changed under the quads drawn
+// over. The passes all draw to the screen and only the first clears it. Gives the pixels drawn.
+uint64_t DrawOver(SDL_Renderer* r, std::vector<Pass>& passes, const std::vector<RectInt>& regions,
+                  size_t firstOver, ResampleBudget* budget = nullptr);
+
 }  // namespace engine

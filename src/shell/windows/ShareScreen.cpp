@@ -9,6 +9,7 @@
 
 #include "data/UiTranslator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/io/Log.h"
 #include "engine/io/Paths.h"
 #include "engine/render/Camera.h"
@@ -74,6 +75,22 @@ void ShareScreen::Init(LevelDifficulty diff, int score) {
     }
     if (bestScore_) bestScore_->text = FormatCommaNumber(std::max(best, score));
     if (score_) score_->text = FormatCommaNumber(score);
+    // Drawn in the next frame, once.
+    cardDraw_ = CardDraw::NextFrame;
+    askedFrame_ = engine::Time::FrameCount();
+    if (camera_) camera_->SetEnabled(false);
+}
+
+void ShareScreen::Update() {
+    if (!camera_ || !rtScreenshot_) return;
+    if (cardDraw_ == CardDraw::NextFrame && engine::Time::FrameCount() > askedFrame_) {
+        camera_->SetEnabled(true);
+        drawsWhenOn_ = rtScreenshot_->DrawCount();
+        cardDraw_ = CardDraw::Drawing;
+    } else if (cardDraw_ == CardDraw::Drawing && rtScreenshot_->DrawCount() > drawsWhenOn_) {
+        camera_->SetEnabled(false);
+        cardDraw_ = CardDraw::Done;
+    }
 }
 
 std::string ShareScreen::ShareMessage(int score, const std::string& shareUrl) {
@@ -143,6 +160,7 @@ ShareScreen* BuildShareScreen(GameStageManager& stage) {
     cam->backgroundColor = Palette::SkyTop;
     cam->targetTexture = target->target.get();
     share->rtScreenshot_ = target->target.get();
+    share->camera_ = cam;
 
     engine::GameObject* canvasObj = engine::GameObject::Create("CardCanvas", root);
     auto* canvas = canvasObj->AddComponent<engine::Canvas>();
