@@ -16,6 +16,11 @@
 
 namespace {
 constexpr float kMenuDelay_sec = 1.0f;
+// How long the game-over window stands before its picture is taken and the run goes back to the
+// menu: its opening frames are drawn by then (pictures resampled over a few frames), so the picture
+// is the one shown, read back, and the score has counted up. Shorter than the stage's own player's
+// wait, which would start a new game instead.
+constexpr float kGameOverLook_sec = 0.5f;
 constexpr int kMaxShots = 12;  // the menu and level pictures; every game over has its own
 }  // namespace
 
@@ -46,6 +51,7 @@ void AutoplayDirector::Update() {
         // Each load of the stage scene has a stage of its own, whose result serials start again.
         gameSerial_ = -1;
         gameOverSeen_ = false;
+        gameOverSince_ = -1.0f;
     }
     if (now - sceneSince_ < kMenuDelay_sec) return;
     switch (gm->CurrentScene) {
@@ -122,6 +128,11 @@ void AutoplayDirector::InGameStage() {
                           std::to_string(result ? result->Score : 0) + ", level " +
                           std::to_string(result ? result->Level : 0) + ", lines " +
                           std::to_string(result ? result->TotalLines : 0));
+        gameOverSince_ = static_cast<float>(engine::Time::GameTime());
+    }
+    if (gameOverSince_ >= 0.0f && engine::Time::GameTime() - gameOverSince_ >= kGameOverLook_sec) {
+        gameOverSince_ = -1.0f;
+        if (stage->State() != StageState::SS_GameOver) return;
         Shot("gameover-" + std::to_string(gamesPlayed_), true);
         // Back to the main menu before the stage's own player would start a new game here.
         stage->OnMainMenuButtonClick();

@@ -32,6 +32,7 @@ class AutoplayDirector : public engine::Component {
     int bestLevel_ = 0;
     int gameSerial_ = -1;
     bool gameOverSeen_ = false;
+    float gameOverSince_ = -1.0f;  // when this game's over was seen, until its picture is taken
     int gamesPlayed_ = 0;
     int shots_ = 0;
 };

@@ -473,7 +473,17 @@ TEST_P(StageScreensTest, SharingWritesTheResultCardAndHandsItToTheShareSheet) {
     Quillon::Kestrel::Api::PromotionTool::Instance()->Initialize();
     PlayToContinue();
     Continue()->OnCloseButtonClick();
+    // The card is drawn once, after the window's opening frame, and its camera rests after that.
+    ShareScreen* card = engine::FindObjectOfType<ShareScreen>(true);
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(card->camera_, nullptr);
+    for (int i = 0; i < 10 && !GameOver()->IsActive(); ++i) Frame();
+    ASSERT_TRUE(GameOver()->IsActive());
+    EXPECT_TRUE(card->CardPending());        // the window's opening frame is drawn...
+    EXPECT_FALSE(card->camera_->enabled());  // ...without the card
     Frames(5);
+    EXPECT_FALSE(card->CardPending());
+    EXPECT_FALSE(card->camera_->enabled());
     engine::LogCapture log;
     GameOver()->OnShareButtonClick();
     const std::string path = data.Path() + "/share.png";
