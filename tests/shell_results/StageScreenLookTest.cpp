@@ -473,16 +473,13 @@ TEST_P(StageScreensTest, SharingWritesTheResultCardAndHandsItToTheShareSheet) {
     Quillon::Kestrel::Api::PromotionTool::Instance()->Initialize();
     PlayToContinue();
     Continue()->OnCloseButtonClick();
-    // The card is drawn once, after the window's opening frame, and its camera rests after that.
+    // The card's camera rests while the window stands: its frames draw only what changed.
     ShareScreen* card = engine::FindObjectOfType<ShareScreen>(true);
     ASSERT_NE(card, nullptr);
     ASSERT_NE(card->camera_, nullptr);
     for (int i = 0; i < 10 && !GameOver()->IsActive(); ++i) Frame();
     ASSERT_TRUE(GameOver()->IsActive());
-    EXPECT_TRUE(card->CardPending());        // the window's opening frame is drawn...
-    EXPECT_FALSE(card->camera_->enabled());  // ...without the card
     Frames(5);
-    EXPECT_FALSE(card->CardPending());
     EXPECT_FALSE(card->camera_->enabled());
     engine::LogCapture log;
     GameOver()->OnShareButtonClick();
@@ -494,6 +491,7 @@ TEST_P(StageScreensTest, SharingWritesTheResultCardAndHandsItToTheShareSheet) {
     EXPECT_EQ(png->height(), kShareCardSize);
     // The card is drawn: its middle is the cream panel, not the empty picture.
     EXPECT_GT(png->GetPixel8(kShareCardSize / 2, kShareCardSize / 2 + 100).a, 200);
+    EXPECT_FALSE(card->camera_->enabled());
     EXPECT_TRUE(log.Contains("ShareImage subject:Torello, message:I scored "));
     EXPECT_TRUE(log.Contains("in Torello! Can you beat it?"));
     EXPECT_TRUE(log.Contains("path:" + path));

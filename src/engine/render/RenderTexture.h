@@ -23,17 +23,12 @@ class RenderTexture {
     int height() const { return h_; }
     // True once a camera has drawn into it.
     bool HasContent() const { return drawn_; }
-    // How many times a camera has drawn into it (a picture drawn once on demand waits for this).
-    uint64_t DrawCount() const { return draws_; }
     // A copy of the pixels as a texture (transparent when nothing was drawn).
     std::shared_ptr<Texture> ReadPixels() const;
 
     // Renderer side.
     SDL_Texture* Target(SDL_Renderer* renderer);
-    void MarkDrawn() {
-        drawn_ = true;
-        ++draws_;
-    }
+    void MarkDrawn() { drawn_ = true; }
 
   private:
     int w_;
@@ -42,7 +37,6 @@ class RenderTexture {
     SDL_Renderer* owner_ = nullptr;
     uint64_t epoch_ = 0;
     bool drawn_ = false;
-    uint64_t draws_ = 0;
 };
 
 }  // namespace engine

@@ -9,10 +9,10 @@
 
 #include "data/UiTranslator.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "engine/io/Log.h"
 #include "engine/io/Paths.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Display.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -75,22 +75,16 @@ void ShareScreen::Init(LevelDifficulty diff, int score) {
     }
     if (bestScore_) bestScore_->text = FormatCommaNumber(std::max(best, score));
     if (score_) score_->text = FormatCommaNumber(score);
-    // Drawn in the next frame, once.
-    cardDraw_ = CardDraw::NextFrame;
-    askedFrame_ = engine::Time::FrameCount();
-    if (camera_) camera_->SetEnabled(false);
 }
 
-void ShareScreen::Update() {
-    if (!camera_ || !rtScreenshot_) return;
-    if (cardDraw_ == CardDraw::NextFrame && engine::Time::FrameCount() > askedFrame_) {
-        camera_->SetEnabled(true);
-        drawsWhenOn_ = rtScreenshot_->DrawCount();
-        cardDraw_ = CardDraw::Drawing;
-    } else if (cardDraw_ == CardDraw::Drawing && rtScreenshot_->DrawCount() > drawsWhenOn_) {
-        camera_->SetEnabled(false);
-        cardDraw_ = CardDraw::Done;
-    }
+void ShareScreen::DrawCard() {
+    engine::Display* display = engine::Display::Current();
+    if (!camera_ || !display) return;
+    // A frame drawn for reading back, not shown: the card's camera draws into its picture with the
+    // rest (every picture resampled, as the shown frames would draw them in the end).
+    camera_->SetEnabled(true);
+    (void)display->CaptureFrame();
+    camera_->SetEnabled(false);
 }
 
 std::string ShareScreen::ShareMessage(int score, const std::string& shareUrl) {
@@ -117,6 +111,7 @@ bool ShareScreen::SaveToImage(int score) {
         engine::Log::Error("ShareScreen.SaveToImage() has no render target");
         return false;
     }
+    DrawCard();
     const std::shared_ptr<engine::Texture> image = rtScreenshot_->ReadPixels();
     if (!image || !image->SavePng(imagePath)) {
         engine::Log::Error(fmt::format("ShareScreen.SaveToImage() cannot write {}", imagePath));
@@ -161,6 +156,7 @@ ShareScreen* BuildShareScreen(GameStageManager& stage) {
     cam->targetTexture = target->target.get();
     share->rtScreenshot_ = target->target.get();
     share->camera_ = cam;
+    cam->SetEnabled(false);  // on only to draw the card (DrawCard)
 
     engine::GameObject* canvasObj = engine::GameObject::Create("CardCanvas", root);
     auto* canvas = canvasObj->AddComponent<engine::Canvas>();

@@ -3,10 +3,9 @@
 // by a camera of its own into an offscreen picture. Sharing writes that picture as "share.png" in
 // the data folder and hands it to the platform's share sheet with a message and the game's link.
 //
-// The card does not change while the game-over window stands, so its camera draws it once, in the
-// frame after Init (not in the window's opening frame, which has enough to draw), and then rests:
-// a frame with an offscreen picture to draw is drawn whole, a frame without one only where it
-// changed.
+// The card is drawn only when it is shared: its camera rests otherwise, since a frame with an
+// offscreen picture to draw is drawn whole (and the card's pictures resampled), while the
+// game-over window's frames need only what changed on the screen.
 
 #include <memory>
 #include <string>
@@ -33,7 +32,7 @@ class ShareScreen : public engine::Component {
     engine::Text* bestScore_ = nullptr;
     engine::Text* score_ = nullptr;
     engine::RenderTexture* rtScreenshot_ = nullptr;
-    engine::Camera* camera_ = nullptr;  // the card's camera, on while the card waits to be drawn
+    engine::Camera* camera_ = nullptr;  // the card's camera, on only while the card is drawn
 
     // The records the card reads; the application's roots when left null.
     QuestManager* questManager_ = nullptr;
@@ -49,17 +48,9 @@ class ShareScreen : public engine::Component {
     // The translation key of a difficulty's name ("" for none).
     static const char* DifficultyKey(LevelDifficulty diff);
 
-    // True from Init until the card has been drawn with what Init set.
-    bool CardPending() const { return cardDraw_ != CardDraw::Done; }
-
-  protected:
-    void Update() override;
-
   private:
-    enum class CardDraw { Done, NextFrame, Drawing };
-    CardDraw cardDraw_ = CardDraw::Done;
-    int64_t askedFrame_ = 0;
-    uint64_t drawsWhenOn_ = 0;
+    // Draws the card into its picture now (with the display's renderer; nothing without one).
+    void DrawCard();
 
     QuestManager* GetQuestManager() const;
     const FirebaseConfig* GetFirebaseConfig() const;
