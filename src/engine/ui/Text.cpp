@@ -122,19 +122,29 @@ void Text::AppendQuads(UiDrawList& list) {
             d[2] = ch(col.b, d[2]);
             d[3] = static_cast<uint8_t>(std::clamp(oa, 0.0f, 1.0f) * 255.0f + 0.5f);
         };
-        for (int y = 0; y < m.height(); ++y) {
-            for (int x = 0; x < m.width(); ++x) {
-                if (shadow)
-                    over(x + ox + shadowX, y + oy + shadowY, shadowColor,
-                         shadowColor.a * edge.GetPixel8(x, y).a / 255.0f);
+        // The glyph pictures' coverage read straight from their rows (most of it is empty, and
+        // an empty pixel leaves the composite as it is).
+        auto alphaAt = [](const Texture& tex, int x, int y) {
+            if (x >= tex.width() || y >= tex.height()) return uint8_t{0};
+            return tex.Pixels()[y * tex.pitch() + x * 4 + 3];
+        };
+        if (shadow) {
+            for (int y = 0; y < m.height(); ++y) {
+                for (int x = 0; x < m.width(); ++x) {
+                    const uint8_t ea = alphaAt(edge, x, y);
+                    if (ea) over(x + ox + shadowX, y + oy + shadowY, shadowColor, shadowColor.a * ea / 255.0f);
+                }
             }
         }
+        const Texture* outline = cc.outlined.get();
         for (int y = 0; y < m.height(); ++y) {
             for (int x = 0; x < m.width(); ++x) {
-                if (cc.outlined)
-                    over(x + ox, y + oy, outlineColor,
-                         outlineColor.a * cc.outlined->GetPixel8(x, y).a / 255.0f);
-                over(x + ox, y + oy, opaque, m.GetPixel8(x, y).a / 255.0f);
+                if (outline) {
+                    const uint8_t oa = alphaAt(*outline, x, y);
+                    if (oa) over(x + ox, y + oy, outlineColor, outlineColor.a * oa / 255.0f);
+                }
+                const uint8_t ma = alphaAt(m, x, y);
+                if (ma) over(x + ox, y + oy, opaque, ma / 255.0f);
             }
         }
         comp->MarkDirty();
