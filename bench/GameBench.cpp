@@ -16,12 +16,14 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Log.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/render/Display.h"
 #include "engine/render/FrameDiff.h"
 #include "engine/render/FramePlan.h"
+#include "engine/ui/Canvas.h"
 #include "progress/Player.h"
 #include "shell/GameManager.h"
 #include "shell/GameSetup.h"
@@ -173,9 +175,14 @@ void BM_PlanPlayingGameFrame(benchmark::State& state) {
         }
         engine::ReleasePasses(passes);
         ++n;
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["quads"] = static_cast<double>(frames[0].hashes.size());
+    // Canvases drawn from their kept quads, a frame.
+    uint64_t kept = 0;
+    for (engine::Canvas* c : engine::FindObjectsOfType<engine::Canvas>()) kept += c->KeptFrames();
+    state.counters["kept"] = static_cast<double>(kept) / static_cast<double>(std::max(1, n));
     state.counters["areas"] = static_cast<double>(areas) / static_cast<double>(std::max(1, n));
     if (!g.Playing()) state.SkipWithError("the game left the stage");
 }

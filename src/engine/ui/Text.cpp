@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/DrawHelpers.h"
 #include "engine/render/Font.h"
+#include "engine/ui/DrawState.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -51,6 +52,20 @@ Vector2 Text::PreferredSize() {
     st.lineSpacing = lineSpacing;
     st.maxWidth_px = wrap ? static_cast<int>(rectTransform().Size().x) : 0;
     return FontLibrary::Instance().Measure(text, st);
+}
+
+void Text::WriteDrawState(DrawState& state) const {
+    state.Put(color);
+    state.Put(Tint());
+    state.Put(std::string_view(text));
+    state.Put(fontSize, lineSpacing);
+    state.Put(static_cast<int>(alignment));
+    state.Put(static_cast<int>(fontStyle));
+    state.Put(wrap);
+    state.Put(outlineWidth);
+    state.Put(outlineColor);
+    state.Put(shadowOffset);
+    state.Put(shadowColor);
 }
 
 void Text::AppendQuads(UiDrawList& list) {
@@ -132,7 +147,8 @@ void Text::AppendQuads(UiDrawList& list) {
             for (int y = 0; y < m.height(); ++y) {
                 for (int x = 0; x < m.width(); ++x) {
                     const uint8_t ea = alphaAt(edge, x, y);
-                    if (ea) over(x + ox + shadowX, y + oy + shadowY, shadowColor, shadowColor.a * ea / 255.0f);
+                    if (ea)
+                        over(x + ox + shadowX, y + oy + shadowY, shadowColor, shadowColor.a * ea / 255.0f);
                 }
             }
         }
