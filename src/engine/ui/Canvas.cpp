@@ -24,7 +24,7 @@ namespace {
 // (layout, then drawing), and asking each component with a dynamic cast was most of that walk.
 enum Kind : uint8_t { kRect = 1, kGraphic = 2, kLayout = 4, kScroll = 8 };
 
-uint8_t KindOf(const Component& c) {
+uint8_t KindOfType(const Component& c) {
     // One entry per component type met; the widgets' types are few.
     static std::vector<std::pair<const std::type_info*, uint8_t>> known;
     const std::type_info* type = &typeid(c);
@@ -36,6 +36,14 @@ uint8_t KindOf(const Component& c) {
         (dynamic_cast<ILayoutController*>(p) ? kLayout : 0) | (dynamic_cast<ScrollArea*>(p) ? kScroll : 0);
     known.emplace_back(type, kind);
     return kind;
+}
+
+// Told once for each component and kept in its tag (with a bit saying it is told).
+constexpr uint8_t kTold = 0x80;
+uint8_t KindOf(const Component& c) {
+    uint8_t& tag = c.LayerTag();
+    if (!(tag & kTold)) tag = static_cast<uint8_t>(KindOfType(c) | kTold);
+    return static_cast<uint8_t>(tag & ~kTold);
 }
 
 // `parent`: the rectangle of o's parent (what o's rectangles take as ParentRect()) and its size,
