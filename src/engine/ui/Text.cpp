@@ -139,27 +139,35 @@ void Text::AppendQuads(UiDrawList& list) {
         };
         // The glyph pictures' coverage read straight from their rows (most of it is empty, and
         // an empty pixel leaves the composite as it is).
-        auto alphaAt = [](const Texture& tex, int x, int y) {
-            if (x >= tex.width() || y >= tex.height()) return uint8_t{0};
-            return tex.Pixels()[y * tex.pitch() + x * 4 + 3];
+        struct Coverage {
+            const uint8_t* alpha;  // the first pixel's alpha byte
+            int w, h, pitch;
+            explicit Coverage(const Texture& t)
+                : alpha(t.Pixels() + 3), w(t.width()), h(t.height()), pitch(t.pitch()) {}
         };
+        auto alphaAt = [](const Coverage& c, int x, int y) {
+            if (x >= c.w || y >= c.h) return uint8_t{0};
+            return c.alpha[y * c.pitch + x * 4];
+        };
+        const Coverage mainCoverage(m), edgeCoverage(edge);
         if (shadow) {
             for (int y = 0; y < m.height(); ++y) {
                 for (int x = 0; x < m.width(); ++x) {
-                    const uint8_t ea = alphaAt(edge, x, y);
+                    const uint8_t ea = alphaAt(edgeCoverage, x, y);
                     if (ea)
                         over(x + ox + shadowX, y + oy + shadowY, shadowColor, shadowColor.a * ea / 255.0f);
                 }
             }
         }
-        const Texture* outline = cc.outlined.get();
+        const bool outline = cc.outlined != nullptr;
+        const Coverage outlineCoverage(outline ? *cc.outlined : m);
         for (int y = 0; y < m.height(); ++y) {
             for (int x = 0; x < m.width(); ++x) {
                 if (outline) {
-                    const uint8_t oa = alphaAt(*outline, x, y);
+                    const uint8_t oa = alphaAt(outlineCoverage, x, y);
                     if (oa) over(x + ox, y + oy, outlineColor, outlineColor.a * oa / 255.0f);
                 }
-                const uint8_t ma = alphaAt(m, x, y);
+                const uint8_t ma = alphaAt(mainCoverage, x, y);
                 if (ma) over(x + ox, y + oy, opaque, ma / 255.0f);
             }
         }
