@@ -170,6 +170,17 @@ TEST_F(KeptCanvasQuadsTest, AStillFrameDrawsTheKeptQuadsAndTheSameFrame) {
     EXPECT_EQ(third, first);
 }
 
+// What a canvas keeps holds the pictures its quads name; switched off, it lets go of them.
+TEST_F(KeptCanvasQuadsTest, ACanvasSwitchedOffLetsGoOfTheQuadsItKept) {
+    const std::shared_ptr<Texture> picture = panelImage->sprite.texture;
+    Plan(true);
+    const long held = picture.use_count();
+    overlay->SetEnabled(false);
+    EXPECT_LT(picture.use_count(), held);
+    overlay->SetEnabled(true);
+    EXPECT_EQ(Plan(true), Plan(false));
+}
+
 struct ChangeCase {
     const char* name;
     std::function<void(KeptCanvasQuadsTest&)> change;

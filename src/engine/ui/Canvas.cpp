@@ -185,6 +185,15 @@ void Canvas::WriteState(DrawState& s) {
     WriteTree(gameObject(), s);
 }
 
+void Canvas::OnDisable() {
+    Kept& k = *kept_;
+    k.valid = false;
+    k.reuse = false;
+    k.quads.clear();
+    k.quads.shrink_to_fit();
+    k.clips.clear();
+}
+
 void Canvas::LayOutForScreen() {
     Kept& k = *kept_;
     k.reuse = false;

@@ -72,6 +72,8 @@ class Canvas : public Component, public SceneDrawable {
 
   protected:
     void Awake() override;
+    // A canvas switched off lets go of the quads it kept (and the pictures they name).
+    void OnDisable() override;
 
   private:
     struct Kept;
