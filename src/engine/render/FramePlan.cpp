@@ -20,6 +20,22 @@ struct WorldItem {
     size_t count = 0;
 };
 
+// A stable sort that allocates nothing for the few items a frame sorts (std::stable_sort takes a
+// buffer from the heap on every call); many items go to std::stable_sort.
+template <class T, class Less>
+void StableSort(std::vector<T>& v, Less less) {
+    if (v.size() > 64) {
+        std::stable_sort(v.begin(), v.end(), less);
+        return;
+    }
+    for (size_t i = 1; i < v.size(); ++i) {
+        T item = std::move(v[i]);
+        size_t j = i;
+        for (; j > 0 && less(item, v[j - 1]); --j) v[j] = std::move(v[j - 1]);
+        v[j] = std::move(item);
+    }
+}
+
 // A pass made empty for the next frame; its lists keep their room.
 void Reset(Pass& pass) {
     pass.target = nullptr;
@@ -55,7 +71,7 @@ void CameraPass(Pass& pass, Camera& cam, const std::vector<SceneDrawable*>& draw
         if (it.count) items.push_back(it);
     }
     // Far first: a larger z is further away, so a smaller z ends up in front.
-    std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+    StableSort(items, [](const WorldItem& a, const WorldItem& b) {
         if (a.key.z != b.key.z) return a.key.z > b.key.z;
         if (a.key.order != b.key.order) return a.key.order < b.key.order;
         if (a.key.tier != b.key.tier) return a.key.tier < b.key.tier;
@@ -76,7 +92,7 @@ void OverlayPass(Pass& pass, const std::vector<SceneDrawable*>& drawables, int w
     overlays.clear();
     for (SceneDrawable* d : drawables)
         if (d->DrawLayer() == SceneDrawable::Layer::Overlay) overlays.emplace_back(d->DrawSortKey(), d);
-    std::stable_sort(overlays.begin(), overlays.end(), [](const auto& a, const auto& b) {
+    StableSort(overlays, [](const auto& a, const auto& b) {
         if (a.first.order != b.first.order) return a.first.order < b.first.order;
         return a.first.tier < b.first.tier;
     });
@@ -122,7 +138,7 @@ void PlanFrame(std::vector<Pass>& passes, int screenW, int screenH, bool resampl
             if (c->enabled()) cameras.push_back(c);
         }
     }
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) {
+    StableSort(cameras, [](Camera* a, Camera* b) {
         if ((a->targetTexture != nullptr) != (b->targetTexture != nullptr))
             return a->targetTexture != nullptr;
         return a->depth < b->depth;
