@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/FrameDiff.h"
 #include "engine/render/FramePlan.h"
+#include "engine/render/QuadPlacement.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -130,6 +131,18 @@ class KeptCanvasQuadsTest : public ::testing::Test {
         for (const Pass& p : passes) {
             std::vector<uint64_t> q;
             for (const ScreenQuad& quad : p.list.quads) q.push_back(QuadHash(quad, p.list));
+            // The placements and hashes a pass takes again from the last frame are those the
+            // quads have now.
+            EXPECT_EQ(p.hashes, q);
+            for (size_t i = 0; i < p.list.quads.size(); ++i) {
+                const Placement now = PlaceQuad(p.list.quads[i], p.list, p.w, p.h, true);
+                const Placement& kept = p.placed[i];
+                EXPECT_TRUE(now.visible == kept.visible && now.box == kept.box && now.exact == kept.exact &&
+                            now.resample == kept.resample && now.rotated == kept.rotated &&
+                            now.src == kept.src && now.x0 == kept.x0 && now.y0 == kept.y0 &&
+                            now.iw == kept.iw && now.ih == kept.ih)
+                    << "quad " << i;
+            }
             f.quads.push_back(std::move(q));
             f.spans.push_back(p.spans);
         }

@@ -91,7 +91,8 @@ void RecordFrame(const std::vector<Pass>& passes, int w, int h, DrawnFrame& f) {
                 const ScreenQuad& q = p.list.quads[i];
                 const Placement& pl = p.placed[i];
                 if (!pl.visible) continue;
-                f.hashes.push_back(QuadHash(q, p.list));
+                f.hashes.push_back(p.hashes.size() == p.list.quads.size() ? p.hashes[i]
+                                                                          : QuadHash(q, p.list));
                 f.boxes.push_back(pl.box);
                 f.exact.push_back(pl.exact);
             }

@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/FrameDiff.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
 
@@ -44,7 +45,7 @@ void Reset(Pass& pass) {
     pass.w = pass.h = 0;
     pass.list.Reset();
     pass.spans.clear();
-    pass.placed.clear();
+    // The placements and hashes stay with what they were made from, for the next placing.
 }
 
 void CameraPass(Pass& pass, Camera& cam, const std::vector<SceneDrawable*>& drawables,
@@ -112,9 +113,40 @@ struct Scratch {
 }  // namespace
 
 void PlaceQuads(Pass& p, bool resampling) {
-    p.placed.clear();
-    p.placed.reserve(p.list.quads.size());
-    for (const ScreenQuad& q : p.list.quads) p.placed.push_back(PlaceQuad(q, p.list, p.w, p.h, resampling));
+    const size_t n = p.list.quads.size();
+    p.placed.resize(n);
+    p.hashes.resize(n);
+    // The last placing's quads count only on a pass of the same size and resampling.
+    const bool sameScreen = p.placedW == p.w && p.placedH == p.h && p.placedResampling == resampling;
+    const size_t known = sameScreen ? p.placedFrom.size() : 0;
+    p.placedFrom.resize(n);
+    p.placedW = p.w;
+    p.placedH = p.h;
+    p.placedResampling = resampling;
+    for (size_t i = 0; i < n; ++i) {
+        const ScreenQuad& q = p.list.quads[i];
+        Pass::PlacedFrom from;
+        if (const Texture* t = q.texture.get()) {
+            from.texture = t;
+            from.version = t->version();
+            from.texW = t->width();
+            from.texH = t->height();
+        }
+        from.src = q.src;
+        from.cx = q.cx;
+        from.cy = q.cy;
+        from.w = q.w;
+        from.h = q.h;
+        from.angleDeg = q.angleDeg;
+        from.color = q.color;
+        from.clip = q.clip >= 0 ? p.list.clips[static_cast<size_t>(q.clip)] : RectInt{};
+        from.flags = static_cast<uint8_t>((q.flipX ? 1 : 0) | (q.flipY ? 2 : 0) | (q.steadySize ? 4 : 0) |
+                                          (q.clip >= 0 ? 8 : 0));
+        if (i < known && p.placedFrom[i] == from) continue;  // placed and hashed as last time
+        p.placed[i] = PlaceQuad(q, p.list, p.w, p.h, resampling);
+        p.hashes[i] = QuadHash(q, p.list);
+        p.placedFrom[i] = from;
+    }
 }
 
 void PlanFrame(std::vector<Pass>& passes, int screenW, int screenH, bool resampling) {
