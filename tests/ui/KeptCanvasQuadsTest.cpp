@@ -183,15 +183,19 @@ TEST_F(KeptCanvasQuadsTest, AStillFrameDrawsTheKeptQuadsAndTheSameFrame) {
     EXPECT_EQ(third, first);
 }
 
-// What a canvas keeps holds the pictures its quads name; switched off, it lets go of them.
-TEST_F(KeptCanvasQuadsTest, ACanvasSwitchedOffLetsGoOfTheQuadsItKept) {
-    const std::shared_ptr<Texture> picture = panelImage->sprite.texture;
+// What a canvas keeps holds no picture alive: a picture its widget lets go of goes at once.
+TEST_F(KeptCanvasQuadsTest, KeptQuadsHoldNoPictureAlive) {
+    std::weak_ptr<Texture> picture = panelImage->sprite.texture;
     Plan(true);
-    const long held = picture.use_count();
+    Plan(true);
+    panelImage->sprite = Sprite(Picture({0, 0, 1, 1}));
+    EXPECT_TRUE(picture.expired());
+    const PlannedFrame kept = Plan(true);
+    EXPECT_EQ(kept, Plan(false));
+    // Switched off and on, a canvas draws what its widgets show then.
     overlay->SetEnabled(false);
-    EXPECT_LT(picture.use_count(), held);
     overlay->SetEnabled(true);
-    EXPECT_EQ(Plan(true), Plan(false));
+    EXPECT_EQ(Plan(true), kept);
 }
 
 struct ChangeCase {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -146,11 +147,14 @@ ListMapping MappingOf(const UiDrawList& list) {
 
 // The quads last drawn, their clip rectangles (indices counted from the canvas's first), and the
 // state and mapping they were made at.
+// The quads name their pictures weakly: what a canvas keeps holds no picture alive (a picture let
+// go of since is a change of its widget's state, and the quads are made again).
 struct Canvas::Kept {
     DrawState drawnAt;
-    DrawState now;
     ListMapping mapping;
-    std::vector<ScreenQuad> quads;
+    std::vector<ScreenQuad> quads;  // without their pictures
+    std::vector<std::weak_ptr<Texture>> pictures;
+    std::vector<uint8_t> pictured;  // whether the quad has a picture
     std::vector<RectInt> clips;
     bool valid = false;
     bool reuse = false;  // this frame's layout found the state unchanged
@@ -189,17 +193,21 @@ void Canvas::OnDisable() {
     Kept& k = *kept_;
     k.valid = false;
     k.reuse = false;
-    k.quads.clear();
-    k.quads.shrink_to_fit();
-    k.clips.clear();
+    k.quads = {};
+    k.pictures = {};
+    k.pictured = {};
+    k.clips = {};
+    k.drawnAt.Clear();
 }
 
 void Canvas::LayOutForScreen() {
     Kept& k = *kept_;
     k.reuse = false;
     if (keepQuads_ && k.valid) {
-        WriteState(k.now);
-        if (k.now == k.drawnAt) {
+        // One scratch state for every canvas, compared at once.
+        static DrawState now;
+        WriteState(now);
+        if (now == k.drawnAt) {
             k.reuse = true;
             return;
         }
@@ -237,20 +245,37 @@ void Canvas::AppendQuads(UiDrawList& list) {
     }
     const ListMapping mapping = MappingOf(list);
     const size_t firstClip = list.clips.size();
+    const size_t firstQuad = list.quads.size();
     if (reuse && k.valid && mapping == k.mapping) {
         list.clips.insert(list.clips.end(), k.clips.begin(), k.clips.end());
-        for (const ScreenQuad& q : k.quads) {
-            list.quads.push_back(q);
-            if (q.clip >= 0) list.quads.back().clip += static_cast<int>(firstClip);
+        bool whole = true;
+        for (size_t i = 0; i < k.quads.size() && whole; ++i) {
+            list.quads.push_back(k.quads[i]);
+            ScreenQuad& q = list.quads.back();
+            if (q.clip >= 0) q.clip += static_cast<int>(firstClip);
+            if (k.pictured[i]) {
+                q.texture = k.pictures[i].lock();
+                whole = q.texture != nullptr;
+            }
         }
-        ++keptFrames_;
-        return;
+        if (whole) {
+            ++keptFrames_;
+            return;
+        }
+        list.quads.resize(firstQuad);
+        list.clips.resize(firstClip);
     }
-    const size_t firstQuad = list.quads.size();
     AppendWidgets(list);
     k.quads.assign(list.quads.begin() + static_cast<std::ptrdiff_t>(firstQuad), list.quads.end());
-    for (ScreenQuad& q : k.quads)
+    k.pictures.resize(k.quads.size());
+    k.pictured.resize(k.quads.size());
+    for (size_t i = 0; i < k.quads.size(); ++i) {
+        ScreenQuad& q = k.quads[i];
         if (q.clip >= 0) q.clip -= static_cast<int>(firstClip);
+        k.pictured[i] = q.texture != nullptr;
+        k.pictures[i] = q.texture;
+        q.texture.reset();
+    }
     k.clips.assign(list.clips.begin() + static_cast<std::ptrdiff_t>(firstClip), list.clips.end());
     k.mapping = mapping;
     WriteState(k.drawnAt);

@@ -72,7 +72,7 @@ class Canvas : public Component, public SceneDrawable {
 
   protected:
     void Awake() override;
-    // A canvas switched off lets go of the quads it kept (and the pictures they name).
+    // A canvas switched off lets go of the quads it kept.
     void OnDisable() override;
 
   private:
