@@ -7,17 +7,23 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Log.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/render/Display.h"
+#include "engine/render/FrameDiff.h"
+#include "engine/render/FramePlan.h"
+#include "engine/ui/Canvas.h"
 #include "progress/Player.h"
 #include "shell/GameManager.h"
 #include "shell/GameSetup.h"
@@ -106,6 +112,81 @@ BENCHMARK(BM_SceneChange)
     ->Arg(static_cast<int>(SceneType::GameStage))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+
+// The game being played (the autoplayer's Easy game, seed 7) in the game stage scene, past the
+// stage's opening. Mostly nothing but a falling ring, the mover and the gold glow moves.
+struct PlayingGame {
+    engine::Application app;
+    GameSession session;
+    engine::Runtime& rt;
+    static engine::AppOptions AutoplayOptions() {
+        engine::Log::SetConsoleEnabled(false);
+        PrepareReturningPlayer();
+        engine::AppOptions o = Options();
+        o.seed = 7;
+        o.SetFlag("autoplay");
+        return o;
+    }
+    PlayingGame() : app(AutoplayOptions()), session(app), rt(app.GetRuntime()) {
+        session.Setup();
+        StepUntil(rt, SceneType::GameStage, 3000);
+        for (int i = 0; i < 240; ++i) rt.Step(1.0 / 60.0);
+        session.display().RenderFrame();
+    }
+    bool Playing() const { return rt.Scenes().ActiveSceneIndex() == static_cast<int>(SceneType::GameStage); }
+};
+
+// A whole playing frame as the window makes it 60 times a second: logic, plan, comparison with the
+// last frame and the redraw of what changed.
+void BM_PlayingGameFrame(benchmark::State& state) {
+    PlayingGame g;
+    if (!g.Playing()) state.SkipWithError("the game never started");
+    const uint64_t partialBefore = g.session.display().PartialFrames();
+    for (auto _ : state) {
+        g.rt.Step(1.0 / 60.0);
+        g.session.display().RenderFrame();
+    }
+    state.counters["partial"] = static_cast<double>(g.session.display().PartialFrames() - partialBefore) /
+                                static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    if (!g.Playing()) state.SkipWithError("the game left the stage");
+}
+BENCHMARK(BM_PlayingGameFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+// Only the engine's non-drawing work of a playing frame: the frame planned from the scene (every
+// camera and canvas), recorded, and compared with the last one. The game's logic runs between the
+// measured parts.
+void BM_PlanPlayingGameFrame(benchmark::State& state) {
+    PlayingGame g;
+    if (!g.Playing()) state.SkipWithError("the game never started");
+    const int w = g.session.display().width(), h = g.session.display().height();
+    std::vector<engine::Pass> passes;
+    engine::DrawnFrame frames[2];
+    size_t areas = 0;
+    int n = 0;
+    for (auto _ : state) {
+        g.rt.Step(1.0 / 60.0);
+        const auto start = std::chrono::steady_clock::now();
+        engine::PlanFrame(passes, w, h, true);
+        engine::DrawnFrame& now = frames[n & 1];
+        engine::RecordFrame(passes, w, h, now);
+        if (n > 0) {
+            const auto changed = engine::PartialRedrawAreas(frames[(n + 1) & 1], now);
+            areas += changed ? changed->size() : 0;
+        }
+        engine::ReleasePasses(passes);
+        ++n;
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["quads"] = static_cast<double>(frames[0].hashes.size());
+    // Canvases drawn from their kept quads, a frame.
+    uint64_t kept = 0;
+    for (engine::Canvas* c : engine::FindObjectsOfType<engine::Canvas>()) kept += c->KeptFrames();
+    state.counters["kept"] = static_cast<double>(kept) / static_cast<double>(std::max(1, n));
+    state.counters["areas"] = static_cast<double>(areas) / static_cast<double>(std::max(1, n));
+    if (!g.Playing()) state.SkipWithError("the game left the stage");
+}
+BENCHMARK(BM_PlanPlayingGameFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 }  // namespace
 

@@ -107,6 +107,52 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"Duplicated", {{1, kA}, {1, kA}}, {{1, kA}, {1, kA}, {1, kA}}, "[0,0 10x10]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The rule written out plainly: each quad of the new frame, in order, is matched with the first
+// unmatched quad of the old frame of its hash that comes after the last match; every unmatched
+// quad of either frame marks its box.
+std::vector<RectInt> PlainChangedAreas(const DrawnFrame& before, const DrawnFrame& now) {
+    std::vector<bool> used(before.hashes.size(), false);
+    std::vector<RectInt> changed;
+    int64_t last = -1;
+    for (size_t i = 0; i < now.hashes.size(); ++i) {
+        bool kept = false;
+        for (size_t j = static_cast<size_t>(last + 1); j < before.hashes.size(); ++j)
+            if (!used[j] && before.hashes[j] == now.hashes[i]) {
+                used[j] = kept = true;
+                last = static_cast<int64_t>(j);
+                break;
+            }
+        if (!kept) changed.push_back(now.boxes[i]);
+    }
+    for (size_t j = 0; j < before.hashes.size(); ++j)
+        if (!used[j]) changed.push_back(before.boxes[j]);
+    return changed;
+}
+
+// Frames that share a long beginning (as playing frames do, most quads standing still) and differ
+// after it in every way: moved, new, gone, reordered and repeated quads.
+TEST(ChangedAreas, AgreeWithThePlainRuleOnFramesSharingTheirBeginning) {
+    uint64_t seed = 12345;
+    auto next = [&seed](uint64_t n) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return (seed >> 33) % n;
+    };
+    for (int round = 0; round < 400; ++round) {
+        std::vector<std::pair<uint64_t, RectInt>> before, now;
+        const size_t shared = next(30), tailBefore = next(12), tailNow = next(12);
+        auto quad = [&](uint64_t hash) {
+            const int x = static_cast<int>(hash * 7 % 190), y = static_cast<int>(hash * 13 % 90);
+            return std::pair<uint64_t, RectInt>{hash, RectInt{x, y, 10, 10}};
+        };
+        for (size_t i = 0; i < shared; ++i) before.push_back(quad(1 + next(8)));
+        now = before;
+        for (size_t i = 0; i < tailBefore; ++i) before.push_back(quad(1 + next(12)));
+        for (size_t i = 0; i < tailNow; ++i) now.push_back(quad(1 + next(12)));
+        const DrawnFrame b = Frame(before), n = Frame(now);
+        ASSERT_EQ(Show(engine::ChangedAreas(b, n)), Show(PlainChangedAreas(b, n))) << "round " << round;
+    }
+}
+
 // ---- merging -------------------------------------------------------------------------------------
 
 struct MergeCase {

@@ -10,6 +10,7 @@
 //   OnApplicationPause when the application is left (window minimised, hidden or losing focus:
 //                      true) and when it comes back (false), in the frame after input
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,10 @@ class Component : public Object {
     void StopRoutine(RoutineHandle& handle);
     void StopAllRoutines();
 
+    // A byte the layers above may keep for each component, 0 until they set it (the canvas notes
+    // there what the component is to it, told once instead of looked up every frame).
+    uint8_t& LayerTag() const { return layerTag_; }
+
     // Handlers for messages sent to this component's object by name (SendMessage).
     void RegisterMessage(std::string method, std::function<void(const std::string&)> handler);
     bool ReceiveMessage(std::string_view method, const std::string& text);
@@ -78,6 +83,7 @@ class Component : public Object {
     bool noUpdate_ = false;      // its Update is the empty default
     bool inNotStarted_ = false;  // in the runtime's list of components waiting for Start
     bool inUpdating_ = false;    // in the runtime's list of components to update
+    mutable uint8_t layerTag_ = 0;
     size_t registryIndex_ = 0;
     uint64_t seq_ = 0;  // creation order
     int routineCount_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <exception>
 
@@ -349,21 +350,28 @@ void Runtime::Register(Component* c) {
     }
 }
 
-const std::vector<Runtime::TypedComponent>& Runtime::TypeListFor(std::type_index type,
+size_t Runtime::NewTypeSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+const std::vector<Runtime::TypedComponent>& Runtime::TypeListFor(size_t slot, std::type_index type,
                                                                  void* (*cast)(Component*)) {
-    for (auto& list : typeLists_) {
-        if (list->type != type) continue;
-        if (list->holes) {
-            list->holes = false;
-            std::erase_if(list->members, [](const TypedComponent& m) { return m.component == nullptr; });
+    if (slot < typeSlots_.size() && typeSlots_[slot]) {
+        TypeList& list = *typeSlots_[slot];
+        if (list.holes) {
+            list.holes = false;
+            std::erase_if(list.members, [](const TypedComponent& m) { return m.component == nullptr; });
         }
-        return list->members;
+        return list.members;
     }
     auto list = std::make_unique<TypeList>(TypeList{type, cast, {}, false});
     for (Component* c : components_) {
         if (!c) continue;
         if (void* t = cast(c)) list->members.push_back({c, t});
     }
+    if (slot >= typeSlots_.size()) typeSlots_.resize(slot + 1, nullptr);
+    typeSlots_[slot] = list.get();
     typeLists_.push_back(std::move(list));
     return typeLists_.back()->members;
 }

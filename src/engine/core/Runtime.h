@@ -134,7 +134,10 @@ class Runtime {
     };
     template <class T>
     const std::vector<TypedComponent>& ComponentsOfType() {
-        return TypeListFor(typeid(T), [](Component* c) -> void* { return dynamic_cast<T*>(c); });
+        // Each type asked for has a slot of its own, told once for the whole program: the frame asks
+        // for the same few types many times over, and comparing types by name was most of the ask.
+        static const size_t slot = NewTypeSlot();
+        return TypeListFor(slot, typeid(T), [](Component* c) -> void* { return dynamic_cast<T*>(c); });
     }
 
     // Used by objects, components and routines.
@@ -166,7 +169,9 @@ class Runtime {
         std::vector<TypedComponent> members;
         bool holes = false;
     };
-    const std::vector<TypedComponent>& TypeListFor(std::type_index type, void* (*cast)(Component*));
+    static size_t NewTypeSlot();
+    const std::vector<TypedComponent>& TypeListFor(size_t slot, std::type_index type,
+                                                   void* (*cast)(Component*));
 
     void StartPhase();
     void UpdatePhase();
@@ -189,6 +194,7 @@ class Runtime {
     ComponentList notStarted_;
     ComponentList updating_;
     std::vector<std::unique_ptr<TypeList>> typeLists_;
+    std::vector<TypeList*> typeSlots_;  // by slot; null: not asked for yet
     bool routinesFinished_ = false;
     bool timeFrames_ = false;
     double frameBegan_sec_ = 0.0;

@@ -41,6 +41,8 @@ class UiDrawList {
     // Widgets added after this are clipped to a world rectangle (axis-aligned on screen).
     void PushClip(Vector3 bottomLeft, Vector3 topRight);
     void PopClip();
+    // Whether quads added now are clipped (a clip is pushed and not yet popped).
+    bool Clipping() const { return !clipStack_.empty(); }
     // Empty for the next frame; the lists keep their room.
     void Reset() {
         toScreen = nullptr;

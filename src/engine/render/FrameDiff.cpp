@@ -93,7 +93,8 @@ void RecordFrame(const std::vector<Pass>& passes, int w, int h, DrawnFrame& f) {
                 const ScreenQuad& q = p.list.quads[i];
                 const Placement& pl = p.placed[i];
                 if (!pl.visible) continue;
-                f.hashes.push_back(QuadHash(q, p.list));
+                f.hashes.push_back(p.hashes.size() == p.list.quads.size() ? p.hashes[i]
+                                                                          : QuadHash(q, p.list));
                 f.boxes.push_back(pl.box);
                 f.exact.push_back(pl.exact);
             }
@@ -126,8 +127,14 @@ void MatchQuads(const DrawnFrame& before, const DrawnFrame& now, std::vector<uin
     };
     static thread_local std::vector<Entry> earlier;
     static thread_local std::vector<uint32_t> nextOf;  // per entry: the next unused one of its hash
+    // The quads both frames begin with match one another in order (for each, its own place is the
+    // first unused one of its hash after the last match); only the rest are looked up.
+    size_t same = 0;
+    while (same < before.hashes.size() && same < now.hashes.size() && before.hashes[same] == now.hashes[same])
+        ++same;
     earlier.clear();
-    for (uint32_t i = 0; i < before.hashes.size(); ++i) earlier.push_back({before.hashes[i], i});
+    for (auto i = static_cast<uint32_t>(same); i < before.hashes.size(); ++i)
+        earlier.push_back({before.hashes[i], i});
     std::sort(earlier.begin(), earlier.end(), [](const Entry& a, const Entry& b) {
         return a.hash != b.hash ? a.hash < b.hash : a.index < b.index;
     });
@@ -136,8 +143,10 @@ void MatchQuads(const DrawnFrame& before, const DrawnFrame& now, std::vector<uin
     for (size_t i = 0; i < earlier.size(); ++i) nextOf[i] = static_cast<uint32_t>(i);
     keptBefore.assign(before.hashes.size(), 0);
     keptNow.assign(now.hashes.size(), 0);
-    int64_t lastKept = -1;
-    for (size_t i = 0; i < now.hashes.size(); ++i) {
+    std::fill(keptBefore.begin(), keptBefore.begin() + static_cast<std::ptrdiff_t>(same), 1);
+    std::fill(keptNow.begin(), keptNow.begin() + static_cast<std::ptrdiff_t>(same), 1);
+    int64_t lastKept = static_cast<int64_t>(same) - 1;
+    for (size_t i = same; i < now.hashes.size(); ++i) {
         const uint64_t hash = now.hashes[i];
         auto it = std::lower_bound(earlier.begin(), earlier.end(), hash,
                                    [](const Entry& e, uint64_t v) { return e.hash < v; });

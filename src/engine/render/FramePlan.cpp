@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawable.h"
+#include "engine/render/FrameDiff.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
 
@@ -20,6 +21,22 @@ struct WorldItem {
     size_t count = 0;
 };
 
+// A stable sort that allocates nothing for the few items a frame sorts (std::stable_sort takes a
+// buffer from the heap on every call); many items go to std::stable_sort.
+template <class T, class Less>
+void StableSort(std::vector<T>& v, Less less) {
+    if (v.size() > 64) {
+        std::stable_sort(v.begin(), v.end(), less);
+        return;
+    }
+    for (size_t i = 1; i < v.size(); ++i) {
+        T item = std::move(v[i]);
+        size_t j = i;
+        for (; j > 0 && less(item, v[j - 1]); --j) v[j] = std::move(v[j - 1]);
+        v[j] = std::move(item);
+    }
+}
+
 // A pass made empty for the next frame; its lists keep their room.
 void Reset(Pass& pass) {
     pass.target = nullptr;
@@ -28,7 +45,7 @@ void Reset(Pass& pass) {
     pass.w = pass.h = 0;
     pass.list.Reset();
     pass.spans.clear();
-    pass.placed.clear();
+    // The placements and hashes stay with what they were made from, for the next placing.
 }
 
 void CameraPass(Pass& pass, Camera& cam, const std::vector<SceneDrawable*>& drawables,
@@ -55,7 +72,7 @@ void CameraPass(Pass& pass, Camera& cam, const std::vector<SceneDrawable*>& draw
         if (it.count) items.push_back(it);
     }
     // Far first: a larger z is further away, so a smaller z ends up in front.
-    std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+    StableSort(items, [](const WorldItem& a, const WorldItem& b) {
         if (a.key.z != b.key.z) return a.key.z > b.key.z;
         if (a.key.order != b.key.order) return a.key.order < b.key.order;
         if (a.key.tier != b.key.tier) return a.key.tier < b.key.tier;
@@ -76,7 +93,7 @@ void OverlayPass(Pass& pass, const std::vector<SceneDrawable*>& drawables, int w
     overlays.clear();
     for (SceneDrawable* d : drawables)
         if (d->DrawLayer() == SceneDrawable::Layer::Overlay) overlays.emplace_back(d->DrawSortKey(), d);
-    std::stable_sort(overlays.begin(), overlays.end(), [](const auto& a, const auto& b) {
+    StableSort(overlays, [](const auto& a, const auto& b) {
         if (a.first.order != b.first.order) return a.first.order < b.first.order;
         return a.first.tier < b.first.tier;
     });
@@ -96,9 +113,40 @@ struct Scratch {
 }  // namespace
 
 void PlaceQuads(Pass& p, bool resampling) {
-    p.placed.clear();
-    p.placed.reserve(p.list.quads.size());
-    for (const ScreenQuad& q : p.list.quads) p.placed.push_back(PlaceQuad(q, p.list, p.w, p.h, resampling));
+    const size_t n = p.list.quads.size();
+    p.placed.resize(n);
+    p.hashes.resize(n);
+    // The last placing's quads count only on a pass of the same size and resampling.
+    const bool sameScreen = p.placedW == p.w && p.placedH == p.h && p.placedResampling == resampling;
+    const size_t known = sameScreen ? p.placedFrom.size() : 0;
+    p.placedFrom.resize(n);
+    p.placedW = p.w;
+    p.placedH = p.h;
+    p.placedResampling = resampling;
+    for (size_t i = 0; i < n; ++i) {
+        const ScreenQuad& q = p.list.quads[i];
+        Pass::PlacedFrom from;
+        if (const Texture* t = q.texture.get()) {
+            from.texture = t;
+            from.version = t->version();
+            from.texW = t->width();
+            from.texH = t->height();
+        }
+        from.src = q.src;
+        from.cx = q.cx;
+        from.cy = q.cy;
+        from.w = q.w;
+        from.h = q.h;
+        from.angleDeg = q.angleDeg;
+        from.color = q.color;
+        from.clip = q.clip >= 0 ? p.list.clips[static_cast<size_t>(q.clip)] : RectInt{};
+        from.flags = static_cast<uint8_t>((q.flipX ? 1 : 0) | (q.flipY ? 2 : 0) | (q.steadySize ? 4 : 0) |
+                                          (q.clip >= 0 ? 8 : 0));
+        if (i < known && p.placedFrom[i] == from) continue;  // placed and hashed as last time
+        p.placed[i] = PlaceQuad(q, p.list, p.w, p.h, resampling);
+        p.hashes[i] = QuadHash(q, p.list);
+        p.placedFrom[i] = from;
+    }
 }
 
 void PlanFrame(std::vector<Pass>& passes, int screenW, int screenH, bool resampling) {
@@ -122,7 +170,7 @@ void PlanFrame(std::vector<Pass>& passes, int screenW, int screenH, bool resampl
             if (c->enabled()) cameras.push_back(c);
         }
     }
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) {
+    StableSort(cameras, [](Camera* a, Camera* b) {
         if ((a->targetTexture != nullptr) != (b->targetTexture != nullptr))
             return a->targetTexture != nullptr;
         return a->depth < b->depth;

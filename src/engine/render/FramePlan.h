@@ -22,6 +22,25 @@ struct Pass {
     UiDrawList list;
     std::vector<std::pair<size_t, size_t>> spans;  // quads to draw, in order
     std::vector<Placement> placed;                 // where each quad of the list lands
+    std::vector<uint64_t> hashes;                  // each quad's QuadHash, made with its placement
+
+    // What each quad of the last placing was placed and hashed from (PlaceQuads): a quad the
+    // same as the one at its place last frame takes its placement and hash again (during play
+    // nearly every quad is). Kept from frame to frame; names no picture it would keep alive.
+    struct PlacedFrom {
+        const Texture* texture = nullptr;
+        uint64_t version = 0;
+        int texW = 0, texH = 0;
+        RectInt src;
+        float cx = 0, cy = 0, w = 0, h = 0, angleDeg = 0;
+        Color color;
+        RectInt clip;
+        uint8_t flags = 0;  // flips, steady size, clipped
+        bool operator==(const PlacedFrom&) const = default;
+    };
+    std::vector<PlacedFrom> placedFrom;
+    int placedW = -1, placedH = -1;
+    bool placedResampling = false;
 };
 
 // The passes of the loaded scenes' next frame on a screen of this size: cameras drawing into

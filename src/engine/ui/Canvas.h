@@ -13,6 +13,9 @@
 // Widgets draw in hierarchy order: later siblings over earlier ones, children over parents. A root
 // canvas (one with no canvas above it) is what the renderer finds and draws; it draws its widgets.
 
+#include <cstdint>
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Drawable.h"
@@ -20,11 +23,15 @@
 namespace engine {
 
 class Camera;
+class DrawState;
 class RectTransform;
 
 class Canvas : public Component, public SceneDrawable {
   public:
     enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
+
+    Canvas();
+    ~Canvas() override;
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
@@ -52,14 +59,31 @@ class Canvas : public Component, public SceneDrawable {
     Layer DrawLayer() const override;
     bool DrawnBy(const Camera& camera) const override;
     SortKey DrawSortKey() const override;
-    void LayOutForScreen() override { Layout(); }
+    // A canvas keeps the quads it drew with the state of every widget they were made from
+    // (DrawState): while that state stays the same from frame to frame (during play nearly every
+    // widget stands still), the layout is skipped and the kept quads are drawn again.
+    void LayOutForScreen() override;
     void AppendQuads(UiDrawList& list) override;
+
+    // Frames in which this canvas drew its kept quads (for tests and benchmarks).
+    uint64_t KeptFrames() const { return keptFrames_; }
+    // Off: every canvas lays out and draws every widget each frame (tests compare the two).
+    static void SetKeepingQuads(bool on) { keepQuads_ = on; }
 
   protected:
     void Awake() override;
+    // A canvas switched off lets go of the quads it kept.
+    void OnDisable() override;
 
   private:
+    struct Kept;
+    void WriteState(DrawState& state);
+    void AppendWidgets(UiDrawList& list);
+
     RectTransform* rect_ = nullptr;
+    std::unique_ptr<Kept> kept_;
+    uint64_t keptFrames_ = 0;
+    static inline bool keepQuads_ = true;
 };
 
 }  // namespace engine

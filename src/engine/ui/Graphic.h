@@ -11,6 +11,7 @@
 namespace engine {
 
 class Canvas;
+class DrawState;
 class RectTransform;
 
 class Graphic : public Component, public ColoredDrawable {
@@ -29,6 +30,9 @@ class Graphic : public Component, public ColoredDrawable {
     // canvas calls it while the frame is planned.
     void AppendQuads(UiDrawList& list) override = 0;
     Color& AnimatedColor() override { return color; }
+    // Every value of its own (colour and tint included) its drawing is made from (see DrawState);
+    // each kind of widget writes all of its own.
+    virtual void WriteDrawState(DrawState& state) const = 0;
 
   protected:
     void Awake() override;

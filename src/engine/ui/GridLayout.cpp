@@ -1,5 +1,7 @@
 #include "engine/ui/GridLayout.h"
 
+#include "engine/ui/DrawState.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +16,16 @@ int GridLayout::Columns() const {
     const float width = rt ? rt->Size().x - paddingLeft - paddingRight : cellSize.x;
     const float step = cellSize.x + spacing.x;
     return std::max(1, static_cast<int>(std::floor((width + spacing.x) / std::max(1.0f, step))));
+}
+
+void GridLayout::WriteLayoutState(DrawState& state) const {
+    state.Put(cellSize);
+    state.Put(spacing);
+    state.Put(paddingLeft, paddingRight);
+    state.Put(paddingTop, paddingBottom);
+    state.Put(constraintCount);
+    state.Put(centerRows);
+    state.Put(fitHeight);
 }
 
 void GridLayout::ApplyLayout() {

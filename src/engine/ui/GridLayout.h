@@ -19,6 +19,7 @@ class GridLayout : public Component, public ILayoutController {
     bool fitHeight = false;
 
     void ApplyLayout() override;
+    void WriteLayoutState(DrawState& state) const override;
     // Columns the grid uses at the current width.
     int Columns() const;
 };

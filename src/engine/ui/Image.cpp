@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/DrawHelpers.h"
+#include "engine/ui/DrawState.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -12,6 +13,25 @@ void Image::SetNativeSize() {
     if (!sprite) return;
     const RectInt r = sprite.Rect();
     rectTransform().SetSize({static_cast<float>(r.w), static_cast<float>(r.h)});
+}
+
+void Image::WriteDrawState(DrawState& state) const {
+    state.Put(color);
+    state.Put(Tint());
+    state.Put(sprite.texture.get());
+    if (sprite.texture) {
+        state.Put(sprite.texture->width());
+        state.Put(sprite.texture->height());
+    }
+    state.Put(sprite.rect);
+    state.Put(sprite.pivot);
+    state.Put(sprite.pixelsPerUnit);
+    state.Put(sprite.border.left, sprite.border.bottom);
+    state.Put(sprite.border.right, sprite.border.top);
+    state.Put(static_cast<int>(type));
+    state.Put(static_cast<int>(fillMethod));
+    state.Put(fillAmount, pixelsPerUnitMultiplier);
+    state.Put(preserveAspect);
 }
 
 void Image::AppendQuads(UiDrawList& list) {

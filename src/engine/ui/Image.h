@@ -27,6 +27,7 @@ class Image : public Graphic {
     void SetNativeSize();
 
     void AppendQuads(UiDrawList& list) override;
+    void WriteDrawState(DrawState& state) const override;
 };
 
 }  // namespace engine

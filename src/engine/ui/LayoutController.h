@@ -5,10 +5,14 @@
 
 namespace engine {
 
+class DrawState;
+
 class ILayoutController {
   public:
     virtual ~ILayoutController() = default;
     virtual void ApplyLayout() = 0;
+    // Every value of its own that ApplyLayout places from (see DrawState).
+    virtual void WriteLayoutState(DrawState& state) const = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/DrawState.h"
 
 namespace engine {
 namespace {
@@ -10,6 +11,15 @@ Vector2 Lerp(Vector2 a, Vector2 b, Vector2 t) {
 }
 
 }  // namespace
+
+void RectTransform::WriteState(DrawState& state) const {
+    state.Put(anchorMin);
+    state.Put(anchorMax);
+    state.Put(pivot);
+    state.Put(sizeDelta);
+    state.Put(lastAnchorRef_);
+    state.Put(anchorRefKnown_);
+}
 
 RectTransform* RectTransform::ParentRect() const {
     GameObject* p = gameObject().parent();

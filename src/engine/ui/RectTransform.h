@@ -21,6 +21,8 @@
 
 namespace engine {
 
+class DrawState;
+
 class RectTransform : public Component {
   public:
     Vector2 anchorMin{0.5f, 0.5f};
@@ -58,6 +60,9 @@ class RectTransform : public Component {
     Vector2 SizeWithin(const RectTransform* parent, Vector2 parentSize) const;
 
     RectTransform* ParentRect() const;
+
+    // Every value of its own the rectangle is laid out and drawn from (see DrawState).
+    void WriteState(DrawState& state) const;
 
   private:
     Vector2 AnchorReference() const;

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawState.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -31,6 +32,12 @@ Vector2 ScrollArea::Clamp(Vector2 p) const {
     else
         p.x = 0;
     return p;
+}
+
+void ScrollArea::WriteLayoutState(DrawState& state) const {
+    state.Put(content);
+    state.Put(vertical);
+    state.Put(horizontal);
 }
 
 void ScrollArea::ApplyLayout() {

@@ -35,6 +35,7 @@ class ScrollArea : public Component,
     // Scrolls the least that brings a widget of the content wholly into view (the keys' focus).
     void ScrollToShow(const RectTransform& widget);
     void ApplyLayout() override;
+    void WriteLayoutState(DrawState& state) const override;
 
   private:
     Vector2 Clamp(Vector2 anchored) const;

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/DrawHelpers.h"
 #include "engine/render/Font.h"
+#include "engine/ui/DrawState.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -51,6 +52,20 @@ Vector2 Text::PreferredSize() {
     st.lineSpacing = lineSpacing;
     st.maxWidth_px = wrap ? static_cast<int>(rectTransform().Size().x) : 0;
     return FontLibrary::Instance().Measure(text, st);
+}
+
+void Text::WriteDrawState(DrawState& state) const {
+    state.Put(color);
+    state.Put(Tint());
+    state.Put(std::string_view(text));
+    state.Put(fontSize, lineSpacing);
+    state.Put(static_cast<int>(alignment));
+    state.Put(static_cast<int>(fontStyle));
+    state.Put(wrap);
+    state.Put(outlineWidth);
+    state.Put(outlineColor);
+    state.Put(shadowOffset);
+    state.Put(shadowColor);
 }
 
 void Text::AppendQuads(UiDrawList& list) {
@@ -122,19 +137,38 @@ void Text::AppendQuads(UiDrawList& list) {
             d[2] = ch(col.b, d[2]);
             d[3] = static_cast<uint8_t>(std::clamp(oa, 0.0f, 1.0f) * 255.0f + 0.5f);
         };
-        for (int y = 0; y < m.height(); ++y) {
-            for (int x = 0; x < m.width(); ++x) {
-                if (shadow)
-                    over(x + ox + shadowX, y + oy + shadowY, shadowColor,
-                         shadowColor.a * edge.GetPixel8(x, y).a / 255.0f);
+        // The glyph pictures' coverage read straight from their rows (most of it is empty, and
+        // an empty pixel leaves the composite as it is).
+        struct Coverage {
+            const uint8_t* alpha;  // the first pixel's alpha byte
+            int w, h, pitch;
+            explicit Coverage(const Texture& t)
+                : alpha(t.Pixels() + 3), w(t.width()), h(t.height()), pitch(t.pitch()) {}
+        };
+        auto alphaAt = [](const Coverage& c, int x, int y) {
+            if (x >= c.w || y >= c.h) return uint8_t{0};
+            return c.alpha[y * c.pitch + x * 4];
+        };
+        const Coverage mainCoverage(m), edgeCoverage(edge);
+        if (shadow) {
+            for (int y = 0; y < m.height(); ++y) {
+                for (int x = 0; x < m.width(); ++x) {
+                    const uint8_t ea = alphaAt(edgeCoverage, x, y);
+                    if (ea)
+                        over(x + ox + shadowX, y + oy + shadowY, shadowColor, shadowColor.a * ea / 255.0f);
+                }
             }
         }
+        const bool outline = cc.outlined != nullptr;
+        const Coverage outlineCoverage(outline ? *cc.outlined : m);
         for (int y = 0; y < m.height(); ++y) {
             for (int x = 0; x < m.width(); ++x) {
-                if (cc.outlined)
-                    over(x + ox, y + oy, outlineColor,
-                         outlineColor.a * cc.outlined->GetPixel8(x, y).a / 255.0f);
-                over(x + ox, y + oy, opaque, m.GetPixel8(x, y).a / 255.0f);
+                if (outline) {
+                    const uint8_t oa = alphaAt(outlineCoverage, x, y);
+                    if (oa) over(x + ox, y + oy, outlineColor, outlineColor.a * oa / 255.0f);
+                }
+                const uint8_t ma = alphaAt(mainCoverage, x, y);
+                if (ma) over(x + ox, y + oy, opaque, ma / 255.0f);
             }
         }
         comp->MarkDirty();

@@ -52,6 +52,7 @@ class Text : public Graphic {
     Vector2 PreferredSize();
 
     void AppendQuads(UiDrawList& list) override;
+    void WriteDrawState(DrawState& state) const override;
 
     struct Cache;
 
