@@ -281,6 +281,12 @@ BackdropRun PlayOverAKeptBackdrop(bool partial) {
             SpriteAt(Pattern(i % 3), {-2.0f + 0.8f * i, Random::Range(-3.0f, 3.0f), 5.0f - 0.1f * i}));
         still.back()->transform().SetLocalScale({0.7f, 1.6f, 1});
     }
+    // Among them pictures drawn scaled by SDL (too small to resample) and turned: the kept picture
+    // holds them drawn whole.
+    still[1]->transform().SetLocalRotationZ(30);
+    for (const float y : {0.0f, 0.64f})  // across the corners of the picture's tiles
+        SpriteAt(Pattern(2), {0.24f, y, 4.2f})->transform().SetLocalScale({0.25f, 0.25f, 1});
+    SpriteAt(Pattern(0), {0.2f, -1.0f, 4.1f})->transform().SetLocalRotationZ(50);
     SpriteRenderer* falling = SpriteAt(Pattern(1), {0.3f, 4, 0});
     falling->transform().SetLocalScale({0.66f, 0.3f, 1});
     GameObject* canvasObj = GameObject::Create("Overlay");

@@ -49,12 +49,11 @@ void KeptBackdrop::Observe(const DrawnFrame& now, const DrawnFrame* before) {
         !(partial && now.structure == structure_ && now.w == w_ && now.h == h_ &&
           now.hashes.size() >= quads_ && std::equal(hashes_.begin(), hashes_.end(), now.hashes.begin())))
         Release();
-    // The leading quads this frame shares with the last one; a scaled or rotated picture ends them
-    // (drawn in parts it could come out a little different from whole).
+    // The leading quads this frame shares with the last one.
     size_t same = 0;
     if (partial && before && before->structure == now.structure && before->w == now.w && before->h == now.h) {
         const size_t n = std::min(before->hashes.size(), now.hashes.size());
-        while (same < n && now.hashes[same] == before->hashes[same] && now.exact[same]) ++same;
+        while (same < n && now.hashes[same] == before->hashes[same]) ++same;
     }
     steady_ = std::min(steady_, same);
     if (++steadyFrames_ < kSettleFrames) return;

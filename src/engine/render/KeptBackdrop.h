@@ -42,7 +42,7 @@ class KeptBackdrop {
 
     // After recording each drawn frame (with the frame drawn before it, if any): lets the picture go
     // when this frame's leading quads are not the kept ones, and keeps the leading quads that have
-    // stayed the same for the last kSettleFrames frames (all of them upright 1:1 copies or fills).
+    // stayed the same for the last kSettleFrames frames.
     void Observe(const DrawnFrame& now, const DrawnFrame* before);
     // How many of the frame's first visible quads (in drawing order) the picture holds; 0: none.
     size_t Quads() const { return quads_; }

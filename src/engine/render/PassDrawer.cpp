@@ -160,6 +160,31 @@ std::optional<Place> PlaceAfter(const std::vector<Pass>& passes, size_t visible)
     return std::nullopt;
 }
 
+// The area grown until every scaled or rotated picture drawn before `limit` that reaches into it
+// lies in it whole (drawing only part of one could sample its pixels a little differently).
+RectInt GrowOverInexact(const std::vector<Pass>& passes, RectInt area, const Place& limit) {
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (size_t pi = 0; pi <= limit.pass && pi < passes.size(); ++pi) {
+            const Pass& p = passes[pi];
+            for (size_t si = 0; si < p.spans.size() && (pi < limit.pass || si <= limit.span); ++si) {
+                const auto& [first, count] = p.spans[si];
+                const size_t end = pi == limit.pass && si == limit.span ? std::min(first + count, limit.quad)
+                                                                        : first + count;
+                for (size_t i = first; i < end; ++i) {
+                    const Placement& pl = p.placed[i];
+                    if (!pl.visible || pl.exact || areas::Intersect(pl.box, area).Empty() ||
+                        areas::Contains(area, pl.box))
+                        continue;
+                    area = areas::Union(area, pl.box);
+                    grown = true;
+                }
+            }
+        }
+    }
+    return area;
+}
+
 // Draws into the area, clipped to it, everything from `from` on, up to `to` (not included) if given.
 void DrawRange(SDL_Renderer* r, const std::vector<Pass>& passes, const RectInt& a, const Place& from,
                const Place* to, ResampleBudget* budget, uint64_t* quadsDrawn) {
@@ -230,8 +255,12 @@ uint64_t RedrawAreas(SDL_Renderer* r, const std::vector<Pass>& passes, const std
         for (const RectInt& a : regions) kept->TakeMissing(a, missing);
         if (!missing.empty()) {
             SDL_SetRenderTarget(r, picture);
-            for (const RectInt& m : missing)
+            for (const RectInt& tiles : missing) {
+                // Composing a scaled picture's part again with the rest of it gives the same pixels.
+                const RectInt m = areas::Intersect(GrowOverInexact(passes, tiles, *cut),
+                                                   {0, 0, passes.front().w, passes.front().h});
                 DrawRange(r, passes, m, FindStart(passes, m, &*cut), &*cut, nullptr, nullptr);
+            }
             SDL_SetRenderTarget(r, nullptr);
         }
     }
