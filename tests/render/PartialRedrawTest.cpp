@@ -324,6 +324,7 @@ TEST(PartialRedraw, FramesOverAKeptBackdropMatchAFullRedraw) {
     // and again after it, and let go of once they were gone.
     EXPECT_GT(part.backdropFrames, 100u);
     EXPECT_EQ(part.bytes[65], 360u * 640u * 4u);
+    EXPECT_EQ(part.bytes[72], 360u * 640u * 4u);  // those before the changed one, kept again at once
     EXPECT_EQ(part.bytes[130], 360u * 640u * 4u);
     EXPECT_EQ(part.bytes[200], 300u * 560u * 4u);
     EXPECT_EQ(part.bytes[280], 300u * 560u * 4u);

@@ -55,11 +55,17 @@ void KeptBackdrop::Observe(const DrawnFrame& now, const DrawnFrame* before) {
         const size_t n = std::min(before->hashes.size(), now.hashes.size());
         while (same < n && now.hashes[same] == before->hashes[same]) ++same;
     }
-    steady_ = std::min(steady_, same);
-    if (++steadyFrames_ < kSettleFrames) return;
-    if (steady_ >= kMinQuads && steady_ > quads_) Keep(now, steady_);
-    steady_ = SIZE_MAX;
-    steadyFrames_ = 0;
+    // The leading quads that stayed the same over each of the last kSettleFrames frames are kept
+    // (again at once after a change let the picture go, with those before the change); a longer
+    // run of them replaces the kept one only after as many frames, so composing never piles up.
+    recent_[seen_++ % recent_.size()] = same;
+    ++sinceKept_;
+    if (seen_ < recent_.size()) return;
+    const size_t steady = *std::min_element(recent_.begin(), recent_.end());
+    if (steady >= kMinQuads && steady > quads_ && (quads_ == 0 || sinceKept_ >= recent_.size())) {
+        Keep(now, steady);
+        sinceKept_ = 0;
+    }
 }
 
 SDL_Texture* KeptBackdrop::Picture(SDL_Renderer* renderer) {

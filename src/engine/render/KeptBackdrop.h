@@ -9,6 +9,7 @@
 //   kept.Observe(frame, &lastFrame);                  // every drawn frame
 //   RedrawAreas(r, passes, areas, budget, nullptr, &kept);
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -42,7 +43,7 @@ class KeptBackdrop {
 
     // After recording each drawn frame (with the frame drawn before it, if any): lets the picture go
     // when this frame's leading quads are not the kept ones, and keeps the leading quads that have
-    // stayed the same for the last kSettleFrames frames.
+    // stayed the same over each of the last kSettleFrames frames.
     void Observe(const DrawnFrame& now, const DrawnFrame* before);
     // How many of the frame's first visible quads (in drawing order) the picture holds; 0: none.
     size_t Quads() const { return quads_; }
@@ -77,9 +78,10 @@ class KeptBackdrop {
     SDL_Texture* picture_ = nullptr;
     SDL_Renderer* owner_ = nullptr;
     uint64_t epoch_ = 0;
-    // The leading quads unchanged over the frames seen since the last decision.
-    size_t steady_ = SIZE_MAX;
-    int steadyFrames_ = 0;
+    // How many leading quads each of the last frames shared with the one before it.
+    std::array<size_t, kSettleFrames> recent_{};
+    size_t seen_ = 0;
+    size_t sinceKept_ = 0;
     uint64_t framesUsed_ = 0;
     uint64_t tilesComposed_ = 0;
 };
