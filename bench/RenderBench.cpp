@@ -22,7 +22,7 @@ namespace {
 struct Headless {
     engine::Runtime rt;
     engine::Display display;
-    Headless() {
+    explicit Headless(bool keepBackdrop = true) {
         engine::Log::SetConsoleEnabled(false);
         rt.Scenes().Register(0, "Bench", nullptr);
         rt.Scenes().LoadScene(0);
@@ -31,6 +31,7 @@ struct Headless {
         o.headless = true;
         o.width = 720;
         o.height = 1280;
+        o.keepBackdrop = keepBackdrop;
         display.Open(rt, o);
     }
 };
@@ -70,9 +71,11 @@ BENCHMARK(BM_StageFrameSevenFullBucketsWithRowFlash)->Unit(benchmark::kMilliseco
 
 // A playing frame: over the 7-bucket stage one ring falls a pixel a frame, so each frame is
 // planned, compared and drawn again only where the ring was and is (the window's usual frame).
+// With argument 1 the still layers under it are kept as a picture once they have stood still for
+// a while (as in a window); with 0 every redrawn area draws them all again.
 void BM_PlayingFrameOneRingFalling(benchmark::State& state) {
     InstallTheArt();
-    Headless h;
+    Headless h(state.range(0) != 0);
     ArtPreview::BuildStage(7, 8, 4, false);
     auto ringPicture = engine::Texture::Create(60, 30, "falling");
     ringPicture->Fill({0.9f, 0.2f, 0.2f, 1.0f});
@@ -87,10 +90,11 @@ void BM_PlayingFrameOneRingFalling(benchmark::State& state) {
         ring->transform().SetLocalPosition({0.3f, 3.0f - 0.01f * static_cast<float>(frame++ % 400), -3.0f});
         h.rt.Step(1.0 / 60);
     }
-    state.counters["partial"] = static_cast<double>(h.display.PartialFrames() - partialBefore) /
-                                static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    const double frames = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["partial"] = static_cast<double>(h.display.PartialFrames() - partialBefore) / frames;
+    state.counters["kept"] = static_cast<double>(h.display.BackdropFrames()) / frames;
 }
-BENCHMARK(BM_PlayingFrameOneRingFalling)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayingFrameOneRingFalling)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A menu that stands still: the frame is planned and found unchanged, nothing is drawn.
 void BM_UnchangedStageFrame(benchmark::State& state) {

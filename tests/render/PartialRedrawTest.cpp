@@ -16,6 +16,7 @@
 #include "engine/render/Display.h"
 #include "engine/render/FrameDiff.h"
 #include "engine/render/FramePlan.h"
+#include "engine/render/KeptBackdrop.h"
 #include "engine/render/PassDrawer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
@@ -239,6 +240,97 @@ SpriteRenderer* SpriteAt(std::shared_ptr<Texture> t, Vector3 at, GameObject* par
     return sr;
 }
 
+// A playing screen: an opaque sky, a faint full-screen glow, still pictures, one picture falling in
+// front of them and a still label over it all. Its still first quads are kept as a picture after a
+// while; things then happen to them: one of them changes colour, the screen is resized, a still one
+// starts moving, they all go. Every frame must still show what a full redraw shows.
+struct BackdropRun {
+    std::vector<uint64_t> frames;
+    uint64_t backdropFrames = 0;
+    std::vector<size_t> bytes;  // held by the kept picture after each frame
+};
+
+BackdropRun PlayOverAKeptBackdrop(bool partial) {
+    BackdropRun out;
+    Runtime rt;
+    rt.Scenes().Register(0, "Test", nullptr);
+    rt.Scenes().LoadScene(0);
+    rt.Step(0.016);
+    Display display;
+    DisplayOptions o;
+    o.headless = true;
+    o.width = 360;
+    o.height = 640;
+    o.partialRedraw = partial;
+    EXPECT_TRUE(display.Open(rt, o));
+    Random::Seed(7);
+    GameObject::Create("Main Camera")->AddComponent<Camera>()->backgroundColor = {0.1f, 0.1f, 0.3f, 1};
+    auto sky = Texture::Create(90, 160, "sky");
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 90; ++x)
+            sky->SetPixel8(x, y, {static_cast<uint8_t>(x), static_cast<uint8_t>(y), 120, 255});
+    sky->SetOpaque(true);
+    SpriteRenderer* skySprite = SpriteAt(sky, {0, 0, 9});
+    skySprite->transform().SetLocalScale({7, 7, 1});
+    SpriteRenderer* glow = SpriteAt(Pattern(3), {0, 0, 8});
+    glow->transform().SetLocalScale({6, 11, 1});
+    glow->color = {0.55f, 0.60f, 1.0f, 0.07f};
+    std::vector<SpriteRenderer*> still;
+    for (int i = 0; i < 6; ++i) {
+        still.push_back(
+            SpriteAt(Pattern(i % 3), {-2.0f + 0.8f * i, Random::Range(-3.0f, 3.0f), 5.0f - 0.1f * i}));
+        still.back()->transform().SetLocalScale({0.7f, 1.6f, 1});
+    }
+    // Among them pictures drawn scaled by SDL (too small to resample) and turned: the kept picture
+    // holds them drawn whole.
+    still[1]->transform().SetLocalRotationZ(30);
+    for (const float y : {0.0f, 0.64f})  // across the corners of the picture's tiles
+        SpriteAt(Pattern(2), {0.24f, y, 4.2f})->transform().SetLocalScale({0.25f, 0.25f, 1});
+    SpriteAt(Pattern(0), {0.2f, -1.0f, 4.1f})->transform().SetLocalRotationZ(50);
+    SpriteRenderer* falling = SpriteAt(Pattern(1), {0.3f, 4, 0});
+    falling->transform().SetLocalScale({0.66f, 0.3f, 1});
+    GameObject* canvasObj = GameObject::Create("Overlay");
+    canvasObj->AddComponent<Canvas>();
+    GameObject* label = GameObject::Create("Label", canvasObj);
+    label->AddComponent<RectTransform>()->SetSize({300, 90});
+    label->AddComponent<Text>()->text = "Score 120";
+    for (int i = 0; i < 330; ++i) {
+        falling->transform().SetLocalPosition({0.3f, 4.0f - 0.02f * static_cast<float>(i % 300), 0});
+        if (i == 70) still[2]->color = {1, 0.5f, 0.5f, 1};  // a change inside the kept quads
+        if (i == 140) display.Resize(300, 560);
+        if (i >= 210)  // a still picture starts moving
+            still[4]->transform().SetLocalPosition(still[4]->transform().LocalPosition() +
+                                                   Vector3{0, -0.02f, 0});
+        if (i == 290)  // the still layers go, as when the screen changes
+            for (SpriteRenderer* s : {skySprite, glow, still[0], still[1], still[2], still[3], still[5]})
+                GameObject::Destroy(&s->gameObject());
+        rt.Step(0.016);
+        out.frames.push_back(Hash(*display.ReadShownFrame()));
+        out.bytes.push_back(display.BackdropBytes());
+    }
+    out.backdropFrames = display.BackdropFrames();
+    display.Close();
+    return out;
+}
+
+TEST(PartialRedraw, FramesOverAKeptBackdropMatchAFullRedraw) {
+    const BackdropRun full = PlayOverAKeptBackdrop(false);
+    const BackdropRun part = PlayOverAKeptBackdrop(true);
+    EXPECT_EQ(full.backdropFrames, 0u);
+    ASSERT_EQ(part.frames.size(), full.frames.size());
+    for (size_t i = 0; i < full.frames.size(); ++i)
+        ASSERT_EQ(part.frames[i], full.frames[i]) << "frame " << i;
+    // The still layers were kept (one picture of the screen, 4 bytes a pixel) before each change
+    // and again after it, and let go of once they were gone.
+    EXPECT_GT(part.backdropFrames, 100u);
+    EXPECT_EQ(part.bytes[65], 360u * 640u * 4u);
+    EXPECT_EQ(part.bytes[72], 360u * 640u * 4u);  // those before the changed one, kept again at once
+    EXPECT_EQ(part.bytes[130], 360u * 640u * 4u);
+    EXPECT_EQ(part.bytes[200], 300u * 560u * 4u);
+    EXPECT_EQ(part.bytes[280], 300u * 560u * 4u);
+    EXPECT_EQ(part.bytes.back(), 0u);
+}
+
 // Over an area an opaque picture covers whole, drawing starts at that picture (the screen's clear
 // and the pictures behind it are skipped); an area it only partly covers, or a faded picture, draws
 // everything. Either way the area shows what a full redraw shows.
@@ -279,6 +371,65 @@ TEST(PartialRedraw, AnAreaUnderAnOpaquePictureStartsAtThePicture) {
                     << "pixel " << x << "," << y << " of area at " << c.area.x << " alpha " << c.coverAlpha;
         ReleasePasses(passes);
     }
+}
+
+// Over a kept picture of the first quads an area starts from a copy of it and draws only the quads
+// after those; the picture is composed only where areas need it, once.
+TEST(PartialRedraw, AnAreaOverAKeptBackdropDrawsOnlyTheQuadsAfterIt) {
+    SoftwareScreen screen;
+    SpriteAt(Pattern(0), {-0.5f, 0, 5});
+    auto cover = Texture::Create(100, 200, "cover");
+    cover->Fill({0.2f, 0.6f, 0.3f, 1});
+    cover->SetOpaque(true);
+    SpriteAt(cover, {-0.5f, 0, 2});  // the left half
+    SpriteRenderer* glow = SpriteAt(Pattern(2), {0, 0, 1});
+    glow->transform().SetLocalScale({2, 2, 1});  // a faint glow over the whole screen
+    glow->color = {0.55f, 0.60f, 1.0f, 0.07f};
+    SpriteAt(Pattern(1), {0, 0, 0});  // in front, in the middle: it moves
+    screen.rt.Step(0.016);
+    std::vector<Pass> passes = PlanFrame(200, 200, true);
+    DrawPasses(screen.renderer, passes);
+    std::vector<uint32_t> full;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) full.push_back(screen.Pixel(x, y));
+    const DrawnFrame frame = RecordFrame(passes, 200, 200);
+    ASSERT_EQ(frame.hashes.size(), 4u);
+    DrawnFrame moved = frame;
+    moved.hashes[3] ^= 1;
+    KeptBackdrop kept(SDL_PIXELFORMAT_ARGB8888);
+    for (int i = 0; i < KeptBackdrop::kSettleFrames; ++i) kept.Observe(frame, &moved);
+    ASSERT_EQ(kept.Quads(), 3u);
+    struct Case {
+        RectInt area;
+        uint64_t quads, tiles;  // drawn into the area, composed into the picture
+    };
+    const Case cases[] = {
+        {{10, 10, 60, 60}, 1, 9},    // over the cover and the moving picture: 3 by 3 tiles
+        {{20, 20, 40, 40}, 1, 0},    // inside what is composed already
+        {{150, 150, 40, 40}, 0, 4},  // past the moving picture, the cover and the glow
+        {{100, 100, 80, 30}, 1, 4},  // partly composed already
+    };
+    for (const Case& c : cases) {
+        SDL_FillRect(screen.surface, nullptr, SDL_MapRGB(screen.surface->format, 255, 0, 255));
+        const uint64_t tilesBefore = kept.TilesComposed();
+        uint64_t quads = 0;
+        RedrawAreas(screen.renderer, passes, {c.area}, nullptr, &quads, &kept);
+        EXPECT_EQ(quads, c.quads) << c.area.x << "," << c.area.y;
+        EXPECT_EQ(kept.TilesComposed() - tilesBefore, c.tiles) << c.area.x << "," << c.area.y;
+        for (int y = c.area.y; y < c.area.y + c.area.h; ++y)
+            for (int x = c.area.x; x < c.area.x + c.area.w; ++x)
+                ASSERT_EQ(screen.Pixel(x, y), full[static_cast<size_t>(y * 200 + x)])
+                    << "pixel " << x << "," << y << " of area at " << c.area.x << "," << c.area.y;
+    }
+    EXPECT_EQ(kept.FramesUsed(), static_cast<uint64_t>(std::size(cases)));
+    EXPECT_EQ(kept.Bytes(), 200u * 200u * 4u);
+    // A frame whose kept quads changed lets the picture go.
+    DrawnFrame changed = frame;
+    changed.hashes[1] ^= 1;
+    kept.Observe(changed, &frame);
+    EXPECT_EQ(kept.Quads(), 0u);
+    EXPECT_EQ(kept.Bytes(), 0u);
+    ReleasePasses(passes);
 }
 
 // World poses are kept between asks: moving, scaling or turning a parent must still move the quads

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/render/FramePlan.h"
+#include "engine/render/KeptBackdrop.h"
 #include "engine/render/Texture.h"
 
 struct SDL_Window;
@@ -46,6 +47,9 @@ struct DisplayOptions {
     // With the software renderer, redraw only the parts of the picture that changed since the last
     // frame (the window keeps the rest).
     bool partialRedraw = true;
+    // With partial redraws in a display drawn every frame, keep a picture of the frame's first
+    // quads while they stand still, and start redrawn areas from it (KeptBackdrop.h).
+    bool keepBackdrop = true;
 };
 
 class Display {
@@ -100,6 +104,9 @@ class Display {
     // Frames of those drawn where only changed parts were redrawn, and the pixels redrawn last.
     uint64_t PartialFrames() const { return partialFrames_; }
     uint64_t LastRedrawnPixels() const { return lastRedrawnPixels_; }
+    // Partial frames drawn over a kept picture of their first quads, and the bytes it holds now.
+    uint64_t BackdropFrames() const { return backdrop_ ? backdrop_->FramesUsed() : 0; }
+    size_t BackdropBytes() const { return backdrop_ ? backdrop_->Bytes() : 0; }
     // The picture on screen as it stands, without drawing anything.
     std::shared_ptr<Texture> ReadShownFrame() const;
     // Draw in every frame's render phase from now on (or only when asked).
@@ -123,6 +130,9 @@ class Display {
     bool DrawNextFrameInstead();
     // Shows the frame drawn: after a partial one only its areas (null: the whole picture).
     void Present(const std::vector<RectInt>* areas);
+    // Follows the frame's still first quads (after recording it); the kept picture to draw over,
+    // if any.
+    KeptBackdrop* KeepBackdrop(const DrawnFrame& frame);
 
     DisplayOptions options_;
     SDL_Window* window_ = nullptr;
@@ -147,6 +157,8 @@ class Display {
     // What the last drawn frame put on screen, for finding what changed.
     std::unique_ptr<DrawnFrame> lastFrame_;
     std::unique_ptr<DrawnFrame> spareFrame_;
+    // The frame's still first quads, kept as a picture (only while they stand still).
+    std::unique_ptr<KeptBackdrop> backdrop_;
     // With <PREFIX>_FRAME_LOG set, one line a frame: when it began, how long its logic and its
     // drawing took, what was drawn and in which scene (bench/frame-pacing.sh reads it).
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> frameLog_{nullptr, &std::fclose};

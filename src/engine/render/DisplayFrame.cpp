@@ -34,6 +34,7 @@ void Display::RenderFrame() {
         ++skippedFrames_;
         return;
     }
+    KeptBackdrop* kept = KeepBackdrop(frame);
     // A window spreads the resampling of many new pictures over a few frames (headless frames, read
     // back by tests and screenshots, always draw every picture resampled).
     ResampleBudget budget;
@@ -47,7 +48,7 @@ void Display::RenderFrame() {
         if (!areas) over = OverlayRedrawAreas(*lastFrame_, frame);
     }
     if (areas || over) {
-        lastRedrawnPixels_ = areas ? RedrawAreas(renderer_, passes, *areas, spread)
+        lastRedrawnPixels_ = areas ? RedrawAreas(renderer_, passes, *areas, spread, nullptr, kept)
                                    : DrawOver(renderer_, passes, over->areas, over->firstOver, spread);
         ++partialFrames_;
         if (verifyPartial_) {
@@ -70,6 +71,22 @@ void Display::RenderFrame() {
     // Pictures drawn scaled in place of their resampled copies are drawn properly next frame.
     redrawNeeded_ = budget.deferred;
     ++drawnFrames_;
+}
+
+KeptBackdrop* Display::KeepBackdrop(const DrawnFrame& frame) {
+    // Only a display drawing every frame redraws the same still quads again and again; one drawn
+    // now and then (headless captures) keeps no picture.
+    if (!softwareRenderer_ || !options_.partialRedraw || !options_.keepBackdrop || !options_.drawEveryFrame ||
+        !window_) {
+        backdrop_.reset();
+        return nullptr;
+    }
+    // The picture blends exactly as the screen does only in the screen's own format.
+    const uint32_t format = SDL_GetWindowPixelFormat(window_);
+    if (format == SDL_PIXELFORMAT_UNKNOWN) return nullptr;
+    if (!backdrop_ || backdrop_->pixelFormat() != format) backdrop_ = std::make_unique<KeptBackdrop>(format);
+    backdrop_->Observe(frame, redrawNeeded_ ? nullptr : lastFrame_.get());
+    return backdrop_->Quads() ? backdrop_.get() : nullptr;
 }
 
 void Display::Present(const std::vector<RectInt>* areas) {

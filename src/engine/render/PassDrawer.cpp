@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ScreenAreas.h"
@@ -112,23 +113,103 @@ bool Covers(const ScreenQuad& q, const Placement& p, const RectInt& area) {
     return areas::Intersect(p.box, area) == area;
 }
 
-// Where drawing an area starts: at the last quad (of all the passes, in drawing order) that covers
-// it, since whatever is drawn before that quad is painted over; without one, at the first pass.
-struct Start {
+// A place in the frame's drawing order: quad `quad` of span `span` of pass `pass`. Drawing from a
+// place leaves out its pass's clear when `skipClear` (whatever was drawn before it stays).
+struct Place {
     size_t pass = 0, span = 0, quad = 0;
-    bool covered = false;
+    bool skipClear = false;
 };
 
-Start FindStart(const std::vector<Pass>& passes, const RectInt& area) {
-    for (size_t pi = passes.size(); pi-- > 0;) {
+bool Before(const Place& a, const Place& b) {
+    if (a.pass != b.pass) return a.pass < b.pass;
+    if (a.span != b.span) return a.span < b.span;
+    return a.quad < b.quad;
+}
+
+// Where drawing an area starts: at the last quad (of all the passes, in drawing order, before
+// `limit` if given) that covers it, since whatever is drawn before that quad is painted over;
+// without one, at the first pass.
+Place FindStart(const std::vector<Pass>& passes, const RectInt& area, const Place* limit = nullptr) {
+    const size_t lastPass = limit ? std::min(limit->pass + 1, passes.size()) : passes.size();
+    for (size_t pi = lastPass; pi-- > 0;) {
         const Pass& p = passes[pi];
-        for (size_t si = p.spans.size(); si-- > 0;) {
+        const bool limited = limit && pi == limit->pass;
+        const size_t lastSpan = limited ? std::min(limit->span + 1, p.spans.size()) : p.spans.size();
+        for (size_t si = lastSpan; si-- > 0;) {
             const auto& [first, count] = p.spans[si];
-            for (size_t i = first + count; i-- > first;)
+            size_t end = first + count;
+            if (limited && si == limit->span) end = std::min(end, limit->quad);
+            for (size_t i = end; i-- > first;)
                 if (Covers(p.list.quads[i], p.placed[i], area)) return {pi, si, i, true};
         }
     }
     return {};
+}
+
+// The place just after the frame's first `visible` visible quads, or nothing when it has fewer.
+std::optional<Place> PlaceAfter(const std::vector<Pass>& passes, size_t visible) {
+    size_t seen = 0;
+    for (size_t pi = 0; pi < passes.size(); ++pi) {
+        const Pass& p = passes[pi];
+        for (size_t si = 0; si < p.spans.size(); ++si) {
+            const auto& [first, count] = p.spans[si];
+            for (size_t i = first; i < first + count; ++i)
+                if (p.placed[i].visible && ++seen == visible) return Place{pi, si, i + 1, true};
+        }
+    }
+    return std::nullopt;
+}
+
+// The area grown until every scaled or rotated picture drawn before `limit` that reaches into it
+// lies in it whole (drawing only part of one could sample its pixels a little differently).
+RectInt GrowOverInexact(const std::vector<Pass>& passes, RectInt area, const Place& limit) {
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (size_t pi = 0; pi <= limit.pass && pi < passes.size(); ++pi) {
+            const Pass& p = passes[pi];
+            for (size_t si = 0; si < p.spans.size() && (pi < limit.pass || si <= limit.span); ++si) {
+                const auto& [first, count] = p.spans[si];
+                const size_t end = pi == limit.pass && si == limit.span ? std::min(first + count, limit.quad)
+                                                                        : first + count;
+                for (size_t i = first; i < end; ++i) {
+                    const Placement& pl = p.placed[i];
+                    if (!pl.visible || pl.exact || areas::Intersect(pl.box, area).Empty() ||
+                        areas::Contains(area, pl.box))
+                        continue;
+                    area = areas::Union(area, pl.box);
+                    grown = true;
+                }
+            }
+        }
+    }
+    return area;
+}
+
+// Draws into the area, clipped to it, everything from `from` on, up to `to` (not included) if given.
+void DrawRange(SDL_Renderer* r, const std::vector<Pass>& passes, const RectInt& a, const Place& from,
+               const Place* to, ResampleBudget* budget, uint64_t* quadsDrawn) {
+    for (size_t pi = from.pass; pi < passes.size() && (!to || pi <= to->pass); ++pi) {
+        const Pass& p = passes[pi];
+        if (p.clear && !(pi == from.pass && from.skipClear)) {
+            const Color bg = p.clearColor;
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(r, static_cast<Uint8>(bg.r * 255), static_cast<Uint8>(bg.g * 255),
+                                   static_cast<Uint8>(bg.b * 255), static_cast<Uint8>(bg.a * 255));
+            const SDL_Rect rc{a.x, a.y, a.w, a.h};
+            SDL_RenderFillRect(r, &rc);
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        }
+        const bool last = to && pi == to->pass;
+        for (size_t si = pi == from.pass ? from.span : 0; si < p.spans.size() && (!last || si <= to->span);
+             ++si) {
+            const auto& [first, count] = p.spans[si];
+            size_t begin = first, end = first + count;
+            if (pi == from.pass && si == from.span) begin = std::max(begin, from.quad);
+            if (last && si == to->span) end = std::min(end, to->quad);
+            if (begin < end)
+                DrawQuads(r, p.list, p.placed, begin, end - begin, p.w, p.h, &a, budget, quadsDrawn);
+        }
+    }
 }
 
 }  // namespace
@@ -157,34 +238,48 @@ void DrawPasses(SDL_Renderer* r, std::vector<Pass>& passes, ResampleBudget* budg
 }
 
 uint64_t RedrawAreas(SDL_Renderer* r, const std::vector<Pass>& passes, const std::vector<RectInt>& regions,
-                     ResampleBudget* budget, uint64_t* quadsDrawn) {
+                     ResampleBudget* budget, uint64_t* quadsDrawn, KeptBackdrop* kept) {
+    // Over a kept picture of the frame's first quads, the areas start from a copy of it.
+    SDL_Texture* picture = kept ? kept->Picture(r) : nullptr;
+    std::optional<Place> cut;
+    if (picture) cut = PlaceAfter(passes, kept->Quads());
+    if (picture && !cut) {
+        kept->Release();
+        picture = nullptr;
+    }
+    if (picture) {
+        // What the areas need and the picture does not hold yet is composed into it now, from
+        // every picture resampled (as a whole frame draws them).
+        static thread_local std::vector<RectInt> missing;
+        missing.clear();
+        for (const RectInt& a : regions) kept->TakeMissing(a, missing);
+        if (!missing.empty()) {
+            SDL_SetRenderTarget(r, picture);
+            for (const RectInt& tiles : missing) {
+                // Composing a scaled picture's part again with the rest of it gives the same pixels.
+                const RectInt m = areas::Intersect(GrowOverInexact(passes, tiles, *cut),
+                                                   {0, 0, passes.front().w, passes.front().h});
+                DrawRange(r, passes, m, FindStart(passes, m, &*cut), &*cut, nullptr, nullptr);
+            }
+            SDL_SetRenderTarget(r, nullptr);
+        }
+    }
     uint64_t pixels = 0;
+    bool used = false;
     for (const RectInt& a : regions) {
         if (a.Empty()) continue;
         pixels += static_cast<uint64_t>(areas::Area(a));
-        const Start start = FindStart(passes, a);
-        for (size_t pi = start.pass; pi < passes.size(); ++pi) {
-            const Pass& p = passes[pi];
-            const bool startsHere = start.covered && pi == start.pass;
-            if (p.clear && !startsHere) {
-                const Color bg = p.clearColor;
-                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(r, static_cast<Uint8>(bg.r * 255), static_cast<Uint8>(bg.g * 255),
-                                       static_cast<Uint8>(bg.b * 255), static_cast<Uint8>(bg.a * 255));
-                const SDL_Rect rc{a.x, a.y, a.w, a.h};
-                SDL_RenderFillRect(r, &rc);
-                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-            }
-            for (size_t si = startsHere ? start.span : 0; si < p.spans.size(); ++si) {
-                auto [first, count] = p.spans[si];
-                if (startsHere && si == start.span) {
-                    count -= start.quad - first;
-                    first = start.quad;
-                }
-                DrawQuads(r, p.list, p.placed, first, count, p.w, p.h, &a, budget, quadsDrawn);
-            }
+        const Place start = FindStart(passes, a);
+        if (picture && Before(start, *cut)) {
+            const SDL_Rect rc{a.x, a.y, a.w, a.h};
+            SDL_RenderCopy(r, picture, &rc, &rc);
+            DrawRange(r, passes, a, *cut, nullptr, budget, quadsDrawn);
+            used = true;
+        } else {
+            DrawRange(r, passes, a, start, nullptr, budget, quadsDrawn);
         }
     }
+    if (used) kept->NoteUse();
     return pixels;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/FramePlan.h"
+#include "engine/render/KeptBackdrop.h"
 
 struct SDL_Renderer;
 
@@ -25,8 +26,12 @@ void DrawPasses(SDL_Renderer* r, std::vector<Pass>& passes, ResampleBudget* budg
 // screen keeps what it shows. An area that an opaque picture covers whole starts at the last such
 // picture: nothing drawn before it would show. The passes all draw to the screen. Gives the pixels
 // redrawn; with `quadsDrawn`, adds to it the quads drawn into the areas (each once an area).
+// With a kept picture of the frame's first quads (`kept`, in the screen's pixel format), an area
+// that would start before its end starts from a copy of it instead; what the areas need of it and
+// it does not hold yet is composed first.
 uint64_t RedrawAreas(SDL_Renderer* r, const std::vector<Pass>& passes, const std::vector<RectInt>& regions,
-                     ResampleBudget* budget = nullptr, uint64_t* quadsDrawn = nullptr);
+                     ResampleBudget* budget = nullptr, uint64_t* quadsDrawn = nullptr,
+                     KeptBackdrop* kept = nullptr);
 
 // Draws the areas again from the visible quads before the `firstOver`-th (in drawing order over all
 // the passes), then the quads from it on over the whole screen, without clearing it: what the last

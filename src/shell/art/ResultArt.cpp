@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -127,15 +128,36 @@ Sprite MakeCircle() {
     return Sprite(p.Done());
 }
 
+// How strong the round glow is at a pixel of its 128 by 128 picture.
+float GlowAt(int x, int y) {
+    const float d = Len(static_cast<float>(x) - 63.5f, static_cast<float>(y) - 63.5f) / 64.0f;
+    const float a = std::clamp(1.0f - d, 0.0f, 1.0f);
+    return a * a;
+}
+
 Sprite MakeGlow() {
     auto tex = Texture::Create(128, 128, "result_glow");
-    for (int y = 0; y < 128; ++y) {
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) tex->SetPixel(x, y, Shade(1.0f, GlowAt(x, y)));
+    return Sprite(tex);
+}
+
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+// The white glow as it looks drawn in `tint`: each channel of a pixel the white picture's byte
+// times the tint's byte, over 255, as the renderer would multiply them.
+Sprite MakeTintedGlow(Color tint) {
+    auto tex = Texture::Create(128, 128, "result_glow_tinted");
+    const int r = Byte(tint.r), g = Byte(tint.g), b = Byte(tint.b), a = Byte(tint.a);
+    for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 128; ++x) {
-            const float d = Len(static_cast<float>(x) - 63.5f, static_cast<float>(y) - 63.5f) / 64.0f;
-            const float a = std::clamp(1.0f - d, 0.0f, 1.0f);
-            tex->SetPixel(x, y, Shade(1.0f, a * a));
+            const int alpha = Byte(GlowAt(x, y)) * a / 255;
+            tex->SetPixel8(x, y,
+                           {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b),
+                            static_cast<uint8_t>(alpha)});
         }
-    }
     return Sprite(tex);
 }
 
@@ -354,6 +376,11 @@ Sprite Circle() {
 }
 Sprite Glow() {
     return Cached("glow", MakeGlow);
+}
+Sprite TintedGlow(Color tint) {
+    const std::string key = "glow." + std::to_string(Byte(tint.r)) + "." + std::to_string(Byte(tint.g)) +
+                            "." + std::to_string(Byte(tint.b)) + "." + std::to_string(Byte(tint.a));
+    return Cached(key, [tint] { return MakeTintedGlow(tint); });
 }
 Sprite Burst() {
     return Cached("burst", MakeBurst);

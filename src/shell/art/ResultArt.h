@@ -42,8 +42,11 @@ engine::Sprite Gradient();  // the night sky, top to bottom
 engine::Sprite Ribbon();    // a banner with folded ends (record marks)
 
 // Plain pictures.
-engine::Sprite Circle();    // a white disc
-engine::Sprite Glow();      // a soft round glow, white
+engine::Sprite Circle();  // a white disc
+engine::Sprite Glow();    // a soft round glow, white
+// The same glow in a colour and faded, both in its pixels: drawn white and unfaded it looks as
+// Glow() drawn in `tint`, and the software renderer blends it several times faster.
+engine::Sprite TintedGlow(engine::Color tint);
 engine::Sprite Burst();     // rays around a centre, white (behind a record)
 engine::Sprite Star();      // a five-pointed star, white
 engine::Sprite Sparkle();   // a four-pointed glint, white (particles, sparkles)

@@ -15,7 +15,9 @@
 
 namespace {
 
-// The glow behind the middle of the board, as wide as the sky is high.
+// The glow behind the middle of the board, as wide as the sky is high (drawn from a picture with
+// this colour in its pixels: a full-screen picture drawn with a colour of its own would take the
+// software renderer's slow blending).
 constexpr engine::Color kGlow{0.55f, 0.60f, 1.0f, 0.07f};
 // A sliver more than the area, so no edge pixel of the window is left unpainted.
 constexpr float kBleed = 1.01f;
@@ -95,7 +97,7 @@ void SkyFill::Fit(engine::Vector2 size) {
         if (canvas_) {
             UiKit::RectOf(glow_)->SetSize({h, h});
         } else {
-            const engine::Vector2 g = ResultArt::Glow().WorldSize();
+            const engine::Vector2 g = ResultArt::TintedGlow(kGlow).WorldSize();
             glow_->transform().SetLocalScale({h / g.x, h / g.y, 1});
         }
     }
@@ -110,8 +112,7 @@ SkyFill* BuildWorldSky(engine::Camera& camera, float z) {
     sky->camera_ = &camera;
     // The glow a little in front of the copies.
     engine::SpriteRenderer* glow =
-        engine::CreateSpriteObject(obj, "Glow", ResultArt::Glow(), {0, 0.6f, -0.01f});
-    glow->color = kGlow;
+        engine::CreateSpriteObject(obj, "Glow", ResultArt::TintedGlow(kGlow), {0, 0.6f, -0.01f});
     sky->glow_ = &glow->gameObject();
     sky->Fit(sky->CurrentSize());
     return sky;
@@ -123,7 +124,7 @@ SkyFill* BuildCanvasSky(engine::GameObject* parent) {
     auto* sky = obj->AddComponent<SkyFill>();
     sky->canvas_ = true;
     engine::GameObject* glow = UiKit::Node(obj, "Glow", {100, 100}, {0, 60});
-    UiKit::AddImage(glow, ResultArt::Glow(), kGlow)->raycastTarget = false;
+    UiKit::AddImage(glow, ResultArt::TintedGlow(kGlow), engine::Color::White())->raycastTarget = false;
     sky->glow_ = glow;
     sky->Fit(sky->CurrentSize());
     return sky;
