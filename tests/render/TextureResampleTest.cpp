@@ -259,6 +259,48 @@ TEST_F(TextureResampleCache, CardCopiesNotDrawnSinceAMarkAreLetGo) {
     EXPECT_EQ(Texture::CardCopyBytes(), held) << "a picture let go takes its card copy along";
 }
 
+// While new copies are not kept (a window's frame drawn only to be read back), a picture not
+// resampled yet is drawn from a copy made for that once, the same pixels as a kept one, which goes
+// at the next ask; copies already made are drawn and kept.
+TEST_F(TextureResampleCache, CopiesMadeWhileNotKeptAreDrawnOnceWithTheSamePixels) {
+    SDL_Renderer* r = display.Renderer();
+    auto make = [] {
+        auto t = Texture::Create(64, 64);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                t->SetPixel8(x, y, {static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 4), 90, 255});
+        t->SetOpaque(true);
+        return t;
+    };
+    auto drawn = [&](SDL_Texture* t) {
+        SDL_SetRenderTarget(r, nullptr);
+        const SDL_Rect dst{0, 0, 40, 40};
+        EXPECT_EQ(SDL_RenderCopy(r, t, nullptr, &dst), 0);
+        return display.ReadShownFrame();
+    };
+    auto kept = make(), passing = make();
+    SDL_Texture* keptCopy = kept->ResampledGpuTexture(r, {}, 40, 40);
+    ASSERT_NE(keptCopy, nullptr);
+    auto expected = drawn(keptCopy);
+    const size_t held = Texture::ResampledBytes();
+    EXPECT_TRUE(Texture::SetKeepNewResampledCopies(false));
+    SDL_Texture* once = passing->ResampledGpuTexture(r, {}, 40, 40);
+    ASSERT_NE(once, nullptr);
+    auto got = drawn(once);
+    EXPECT_FALSE(passing->HasResampledGpuTexture(r, {}, 40, 40));
+    EXPECT_EQ(Texture::ResampledBytes(), held);
+    EXPECT_EQ(kept->ResampledGpuTexture(r, {}, 40, 40), keptCopy) << "a copy made before is drawn and kept";
+    EXPECT_FALSE(Texture::SetKeepNewResampledCopies(true));
+    ASSERT_NE(expected, nullptr);
+    ASSERT_NE(got, nullptr);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(got->GetPixel8(x, y), expected->GetPixel8(x, y)) << x << "," << y;
+    // Kept again: the next copy stays.
+    ASSERT_NE(passing->ResampledGpuTexture(r, {}, 40, 40), nullptr);
+    EXPECT_TRUE(passing->HasResampledGpuTexture(r, {}, 40, 40));
+}
+
 TEST_F(TextureResampleCache, AllCopiesTogetherStayWithinTheBudget) {
     std::vector<std::shared_ptr<Texture>> pictures;
     for (int i = 0; i < 12; ++i) pictures.push_back(Texture::Create(64, 64));

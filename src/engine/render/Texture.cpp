@@ -41,6 +41,13 @@ uint64_t g_resampleUse = 0;
 // The marks at which the drawn frame now and the one before it began (0: no frame told yet).
 uint64_t g_frameStart = 0;
 uint64_t g_lastFrameStart = 0;
+// Whether copies made anew are kept, and the one made to be drawn once while they are not.
+bool g_keepNewCopies = true;
+struct PassingCopy {
+    const Texture* owner = nullptr;
+    SDL_Texture* gpu = nullptr;
+    uint64_t epoch = 0;
+} g_passing;
 uint32_t g_gpuFormat = SDL_PIXELFORMAT_RGBA32;
 
 uint8_t ToByte(float v) {
@@ -77,6 +84,7 @@ Texture::~Texture() {
         WithCopies().erase(this);
     }
     if (newCopyFrame_ != 0 && newCopyFrame_ == g_frameStart) std::erase(MadeCopiesThisFrame(), this);
+    if (g_passing.owner == this) DropPassingCopy();
     if (gpu_) DropCardCopy();
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -383,8 +391,22 @@ bool Texture::HasResampledGpuTexture(SDL_Renderer* renderer, RectInt src, int w,
     return false;
 }
 
+void Texture::DropPassingCopy() {
+    // The renderer queues its drawing: letting go of a texture it still has to draw draws it first.
+    if (g_passing.gpu && g_passing.epoch == g_gpuEpoch.load()) SDL_DestroyTexture(g_passing.gpu);
+    g_passing = {};
+}
+
+bool Texture::SetKeepNewResampledCopies(bool keep) {
+    const bool before = g_keepNewCopies;
+    g_keepNewCopies = keep;
+    if (keep) DropPassingCopy();
+    return before;
+}
+
 SDL_Texture* Texture::ResampledGpuTexture(SDL_Renderer* renderer, RectInt src, int w, int h, RectInt window) {
     ++g_resampleUse;
+    if (g_passing.gpu) DropPassingCopy();
     if (src.Empty()) src = {0, 0, w_, h_};
     if (window.Empty()) window = {0, 0, w, h};
     const uint64_t epoch = g_gpuEpoch.load();
@@ -403,7 +425,7 @@ SDL_Texture* Texture::ResampledGpuTexture(SDL_Renderer* renderer, RectInt src, i
     window = FitWindow(window, w, h);
     if (window.Empty()) return nullptr;
     const size_t bytes = static_cast<size_t>(window.w) * static_cast<size_t>(window.h) * 4;
-    MakeRoomForResampled(bytes);
+    if (g_keepNewCopies) MakeRoomForResampled(bytes);
     // Resampled straight into the card's own pixels when they are in a byte order we write; no
     // copy of the picture is kept anywhere else.
     const int* order = g_gpuFormat == SDL_PIXELFORMAT_RGBA32   ? kRgbaOrder
@@ -426,6 +448,10 @@ SDL_Texture* Texture::ResampledGpuTexture(SDL_Renderer* renderer, RectInt src, i
             return nullptr;
         }
         Upload(gpu, copy->surface_);
+    }
+    if (!g_keepNewCopies) {
+        g_passing = {this, gpu, epoch};
+        return gpu;
     }
     constexpr size_t kMaxCopies = 24;
     if (resampled_.size() >= kMaxCopies) {

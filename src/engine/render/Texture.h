@@ -121,6 +121,11 @@ class Texture {
     static size_t DropCardCopiesUnusedSince(uint64_t mark);
     // The bytes the card copies at the pictures' own size hold now.
     static size_t CardCopyBytes();
+    // While off, a resampled copy made anew is drawn and let go at the next ask (or when turned back
+    // on) instead of kept: a frame drawn in a window only to be read back resamples the pictures
+    // the screen has not resampled yet one at a time, not all of them at once on top of its copies.
+    // Copies already made are drawn and kept as always. Returns the setting before.
+    static bool SetKeepNewResampledCopies(bool keep);
     // A drawn frame begins (the display says so before each one). A picture resampled anew in the
     // frame that ends lets go of its copies of the same part drawn in the frame before that one but
     // not in it: a picture that grows, shrinks or slides in keeps the copy of its size now, not one
@@ -179,6 +184,8 @@ class Texture {
         uint64_t epoch = 0;
     };
     static void DropResampled(ResampledCopy& copy);
+    // Lets go of the copy drawn once while new copies are not kept.
+    static void DropPassingCopy();
     // Lets go of the card copy at the picture's own size.
     void DropCardCopy();
     // Writes the window of the resampled picture as 8-bit channels at byte offsets `order` (r, g, b, a).
