@@ -10,6 +10,7 @@
 #include "engine/io/Log.h"
 #include "engine/io/Paths.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -474,8 +475,14 @@ TEST_P(StageScreensTest, SharingWritesTheResultCardAndHandsItToTheShareSheet) {
     PlayToContinue();
     Continue()->OnCloseButtonClick();
     Frames(5);
+    // The game-over window shows, but the card is drawn only when it is shared.
+    const ShareScreen* share = stage->shareScreen_->GetComponent<ShareScreen>();
+    ASSERT_NE(share, nullptr);
+    ASSERT_NE(share->rtScreenshot_, nullptr);
+    EXPECT_FALSE(share->rtScreenshot_->HasContent());
     engine::LogCapture log;
     GameOver()->OnShareButtonClick();
+    EXPECT_TRUE(share->rtScreenshot_->HasContent());
     const std::string path = data.Path() + "/share.png";
     ASSERT_TRUE(std::filesystem::exists(path));
     auto png = engine::Texture::Load(path);

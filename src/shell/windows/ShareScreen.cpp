@@ -12,6 +12,7 @@
 #include "engine/io/Log.h"
 #include "engine/io/Paths.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Display.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -100,6 +101,14 @@ bool ShareScreen::SaveToImage(int score) {
         engine::Log::Error("ShareScreen.SaveToImage() has no render target");
         return false;
     }
+    // The card is drawn for this alone: its camera and canvas wake for one frame drawn into the
+    // offscreen picture (drawn in every frame the game-over window showed, it held a screen's worth
+    // of pictures and kept every frame a whole one).
+    if (cardCamera_) cardCamera_->SetActive(true);
+    if (cardCanvas_) cardCanvas_->SetActive(true);
+    if (engine::Display* display = engine::Display::Current()) display->CaptureFrame();
+    if (cardCamera_) cardCamera_->SetActive(false);
+    if (cardCanvas_) cardCanvas_->SetActive(false);
     const std::shared_ptr<engine::Texture> image = rtScreenshot_->ReadPixels();
     if (!image || !image->SavePng(imagePath)) {
         engine::Log::Error(fmt::format("ShareScreen.SaveToImage() cannot write {}", imagePath));
@@ -207,6 +216,10 @@ ShareScreen* BuildShareScreen(GameStageManager& stage) {
     tag.color = Palette::Orange;
     UiKit::Label(body, "Tagline", {540, 56}, {0, -172}, tag, "ui.share.tagline");
 
+    share->cardCamera_ = camObj;
+    share->cardCanvas_ = canvasObj;
+    camObj->SetActive(false);
+    canvasObj->SetActive(false);
     root->SetActive(false);
     return share;
 }

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 
 namespace engine {
+class GameObject;
 class RenderTexture;
 class Text;
 }  // namespace engine
@@ -27,6 +28,9 @@ class ShareScreen : public engine::Component {
     engine::Text* bestScore_ = nullptr;
     engine::Text* score_ = nullptr;
     engine::RenderTexture* rtScreenshot_ = nullptr;
+    // The card's camera and canvas: asleep but while the card is drawn for sharing.
+    engine::GameObject* cardCamera_ = nullptr;
+    engine::GameObject* cardCanvas_ = nullptr;
 
     // The records the card reads; the application's roots when left null.
     QuestManager* questManager_ = nullptr;
@@ -53,5 +57,6 @@ class GameStageManager;
 constexpr int kShareCardSize = 720;
 
 // Dresses the stage's result-card object: its camera (far from the board, drawing only the card)
-// with the offscreen picture, and the card itself. The object starts hidden.
+// with the offscreen picture, and the card itself. The object starts hidden; the card's camera and
+// canvas sleep until the card is shared, so the game-over window does not draw it in every frame.
 ShareScreen* BuildShareScreen(GameStageManager& stage);
