@@ -348,6 +348,50 @@ TEST_F(RenderTest, BackgroundScreenshotMatchesTheOneWrittenAtOnce) {
     EXPECT_EQ(PixelAt(0, 0).r, 255);  // the display draws on after its copies were released
 }
 
+// A whole frame draws every picture on the screen, so the copies of the pictures it did not draw
+// (one taken away) go after it; a partial frame, which redraws only what changed, keeps them. The
+// pictures still shown keep theirs, and the frames look the same as ones drawn whole.
+TEST_F(RenderTest, AWholeFrameLetsGoOfTheCopiesOfPicturesNoLongerShown) {
+    display.SetVerifyPartialFrames(true);
+    auto make = [](uint8_t shade) {
+        auto t = Texture::Create(100, 100);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                t->SetPixel8(x, y, {static_cast<uint8_t>(x * 2), shade, static_cast<uint8_t>(y * 2), 255});
+        return t;
+    };
+    auto place = [&](const char* name, Vector3 at, uint8_t shade) {
+        GameObject* o = GameObject::Create(name);
+        o->transform().SetLocalPosition(at);
+        o->transform().SetLocalScale({1.5f, 1.5f, 1});  // drawn larger than the picture: resampled
+        o->AddComponent<SpriteRenderer>()->sprite = Sprite(make(shade));
+        return o;
+    };
+    place("Kept", {-1.5f, 0, 0}, 40);
+    rt.Step(0.016);
+    rt.Step(0.016);
+    const size_t keptOnly = Texture::ResampledBytes();
+    GameObject* gone = place("Gone", {1.5f, 0, 0}, 200);
+    rt.Step(0.016);
+    const size_t both = Texture::ResampledBytes();
+    ASSERT_GT(both, keptOnly);
+    const uint64_t partial = display.PartialFrames();
+    gone->SetActive(false);
+    rt.Step(0.016);
+    ASSERT_EQ(display.PartialFrames(), partial + 1) << "taking one picture away redraws its place only";
+    EXPECT_EQ(Texture::ResampledBytes(), both) << "a partial frame does not know what else is shown";
+    const uint64_t drawn = display.DrawnFrames();
+    camera->backgroundColor = {0, 0, 0.2f, 1};  // a new background: the frame is drawn whole
+    rt.Step(0.016);
+    ASSERT_EQ(display.DrawnFrames(), drawn + 1);
+    ASSERT_EQ(display.PartialFrames(), partial + 1);
+    EXPECT_EQ(Texture::ResampledBytes(), keptOnly);
+    gone->SetActive(true);
+    rt.Step(0.016);
+    EXPECT_EQ(Texture::ResampledBytes(), both) << "shown again, its copy is made again";
+    EXPECT_EQ(display.PartialMismatches(), 0u);
+}
+
 // Offscreen, a frame drawn only for a background screenshot keeps about one screen's worth of
 // resampled copies at a time and none after it: the picture is the one drawn with the whole budget.
 TEST_F(RenderTest, ABackgroundScreenshotOffscreenKeepsFewCopiesAndTheSamePicture) {

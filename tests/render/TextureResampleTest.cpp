@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -178,6 +179,126 @@ TEST_F(TextureResampleCache, CopiesNotDrawnSinceAMarkAreLetGo) {
     // Nothing drawn since the newest mark: both go.
     EXPECT_EQ(Texture::DropResampledUnusedSince(Texture::ResampledUseMark()), size_t{2 * 100 * 100 * 4});
     EXPECT_EQ(Texture::ResampledBytes(), before - 2 * 100 * 100 * 4);
+}
+
+// A picture drawn at a new size in every frame (a zoom) or with a new part of it on the screen in
+// every frame (sliding in past an edge) keeps the copy of the step it is at, not one of every step;
+// a copy it still draws in the same frame, another part of it and other pictures stay.
+TEST_F(TextureResampleCache, APictureChangingSizeKeepsTheCopyOfItsStepNow) {
+    struct Step {
+        int size;
+        RectInt window;
+    };
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"growing", {{80, {}}, {84, {}}, {88, {}}, {92, {}}, {96, {}}, {100, {}}}},
+        {"sliding in", {{100, {0, 0, 100, 20}}, {100, {0, 0, 100, 40}}, {100, {0, 0, 100, 60}}, {100, {}}}},
+    };
+    SDL_Renderer* r = display.Renderer();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto moving = Texture::Create(64, 64);
+        auto other = Texture::Create(64, 64);
+        const size_t held = Texture::ResampledBytes();
+        Texture::BeginDrawnFrame();
+        ASSERT_NE(other->ResampledGpuTexture(r, {}, 50, 50), nullptr);
+        ASSERT_NE(moving->ResampledGpuTexture(r, {0, 0, 32, 32}, 30, 30), nullptr);  // a part, drawn once
+        ASSERT_NE(moving->ResampledGpuTexture(r, {}, 40, 40), nullptr);              // drawn every frame
+        for (const Step& step : c.steps) {
+            Texture::BeginDrawnFrame();
+            // The changing one first: the copy the picture also draws later in the frame stays.
+            ASSERT_NE(moving->ResampledGpuTexture(r, {}, step.size, step.size, step.window), nullptr);
+            ASSERT_NE(moving->ResampledGpuTexture(r, {}, 40, 40), nullptr);
+        }
+        Texture::BeginDrawnFrame();  // the frame of the last step ends
+        const Step& last = c.steps.back();
+        const Step& before = c.steps[c.steps.size() - 2];
+        EXPECT_EQ(Texture::ResampledBytes(),
+                  held + size_t{50 * 50 + 30 * 30 + 40 * 40} * 4 + size_t(last.size * last.size) * 4);
+        EXPECT_TRUE(moving->HasResampledGpuTexture(r, {}, last.size, last.size, last.window));
+        EXPECT_FALSE(moving->HasResampledGpuTexture(r, {}, before.size, before.size, before.window));
+        EXPECT_TRUE(moving->HasResampledGpuTexture(r, {}, 40, 40));
+        EXPECT_TRUE(moving->HasResampledGpuTexture(r, {0, 0, 32, 32}, 30, 30));
+        EXPECT_TRUE(other->HasResampledGpuTexture(r, {}, 50, 50));
+        // Drawn again at a size it had before: made again, the same as a copy made anew.
+        ASSERT_NE(moving->ResampledGpuTexture(r, {}, before.size, before.size, before.window), nullptr);
+        EXPECT_TRUE(moving->HasResampledGpuTexture(r, {}, before.size, before.size, before.window));
+    }
+}
+
+// A picture's card copy at its own size goes when the picture was not drawn since a mark (drawn
+// scaled for one frame, say, before its resampled copy was made) and comes back with the same
+// pixels when it is drawn again; the copies of pictures drawn since stay.
+TEST_F(TextureResampleCache, CardCopiesNotDrawnSinceAMarkAreLetGo) {
+    SDL_Renderer* r = display.Renderer();
+    auto shown = Texture::Create(30, 20);
+    auto gone = Texture::Create(40, 10);
+    gone->Fill({0.2f, 0.6f, 1.0f, 1.0f});
+    gone->SetOpaque(true);
+    const size_t held = Texture::CardCopyBytes();
+    ASSERT_NE(gone->GpuTexture(r), nullptr);
+    const uint64_t mark = Texture::ResampledUseMark();
+    SDL_Texture* kept = shown->GpuTexture(r);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(Texture::CardCopyBytes(), held + size_t{30 * 20 + 40 * 10} * 4);
+    EXPECT_EQ(Texture::DropCardCopiesUnusedSince(mark), size_t{40 * 10 * 4});
+    EXPECT_EQ(Texture::CardCopyBytes(), held + size_t{30 * 20} * 4);
+    EXPECT_EQ(shown->GpuTexture(r), kept);
+    SDL_Texture* again = gone->GpuTexture(r);
+    ASSERT_NE(again, nullptr);
+    SDL_SetRenderTarget(r, nullptr);
+    const SDL_Rect dst{0, 0, 40, 10};
+    ASSERT_EQ(SDL_RenderCopy(r, again, nullptr, &dst), 0);
+    auto frame = display.ReadShownFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetPixel8(20, 5), (Rgba8{51, 153, 255, 255}));
+    shown.reset();
+    gone.reset();
+    EXPECT_EQ(Texture::CardCopyBytes(), held) << "a picture let go takes its card copy along";
+}
+
+// While new copies are not kept (a window's frame drawn only to be read back), a picture not
+// resampled yet is drawn from a copy made for that once, the same pixels as a kept one, which goes
+// at the next ask; copies already made are drawn and kept.
+TEST_F(TextureResampleCache, CopiesMadeWhileNotKeptAreDrawnOnceWithTheSamePixels) {
+    SDL_Renderer* r = display.Renderer();
+    auto make = [] {
+        auto t = Texture::Create(64, 64);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                t->SetPixel8(x, y, {static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 4), 90, 255});
+        t->SetOpaque(true);
+        return t;
+    };
+    auto drawn = [&](SDL_Texture* t) {
+        SDL_SetRenderTarget(r, nullptr);
+        const SDL_Rect dst{0, 0, 40, 40};
+        EXPECT_EQ(SDL_RenderCopy(r, t, nullptr, &dst), 0);
+        return display.ReadShownFrame();
+    };
+    auto kept = make(), passing = make();
+    SDL_Texture* keptCopy = kept->ResampledGpuTexture(r, {}, 40, 40);
+    ASSERT_NE(keptCopy, nullptr);
+    auto expected = drawn(keptCopy);
+    const size_t held = Texture::ResampledBytes();
+    EXPECT_TRUE(Texture::SetKeepNewResampledCopies(false));
+    SDL_Texture* once = passing->ResampledGpuTexture(r, {}, 40, 40);
+    ASSERT_NE(once, nullptr);
+    auto got = drawn(once);
+    EXPECT_FALSE(passing->HasResampledGpuTexture(r, {}, 40, 40));
+    EXPECT_EQ(Texture::ResampledBytes(), held);
+    EXPECT_EQ(kept->ResampledGpuTexture(r, {}, 40, 40), keptCopy) << "a copy made before is drawn and kept";
+    EXPECT_FALSE(Texture::SetKeepNewResampledCopies(true));
+    ASSERT_NE(expected, nullptr);
+    ASSERT_NE(got, nullptr);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(got->GetPixel8(x, y), expected->GetPixel8(x, y)) << x << "," << y;
+    // Kept again: the next copy stays.
+    ASSERT_NE(passing->ResampledGpuTexture(r, {}, 40, 40), nullptr);
+    EXPECT_TRUE(passing->HasResampledGpuTexture(r, {}, 40, 40));
 }
 
 TEST_F(TextureResampleCache, AllCopiesTogetherStayWithinTheBudget) {

@@ -10,6 +10,7 @@
 #include "engine/io/Log.h"
 #include "engine/io/Paths.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -481,8 +482,12 @@ TEST_P(StageScreensTest, SharingWritesTheResultCardAndHandsItToTheShareSheet) {
     ASSERT_TRUE(GameOver()->IsActive());
     Frames(5);
     EXPECT_FALSE(card->camera_->enabled());
+    // The game-over window shows, but the card is drawn only when it is shared.
+    ASSERT_NE(card->rtScreenshot_, nullptr);
+    EXPECT_FALSE(card->rtScreenshot_->HasContent());
     engine::LogCapture log;
     GameOver()->OnShareButtonClick();
+    EXPECT_TRUE(card->rtScreenshot_->HasContent());
     const std::string path = data.Path() + "/share.png";
     ASSERT_TRUE(std::filesystem::exists(path));
     auto png = engine::Texture::Load(path);

@@ -197,17 +197,20 @@ bool Display::Open(Runtime& runtime, const DisplayOptions& options) {
 
 void Display::DrawFrameOfPhase(bool draw) {
     if (!draw) return;
+    Texture::BeginDrawnFrame();
     const uint64_t mark = Texture::ResampledUseMark();
     const uint64_t drawn = drawnFrames_, partial = partialFrames_;
     RenderFrame();
     if (drawnFrames_ == drawn || partialFrames_ != partial || !runtime_) return;
+    // A whole frame drew every picture on the screen: the card copies of pictures it did not draw
+    // (a window that closed, a screen that is gone, a picture drawn scaled for a frame before its
+    // resampled copy was made) belong to nothing shown, and go.
+    Texture::DropResampledUnusedSince(mark);
+    Texture::DropCardCopiesUnusedSince(mark);
     const Scene* scene = runtime_->Scenes().ActiveScene();
     if (scene == drawnScene_) return;
     drawnScene_ = scene;
-    // The new screen's pictures were all drawn in this frame: the card copies of those of the
-    // screens before it go, and the memory they and the building of the screen held goes back to
-    // the system.
-    Texture::DropResampledUnusedSince(mark);
+    // A new screen: the memory the screens before it and its building held goes back to the system.
     platform::ReturnFreeMemory();
 }
 

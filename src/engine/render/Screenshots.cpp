@@ -140,7 +140,12 @@ std::shared_ptr<Texture> Display::CaptureFrame() const {
     const size_t budget = Texture::ResampledBudget();
     if (onlyForCapture)
         Texture::SetResampledBudget(std::min(budget, static_cast<size_t>(w_) * static_cast<size_t>(h_) * 4));
+    // In a window the screen's copies are drawn from, and a picture it has not resampled yet (drawn
+    // scaled in the last frame, resampled over the next ones) is resampled for this picture alone:
+    // a screenshot right as a screen opens does not hold all of its new pictures at once.
+    const bool keep = Texture::SetKeepNewResampledCopies(options_.headless);
     DrawPasses(renderer_, passes);
+    Texture::SetKeepNewResampledCopies(keep);
     Texture::SetResampledBudget(budget);
     ReleasePasses(passes);
     // Their pixels are in the frame now (letting go of one draws what still waits for it), so they

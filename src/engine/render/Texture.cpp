@@ -18,13 +18,36 @@ namespace {
 std::atomic<uint64_t> g_gpuEpoch{1};
 
 // Pictures that hold resampled card copies, for the budget over all of them (drawing thread only).
+// The lists are never destroyed: pictures kept in statics go after them at exit.
 std::unordered_set<Texture*>& WithCopies() {
-    static std::unordered_set<Texture*> set;
-    return set;
+    static auto* set = new std::unordered_set<Texture*>;
+    return *set;
+}
+// Pictures that made a resampled copy in the frame being drawn.
+std::vector<Texture*>& MadeCopiesThisFrame() {
+    static auto* list = new std::vector<Texture*>;
+    return *list;
+}
+// Pictures that hold a card copy at their own size (drawing thread only).
+std::unordered_set<Texture*>& WithCardCopy() {
+    static auto* set = new std::unordered_set<Texture*>;
+    return *set;
 }
 size_t g_resampledBytes = 0;
+size_t g_cardCopyBytes = 0;
 size_t g_resampledBudget = Texture::kResampledBudgetBytes;
+// Every use of a card copy takes the next mark, so a mark tells which copies were drawn after it.
 uint64_t g_resampleUse = 0;
+// The marks at which the drawn frame now and the one before it began (0: no frame told yet).
+uint64_t g_frameStart = 0;
+uint64_t g_lastFrameStart = 0;
+// Whether copies made anew are kept, and the one made to be drawn once while they are not.
+bool g_keepNewCopies = true;
+struct PassingCopy {
+    const Texture* owner = nullptr;
+    SDL_Texture* gpu = nullptr;
+    uint64_t epoch = 0;
+} g_passing;
 uint32_t g_gpuFormat = SDL_PIXELFORMAT_RGBA32;
 
 uint8_t ToByte(float v) {
@@ -60,7 +83,9 @@ Texture::~Texture() {
         for (auto& r : resampled_) DropResampled(r);
         WithCopies().erase(this);
     }
-    if (gpu_ && gpuEpoch_ == g_gpuEpoch.load()) SDL_DestroyTexture(gpu_);
+    if (newCopyFrame_ != 0 && newCopyFrame_ == g_frameStart) std::erase(MadeCopiesThisFrame(), this);
+    if (g_passing.owner == this) DropPassingCopy();
+    if (gpu_) DropCardCopy();
     if (surface_) SDL_FreeSurface(surface_);
 }
 
@@ -197,12 +222,18 @@ bool Texture::SavePng(const std::string& path) const {
     return true;
 }
 
+void Texture::DropCardCopy() {
+    if (!gpu_) return;
+    if (gpuEpoch_ == g_gpuEpoch.load()) SDL_DestroyTexture(gpu_);
+    gpu_ = nullptr;
+    g_cardCopyBytes -= std::min(g_cardCopyBytes, static_cast<size_t>(w_) * static_cast<size_t>(h_) * 4);
+    WithCardCopy().erase(this);
+}
+
 SDL_Texture* Texture::GpuTexture(SDL_Renderer* renderer) {
     const uint64_t epoch = g_gpuEpoch.load();
-    if (gpu_ && (gpuOwner_ != renderer || gpuEpoch_ != epoch)) {
-        if (gpuEpoch_ == epoch) SDL_DestroyTexture(gpu_);
-        gpu_ = nullptr;
-    }
+    if (gpu_ && (gpuOwner_ != renderer || gpuEpoch_ != epoch)) DropCardCopy();
+    gpuLastUse_ = ++g_resampleUse;
     if (!gpu_) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, smooth_ ? "linear" : "nearest");
         gpu_ = SDL_CreateTexture(renderer, g_gpuFormat, SDL_TEXTUREACCESS_STATIC, w_, h_);
@@ -211,6 +242,8 @@ SDL_Texture* Texture::GpuTexture(SDL_Renderer* renderer) {
         gpuOwner_ = renderer;
         gpuEpoch_ = epoch;
         dirty_ = true;
+        g_cardCopyBytes += static_cast<size_t>(w_) * static_cast<size_t>(h_) * 4;
+        WithCardCopy().insert(this);
     }
     if (dirty_) {
         SDL_SetTextureBlendMode(gpu_, opaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -314,6 +347,39 @@ size_t Texture::DropResampledUnusedSince(uint64_t mark) {
     return before - std::min(before, g_resampledBytes);
 }
 
+size_t Texture::DropCardCopiesUnusedSince(uint64_t mark) {
+    const size_t before = g_cardCopyBytes;
+    for (auto it = WithCardCopy().begin(); it != WithCardCopy().end();) {
+        Texture* t = *it++;  // DropCardCopy takes the picture off the list
+        if (t->gpuLastUse_ <= mark) t->DropCardCopy();
+    }
+    return before - std::min(before, g_cardCopyBytes);
+}
+
+size_t Texture::CardCopyBytes() {
+    return g_cardCopyBytes;
+}
+
+void Texture::BeginDrawnFrame() {
+    // The frame that ends: a picture that got a new copy in it lets go of its copies of the same part
+    // drawn in the frame before but not in this one.
+    for (Texture* t : MadeCopiesThisFrame()) {
+        std::vector<RectInt> parts;
+        for (const ResampledCopy& c : t->resampled_)
+            if (c.made > g_frameStart) parts.push_back(c.src);
+        std::erase_if(t->resampled_, [&](ResampledCopy& c) {
+            if (c.lastUse <= g_lastFrameStart || c.lastUse >= g_frameStart) return false;
+            if (std::find(parts.begin(), parts.end(), c.src) == parts.end()) return false;
+            DropResampled(c);
+            return true;
+        });
+        if (t->resampled_.empty()) WithCopies().erase(t);
+    }
+    MadeCopiesThisFrame().clear();
+    g_lastFrameStart = g_frameStart;
+    g_frameStart = ++g_resampleUse;
+}
+
 bool Texture::HasResampledGpuTexture(SDL_Renderer* renderer, RectInt src, int w, int h,
                                      RectInt window) const {
     if (src.Empty()) src = {0, 0, w_, h_};
@@ -325,8 +391,22 @@ bool Texture::HasResampledGpuTexture(SDL_Renderer* renderer, RectInt src, int w,
     return false;
 }
 
+void Texture::DropPassingCopy() {
+    // The renderer queues its drawing: letting go of a texture it still has to draw draws it first.
+    if (g_passing.gpu && g_passing.epoch == g_gpuEpoch.load()) SDL_DestroyTexture(g_passing.gpu);
+    g_passing = {};
+}
+
+bool Texture::SetKeepNewResampledCopies(bool keep) {
+    const bool before = g_keepNewCopies;
+    g_keepNewCopies = keep;
+    if (keep) DropPassingCopy();
+    return before;
+}
+
 SDL_Texture* Texture::ResampledGpuTexture(SDL_Renderer* renderer, RectInt src, int w, int h, RectInt window) {
     ++g_resampleUse;
+    if (g_passing.gpu) DropPassingCopy();
     if (src.Empty()) src = {0, 0, w_, h_};
     if (window.Empty()) window = {0, 0, w, h};
     const uint64_t epoch = g_gpuEpoch.load();
@@ -345,7 +425,7 @@ SDL_Texture* Texture::ResampledGpuTexture(SDL_Renderer* renderer, RectInt src, i
     window = FitWindow(window, w, h);
     if (window.Empty()) return nullptr;
     const size_t bytes = static_cast<size_t>(window.w) * static_cast<size_t>(window.h) * 4;
-    MakeRoomForResampled(bytes);
+    if (g_keepNewCopies) MakeRoomForResampled(bytes);
     // Resampled straight into the card's own pixels when they are in a byte order we write; no
     // copy of the picture is kept anywhere else.
     const int* order = g_gpuFormat == SDL_PIXELFORMAT_RGBA32   ? kRgbaOrder
@@ -369,6 +449,10 @@ SDL_Texture* Texture::ResampledGpuTexture(SDL_Renderer* renderer, RectInt src, i
         }
         Upload(gpu, copy->surface_);
     }
+    if (!g_keepNewCopies) {
+        g_passing = {this, gpu, epoch};
+        return gpu;
+    }
     constexpr size_t kMaxCopies = 24;
     if (resampled_.size() >= kMaxCopies) {
         auto oldest = std::min_element(resampled_.begin(), resampled_.end(),
@@ -376,7 +460,12 @@ SDL_Texture* Texture::ResampledGpuTexture(SDL_Renderer* renderer, RectInt src, i
         DropResampled(*oldest);
         resampled_.erase(oldest);
     }
-    resampled_.push_back({src, w, h, window, bytes, version_, g_resampleUse, gpu, renderer, epoch});
+    resampled_.push_back(
+        {src, w, h, window, bytes, version_, g_resampleUse, g_resampleUse, gpu, renderer, epoch});
+    if (g_frameStart != 0 && newCopyFrame_ != g_frameStart) {
+        newCopyFrame_ = g_frameStart;
+        MadeCopiesThisFrame().push_back(this);
+    }
     g_resampledBytes += bytes;
     WithCopies().insert(this);
     return gpu;

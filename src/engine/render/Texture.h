@@ -115,6 +115,22 @@ class Texture {
     // Lets go of every card copy of a resampled picture not drawn since `mark` (the pictures of a
     // screen that is gone); returns the bytes freed.
     static size_t DropResampledUnusedSince(uint64_t mark);
+    // The same for the card copies of pictures at their own size (GpuTexture): those not drawn since
+    // `mark` go, and come back from the picture's pixels when drawn again. A picture drawn scaled
+    // for a frame while its resampled copy was not made yet leaves such a copy behind.
+    static size_t DropCardCopiesUnusedSince(uint64_t mark);
+    // The bytes the card copies at the pictures' own size hold now.
+    static size_t CardCopyBytes();
+    // While off, a resampled copy made anew is drawn and let go at the next ask (or when turned back
+    // on) instead of kept: a frame drawn in a window only to be read back resamples the pictures
+    // the screen has not resampled yet one at a time, not all of them at once on top of its copies.
+    // Copies already made are drawn and kept as always. Returns the setting before.
+    static bool SetKeepNewResampledCopies(bool keep);
+    // A drawn frame begins (the display says so before each one). A picture resampled anew in the
+    // frame that ends lets go of its copies of the same part drawn in the frame before that one but
+    // not in it: a picture that grows, shrinks or slides in keeps the copy of its size now, not one
+    // of every step.
+    static void BeginDrawnFrame();
     // An opaque picture is drawn without blending (faster); set for backgrounds.
     void SetOpaque(bool opaque) {
         opaque_ = opaque;
@@ -153,6 +169,8 @@ class Texture {
     bool smooth_ = true;
     bool opaque_ = false;
     uint64_t version_ = NewVersion();
+    uint64_t gpuLastUse_ = 0;    // the use mark when the card copy was last asked for
+    uint64_t newCopyFrame_ = 0;  // the frame in which the picture last made a resampled copy
     struct ResampledCopy {
         RectInt src;
         int w = 0, h = 0;
@@ -160,11 +178,16 @@ class Texture {
         size_t bytes = 0;
         uint64_t version = 0;
         uint64_t lastUse = 0;
+        uint64_t made = 0;
         SDL_Texture* gpu = nullptr;
         SDL_Renderer* owner = nullptr;
         uint64_t epoch = 0;
     };
     static void DropResampled(ResampledCopy& copy);
+    // Lets go of the copy drawn once while new copies are not kept.
+    static void DropPassingCopy();
+    // Lets go of the card copy at the picture's own size.
+    void DropCardCopy();
     // Writes the window of the resampled picture as 8-bit channels at byte offsets `order` (r, g, b, a).
     void ResampleInto(RectInt src, int w, int h, RectInt window, uint8_t* out, int outPitch,
                       const int order[4]) const;
