@@ -228,6 +228,31 @@ TEST_F(TextureResampleCache, APictureChangingSizeKeepsTheCopyOfItsStepNow) {
     }
 }
 
+// A picture moving by fractions of a pixel rounds to one of two sizes from frame to frame (a falling
+// ring's glow 90x48 or 90x49): both copies stay and are drawn again, none is made anew; a step of
+// two pixels still lets the old copy go.
+TEST_F(TextureResampleCache, APictureRoundedToTwoSizesKeepsBoth) {
+    SDL_Renderer* r = display.Renderer();
+    auto glow = Texture::Create(64, 32);
+    Texture::BeginDrawnFrame();
+    SDL_Texture* tall = glow->ResampledGpuTexture(r, {}, 90, 49);
+    ASSERT_NE(tall, nullptr);
+    Texture::BeginDrawnFrame();
+    SDL_Texture* low = glow->ResampledGpuTexture(r, {}, 90, 48);
+    ASSERT_NE(low, nullptr);
+    for (int frame = 0; frame < 6; ++frame) {
+        Texture::BeginDrawnFrame();
+        EXPECT_EQ(glow->ResampledGpuTexture(r, {}, 90, frame % 2 ? 48 : 49), frame % 2 ? low : tall) << frame;
+    }
+    Texture::BeginDrawnFrame();
+    EXPECT_TRUE(glow->HasResampledGpuTexture(r, {}, 90, 48));
+    EXPECT_TRUE(glow->HasResampledGpuTexture(r, {}, 90, 49));
+    ASSERT_NE(glow->ResampledGpuTexture(r, {}, 90, 46), nullptr);  // last drawn: 90x48
+    Texture::BeginDrawnFrame();
+    EXPECT_FALSE(glow->HasResampledGpuTexture(r, {}, 90, 48));
+    EXPECT_TRUE(glow->HasResampledGpuTexture(r, {}, 90, 46));
+}
+
 // A picture's card copy at its own size goes when the picture was not drawn since a mark (drawn
 // scaled for one frame, say, before its resampled copy was made) and comes back with the same
 // pixels when it is drawn again; the copies of pictures drawn since stay.

@@ -363,16 +363,31 @@ size_t Texture::CardCopyBytes() {
 void Texture::BeginDrawnFrame() {
     // The frame that ends: a picture that got a new copy in it lets go of its copies of the same part
     // drawn in the frame before but not in this one.
+    // A copy one pixel off a new one stays: a picture moving by fractions of a pixel rounds to
+    // either of two sizes (a falling ring's glow, the mover's slices), and would otherwise be
+    // resampled again in every frame.
+    auto near = [](int a, int b) { return a - b <= 1 && b - a <= 1; };
+    auto jitter = [&](const ResampledCopy& a, const ResampledCopy& b) {
+        return near(a.w, b.w) && near(a.h, b.h) && near(a.window.x, b.window.x) &&
+               near(a.window.y, b.window.y) && near(a.window.w, b.window.w) && near(a.window.h, b.window.h);
+    };
     for (Texture* t : MadeCopiesThisFrame()) {
-        std::vector<RectInt> parts;
+        std::vector<const ResampledCopy*> made;
         for (const ResampledCopy& c : t->resampled_)
-            if (c.made > g_frameStart) parts.push_back(c.src);
-        std::erase_if(t->resampled_, [&](ResampledCopy& c) {
-            if (c.lastUse <= g_lastFrameStart || c.lastUse >= g_frameStart) return false;
-            if (std::find(parts.begin(), parts.end(), c.src) == parts.end()) return false;
-            DropResampled(c);
-            return true;
-        });
+            if (c.made > g_frameStart) made.push_back(&c);
+        std::vector<size_t> drop;
+        for (size_t i = 0; i < t->resampled_.size(); ++i) {
+            const ResampledCopy& c = t->resampled_[i];
+            if (c.lastUse <= g_lastFrameStart || c.lastUse >= g_frameStart) continue;
+            bool samePart = false, oneOff = false;
+            for (const ResampledCopy* n : made)
+                if (n->src == c.src) samePart = true, oneOff = oneOff || jitter(*n, c);
+            if (samePart && !oneOff) drop.push_back(i);
+        }
+        for (size_t k = drop.size(); k-- > 0;) {
+            DropResampled(t->resampled_[drop[k]]);
+            t->resampled_.erase(t->resampled_.begin() + static_cast<std::ptrdiff_t>(drop[k]));
+        }
         if (t->resampled_.empty()) WithCopies().erase(t);
     }
     MadeCopiesThisFrame().clear();
