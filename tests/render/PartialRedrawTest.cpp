@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -250,7 +251,7 @@ struct BackdropRun {
     std::vector<size_t> bytes;  // held by the kept picture after each frame
 };
 
-BackdropRun PlayOverAKeptBackdrop(bool partial) {
+BackdropRun PlayOverAKeptBackdrop(bool partial, int shotAt = -1, bool window = false) {
     BackdropRun out;
     Runtime rt;
     rt.Scenes().Register(0, "Test", nullptr);
@@ -262,6 +263,11 @@ BackdropRun PlayOverAKeptBackdrop(bool partial) {
     o.width = 360;
     o.height = 640;
     o.partialRedraw = partial;
+    if (window) {
+        // A window of SDL's offscreen driver: drawn and read back as a player's window is.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        o.headless = false;
+    }
     EXPECT_TRUE(display.Open(rt, o));
     Random::Seed(7);
     GameObject::Create("Main Camera")->AddComponent<Camera>()->backgroundColor = {0.1f, 0.1f, 0.3f, 1};
@@ -294,7 +300,13 @@ BackdropRun PlayOverAKeptBackdrop(bool partial) {
     GameObject* label = GameObject::Create("Label", canvasObj);
     label->AddComponent<RectTransform>()->SetSize({300, 90});
     label->AddComponent<Text>()->text = "Score 120";
+    const std::string shot = (std::filesystem::temp_directory_path() / "kept-backdrop-shot.png").string();
     for (int i = 0; i < 330; ++i) {
+        if (i == shotAt) {
+            EXPECT_TRUE(display.SaveScreenshotInBackground(shot));
+            Display::WaitForScreenshots();
+            std::filesystem::remove(shot);
+        }
         falling->transform().SetLocalPosition({0.3f, 4.0f - 0.02f * static_cast<float>(i % 300), 0});
         if (i == 70) still[2]->color = {1, 0.5f, 0.5f, 1};  // a change inside the kept quads
         if (i == 140) display.Resize(300, 560);
@@ -329,6 +341,23 @@ TEST(PartialRedraw, FramesOverAKeptBackdropMatchAFullRedraw) {
     EXPECT_EQ(part.bytes[200], 300u * 560u * 4u);
     EXPECT_EQ(part.bytes[280], 300u * 560u * 4u);
     EXPECT_EQ(part.bytes.back(), 0u);
+}
+
+// A screenshot lets the kept picture go for as long as the encoder holds the frame (the two would
+// otherwise take a window's size of memory each at once); it is made again half a second later, and
+// every frame shows what a full redraw shows all along.
+TEST(PartialRedraw, AScreenshotRestsTheKeptBackdrop) {
+    // In a window the screenshot reads back the picture shown (nothing is drawn again for it).
+    const BackdropRun plain = PlayOverAKeptBackdrop(true, -1, true);
+    const BackdropRun shot = PlayOverAKeptBackdrop(true, 100, true);
+    ASSERT_EQ(shot.frames.size(), plain.frames.size());
+    // Every picture is resampled long before the shot, so both runs draw the same frames up to the
+    // resize (whose new sizes a window spreads over frames by time).
+    for (size_t i = 90; i < 140; ++i) ASSERT_EQ(shot.frames[i], plain.frames[i]) << "frame " << i;
+    EXPECT_EQ(shot.bytes[99], 360u * 640u * 4u);
+    for (size_t i = 100; i < 100 + KeptBackdrop::kSettleFrames - 1; ++i) EXPECT_EQ(shot.bytes[i], 0u) << i;
+    EXPECT_EQ(shot.bytes[135], 360u * 640u * 4u);
+    EXPECT_EQ(plain.bytes[110], 360u * 640u * 4u);
 }
 
 // Over an area an opaque picture covers whole, drawing starts at that picture (the screen's clear

@@ -159,6 +159,9 @@ class Display {
     std::unique_ptr<DrawnFrame> spareFrame_;
     // The frame's still first quads, kept as a picture (only while they stand still).
     std::unique_ptr<KeptBackdrop> backdrop_;
+    // A screenshot lets the kept picture go while the encoder holds the frame read back; it is made
+    // again only from this drawn frame on, so the two never take memory at once.
+    uint64_t backdropRestUntil_ = 0;
     // With <PREFIX>_FRAME_LOG set, one line a frame: when it began, how long its logic and its
     // drawing took, what was drawn and in which scene (bench/frame-pacing.sh reads it).
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> frameLog_{nullptr, &std::fclose};

@@ -86,6 +86,7 @@ KeptBackdrop* Display::KeepBackdrop(const DrawnFrame& frame) {
     if (format == SDL_PIXELFORMAT_UNKNOWN) return nullptr;
     if (!backdrop_ || backdrop_->pixelFormat() != format) backdrop_ = std::make_unique<KeptBackdrop>(format);
     backdrop_->Observe(frame, redrawNeeded_ ? nullptr : lastFrame_.get());
+    if (drawnFrames_ < backdropRestUntil_) return nullptr;
     return backdrop_->Quads() ? backdrop_.get() : nullptr;
 }
 

@@ -18,6 +18,7 @@
 #include "engine/io/Log.h"
 #include "engine/render/Display.h"
 #include "engine/render/FramePlan.h"
+#include "engine/render/KeptBackdrop.h"
 #include "engine/render/PassDrawer.h"
 
 namespace engine {
@@ -167,6 +168,12 @@ bool Display::SaveScreenshotInBackground(const std::string& path) {
     // offscreen) waits for the last one to be on disk before reading back the next frame. Playing
     // in real time, screenshots come seconds apart and this never waits.
     PngWriter::Instance().Wait();
+    // The kept picture of the still layers (a window's size) rests while the frame read back is
+    // encoded, half a second; the frames until then draw their areas without it.
+    if (backdrop_) {
+        backdrop_->Release();
+        backdropRestUntil_ = drawnFrames_ + KeptBackdrop::kSettleFrames;
+    }
     // A window drawn by the software renderer holds the whole last frame in its surface (partial
     // frames redraw only what changed on top of it): that picture is read back as it stands, which
     // costs a copy instead of a whole redraw in the middle of the frame's logic (and a whole redraw
