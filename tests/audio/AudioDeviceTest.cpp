@@ -14,8 +14,6 @@
 #include <iterator>
 #include <thread>
 
-#include <SDL2/SDL.h>
-
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
@@ -44,18 +42,6 @@ TEST(AudioDeviceTest, NoDeviceMeansSilenceAndOneLogLine) {
     EXPECT_TRUE(src->isPlaying());
     rt.Step(0.2);
     EXPECT_FALSE(src->isPlaying());
-    unsetenv("SDL_AUDIODRIVER");
-}
-
-// A driver that starts but cannot open its device (the disk driver told to write into a folder
-// that is not there) leaves no sound system running behind the silent game.
-TEST(AudioDeviceTest, ADeviceThatDoesNotOpenLeavesNoSoundSystemRunning) {
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", "/no/such/folder/sound.raw", 1);
-    EXPECT_FALSE(engine::AudioDevice::Open());
-    EXPECT_FALSE(engine::AudioDevice::IsOpen());
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-    unsetenv("SDL_DISKAUDIOFILE");
     unsetenv("SDL_AUDIODRIVER");
 }
 

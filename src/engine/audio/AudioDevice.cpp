@@ -113,11 +113,6 @@ bool AudioDevice::Open() {
     if (device == 0) {
         if (!g_reported) Log::Info(std::string("No sound device, the game runs silent: ") + SDL_GetError());
         g_reported = true;
-        // A silent game keeps no sound system running: SDL's ALSA driver would otherwise read the
-        // whole sound configuration again every five seconds on a thread of its own, looking for
-        // devices the game never opens.
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        g_audioUp = false;
         return false;
     }
     g_mixer.sum.assign(static_cast<size_t>(got.samples) * 2, 0);
