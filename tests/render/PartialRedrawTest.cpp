@@ -157,6 +157,21 @@ uint64_t Hash(const Texture& t) {
     return h;
 }
 
+// A runtime with an empty scene started, and the 360x640 display the runs below draw on (in a
+// window of SDL's offscreen driver, drawn and read back as a player's window is, or headless).
+void OpenStage(Runtime& rt, Display& display, bool partial, bool window = false) {
+    rt.Scenes().Register(0, "Test", nullptr);
+    rt.Scenes().LoadScene(0);
+    rt.Step(0.016);
+    DisplayOptions o;
+    o.headless = !window;
+    o.width = 360;
+    o.height = 640;
+    o.partialRedraw = partial;
+    if (window) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    EXPECT_TRUE(display.Open(rt, o));
+}
+
 struct RunResult {
     std::vector<uint64_t> frames;
     uint64_t partialFrames = 0;
@@ -166,16 +181,8 @@ struct RunResult {
 RunResult Play(bool partial, int frames) {
     RunResult out;
     Runtime rt;
-    rt.Scenes().Register(0, "Test", nullptr);
-    rt.Scenes().LoadScene(0);
-    rt.Step(0.016);
     Display display;
-    DisplayOptions o;
-    o.headless = true;
-    o.width = 360;
-    o.height = 640;
-    o.partialRedraw = partial;
-    EXPECT_TRUE(display.Open(rt, o));
+    OpenStage(rt, display, partial);
     Random::Seed(2024);
     Scene scene = Build();
     for (int i = 0; i < frames; ++i) {
@@ -254,21 +261,8 @@ struct BackdropRun {
 BackdropRun PlayOverAKeptBackdrop(bool partial, int shotAt = -1, bool window = false) {
     BackdropRun out;
     Runtime rt;
-    rt.Scenes().Register(0, "Test", nullptr);
-    rt.Scenes().LoadScene(0);
-    rt.Step(0.016);
     Display display;
-    DisplayOptions o;
-    o.headless = true;
-    o.width = 360;
-    o.height = 640;
-    o.partialRedraw = partial;
-    if (window) {
-        // A window of SDL's offscreen driver: drawn and read back as a player's window is.
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        o.headless = false;
-    }
-    EXPECT_TRUE(display.Open(rt, o));
+    OpenStage(rt, display, partial, window);
     Random::Seed(7);
     GameObject::Create("Main Camera")->AddComponent<Camera>()->backgroundColor = {0.1f, 0.1f, 0.3f, 1};
     auto sky = Texture::Create(90, 160, "sky");
@@ -497,16 +491,8 @@ TEST(PartialRedraw, AMovedParentMovesItsChildrensQuads) {
 RunResult PlayWindows(bool partial, int frames, std::vector<int>* openings) {
     RunResult out;
     Runtime rt;
-    rt.Scenes().Register(0, "Test", nullptr);
-    rt.Scenes().LoadScene(0);
-    rt.Step(0.016);
     Display display;
-    DisplayOptions o;
-    o.headless = true;
-    o.width = 360;
-    o.height = 640;
-    o.partialRedraw = partial;
-    EXPECT_TRUE(display.Open(rt, o));
+    OpenStage(rt, display, partial);
     if (partial) display.SetVerifyPartialFrames(true);
     Random::Seed(7);
     Scene scene = Build();
