@@ -5,6 +5,7 @@
 # peak memory of the run. bench/frame-pacing.sh [SECONDS] (default 600); AUTOPLAY=new (or casual,
 # strong) picks the autoplayer's skill: a weaker one loses sooner, so the run changes screens more.
 # TORELLO_EXE=PATH measures another build of the game (a copy kept aside, to pair two builds).
+# FRAME_LOG=PATH keeps the game's frame log of the run there (one line a frame, see the README).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exe=${TORELLO_EXE:-$(pwd)/build/release/torello}
@@ -22,6 +23,7 @@ display=:$(head -1 "$data/display")
 env DISPLAY=$display TORELLO_FRAME_LOG="$data/frames.log" /usr/bin/time -f '%M %U %S %e' -o "$data/time" \
     "$exe" --autoplay${AUTOPLAY:+=$AUTOPLAY} --seconds "$seconds" --seed 7 --data-dir "$data" >"$data/out.txt" 2>&1 ||
     { echo "the game failed:"; tail -5 "$data/out.txt"; exit 1; }
+[ -n "${FRAME_LOG:-}" ] && cp "$data/frames.log" "$FRAME_LOG"
 games=$(grep -c 'StageAutoPlayer game' "$data/out.txt" || true)
 python3 - "$data/frames.log" "$data/time" "$games" <<'PY'
 import sys

@@ -35,7 +35,7 @@ run_game() {
     fig=$(TORELLO_FRAME_LOG=$frames "$work/window-start" --wait -- "${game[@]}")
     local start=${fig##*start_s=}
     local menu
-    menu=$(awk -v s="$start" '$6 == "MainMenu" && $4 != "same" { printf "%.1f", ($1 + ($2 + $3) / 1000 - s) * 1000; exit }' "$frames" 2>/dev/null)
+    menu=$(awk -v s="$start" '$6 == "MainMenu" && ($4 == "whole" || $4 == "partial") { printf "%.1f", ($1 + ($2 + $3) / 1000 - s) * 1000; exit }' "$frames" 2>/dev/null)
     echo "$fig menu_ms=${menu:--1}"
 }
 for ((i = 0; i < runs; ++i)); do

@@ -354,6 +354,57 @@ TEST(PartialRedraw, AScreenshotRestsTheKeptBackdrop) {
     EXPECT_EQ(plain.bytes[110], 360u * 640u * 4u);
 }
 
+// A screen opening with new pictures to resample: the window keeps showing the picture before while
+// they are made (one a frame here), then draws them all resampled in one frame. A screen with more
+// of them than a window waits for draws after kMaxHeldFrames, and the frames right after that do
+// not wait again.
+TEST(PartialRedraw, NewPicturesAreMadeWhileTheLastPictureStaysShown) {
+    Runtime rt;
+    Display display;
+    OpenStage(rt, display, true, true);
+    display.SetPreparingTime(0);
+    GameObject::Create("Main Camera")->AddComponent<Camera>()->backgroundColor = {0.1f, 0.1f, 0.3f, 1};
+    SpriteAt(Pattern(0), {-1, 2, 5})->transform().SetLocalScale({2, 2, 1});
+    for (int i = 0; i < 5; ++i) rt.Step(0.016);
+    const uint64_t before = Hash(*display.ReadShownFrame());
+    const uint64_t heldBefore = display.HeldFrames();
+    auto open = [&](int pictures) {
+        for (int k = 0; k < pictures; ++k)
+            SpriteAt(Pattern(k + 1), {-2.2f + 0.4f * static_cast<float>(k % 12), -1.0f - 0.5f * (k / 12), 4})
+                ->transform()
+                .SetLocalScale({1.3f, 1.3f, 1});
+    };
+    open(4);
+    for (int i = 0; i < 4; ++i) {
+        rt.Step(0.016);
+        ASSERT_EQ(Hash(*display.ReadShownFrame()), before) << "frame " << i << " of the wait";
+    }
+    EXPECT_EQ(display.HeldFrames() - heldBefore, 4u);
+    rt.Step(0.016);
+    const uint64_t opened = Hash(*display.ReadShownFrame());
+    EXPECT_NE(opened, before);
+    // Every picture was drawn from its resampled copy: drawn whole again, the frame is the same.
+    display.Invalidate();
+    rt.Step(0.016);
+    EXPECT_EQ(Hash(*display.ReadShownFrame()), opened);
+    EXPECT_EQ(display.HeldFrames() - heldBefore, 4u);
+
+    open(12);
+    for (int i = 0; i < Display::kMaxHeldFrames; ++i) {
+        rt.Step(0.016);
+        ASSERT_EQ(Hash(*display.ReadShownFrame()), opened) << "frame " << i << " of the wait";
+    }
+    rt.Step(0.016);
+    EXPECT_NE(Hash(*display.ReadShownFrame()), opened);
+    EXPECT_EQ(display.HeldFrames() - heldBefore, 4u + Display::kMaxHeldFrames);
+    const uint64_t drawn = display.DrawnFrames();
+    SpriteAt(Pattern(40), {1.5f, 2, 3})->transform().SetLocalScale({1.7f, 1.7f, 1});
+    rt.Step(0.016);
+    EXPECT_EQ(display.DrawnFrames(), drawn + 1);
+    EXPECT_EQ(display.HeldFrames() - heldBefore, 4u + Display::kMaxHeldFrames);
+    display.Close();
+}
+
 // Over an area an opaque picture covers whole, drawing starts at that picture (the screen's clear
 // and the pictures behind it are skipped); an area it only partly covers, or a faded picture, draws
 // everything. Either way the area shows what a full redraw shows.

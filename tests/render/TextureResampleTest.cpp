@@ -129,6 +129,27 @@ TEST(TextureResampleWindow, APartIsThatPartOfTheWholeCopy) {
     }
 }
 
+// A big picture is made in bands of rows side by side: the same bytes as made a row at a time.
+TEST(TextureResampleWindow, ABigPictureMadeInBandsIsTheSameAsRowByRow) {
+    auto tex = Texture::Create(700, 420);
+    for (int y = 0; y < 420; ++y)
+        for (int x = 0; x < 700; ++x)
+            tex->SetPixel8(
+                x, y,
+                {static_cast<uint8_t>(x * 7 + y), static_cast<uint8_t>(y * 3), static_cast<uint8_t>(x ^ y),
+                 static_cast<uint8_t>(x % 5 == 0 ? 0 : 128 + (x + y) % 128)});
+    for (const auto& [w, h] : {std::pair{530, 333}, std::pair{1400, 840}, std::pair{281, 977}}) {
+        auto whole = tex->Resampled({3, 2, 690, 410}, w, h);
+        ASSERT_TRUE(whole);
+        for (int y = 0; y < h; ++y) {
+            auto row = tex->Resampled({3, 2, 690, 410}, w, h, {0, y, w, 1});
+            ASSERT_TRUE(row);
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(row->GetPixel8(x, 0), whole->GetPixel8(x, y)) << w << " " << x << "," << y;
+        }
+    }
+}
+
 // A small offscreen display, for the renderer the card copies belong to.
 class TextureResampleCache : public ::testing::Test {
   protected:

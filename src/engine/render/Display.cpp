@@ -179,17 +179,18 @@ bool Display::Open(Runtime& runtime, const DisplayOptions& options) {
         using namespace std::chrono;
         const double began = runtime_->FrameBegan_sec();
         const double drawFrom = duration<double>(steady_clock::now().time_since_epoch()).count();
-        const uint64_t drawn = drawnFrames_, partial = partialFrames_;
+        const uint64_t drawn = drawnFrames_, partial = partialFrames_, held = heldFrames_;
         DrawFrameOfPhase(draw);
         const double drawTo = duration<double>(steady_clock::now().time_since_epoch()).count();
         const char* kind = !draw                       ? "none"
+                           : heldFrames_ != held       ? "held"
                            : drawnFrames_ == drawn     ? "same"
                            : partialFrames_ != partial ? "partial"
                                                        : "whole";
         const Scene* scene = runtime_->Scenes().ActiveScene();
         std::fprintf(frameLog_.get(), "%.6f %.3f %.3f %s %llu %s\n", began, (drawFrom - began) * 1000.0,
                      (drawTo - drawFrom) * 1000.0, kind,
-                     static_cast<unsigned long long>(std::string(kind) == "same" ? 0 : lastRedrawnPixels_),
+                     static_cast<unsigned long long>(drawnFrames_ == drawn ? 0 : lastRedrawnPixels_),
                      scene ? scene->name().c_str() : "-");
     });
     return true;

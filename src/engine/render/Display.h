@@ -107,6 +107,17 @@ class Display {
     // Partial frames drawn over a kept picture of their first quads, and the bytes it holds now.
     uint64_t BackdropFrames() const { return backdrop_ ? backdrop_->FramesUsed() : 0; }
     size_t BackdropBytes() const { return backdrop_ ? backdrop_->Bytes() : 0; }
+    // A frame whose drawing would meet pictures not resampled to their size yet makes them first,
+    // within its time, and while any is still missing the window shows the last picture one frame
+    // longer (up to kMaxHeldFrames in a row): a screen that opens with many new pictures appears a
+    // frame or two later instead of in one slow frame drawn partly scaled by SDL.
+    static constexpr int kMaxHeldFrames = 8;
+    uint64_t HeldFrames() const { return heldFrames_; }
+    // How far into a frame (seconds from its start) pictures are made before it holds; a frame
+    // that made some draws only if it is still within 60 % of that. For tests: 0 makes one picture
+    // a frame. The default leaves a 60 fps frame room to draw.
+    static constexpr double kPreparingTime_sec = 0.010;
+    void SetPreparingTime(double seconds) { preparingTime_sec_ = seconds; }
     // The picture on screen as it stands, without drawing anything.
     std::shared_ptr<Texture> ReadShownFrame() const;
     // Draw in every frame's render phase from now on (or only when asked).
@@ -130,6 +141,8 @@ class Display {
     bool DrawNextFrameInstead();
     // Shows the frame drawn: after a partial one only its areas (null: the whole picture).
     void Present(const std::vector<RectInt>* areas);
+    // Whether the frame waits for its pictures (see kMaxHeldFrames): makes what it can of them first.
+    bool HoldForPictures(const std::vector<RectInt>* areas, size_t firstOver);
     // Follows the frame's still first quads (after recording it); the kept picture to draw over,
     // if any.
     KeptBackdrop* KeepBackdrop(const DrawnFrame& frame);
@@ -154,6 +167,12 @@ class Display {
     bool verifyPartial_ = false;
     bool drawDeferred_ = false;
     uint64_t partialMismatches_ = 0;
+    uint64_t heldFrames_ = 0;
+    int heldInARow_ = 0;
+    // After a hold that ran out (a screen whose pictures do not all fit the copies' budget), frames
+    // draw at once until this drawn frame.
+    uint64_t holdAgainFrom_ = 0;
+    double preparingTime_sec_ = kPreparingTime_sec;
     // What the last drawn frame put on screen, for finding what changed.
     std::unique_ptr<DrawnFrame> lastFrame_;
     std::unique_ptr<DrawnFrame> spareFrame_;

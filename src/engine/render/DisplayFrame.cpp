@@ -4,8 +4,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 
+#include "engine/core/Runtime.h"
 #include "engine/io/Log.h"
 #include "engine/render/Display.h"
 #include "engine/render/FrameDiff.h"
@@ -34,11 +37,6 @@ void Display::RenderFrame() {
         ++skippedFrames_;
         return;
     }
-    KeptBackdrop* kept = KeepBackdrop(frame);
-    // A window spreads the resampling of many new pictures over a few frames (headless frames, read
-    // back by tests and screenshots, always draw every picture resampled).
-    ResampleBudget budget;
-    ResampleBudget* spread = options_.headless ? nullptr : &budget;
     std::optional<std::vector<RectInt>> areas;
     // A window opening over the screen: only what it draws over the picture shown (and the places
     // that changed under it).
@@ -47,6 +45,15 @@ void Display::RenderFrame() {
         areas = PartialRedrawAreas(*lastFrame_, frame);
         if (!areas) over = OverlayRedrawAreas(*lastFrame_, frame);
     }
+    if (HoldForPictures(areas ? &*areas : over ? &over->areas : nullptr, over ? over->firstOver : SIZE_MAX)) {
+        ++heldFrames_;
+        return;
+    }
+    KeptBackdrop* kept = KeepBackdrop(frame);
+    // A window spreads the resampling of many new pictures over a few frames (headless frames, read
+    // back by tests and screenshots, always draw every picture resampled).
+    ResampleBudget budget;
+    ResampleBudget* spread = options_.headless ? nullptr : &budget;
     if (areas || over) {
         lastRedrawnPixels_ = areas ? RedrawAreas(renderer_, passes, *areas, spread, nullptr, kept)
                                    : DrawOver(renderer_, passes, over->areas, over->firstOver, spread);
@@ -71,6 +78,30 @@ void Display::RenderFrame() {
     // Pictures drawn scaled in place of their resampled copies are drawn properly next frame.
     redrawNeeded_ = budget.deferred;
     ++drawnFrames_;
+}
+
+bool Display::HoldForPictures(const std::vector<RectInt>* areas, size_t firstOver) {
+    // Headless frames are read back at once and draw every picture resampled anyway; a window with
+    // nothing on it yet shows its first picture as soon as it can.
+    if (options_.headless || !softwareRenderer_ || !window_ || !lastFrame_ || drawnFrames_ < holdAgainFrom_) {
+        heldInARow_ = 0;
+        return false;
+    }
+    using namespace std::chrono;
+    auto now = [] { return duration<double>(steady_clock::now().time_since_epoch()).count(); };
+    const double began = runtime_ ? runtime_->FrameBegan_sec() : now();
+    bool made = false;
+    const bool ready =
+        PrepareResampled(renderer_, passes_, areas, firstOver, began + preparingTime_sec_, &made);
+    // Pictures made late in the frame: the drawing waits for the next one, which has its whole time.
+    const bool hold = !ready || (made && now() > began + 0.6 * preparingTime_sec_);
+    if (!hold || heldInARow_ >= kMaxHeldFrames) {
+        if (!ready) holdAgainFrom_ = drawnFrames_ + 60;
+        heldInARow_ = 0;
+        return false;
+    }
+    ++heldInARow_;
+    return true;
 }
 
 KeptBackdrop* Display::KeepBackdrop(const DrawnFrame& frame) {

@@ -21,6 +21,16 @@ std::shared_ptr<Texture> WhiteTexture() {
     return white;
 }
 
+// Where a resampled picture lands on a screen of w by h, and the part of it made (only the part on
+// the screen is resampled: the sky reaches past every edge).
+struct ResampledSpot {
+    RectInt seen, window;
+};
+ResampledSpot ResampledPart(const Placement& p, int screenW, int screenH) {
+    const RectInt seen = areas::Intersect({p.x0, p.y0, p.iw, p.ih}, {0, 0, screenW, screenH});
+    return {seen, {seen.x - p.x0, seen.y - p.y0, seen.w, seen.h}};
+}
+
 // Draws quads [first, first + count) of the list, placed as `placed` says (one entry a quad); with
 // a region, only what falls inside it.
 void DrawQuads(SDL_Renderer* r, const UiDrawList& list, const std::vector<Placement>& placed, size_t first,
@@ -67,9 +77,7 @@ void DrawQuads(SDL_Renderer* r, const UiDrawList& list, const std::vector<Placem
         SDL_Texture* t = nullptr;
         SDL_Rect dst{p.x0, p.y0, p.iw, p.ih};
         if (p.resample) {
-            // Only the part on the screen is resampled (the sky reaches past every edge).
-            const RectInt seen = Intersect({p.x0, p.y0, p.iw, p.ih}, {0, 0, screenW, screenH});
-            const RectInt window{seen.x - p.x0, seen.y - p.y0, seen.w, seen.h};
+            const auto [seen, window] = ResampledPart(p, screenW, screenH);
             // Past the frame's budget a picture not yet resampled is drawn scaled, this once.
             const bool ready = !budget || tex->HasResampledGpuTexture(r, srcRect, p.iw, p.ih, window);
             if (!ready && budget->seconds <= 0.0) {
@@ -213,6 +221,53 @@ void DrawRange(SDL_Renderer* r, const std::vector<Pass>& passes, const RectInt& 
 }
 
 }  // namespace
+
+bool PrepareResampled(SDL_Renderer* r, const std::vector<Pass>& passes, const std::vector<RectInt>* regions,
+                      size_t firstOver, double deadline_sec, bool* madeAny) {
+    using clock = std::chrono::steady_clock;
+    auto now = [] { return std::chrono::duration<double>(clock::now().time_since_epoch()).count(); };
+    // Seconds a resampled pixel takes, as last seen (a start: about what one core makes).
+    static double secondsPerPixel = 20e-9;
+    bool made = false, missing = false;
+    struct Tell {
+        bool* to;
+        const bool& made;
+        ~Tell() {
+            if (to) *to = made;
+        }
+    } tell{madeAny, made};
+    size_t seen = 0;
+    for (const Pass& pass : passes)
+        for (const auto& [first, count] : pass.spans)
+            for (size_t i = first; i < first + count; ++i) {
+                const Placement& p = pass.placed[i];
+                if (!p.visible) continue;
+                const bool over = seen++ >= firstOver;
+                const ScreenQuad& q = pass.list.quads[i];
+                if (!p.resample || p.plainRect || !q.texture) continue;
+                if (regions && !over && std::none_of(regions->begin(), regions->end(), [&](const RectInt& a) {
+                        return !areas::Intersect(p.box, a).Empty();
+                    }))
+                    continue;
+                const auto [spot, window] = ResampledPart(p, pass.w, pass.h);
+                if (q.texture->HasResampledGpuTexture(r, p.src, p.iw, p.ih, window)) continue;
+                // A picture that would not be made in the time left waits for the next frame
+                // (smaller ones after it may still fit).
+                const double pixels = static_cast<double>(window.w) * window.h;
+                const double from = now();
+                if (made && from + pixels * secondsPerPixel >= deadline_sec) {
+                    missing = true;
+                    continue;
+                }
+                // A copy that cannot be made is not waited for: the picture is drawn scaled.
+                q.texture->ResampledGpuTexture(r, p.src, p.iw, p.ih, window);
+                made = true;
+                // What a pixel took, for telling the next pictures' time (kept from frame to frame,
+                // leaning on the latest; small pictures say little of it).
+                if (pixels >= 4096) secondsPerPixel = 0.5 * secondsPerPixel + 0.5 * (now() - from) / pixels;
+            }
+    return !missing;
+}
 
 void DrawPasses(SDL_Renderer* r, std::vector<Pass>& passes, ResampleBudget* budget) {
     for (Pass& p : passes) {

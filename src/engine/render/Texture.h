@@ -191,6 +191,9 @@ class Texture {
     // Writes the window of the resampled picture as 8-bit channels at byte offsets `order` (r, g, b, a).
     void ResampleInto(RectInt src, int w, int h, RectInt window, uint8_t* out, int outPitch,
                       const int order[4]) const;
+    // The same for one band of rows of the window (ResampleInto splits big pictures into bands).
+    void ResampleBand(RectInt src, int w, int h, RectInt window, uint8_t* out, int outPitch,
+                      const int order[4]) const;
     // Lets go of the least recently used copies of any picture until `incoming` more bytes fit.
     static void MakeRoomForResampled(size_t incoming);
     std::vector<ResampledCopy> resampled_;

@@ -7,11 +7,40 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <vector>
+
+#include "engine/core/Platform.h"
 
 namespace engine {
 
 void Texture::ResampleInto(RectInt src, int w, int h, RectInt window, uint8_t* out, int outPitch,
+                           const int order[4]) const {
+    // Every output row depends only on the source, so a big picture is made in bands of rows side
+    // by side on the machine's cores (a screen's sky and glows open with it): the same bytes.
+    constexpr long long kBandPixels = 64 * 1024;
+    const long long pixels = static_cast<long long>(window.w) * window.h;
+    const unsigned cores = platform::kThreads ? std::thread::hardware_concurrency() : 1;
+    const int bands = static_cast<int>(std::min<long long>({cores, 4, pixels / kBandPixels, window.h}));
+    if (bands < 2) {
+        ResampleBand(src, w, h, window, out, outPitch, order);
+        return;
+    }
+    std::vector<std::thread> helpers;
+    helpers.reserve(static_cast<size_t>(bands - 1));
+    for (int b = 0; b < bands; ++b) {
+        const int y0 = window.h * b / bands, y1 = window.h * (b + 1) / bands;
+        const RectInt band{window.x, window.y + y0, window.w, y1 - y0};
+        uint8_t* to = out + static_cast<std::ptrdiff_t>(y0) * outPitch;
+        if (b + 1 < bands)
+            helpers.emplace_back([=, this] { ResampleBand(src, w, h, band, to, outPitch, order); });
+        else
+            ResampleBand(src, w, h, band, to, outPitch, order);
+    }
+    for (std::thread& t : helpers) t.join();
+}
+
+void Texture::ResampleBand(RectInt src, int w, int h, RectInt window, uint8_t* out, int outPitch,
                            const int order[4]) const {
     if (src.Empty()) src = {0, 0, w_, h_};
     // A rectangle from outside (a damaged file, a bad table) may reach past the picture: only the
