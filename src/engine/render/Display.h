@@ -114,7 +114,7 @@ class Display {
     static constexpr int kMaxHeldFrames = 8;
     uint64_t HeldFrames() const { return heldFrames_; }
     // How far into a frame (seconds from its start) pictures are made before it holds; a frame
-    // that made some draws only if it is still within 60 % of that. For tests: 0 makes one picture
+    // that made some draws only if it is still within 80 % of that. For tests: 0 makes one picture
     // a frame. The default leaves a 60 fps frame room to draw.
     static constexpr double kPreparingTime_sec = 0.010;
     void SetPreparingTime(double seconds) { preparingTime_sec_ = seconds; }

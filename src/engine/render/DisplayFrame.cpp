@@ -94,7 +94,7 @@ bool Display::HoldForPictures(const std::vector<RectInt>* areas, size_t firstOve
     const bool ready =
         PrepareResampled(renderer_, passes_, areas, firstOver, began + preparingTime_sec_, &made);
     // Pictures made late in the frame: the drawing waits for the next one, which has its whole time.
-    const bool hold = !ready || (made && now() > began + 0.6 * preparingTime_sec_);
+    const bool hold = !ready || (made && now() > began + 0.8 * preparingTime_sec_);
     if (!hold || heldInARow_ >= kMaxHeldFrames) {
         if (!ready) holdAgainFrom_ = drawnFrames_ + 60;
         heldInARow_ = 0;
