@@ -6,9 +6,10 @@
 # command after "--", that program runs in the same Xvfb at the same time, is measured over the
 # same 20 s, and both shares and their ratio are printed: bench/cpu-share.sh [-- OTHER COMMAND ...]
 # With CPU_SHARE_WHOLE=1 the whole runs are measured instead, start-up included (as /usr/bin/time).
+# TORELLO_EXE=PATH measures another build of the game (a copy kept aside, to pair two builds).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-exe=$(pwd)/build/release/torello
+exe=${TORELLO_EXE:-$(pwd)/build/release/torello}
 [ "${1:-}" = "--" ] && shift
 peer=("$@")
 data=$(mktemp -d)
