@@ -402,6 +402,23 @@ TEST(PartialRedraw, NewPicturesAreMadeWhileTheLastPictureStaysShown) {
     rt.Step(0.016);
     EXPECT_EQ(display.DrawnFrames(), drawn + 1);
     EXPECT_EQ(display.HeldFrames() - heldBefore, 4u + Display::kMaxHeldFrames);
+
+    // Long after that: a resized window, and a screen whose copies would not fit their budget
+    // together, draw at once.
+    for (int i = 0; i < 70; ++i) rt.Step(0.016);
+    const uint64_t held = display.HeldFrames();
+    display.Resize(330, 600);
+    open(3);
+    rt.Step(0.016);
+    EXPECT_EQ(display.HeldFrames(), held);
+    const size_t budget = Texture::SetResampledBudget(64 * 1024);
+    open(3);
+    rt.Step(0.016);
+    EXPECT_EQ(display.HeldFrames(), held);
+    Texture::SetResampledBudget(budget);
+    open(3);
+    rt.Step(0.016);
+    EXPECT_EQ(display.HeldFrames(), held + 1);
     display.Close();
 }
 

@@ -169,8 +169,9 @@ class Display {
     uint64_t partialMismatches_ = 0;
     uint64_t heldFrames_ = 0;
     int heldInARow_ = 0;
-    // After a hold that ran out (a screen whose pictures do not all fit the copies' budget), frames
-    // draw at once until this drawn frame.
+    // After a hold that ran out, the next 60 frames draw at once (counted in frames asked for,
+    // drawn or not).
+    uint64_t framesAsked_ = 0;
     uint64_t holdAgainFrom_ = 0;
     double preparingTime_sec_ = kPreparingTime_sec;
     // What the last drawn frame put on screen, for finding what changed.

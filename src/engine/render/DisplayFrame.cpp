@@ -18,6 +18,7 @@ namespace engine {
 
 void Display::RenderFrame() {
     if (!renderer_) return;
+    ++framesAsked_;
     if (!options_.headless) UpdateSize();
     std::vector<Pass>& passes = passes_;
     PlanFrame(passes, w_, h_, ResamplingPictures());
@@ -82,8 +83,10 @@ void Display::RenderFrame() {
 
 bool Display::HoldForPictures(const std::vector<RectInt>* areas, size_t firstOver) {
     // Headless frames are read back at once and draw every picture resampled anyway; a window with
-    // nothing on it yet shows its first picture as soon as it can.
-    if (options_.headless || !softwareRenderer_ || !window_ || !lastFrame_ || drawnFrames_ < holdAgainFrom_) {
+    // nothing on it yet shows its first picture as soon as it can, and so does one whose size
+    // changed (the picture shown no longer fits it).
+    if (options_.headless || !softwareRenderer_ || !window_ || !lastFrame_ || framesAsked_ < holdAgainFrom_ ||
+        lastFrame_->w != w_ || lastFrame_->h != h_) {
         heldInARow_ = 0;
         return false;
     }
@@ -96,7 +99,7 @@ bool Display::HoldForPictures(const std::vector<RectInt>* areas, size_t firstOve
     // Pictures made late in the frame: the drawing waits for the next one, which has its whole time.
     const bool hold = !ready || (made && now() > began + 0.8 * preparingTime_sec_);
     if (!hold || heldInARow_ >= kMaxHeldFrames) {
-        if (!ready) holdAgainFrom_ = drawnFrames_ + 60;
+        if (!ready) holdAgainFrom_ = framesAsked_ + 60;
         heldInARow_ = 0;
         return false;
     }

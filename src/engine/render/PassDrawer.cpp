@@ -226,16 +226,16 @@ bool PrepareResampled(SDL_Renderer* r, const std::vector<Pass>& passes, const st
                       size_t firstOver, double deadline_sec, bool* madeAny) {
     using clock = std::chrono::steady_clock;
     auto now = [] { return std::chrono::duration<double>(clock::now().time_since_epoch()).count(); };
-    // Seconds a resampled pixel takes, as last seen (a start: about what one core makes).
-    static double secondsPerPixel = 20e-9;
-    bool made = false, missing = false;
-    struct Tell {
-        bool* to;
-        const bool& made;
-        ~Tell() {
-            if (to) *to = made;
-        }
-    } tell{madeAny, made};
+    if (madeAny) *madeAny = false;
+    // The copies the drawing will look for, and those of them not made yet.
+    struct Wanted {
+        Texture* texture;
+        const Placement* placed;
+        RectInt window;
+    };
+    static thread_local std::vector<Wanted> missing;
+    missing.clear();
+    size_t bytes = 0;
     size_t seen = 0;
     for (const Pass& pass : passes)
         for (const auto& [first, count] : pass.spans)
@@ -250,23 +250,36 @@ bool PrepareResampled(SDL_Renderer* r, const std::vector<Pass>& passes, const st
                     }))
                     continue;
                 const auto [spot, window] = ResampledPart(p, pass.w, pass.h);
-                if (q.texture->HasResampledGpuTexture(r, p.src, p.iw, p.ih, window)) continue;
-                // A picture that would not be made in the time left waits for the next frame
-                // (smaller ones after it may still fit).
-                const double pixels = static_cast<double>(window.w) * window.h;
-                const double from = now();
-                if (made && from + pixels * secondsPerPixel >= deadline_sec) {
-                    missing = true;
-                    continue;
-                }
-                // A copy that cannot be made is not waited for: the picture is drawn scaled.
-                q.texture->ResampledGpuTexture(r, p.src, p.iw, p.ih, window);
-                made = true;
-                // What a pixel took, for telling the next pictures' time (kept from frame to frame,
-                // leaning on the latest; small pictures say little of it).
-                if (pixels >= 4096) secondsPerPixel = 0.5 * secondsPerPixel + 0.5 * (now() - from) / pixels;
+                bytes += static_cast<size_t>(std::max(0, window.w)) *
+                         static_cast<size_t>(std::max(0, window.h)) * 4;
+                if (!q.texture->HasResampledGpuTexture(r, p.src, p.iw, p.ih, window))
+                    missing.push_back({q.texture.get(), &p, window});
             }
-    return !missing;
+    // A frame whose copies could never be held all at once (a very big window) is not waited for:
+    // the copies would push each other out, and it draws as it can.
+    if (missing.empty() || bytes > Texture::ResampledBudget()) return true;
+    // Seconds a resampled pixel takes, as last seen (a start: about what one core makes).
+    static double secondsPerPixel = 20e-9;
+    bool made = false, left = false;
+    for (const Wanted& m : missing) {
+        // A picture that would not be made in the time left waits for the next frame (smaller
+        // ones after it may still fit); the first is made whatever it takes, so frames get on.
+        const double pixels = static_cast<double>(m.window.w) * m.window.h;
+        const double from = now();
+        if (made && from + pixels * secondsPerPixel >= deadline_sec) {
+            left = true;
+            continue;
+        }
+        // A copy that cannot be made is not waited for: the picture is drawn scaled.
+        const Placement& p = *m.placed;
+        m.texture->ResampledGpuTexture(r, p.src, p.iw, p.ih, m.window);
+        made = true;
+        // What a pixel took, for telling the next pictures' time (kept from frame to frame,
+        // leaning on the latest; small pictures say little of it).
+        if (pixels >= 4096) secondsPerPixel = 0.5 * secondsPerPixel + 0.5 * (now() - from) / pixels;
+    }
+    if (madeAny) *madeAny = made;
+    return !left;
 }
 
 void DrawPasses(SDL_Renderer* r, std::vector<Pass>& passes, ResampleBudget* budget) {

@@ -23,8 +23,9 @@ struct ResampleBudget {
 // after another until the steady clock passes `deadline_sec` (and at least one, so a frame always
 // gets on). With `regions`, only for the quads drawn into them and for every quad from the
 // `firstOver`-th visible one on (as RedrawAreas and DrawOver draw); without, for every pass whole.
-// True when no copy is missing any more: the frame then draws without a picture scaled by SDL.
-// `made` tells whether it made any.
+// True when no copy is missing any more: the frame then draws without a picture scaled by SDL;
+// true at once, making none, when the frame's copies together would not fit the copies' budget
+// (they would push each other out). `made` tells whether it made any.
 bool PrepareResampled(SDL_Renderer* r, const std::vector<Pass>& passes, const std::vector<RectInt>* regions,
                       size_t firstOver, double deadline_sec, bool* made = nullptr);
 
