@@ -7,9 +7,10 @@
 # the monotonic clock the fork was timed on (a script ends the run half a second later).
 # Paired with another program's start to its window when one is given:
 # bench/start-window.sh [RUNS] [-- OTHER COMMAND ...]
+# TORELLO_EXE=PATH measures another build of the game (a copy kept aside, to pair two builds).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-exe=$(pwd)/build/release/torello
+exe=${TORELLO_EXE:-$(pwd)/build/release/torello}
 runs=${1:-20}
 [ "${1:-}" != "--" ] && [ $# -gt 0 ] && shift
 [ "${1:-}" = "--" ] && shift
