@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "shell/art/ArtPreview.h"
 #include "shell/art/GameArt.h"
 
@@ -107,5 +108,25 @@ void BM_UnchangedStageFrame(benchmark::State& state) {
     state.counters["skipped"] = static_cast<double>(h.display.SkippedFrames());
 }
 BENCHMARK(BM_UnchangedStageFrame)->Unit(benchmark::kMillisecond);
+
+// A screen's sky resampled to a 540x960 window (a screen opening makes such copies): the whole
+// picture at once (in bands of rows on the machine's cores) against the same pixels made one row
+// at a time (/0, one core; each row filters its few source rows again).
+void BM_ResampleScreenSizedPicture(benchmark::State& state) {
+    auto sky = engine::Texture::Create(1080, 1920, "sky");
+    for (int y = 0; y < 1920; ++y)
+        for (int x = 0; x < 1080; ++x)
+            sky->SetPixel8(x, y, {static_cast<uint8_t>(x), static_cast<uint8_t>(y), 90, 255});
+    const bool whole = state.range(0) != 0;
+    for (auto _ : state) {
+        if (whole) {
+            benchmark::DoNotOptimize(sky->Resampled({}, 540, 960));
+        } else {
+            for (int y = 0; y < 960; y += 8)
+                benchmark::DoNotOptimize(sky->Resampled({}, 540, 960, {0, y, 540, 8}));
+        }
+    }
+}
+BENCHMARK(BM_ResampleScreenSizedPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
