@@ -24,6 +24,7 @@
 #include "kestrel/desktop/ServiceRecords.h"
 #include "kestrel/desktop/Snapshots.h"
 #include "support/RunGame.h"
+#include "support/TwoProcesses.h"
 
 namespace {
 
@@ -332,16 +333,7 @@ TEST_F(DesktopServicesTest, TwoProcessesChangingValuesAtOnceKeepEachOthersValues
         (void)client.Initialize();
         for (int i = 0; i < 40; ++i) client.SetLong(std::string(prefix) + std::to_string(i), i);
     };
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        writeKeys("child.");
-        ::_exit(0);
-    }
-    writeKeys("parent.");
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_NO_FATAL_FAILURE(testsupport::InTwoProcesses(writeKeys));
     const json file = json::parse(e2e::ReadFile(cloud + "/cloudsync.json"));
     for (int i = 0; i < 40; ++i) {
         EXPECT_EQ(file.value("child." + std::to_string(i), -1), i);

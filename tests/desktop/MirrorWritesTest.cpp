@@ -20,6 +20,7 @@
 #include "kestrel/desktop/CloudSyncClient.h"
 #include "kestrel/desktop/Files.h"
 #include "support/RunGame.h"
+#include "support/TwoProcesses.h"
 
 namespace {
 
@@ -245,16 +246,7 @@ TEST_F(MirrorWritesTest, TwoProcessesWritingABurstAFrameKeepEachOthersValues) {
             runtime.Step(kFrame_sec);
         }
     };
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        writeKeys("child.");
-        ::_exit(0);
-    }
-    writeKeys("parent.");
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_NO_FATAL_FAILURE(testsupport::InTwoProcesses(writeKeys));
     EXPECT_EQ(writes->Take(), 20);  // one write a frame in each process
     const json now = File();
     for (int i = 0; i < 80; ++i) {

@@ -238,6 +238,14 @@ struct SoftwareScreen {
     uint32_t Pixel(int x, int y) const {
         return static_cast<const uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x] & 0xffffffu;
     }
+    // Every pixel, row after row (200 a row).
+    std::vector<uint32_t> Pixels() const {
+        std::vector<uint32_t> all;
+        all.reserve(200 * 200);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x) all.push_back(Pixel(x, y));
+        return all;
+    }
 };
 
 SpriteRenderer* SpriteAt(std::shared_ptr<Texture> t, Vector3 at, GameObject* parent = nullptr) {
@@ -449,9 +457,7 @@ TEST(PartialRedraw, AnAreaUnderAnOpaquePictureStartsAtThePicture) {
         screen.rt.Step(0.016);
         std::vector<Pass> passes = PlanFrame(200, 200, true);
         DrawPasses(screen.renderer, passes);
-        std::vector<uint32_t> full;
-        for (int y = 0; y < 200; ++y)
-            for (int x = 0; x < 200; ++x) full.push_back(screen.Pixel(x, y));
+        const std::vector<uint32_t> full = screen.Pixels();
         SDL_FillRect(screen.surface, nullptr, SDL_MapRGB(screen.surface->format, 255, 0, 255));
         uint64_t quads = 0;
         RedrawAreas(screen.renderer, passes, {c.area}, nullptr, &quads);
@@ -480,9 +486,7 @@ TEST(PartialRedraw, AnAreaOverAKeptBackdropDrawsOnlyTheQuadsAfterIt) {
     screen.rt.Step(0.016);
     std::vector<Pass> passes = PlanFrame(200, 200, true);
     DrawPasses(screen.renderer, passes);
-    std::vector<uint32_t> full;
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 200; ++x) full.push_back(screen.Pixel(x, y));
+    const std::vector<uint32_t> full = screen.Pixels();
     const DrawnFrame frame = RecordFrame(passes, 200, 200);
     ASSERT_EQ(frame.hashes.size(), 4u);
     DrawnFrame moved = frame;
@@ -659,9 +663,7 @@ TEST(PartialRedraw, DrawingOverStartsAtTheNewBackdropAndRedrawsOnlyWhatChangedUn
     ASSERT_EQ(over->areas.size(), 1u);
     EXPECT_EQ(over->areas[0], (RectInt{75, 80, 105, 100}));  // where the moving picture was and is
     DrawOver(screen.renderer, passes, over->areas, over->firstOver);
-    std::vector<uint32_t> drawnOver;
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 200; ++x) drawnOver.push_back(screen.Pixel(x, y));
+    const std::vector<uint32_t> drawnOver = screen.Pixels();
     DrawPasses(screen.renderer, passes);
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 200; ++x)

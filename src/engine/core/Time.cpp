@@ -6,7 +6,7 @@
 
 namespace engine {
 
-double RealClock::NowSeconds() {
+double RealClock::Seconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }

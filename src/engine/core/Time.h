@@ -19,7 +19,9 @@ class ClockSource {
 // The monotonic system clock.
 class RealClock final : public ClockSource {
   public:
-    double NowSeconds() override;
+    double NowSeconds() override { return Seconds(); }
+    // The same seconds without a clock object (the drawing's own timing, outside the game's clocks).
+    static double Seconds();
 };
 
 // A clock that only moves when told to.

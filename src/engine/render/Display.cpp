@@ -3,13 +3,13 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "engine/core/Platform.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/io/AppIdentity.h"
 #include "engine/io/Log.h"
 #include "engine/render/FrameDiff.h"
@@ -176,12 +176,11 @@ bool Display::Open(Runtime& runtime, const DisplayOptions& options) {
             DrawFrameOfPhase(draw);
             return;
         }
-        using namespace std::chrono;
         const double began = runtime_->FrameBegan_sec();
-        const double drawFrom = duration<double>(steady_clock::now().time_since_epoch()).count();
+        const double drawFrom = RealClock::Seconds();
         const uint64_t drawn = drawnFrames_, partial = partialFrames_, held = heldFrames_;
         DrawFrameOfPhase(draw);
-        const double drawTo = duration<double>(steady_clock::now().time_since_epoch()).count();
+        const double drawTo = RealClock::Seconds();
         const char* kind = !draw                       ? "none"
                            : heldFrames_ != held       ? "held"
                            : drawnFrames_ == drawn     ? "same"
@@ -223,8 +222,7 @@ bool Display::DrawNextFrameInstead() {
         drawDeferred_ = false;
         return false;
     }
-    using namespace std::chrono;
-    const double now = duration<double>(steady_clock::now().time_since_epoch()).count();
+    const double now = RealClock::Seconds();
     constexpr double kLongLogic_sec = 0.006;
     if (now - runtime_->FrameBegan_sec() < kLongLogic_sec) return false;
     drawDeferred_ = true;

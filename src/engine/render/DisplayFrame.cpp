@@ -4,11 +4,11 @@
 
 #include <SDL2/SDL.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/io/Log.h"
 #include "engine/render/Display.h"
 #include "engine/render/FrameDiff.h"
@@ -90,14 +90,12 @@ bool Display::HoldForPictures(const std::vector<RectInt>* areas, size_t firstOve
         heldInARow_ = 0;
         return false;
     }
-    using namespace std::chrono;
-    auto now = [] { return duration<double>(steady_clock::now().time_since_epoch()).count(); };
-    const double began = runtime_ ? runtime_->FrameBegan_sec() : now();
+    const double began = runtime_ ? runtime_->FrameBegan_sec() : RealClock::Seconds();
     bool made = false;
     const bool ready =
         PrepareResampled(renderer_, passes_, areas, firstOver, began + preparingTime_sec_, &made);
     // Pictures made late in the frame: the drawing waits for the next one, which has its whole time.
-    const bool hold = !ready || (made && now() > began + 0.8 * preparingTime_sec_);
+    const bool hold = !ready || (made && RealClock::Seconds() > began + 0.8 * preparingTime_sec_);
     if (!hold || heldInARow_ >= kMaxHeldFrames) {
         if (!ready) holdAgainFrom_ = framesAsked_ + 60;
         heldInARow_ = 0;

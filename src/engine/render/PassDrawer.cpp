@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 
+#include "engine/core/Time.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ScreenAreas.h"
 
@@ -224,8 +225,7 @@ void DrawRange(SDL_Renderer* r, const std::vector<Pass>& passes, const RectInt& 
 
 bool PrepareResampled(SDL_Renderer* r, const std::vector<Pass>& passes, const std::vector<RectInt>* regions,
                       size_t firstOver, double deadline_sec, bool* madeAny) {
-    using clock = std::chrono::steady_clock;
-    auto now = [] { return std::chrono::duration<double>(clock::now().time_since_epoch()).count(); };
+    auto now = &RealClock::Seconds;
     if (madeAny) *madeAny = false;
     // The copies the drawing will look for, and those of them not made yet.
     struct Wanted {

@@ -20,10 +20,6 @@ void Texture::ResampleInto(RectInt src, int w, int h, RectInt window, uint8_t* o
     // by side on the machine's cores (a screen's sky and glows open with it): the same bytes.
     constexpr long long kBandPixels = 64 * 1024;
     const long long pixels = static_cast<long long>(window.w) * window.h;
-    if (pixels < 2 * kBandPixels) {
-        ResampleBand(src, w, h, window, out, outPitch, order);
-        return;
-    }
     // Asked once: the count is read from a system file each time.
     static const unsigned cores = platform::kThreads ? std::thread::hardware_concurrency() : 1;
     const int bands = static_cast<int>(std::min<long long>({cores, 4, pixels / kBandPixels, window.h}));
