@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -92,8 +93,12 @@ bool Display::HoldForPictures(const std::vector<RectInt>* areas, size_t firstOve
     }
     const double began = runtime_ ? runtime_->FrameBegan_sec() : RealClock::Seconds();
     bool made = false;
+    // The first frame of a wait that building the screen has nearly used up only holds: the
+    // next one, with its whole time, makes the first picture. Later ones always make one.
+    constexpr double kFrame_sec = 1.0 / 60.0;
+    const double firstBy = heldInARow_ == 0 ? began + kFrame_sec : std::numeric_limits<double>::infinity();
     const bool ready =
-        PrepareResampled(renderer_, passes_, areas, firstOver, began + preparingTime_sec_, &made);
+        PrepareResampled(renderer_, passes_, areas, firstOver, began + preparingTime_sec_, firstBy, &made);
     // Pictures made late in the frame: the drawing waits for the next one, which has its whole time.
     const bool hold = !ready || (made && RealClock::Seconds() > began + 0.8 * preparingTime_sec_);
     if (!hold || heldInARow_ >= kMaxHeldFrames) {

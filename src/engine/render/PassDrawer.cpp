@@ -224,7 +224,7 @@ void DrawRange(SDL_Renderer* r, const std::vector<Pass>& passes, const RectInt& 
 }  // namespace
 
 bool PrepareResampled(SDL_Renderer* r, const std::vector<Pass>& passes, const std::vector<RectInt>* regions,
-                      size_t firstOver, double deadline_sec, bool* madeAny) {
+                      size_t firstOver, double deadline_sec, double firstBy_sec, bool* madeAny) {
     auto now = &RealClock::Seconds;
     if (madeAny) *madeAny = false;
     // The copies the drawing will look for, and those of them not made yet.
@@ -263,10 +263,11 @@ bool PrepareResampled(SDL_Renderer* r, const std::vector<Pass>& passes, const st
     bool made = false, left = false;
     for (const Wanted& m : missing) {
         // A picture that would not be made in the time left waits for the next frame (smaller
-        // ones after it may still fit); the first is made whatever it takes, so frames get on.
+        // ones after it may still fit); the first is made even so, unless even that is too late.
         const double pixels = static_cast<double>(m.window.w) * m.window.h;
         const double from = now();
-        if (made && from + pixels * secondsPerPixel >= deadline_sec) {
+        const double end = from + pixels * secondsPerPixel;
+        if (made ? end >= deadline_sec : end >= firstBy_sec) {
             left = true;
             continue;
         }

@@ -20,14 +20,14 @@ struct ResampleBudget {
 };
 
 // Before a frame is drawn: makes the resampled copies its drawing would look for and not find, one
-// after another until the steady clock passes `deadline_sec` (and at least one, so a frame always
-// gets on). With `regions`, only for the quads drawn into them and for every quad from the
-// `firstOver`-th visible one on (as RedrawAreas and DrawOver draw); without, for every pass whole.
-// True when no copy is missing any more: the frame then draws without a picture scaled by SDL;
-// true at once, making none, when the frame's copies together would not fit the copies' budget
-// (they would push each other out). `made` tells whether it made any.
+// after another until the steady clock passes `deadline_sec`, and at least one (so frames always
+// get on) unless it would likely end past `firstBy_sec`. With `regions`, only for the quads drawn into them
+// and for every quad from the `firstOver`-th visible one on (as RedrawAreas and DrawOver draw); without, for
+// every pass whole. True when no copy is missing any more: the frame then draws without a picture scaled by
+// SDL; true at once, making none, when the frame's copies together would not fit the copies' budget (they
+// would push each other out). `made` tells whether it made any.
 bool PrepareResampled(SDL_Renderer* r, const std::vector<Pass>& passes, const std::vector<RectInt>* regions,
-                      size_t firstOver, double deadline_sec, bool* made = nullptr);
+                      size_t firstOver, double deadline_sec, double firstBy_sec, bool* made = nullptr);
 
 // Draws every pass: pictures into their render textures, the rest onto the screen. Does not present.
 void DrawPasses(SDL_Renderer* r, std::vector<Pass>& passes, ResampleBudget* budget = nullptr);
