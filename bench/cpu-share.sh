@@ -7,6 +7,9 @@
 # same 20 s, and both shares and their ratio are printed: bench/cpu-share.sh [-- OTHER COMMAND ...]
 # With CPU_SHARE_WHOLE=1 the whole runs are measured instead, start-up included (as /usr/bin/time).
 # TORELLO_EXE=PATH measures another build of the game (a copy kept aside, to pair two builds).
+# PRESENT_FLOOR=1 also runs bench/tools/present-floor.c (built here with cc and sdl2-config) in the
+# same Xvfb over the same seconds: what pumping events and presenting 60 frames a second alone costs
+# on the game's window path, and the game's share above that floor.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exe=${TORELLO_EXE:-$(pwd)/build/release/torello}
@@ -36,6 +39,14 @@ except OSError:
     print("nan")
 PY
 }
+floor_pid=
+if [ "${PRESENT_FLOOR:-0}" = 1 ]; then
+    cc -O2 -o "$data/present-floor" bench/tools/present-floor.c $(sdl2-config --cflags --libs)
+    env DISPLAY=$display SDL_AUDIODRIVER=dummy "$data/present-floor" "$total" >/dev/null 2>&1 </dev/null &
+    floor_pid=$!
+    sleep 0.5  # its window first: the window shown last takes the focus, and the game pauses without it
+    pids+=("$floor_pid")
+fi
 env DISPLAY=$display ${RENDER_DRIVER:+SDL_RENDER_DRIVER=$RENDER_DRIVER} "$exe" --autoplay --seconds "$total" --seed 7 \
     --data-dir "$data" >"$data/out.txt" 2>&1 &
 game=$!
@@ -49,24 +60,29 @@ if [ ${#peer[@]} -gt 0 ]; then
 fi
 start=$(date +%s.%N)
 if [ "${CPU_SHARE_WHOLE:-0}" = 1 ]; then
-    game_from=0 peer_from=0
+    game_from=0 peer_from=0 floor_from=0
 else
     sleep "$settle"
     start=$(date +%s.%N)
     game_from=$(cpu_of "$game")
     peer_from=$([ -n "$peer_pid" ] && cpu_of "$peer_pid" || echo 0)
+    floor_from=$([ -n "$floor_pid" ] && cpu_of "$floor_pid" || echo 0)
 fi
 sleep "$seconds"
 end=$(date +%s.%N)
 game_to=$(cpu_of "$game")
 peer_to=$([ -n "$peer_pid" ] && cpu_of "$peer_pid" || echo 0)
+floor_to=$([ -n "$floor_pid" ] && cpu_of "$floor_pid" || echo 0)
 [ -n "$peer_pid" ] && kill -INT "$peer_pid" 2>/dev/null || true
 wait "$game" || { echo "the game failed:"; tail -5 "$data/out.txt"; exit 1; }
 grep -q "GameStage\|autoplay: level" "$data/out.txt" || echo "note: the game was not seen playing"
-python3 - "$game_from" "$game_to" "$peer_from" "$peer_to" "$start" "$end" "${#peer[@]}" <<'PY'
+python3 - "$game_from" "$game_to" "$peer_from" "$peer_to" "$start" "$end" "${#peer[@]}" \
+    "$floor_from" "$floor_to" "${floor_pid:+1}" <<'PY'
 import sys
 g0, g1, p0, p1, start, end = map(float, sys.argv[1:7])
 has_peer = int(sys.argv[7]) > 0
+f0, f1 = map(float, sys.argv[8:10])
+has_floor = sys.argv[10] == "1"
 wall = end - start
 share = 100 * (g1 - g0) / wall
 print(f"windowed autoplay under Xvfb, while playing: {share:.2f} % of one core "
@@ -75,4 +91,11 @@ if has_peer:
     pshare = 100 * (p1 - p0) / wall
     print(f"the other program in the same Xvfb over the same seconds: {pshare:.2f} % of one core "
           f"({p1 - p0:.2f} CPU s); the game used {share / pshare if pshare else float('nan'):.2f} of its share")
+if has_floor:
+    fshare = 100 * (f1 - f0) / wall
+    line = (f"presenting alone (bench/tools/present-floor.c) over the same seconds: {fshare:.2f} % of one core; "
+            f"the game above it: {share - fshare:.2f} %")
+    if has_peer and pshare:
+        line += f" (the floor {fshare / pshare:.3f} of the other program's share, the game above it {(share - fshare) / pshare:.2f})"
+    print(line)
 PY
