@@ -9,7 +9,8 @@
 # TORELLO_EXE=PATH measures another build of the game (a copy kept aside, to pair two builds).
 # PRESENT_FLOOR=1 also runs bench/tools/present-floor.c (built here with cc and sdl2-config) in the
 # same Xvfb over the same seconds: what pumping events and presenting 60 frames a second alone costs
-# on the game's window path, and the game's share above that floor.
+# on the game's window path, and the game's share above that floor (PRESENT_FLOOR_FPS=N presents N
+# frames a second instead, to set beside a build of the game capped at N).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exe=${TORELLO_EXE:-$(pwd)/build/release/torello}
@@ -42,7 +43,7 @@ PY
 floor_pid=
 if [ "${PRESENT_FLOOR:-0}" = 1 ]; then
     cc -O2 -o "$data/present-floor" bench/tools/present-floor.c $(sdl2-config --cflags --libs)
-    env DISPLAY=$display SDL_AUDIODRIVER=dummy "$data/present-floor" "$total" >/dev/null 2>&1 </dev/null &
+    env DISPLAY=$display SDL_AUDIODRIVER=dummy "$data/present-floor" "$total" "${PRESENT_FLOOR_FPS:-60}" >/dev/null 2>&1 </dev/null &
     floor_pid=$!
     sleep 0.5  # its window first: the window shown last takes the focus, and the game pauses without it
     pids+=("$floor_pid")

@@ -6,6 +6,8 @@
  *
  *   cc -O2 -o /tmp/present-floor bench/tools/present-floor.c $(sdl2-config --cflags --libs)
  *   bench/cpu-share.sh -- /tmp/present-floor 40
+ *
+ * A second argument sets another frame rate (present-floor 40 30: 30 frames a second).
  */
 #include <SDL2/SDL.h>
 #include <stdio.h>
@@ -14,6 +16,11 @@
 
 int main(int argc, char** argv) {
     const int seconds = argc > 1 ? atoi(argv[1]) : 40;
+    const int fps = argc > 2 ? atoi(argv[2]) : 60;
+    if (seconds <= 0 || fps <= 0 || fps > 1000) {
+        fprintf(stderr, "usage: present-floor [SECONDS > 0] [FRAMES A SECOND, 1-1000]\n");
+        return 2;
+    }
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         fprintf(stderr, "present-floor: %s\n", SDL_GetError());
@@ -29,16 +36,16 @@ int main(int argc, char** argv) {
     SDL_UpdateWindowSurface(window);
     struct timespec next;
     clock_gettime(CLOCK_MONOTONIC, &next);
-    for (int frame = 0; frame < seconds * 60; ++frame) {
+    for (int frame = 0; frame < seconds * fps; ++frame) {
         SDL_PumpEvents();
         SDL_Event event;
         while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
-            if (event.type == SDL_QUIT) frame = seconds * 60;
+            if (event.type == SDL_QUIT) frame = seconds * fps;
         SDL_Rect rects[2] = {{100, (frame * 3) % 800, 60, 75}, {300, 500, 60, 80}};
         SDL_FillRect(surface, &rects[0], SDL_MapRGB(surface->format, 200, 40, (Uint8)frame));
         SDL_FillRect(surface, &rects[1], SDL_MapRGB(surface->format, 40, 200, (Uint8)frame));
         SDL_UpdateWindowSurfaceRects(window, rects, 2);
-        next.tv_nsec += 16666667;
+        next.tv_nsec += 1000000000L / fps;
         if (next.tv_nsec >= 1000000000) {
             next.tv_nsec -= 1000000000;
             ++next.tv_sec;
