@@ -3,7 +3,6 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <optional>
 
 #include "engine/core/Time.h"
@@ -86,10 +85,9 @@ void DrawQuads(SDL_Renderer* r, const UiDrawList& list, const std::vector<Placem
             } else if (ready) {
                 t = tex->ResampledGpuTexture(r, srcRect, p.iw, p.ih, window);
             } else {
-                const auto from = std::chrono::steady_clock::now();
+                const double from = RealClock::Seconds();
                 t = tex->ResampledGpuTexture(r, srcRect, p.iw, p.ih, window);
-                budget->seconds -=
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+                budget->seconds -= RealClock::Seconds() - from;
             }
             if (t) {
                 srcRect = {0, 0, seen.w, seen.h};
