@@ -5,7 +5,7 @@
 # peak memory of the run. bench/frame-pacing.sh [SECONDS] (default 600); AUTOPLAY=new (or casual,
 # strong) picks the autoplayer's skill: a weaker one loses sooner, so the run changes screens more.
 # TORELLO_EXE=PATH measures another build of the game (a copy kept aside, to pair two builds).
-# FRAME_LOG=PATH keeps the game's frame log of the run there (one line a frame, see the README).
+# FRAME_LOG=PATH keeps the game's frame log of the run there (one line a frame, see doc/scripts.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exe=${TORELLO_EXE:-$(pwd)/build/release/torello}

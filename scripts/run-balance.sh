@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The level balance report of the release build: every difficulty and player skill over a set of
 # seeds (the table on the terminal, build/balance/*.csv), the plot of level over time
-# (build/balance/balance.png) and the targets of the README checked. Extra arguments go to
+# (build/balance/balance.png) and the targets of doc/balance.md checked. Extra arguments go to
 # torello_balance (for example --seeds 30).
 set -euo pipefail
 cd "$(dirname "$0")/.."

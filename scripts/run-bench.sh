@@ -8,7 +8,7 @@ for b in build/release/bench/bench_*; do
   echo "== $(basename "$b")"
   "$b" --benchmark_min_time=0.2 || status=1
 done
-# The level balance report: a retune that misses a target of the README fails the run.
+# The level balance report: a retune that misses a target of doc/balance.md fails the run.
 echo "== balance"
 ./scripts/run-balance.sh || status=1
 for s in bench/*.sh; do

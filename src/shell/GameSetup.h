@@ -19,7 +19,7 @@ class GameRoots;
 void RegisterScenes(engine::SceneManager& scenes);
 // Registers every operation the game binds to a button or key with engine::Automation.
 void RegisterGameAutomation();
-// The state of the game as one JSON object (see README); false when the file cannot be written.
+// The state of the game as one JSON object (doc/scripts.md); false when the file cannot be written.
 std::string DumpGameState();
 bool WriteGameState(const std::string& path);
 

@@ -1,5 +1,5 @@
-// The game's state for the page, in the form of the script's `dump` (README "Scripts and
-// autoplay"): the web smoke test reads it between its touches.
+// The game's state for the page, in the form of the script's `dump` (doc/scripts.md): the web
+// smoke test reads it between its touches.
 #include <emscripten.h>
 
 #include <string>

@@ -2,7 +2,7 @@
 // every difficulty and every skill of player over a set of seeds, and reports how long the games
 // last and how far they get: a table on the terminal, a CSV of the same table and a CSV of the
 // level reached over time (tools/balance/plot.py draws it). `--check` also holds the figures
-// against the targets of the README's balance section and fails when one is missed.
+// against the targets of doc/balance.md and fails when one is missed.
 //
 //   torello_balance [--seeds N] [--first-seed N] [--max-minutes M] [--out DIR] [--check]
 //
@@ -244,7 +244,7 @@ int main(int argc, char** argv) {
 
     if (!opt.check) return 0;
 
-    // The targets of the README's balance section.
+    // The targets of doc/balance.md.
     int failed = 0;
     auto target = [&](bool ok, const std::string& what) {
         std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
