@@ -137,6 +137,8 @@ void GameStageHost::PlayEffect(StageEffect effect, int step) {
             return SoundManager::Play(sm->gameOver);
         case StageEffect::NewBest:
             return SoundManager::Play(sm->newBest);
+        case StageEffect::Refused:
+            return SoundManager::Play(sm->refused);
     }
 }
 

@@ -38,6 +38,7 @@ void SoundManager::MakeSources(engine::AudioMixerGroup* music, engine::AudioMixe
     newBest = MakeSource(at, "NewBest", fx, false);
     windowOpen = MakeSource(at, "WindowOpen", fx, false);
     windowClose = MakeSource(at, "WindowClose", fx, false);
+    refused = MakeSource(at, "Refused", fx, false);
 }
 
 void SoundManager::SetClips(const GameSounds& sounds) {
@@ -63,7 +64,8 @@ void SoundManager::SetClips(const GameSounds& sounds) {
         {gameOver, &sounds.gameOver},
         {newBest, &sounds.newBest},
         {windowOpen, &sounds.windowOpen},
-        {windowClose, &sounds.windowClose}};
+        {windowClose, &sounds.windowClose},
+        {refused, &sounds.refused}};
     for (const auto& [source, clip] : clips)
         if (source) source->clip = *clip;
     chainClips = sounds.chainSteps;

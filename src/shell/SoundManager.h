@@ -31,6 +31,7 @@ class SoundManager : public engine::Component {
     engine::AudioSource* newBest = nullptr;            // the game ended with a new best score
     engine::AudioSource* windowOpen = nullptr;         // a window shown
     engine::AudioSource* windowClose = nullptr;        // a window hidden
+    engine::AudioSource* refused = nullptr;            // a move that was not made
     // The chain's clips, the second row's first; a longer chain keeps the last.
     std::vector<std::shared_ptr<engine::AudioClip>> chainClips;
 

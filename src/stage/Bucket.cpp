@@ -150,6 +150,12 @@ void Bucket::PlayKeptMove() {
         Refuse();
         return;
     }
+    if (!MoverUnder()) {
+        // The cart slid to another column meanwhile: the move was meant for this one.
+        engine::Log::Info(fmt::format("PlayKeptMove() bucket {}: the mover has left, the kept move is dropped", Id));
+        Refuse();
+        return;
+    }
     if (move == Move::Up) {
         GestureUp();
     } else {
@@ -284,6 +290,10 @@ int Bucket::GetTorusTypeId(int index) const {
 void Bucket::TorusShowHideAll(bool show) {
     if (movingTorus_) movingTorus_->ShowHide(show);
     for (Torus* t : torusList_) t->ShowHide(show);
+}
+
+bool Bucket::MoverUnder() const {
+    return mover_ && mover_->transform().LocalPosition().x == LocalX();
 }
 
 bool Bucket::SheftMover() {

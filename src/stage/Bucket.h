@@ -40,8 +40,9 @@ class Bucket : public engine::Component, public ITorusContainer {
     void TorusShowHideAll(bool show);
     bool SheftMover();
     // A move on this bucket. During play it happens at once; during the bucket's re-alignment one
-    // move is kept and played when the re-alignment ends (unless a row check began then); any
-    // other move during a re-alignment or a row check is refused and the screen told so.
+    // move is kept and played when the re-alignment ends (unless a row check began then, or the
+    // mover has slid away from this bucket: then it is dropped and refused); any other move during
+    // a re-alignment or a row check is refused and the screen told so.
     void GestureUp();
     void GestureDown();
     enum class Move { None, Up, Down };
@@ -67,6 +68,8 @@ class Bucket : public engine::Component, public ITorusContainer {
     bool KeepOrRefuse(Move move, const char* name);
     void PlayKeptMove();
     void Refuse();
+    // Whether the mover stands under this bucket now.
+    bool MoverUnder() const;
 
     GameStageManager* stageManager_ = nullptr;
     float movingStartPosY_ = 7.1f;

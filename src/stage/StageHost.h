@@ -32,7 +32,17 @@ struct StageEvent {
 enum class StageSound { GameStageBGM, Tick, Tock, NormalButtonClick };
 
 // The one-off sounds of a game's events, played by the stage's screen.
-enum class StageEffect { RowClear, ChainStep, GoldRing, LevelUp, Danger, Overflow, GameOver, NewBest };
+enum class StageEffect {
+    RowClear,
+    ChainStep,
+    GoldRing,
+    LevelUp,
+    Danger,
+    Overflow,
+    GameOver,
+    NewBest,
+    Refused,  // a move that was not made
+};
 
 class StageHost {
   public:

@@ -46,7 +46,8 @@ TEST(GameSoundsTest, EveryEventHasAnAudibleShortSoundThatStartsAndEndsSilent) {
     GameSounds& s = GameSounds::Instance();
     std::vector<const engine::AudioClip*> clips = {s.rowClear.get(), s.goldRing.get(),   s.levelUp.get(),
                                                    s.danger.get(),   s.overflow.get(),   s.gameOver.get(),
-                                                   s.newBest.get(),  s.windowOpen.get(), s.windowClose.get()};
+                                                   s.newBest.get(),  s.windowOpen.get(), s.windowClose.get(),
+                                                   s.refused.get()};
     ASSERT_EQ(s.chainSteps.size(), static_cast<size_t>(GameSounds::kChainSteps));
     for (const auto& c : s.chainSteps) clips.push_back(c.get());
     for (const engine::AudioClip* c : clips) {
@@ -61,6 +62,17 @@ TEST(GameSoundsTest, EveryEventHasAnAudibleShortSoundThatStartsAndEndsSilent) {
     // Window sounds are brief enough to play on every open and close.
     EXPECT_LT(s.windowOpen->length(), 0.2f);
     EXPECT_LT(s.windowClose->length(), 0.2f);
+}
+
+// A refused move must not sound like a ring reaching the mover: far lower, and short enough to
+// follow every refused press.
+TEST(GameSoundsTest, ARefusedMoveSoundsLowAndShortNotLikeTheTick) {
+    const GameSounds::Installation installed;
+    GameSounds& s = GameSounds::Instance();
+    ASSERT_NE(s.refused, nullptr);
+    EXPECT_NE(s.refused, s.tick);
+    EXPECT_LT(Crossings(*s.refused), Crossings(*s.tick) / 4.0f);
+    EXPECT_LT(s.refused->length(), 0.2f);
 }
 
 TEST(GameSoundsTest, EachChainStepSoundsHigherThanTheOneBefore) {

@@ -272,6 +272,40 @@ TEST_F(DoubleMoveTest, AKeptMoveIsNotPlayedIntoTheRowCheckItsRealignmentStarted)
     EXPECT_EQ(Types(2), std::vector<int>{2});
 }
 
+// A move kept during a re-alignment belongs to the column it was made on: if the cart slides to
+// another column before the re-alignment ends, the move is dropped and refused, not played on the
+// column the cart left (which would hand the cart that column's rings wherever it stands).
+TEST_F(DoubleMoveTest, AKeptMoveIsDroppedWhenTheCartHasLeftItsColumn) {
+    StartPlay();
+    Fill(1, {1, 2, 3});
+    Fill(2, {3});
+    B(1)->SheftMover();
+    B(1)->GestureDown();
+    B(1)->GestureDown();  // kept
+    B(2)->SheftMover();
+    Step10ms(20);
+    EXPECT_EQ(stage->mover_->Count(), 1) << "only the first Down reached the cart";
+    EXPECT_EQ(Types(1), (std::vector<int>{2, 3}));
+    EXPECT_EQ(Types(2), std::vector<int>{3});
+    EXPECT_EQ(B(1)->keptMove(), Bucket::Move::None);
+    EXPECT_EQ(screen.record.Count("ui.MoveRefused 1"), 1) << "the dropped move is felt";
+}
+
+// The same move kept while the cart went away and came back is still played.
+TEST_F(DoubleMoveTest, AKeptMoveIsPlayedWhenTheCartIsBackUnderItsColumn) {
+    StartPlay();
+    Fill(1, {1, 2, 3});
+    B(1)->SheftMover();
+    B(1)->GestureDown();
+    B(1)->GestureDown();
+    B(2)->SheftMover();
+    B(1)->SheftMover();
+    Step10ms(20);
+    EXPECT_EQ(stage->mover_->Count(), 2);
+    EXPECT_EQ(Types(1), std::vector<int>{3});
+    EXPECT_EQ(screen.record.Count("ui.MoveRefused 1"), 0);
+}
+
 TEST_F(DoubleMoveTest, AMoveDuringARowCheckIsRefused) {
     StartPlay();
     Fill(0, {1});

@@ -216,6 +216,19 @@ TEST_F(StageEventSoundTest, AGoldRingSoundsWhenItsRowIsCleared) {
     EXPECT_EQ(Count(StageEffect::RowClear), 1);
 }
 
+// A refused move has a sound of its own, not the tick of a ring reaching the mover.
+TEST_F(StageEventSoundTest, ARefusedMoveAsksForTheRefusalSoundNotTheTick) {
+    StartPlay();
+    Fill(0, {1, 2, 3});
+    B(0)->SheftMover();
+    const int ticks = host.CountSounds("tick");
+    B(0)->GestureDown();
+    B(0)->GestureDown();  // kept
+    B(0)->GestureDown();  // refused
+    EXPECT_EQ(Count(StageEffect::Refused), 1);
+    EXPECT_EQ(host.CountSounds("tick"), ticks + 1) << "only the ring that reached the mover ticked";
+}
+
 struct EndCase {
     int score;
     int best;

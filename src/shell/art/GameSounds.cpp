@@ -149,6 +149,16 @@ std::vector<float> Danger() {
     return s;
 }
 
+// A move that was not made: a short, low, dull double knock falling a step, far from the bright
+// tick of a ring reaching the mover (the player should hear "no" without looking).
+std::vector<float> Refused() {
+    auto s = Buffer(0.16f);
+    Note(s, 0.0f, 0.06f, 233, 220, 1.0f, 0.025f, 0.7f);
+    Note(s, 0.07f, 0.08f, 196, 175, 1.0f, 0.03f, 0.7f);
+    Normalize(s, 0.5f);
+    return s;
+}
+
 // A column overflows: a heavy falling buzz with a thud under it.
 std::vector<float> Overflow() {
     auto s = Buffer(0.6f);
@@ -367,6 +377,7 @@ GameSounds::GameSounds() {
     auto overflowSoon = mono("overflow", Overflow);
     auto gameOverSoon = mono("gameOver", GameOver);
     auto newBestSoon = mono("newBest", NewBest);
+    auto refusedSoon = mono("refused", Refused);
     auto openSoon =
         soon("sound.windowOpen", [] { return engine::AudioClip::FromMono("windowOpen", WindowSwish(true)); });
     auto closeSoon = soon("sound.windowClose",
@@ -387,6 +398,7 @@ GameSounds::GameSounds() {
     overflow = overflowSoon.get();
     gameOver = gameOverSoon.get();
     newBest = newBestSoon.get();
+    refused = refusedSoon.get();
     windowOpen = openSoon.get();
     windowClose = closeSoon.get();
 }

@@ -2,7 +2,7 @@
 // Torello's sounds, synthesized at the first start and kept in the art cache (no sound files ship
 // with it): the tick and tock of rings, the button and window sounds, one for every event of a game
 // (a row cleared, each chain step a little higher, a gold ring, a level up, a column in danger, an
-// overflow, the game over, a new best) and the looping tunes of the stage and the menus. They play through
+// overflow, the game over, a new best, a refused move) and the looping tunes of the stage and the menus. They play through
 // the game's mixer (GameAudio): Music "AudioMusic" > SdkMusic "VolumeMusic", Effect "AudioEffect" > SdkSound
 // "VolumeSound".
 
@@ -49,6 +49,7 @@ class GameSounds {
     std::shared_ptr<engine::AudioClip> newBest;
     std::shared_ptr<engine::AudioClip> windowOpen;
     std::shared_ptr<engine::AudioClip> windowClose;
+    std::shared_ptr<engine::AudioClip> refused;  // a move that was not made
 
     // The sound of the `lines`-th row of a chain (2 and up; longer chains keep the highest).
     const std::shared_ptr<engine::AudioClip>& ChainStep(int lines) const;

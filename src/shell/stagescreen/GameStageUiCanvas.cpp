@@ -156,7 +156,7 @@ void GameStageUiCanvas::ShowGoldGroup() {
 }
 
 void GameStageUiCanvas::MoveRefused(int /*bucketIndex*/) {
-    if (stageManager_ && stageManager_->host_) stageManager_->host_->PlaySound(StageSound::Tick);
+    Effect(stageManager_, StageEffect::Refused);
 }
 
 void GameStageUiCanvas::GoldRingCollected(int /*bucketIndex*/) {

@@ -51,7 +51,7 @@ class GameStageUiCanvas : public engine::Component, public IUiTranslatorManager,
     void ShowHidePausePanel(bool show) override;
     void ShowOptionPanel();
     void ShowGoldGroup() override;
-    // A short tick: the move was not made.
+    // The refusal's own short, low sound: the move was not made.
     void MoveRefused(int bucketIndex) override;
     void GoldRingCollected(int bucketIndex) override;
     void ColumnInDanger(int bucketIndex) override;
