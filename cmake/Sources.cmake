@@ -46,7 +46,7 @@ torello_layer_includes(torello_engine engine)
 target_compile_definitions(torello_engine PRIVATE ENGINE_BUILD_ASSETS_DIR="${TORELLO_ASSETS_DIR}")
 target_link_libraries(torello_engine
   PUBLIC PkgConfig::SDL2 nlohmann_json::nlohmann_json fmt::fmt SQLite::SQLite3 Threads::Threads
-  PRIVATE torello_warnings)
+  PRIVATE PkgConfig::UNIBREAK torello_warnings)
 
 # kestrel: the in-house SDK with its Dummy and desktop families. The Android family lives in its own
 # library (it needs a JVM).

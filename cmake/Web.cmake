@@ -40,6 +40,7 @@ torello_web_library(fmt::fmt INCLUDES "." LIBS fmt)
 torello_web_library(SQLite::SQLite3 INCLUDES "." LIBS sqlite3)
 torello_web_library(OpenSSL::Crypto INCLUDES "." LIBS crypto)
 torello_web_library(GIF::GIF INCLUDES "." LIBS gif)
+torello_web_library(PkgConfig::UNIBREAK INCLUDES "." LIBS unibreak)
 # No threads and no libcurl in the page (HTTP goes through the browser's fetch).
 torello_web_library(Threads::Threads)
 torello_web_library(CURL::libcurl)

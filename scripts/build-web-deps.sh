@@ -34,6 +34,7 @@ pins=(
   "fmtlib=9.1.0+ds1-2"
   "giflib=5.2.1-2.5+deb12u1"
   "openssl=3.0.20-1~deb12u2"
+  "libunibreak=1.1-2.1"
 )
 
 # Raise when a library is built differently (options, flags): the cache key changes with it.
@@ -205,6 +206,20 @@ src="$(unpack "${pins[10]}")"
   emmake make -j "$jobs" build_generated libcrypto.a >>_build.log 2>&1 || { tail -40 _build.log >&2; exit 1; }
   cp libcrypto.a "$prefix/lib/"
   cp -r include/openssl "$prefix/include/"
+)
+
+# libunibreak: four C files, compiled directly (its configure would look for a host libtool).
+log "libunibreak"
+src="$(unpack "${pins[11]}")"
+(
+  cd "$src/src"
+  objs=()
+  for c in linebreak linebreakdata linebreakdef wordbreak; do
+    emcc $cflags -c "$c.c" -o "$c.o"
+    objs+=("$c.o")
+  done
+  emar rcs "$prefix/lib/libunibreak.a" "${objs[@]}"
+  cp linebreak.h linebreakdef.h wordbreak.h "$prefix/include/"
 )
 
 # Header-only and the test framework: the host's own copies, built here for WebAssembly.

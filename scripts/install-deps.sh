@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   nlohmann-json3-dev libfmt-dev libssl-dev libcurl4-openssl-dev libgif-dev
-  libsqlite3-dev sqlite3
+  libsqlite3-dev sqlite3 libunibreak-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
   xvfb xauth fonts-dejavu-core fonts-noto-core fonts-noto-cjk time

@@ -19,7 +19,6 @@ namespace {
 
 using text::AppendUtf8;
 using text::DecodeUtf8;
-using text::IsCjk;
 using text::IsCombining;
 
 struct FontFile {
@@ -253,17 +252,9 @@ struct FontLibrary::Impl {
                 lines.push_back({para, Width(para, st)});
                 continue;
             }
-            // Tokens: a run of letters, one space, or one CJK character.
-            std::vector<std::vector<char32_t>> tokens;
-            for (char32_t c : para) {
-                bool startNew = tokens.empty() || c == ' ' || IsCjk(c) || tokens.back().back() == ' ' ||
-                                IsCjk(tokens.back().back());
-                if (IsCombining(c) && !tokens.empty()) startNew = false;
-                if (startNew)
-                    tokens.push_back({c});
-                else
-                    tokens.back().push_back(c);
-            }
+            // Pieces end where the line-breaking rules let a line end; a piece's trailing spaces
+            // may hang past the width.
+            const std::vector<bool> breaks = text::LineBreaks(para);
             Line cur;
             auto flush = [&] {
                 while (!cur.chars.empty() && cur.chars.back() == ' ') cur.chars.pop_back();
@@ -271,27 +262,42 @@ struct FontLibrary::Impl {
                 lines.push_back(cur);
                 cur = Line{};
             };
-            for (auto& tok : tokens) {
-                if (cur.chars.empty() && tok.size() == 1 && tok[0] == ' ') continue;
-                std::vector<char32_t> trial = cur.chars;
-                trial.insert(trial.end(), tok.begin(), tok.end());
-                if (Width(trial, st) <= st.maxWidth_px || cur.chars.empty()) {
-                    if (cur.chars.empty() && Width(tok, st) > st.maxWidth_px && tok.size() > 1) {
-                        // A word wider than the line: cut it between letters.
-                        for (char32_t c : tok) {
-                            std::vector<char32_t> t2 = cur.chars;
-                            t2.push_back(c);
-                            if (!cur.chars.empty() && !IsCombining(c) && Width(t2, st) > st.maxWidth_px)
-                                flush();
-                            cur.chars.push_back(c);
-                        }
-                    } else {
-                        cur.chars = std::move(trial);
-                    }
-                } else {
-                    flush();
-                    if (!(tok.size() == 1 && tok[0] == ' ')) cur.chars = tok;
+            auto trimmed = [](std::vector<char32_t> v) {
+                while (!v.empty() && v.back() == ' ') v.pop_back();
+                return v;
+            };
+            auto place = [&](std::vector<char32_t> piece) {
+                if (cur.chars.empty()) {
+                    const auto first = std::find_if(piece.begin(), piece.end(), [](char32_t c) { return c != ' '; });
+                    piece.erase(piece.begin(), first);
+                    if (piece.empty()) return;
                 }
+                std::vector<char32_t> trial = cur.chars;
+                trial.insert(trial.end(), piece.begin(), piece.end());
+                if (Width(trimmed(trial), st) <= st.maxWidth_px) {
+                    cur.chars = std::move(trial);
+                    return;
+                }
+                if (!cur.chars.empty()) flush();
+                if (Width(trimmed(piece), st) <= st.maxWidth_px) {
+                    cur.chars = std::move(piece);
+                    return;
+                }
+                // A word wider than the line: cut it between letters (marks stay on theirs).
+                for (char32_t c : piece) {
+                    std::vector<char32_t> t2 = cur.chars;
+                    t2.push_back(c);
+                    if (!cur.chars.empty() && !IsCombining(c) && c != ' ' && Width(t2, st) > st.maxWidth_px) flush();
+                    if (cur.chars.empty() && c == ' ') continue;
+                    cur.chars.push_back(c);
+                }
+            };
+            size_t start = 0;
+            for (size_t i = 0; i < para.size(); ++i) {
+                if (!breaks[i] && i + 1 < para.size()) continue;
+                place(std::vector<char32_t>(para.begin() + static_cast<std::ptrdiff_t>(start),
+                                            para.begin() + static_cast<std::ptrdiff_t>(i) + 1));
+                start = i + 1;
             }
             flush();
         }
@@ -366,6 +372,18 @@ Vector2 FontLibrary::Measure(const std::string& utf8, const TextStyle& style) {
     for (const auto& l : lines) w = std::max(w, l.width);
     const int lh = LineHeight(style.pointSize, style.bold, style.lineSpacing);
     return {static_cast<float>(w), static_cast<float>(lh * static_cast<int>(lines.size()))};
+}
+
+std::vector<std::string> FontLibrary::WrapLines(const std::string& utf8, const TextStyle& style) {
+    std::lock_guard lock(impl_->mutex);
+    std::vector<std::string> out;
+    if (utf8.empty() || !impl_->Ready()) return out;
+    for (const Line& l : impl_->Layout(utf8, style)) {
+        std::string line;
+        for (char32_t c : l.chars) AppendUtf8(line, c);
+        out.push_back(std::move(line));
+    }
+    return out;
 }
 
 std::shared_ptr<Texture> FontLibrary::Render(const std::string& utf8, const TextStyle& st) {

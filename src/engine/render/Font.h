@@ -2,12 +2,14 @@
 // Text to pixels with the system's fonts (SDL_ttf). The fonts form a chain: DejaVu Sans first
 // (Latin, Cyrillic, Greek), then Noto Sans CJK (Korean, Japanese, Chinese) and Noto Sans Thai;
 // each character is drawn with the first font of the chain that has a glyph for it, so one line
-// can mix scripts. Lines break at "\n" and, with a width limit, between words (or between any two
-// CJK characters). Missing fonts are tolerated: one log line, and texts stay empty.
+// can mix scripts. Lines break at "\n" and, with a width limit, where the Unicode line-breaking
+// rules allow (text::LineBreaks: between words, between CJK characters but never before closing
+// punctuation, Korean at spaces); a word wider than the line is cut between letters. Missing fonts are tolerated: one log line, and texts stay empty.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
@@ -34,6 +36,8 @@ class FontLibrary {
     std::shared_ptr<Texture> Render(const std::string& utf8, const TextStyle& style);
     // Size in pixels the text takes (without padding).
     Vector2 Measure(const std::string& utf8, const TextStyle& style);
+    // The lines the text is laid out in (without their trailing spaces).
+    std::vector<std::string> WrapLines(const std::string& utf8, const TextStyle& style);
     // Height of one line in pixels.
     int LineHeight(int pointSize, bool bold, float lineSpacing);
 

@@ -1,5 +1,9 @@
 #include "engine/render/TextCodepoints.h"
 
+#include <linebreak.h>
+
+#include <string_view>
+
 namespace engine::text {
 
 std::vector<char32_t> DecodeUtf8(const std::string& s) {
@@ -46,9 +50,55 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-bool IsCjk(char32_t c) {
-    return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
-           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x3000 && c <= 0x303F);
+namespace {
+
+bool IsKana(char32_t c) {
+    return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF66 && c <= 0xFF9F);
+}
+
+bool IsHangul(char32_t c) {
+    return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) ||
+           (c >= 0xA960 && c <= 0xA97F) || (c >= 0xD7B0 && c <= 0xD7FF);
+}
+
+bool IsHan(char32_t c) {
+    return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+const char* LanguageOf(const std::vector<char32_t>& chars) {
+    bool hangul = false, han = false;
+    for (char32_t c : chars) {
+        if (IsKana(c)) return "ja";
+        hangul = hangul || IsHangul(c);
+        han = han || IsHan(c);
+    }
+    if (hangul) return "ko";
+    return han ? "zh" : nullptr;
+}
+
+}  // namespace
+
+std::vector<bool> LineBreaks(const std::vector<char32_t>& chars) {
+    static const bool ready = (init_linebreak(), true);
+    (void)ready;
+    std::vector<bool> out(chars.size(), false);
+    if (chars.empty()) return out;
+    const std::vector<utf32_t> text(chars.begin(), chars.end());
+    std::vector<char> brks(chars.size());
+    const char* lang = LanguageOf(chars);
+    set_linebreaks_utf32(text.data(), text.size(), lang, brks.data());
+    const bool korean = lang && std::string_view(lang) == "ko";
+    for (size_t i = 0; i + 1 < chars.size(); ++i) {
+        bool may = brks[i] == LINEBREAK_ALLOWBREAK || brks[i] == LINEBREAK_MUSTBREAK;
+        if (may && korean) {
+            const char32_t a = chars[i], b = chars[i + 1];
+            // A Korean word runs up to its space: its particles, its numbers ("1개") and what
+            // stands around it ("{0}점", "링(3)") stay on its line.
+            if ((IsHangul(a) || IsHangul(b)) && a != ' ' && a != 0x3000) may = false;
+        }
+        out[i] = may;
+    }
+    return out;
 }
 
 bool IsCombining(char32_t c) {
