@@ -152,7 +152,8 @@ void Bucket::PlayKeptMove() {
     }
     if (!MoverUnder()) {
         // The cart slid to another column meanwhile: the move was meant for this one.
-        engine::Log::Info(fmt::format("PlayKeptMove() bucket {}: the mover has left, the kept move is dropped", Id));
+        engine::Log::Info(
+            fmt::format("PlayKeptMove() bucket {}: the mover has left, the kept move is dropped", Id));
         Refuse();
         return;
     }

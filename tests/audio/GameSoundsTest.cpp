@@ -44,10 +44,9 @@ float Crossings(const engine::AudioClip& c) {
 TEST(GameSoundsTest, EveryEventHasAnAudibleShortSoundThatStartsAndEndsSilent) {
     const GameSounds::Installation installed;
     GameSounds& s = GameSounds::Instance();
-    std::vector<const engine::AudioClip*> clips = {s.rowClear.get(), s.goldRing.get(),   s.levelUp.get(),
-                                                   s.danger.get(),   s.overflow.get(),   s.gameOver.get(),
-                                                   s.newBest.get(),  s.windowOpen.get(), s.windowClose.get(),
-                                                   s.refused.get()};
+    std::vector<const engine::AudioClip*> clips = {
+        s.rowClear.get(), s.goldRing.get(), s.levelUp.get(),    s.danger.get(),      s.overflow.get(),
+        s.gameOver.get(), s.newBest.get(),  s.windowOpen.get(), s.windowClose.get(), s.refused.get()};
     ASSERT_EQ(s.chainSteps.size(), static_cast<size_t>(GameSounds::kChainSteps));
     for (const auto& c : s.chainSteps) clips.push_back(c.get());
     for (const engine::AudioClip* c : clips) {

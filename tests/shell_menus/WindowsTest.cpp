@@ -13,6 +13,7 @@
 #include "shell/art/UiKit.h"
 #include "shell/windows/ItemDescription.h"
 #include "shell/windows/ItemSelectButton.h"
+#include "shell/windows/KeyHint.h"
 #include "shell/windows/LanguageToggle.h"
 #include "shell/windows/LanguageWindow.h"
 #include "shell/windows/OptionWindow.h"
@@ -196,6 +197,59 @@ TEST_F(WindowsTest, CloudCopySwitchFlipsTheSettingAndItsIcon) {
     EXPECT_EQ(w->iCloudButtonIcon_->sprite, w->iCloudOff_);
     for (engine::GameObject* o : w->showISO_) EXPECT_FALSE(o->activeSelf());
     for (engine::GameObject* o : w->showAndroid_) EXPECT_TRUE(o->activeSelf());
+}
+
+// The box a widget's ink takes in world space: an image its rectangle, a text the size its lines
+// take, placed in its rectangle as its alignment says.
+struct Box {
+    float x0, y0, x1, y1;
+    bool Meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+Box InkBox(engine::Graphic* g) {
+    const auto c = g->gameObject().GetComponent<engine::RectTransform>()->GetWorldCorners();
+    Box b{c[0].x, c[0].y, c[2].x, c[2].y};
+    auto* text = dynamic_cast<engine::Text*>(g);
+    if (!text) return b;
+    const engine::Vector2 size = g->gameObject().GetComponent<engine::RectTransform>()->Size();
+    const float scale = size.x > 0 ? (b.x1 - b.x0) / size.x : 1.0f;
+    const engine::Vector2 ink = text->PreferredSize();
+    const float w = ink.x * scale, h = ink.y * scale;
+    const int a = static_cast<int>(text->alignment);
+    const float left = a % 3 == 0 ? b.x0 : a % 3 == 1 ? (b.x0 + b.x1 - w) / 2 : b.x1 - w;
+    const float top = a / 3 == 0 ? b.y1 : a / 3 == 1 ? (b.y0 + b.y1 + h) / 2 : b.y0 + h;
+    return {left, top - h, left + w, top};
+}
+
+// The version line stands alone at the option window's foot: in every language, with the
+// keyboard's or the controller's hint, no other text or picture of the window touches it.
+TEST_F(WindowsTest, NothingInTheOptionWindowTouchesTheVersionText) {
+    const LanguageTable& languages = tables.LanguageTbl();
+    ASSERT_EQ(languages.Count(), 11);
+    for (const LanguageData& lang : languages.LanguageList()) {
+        SetLanguage(lang.code_);
+        OptionWindow* w = BuildOptionWindow(*canvasObj);
+        w->WindowShowHide(true);
+        rt.Step(0.016);
+        engine::GameObject* panel = canvasObj->Find("OptionWindow/Panel");
+        ASSERT_NE(panel, nullptr);
+        engine::Text* version = panel->Find("Version")->GetComponent<engine::Text>();
+        ASSERT_TRUE(version->gameObject().activeInHierarchy());
+        engine::Text* hint = panel->Find("KeyHint")->GetComponent<engine::Text>();
+        for (const char* key : {KeyHint::kKeyboardKey, KeyHint::kGamepadKey}) {
+            hint->text = tables.TextTbl().GetText(lang.code_, key);
+            const Box v = InkBox(version);
+            for (engine::Graphic* g : panel->GetComponentsInChildren<engine::Graphic>()) {
+                if (g == version || &g->gameObject() == panel || g->DrawColor().a <= 0.0f) continue;
+                EXPECT_FALSE(InkBox(g).Meets(v)) << lang.enumString_ << " " << key << ": "
+                                                 << g->gameObject().name() << " touches the version";
+            }
+            // And the panel holds the version whole.
+            const Box p = InkBox(panel->GetComponent<engine::Image>());
+            EXPECT_TRUE(v.x0 >= p.x0 && v.x1 <= p.x1 && v.y0 >= p.y0 && v.y1 <= p.y1) << lang.enumString_;
+        }
+        engine::GameObject::Destroy(canvasObj->Find("OptionWindow"));
+        rt.Step(0.016);
+    }
 }
 
 // The canvas as the language window's translator manager.

@@ -268,7 +268,8 @@ struct FontLibrary::Impl {
             };
             auto place = [&](std::vector<char32_t> piece) {
                 if (cur.chars.empty()) {
-                    const auto first = std::find_if(piece.begin(), piece.end(), [](char32_t c) { return c != ' '; });
+                    const auto first =
+                        std::find_if(piece.begin(), piece.end(), [](char32_t c) { return c != ' '; });
                     piece.erase(piece.begin(), first);
                     if (piece.empty()) return;
                 }
@@ -287,7 +288,8 @@ struct FontLibrary::Impl {
                 for (char32_t c : piece) {
                     std::vector<char32_t> t2 = cur.chars;
                     t2.push_back(c);
-                    if (!cur.chars.empty() && !IsCombining(c) && c != ' ' && Width(t2, st) > st.maxWidth_px) flush();
+                    if (!cur.chars.empty() && !IsCombining(c) && c != ' ' && Width(t2, st) > st.maxWidth_px)
+                        flush();
                     if (cur.chars.empty() && c == ' ') continue;
                     cur.chars.push_back(c);
                 }

@@ -4,7 +4,8 @@
 // each character is drawn with the first font of the chain that has a glyph for it, so one line
 // can mix scripts. Lines break at "\n" and, with a width limit, where the Unicode line-breaking
 // rules allow (text::LineBreaks: between words, between CJK characters but never before closing
-// punctuation, Korean at spaces); a word wider than the line is cut between letters. Missing fonts are tolerated: one log line, and texts stay empty.
+// punctuation, Korean at spaces); a word wider than the line is cut between letters. Missing fonts are
+// tolerated: one log line, and texts stay empty.
 
 #include <cstdint>
 #include <memory>

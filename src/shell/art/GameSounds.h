@@ -2,9 +2,9 @@
 // Torello's sounds, synthesized at the first start and kept in the art cache (no sound files ship
 // with it): the tick and tock of rings, the button and window sounds, one for every event of a game
 // (a row cleared, each chain step a little higher, a gold ring, a level up, a column in danger, an
-// overflow, the game over, a new best, a refused move) and the looping tunes of the stage and the menus. They play through
-// the game's mixer (GameAudio): Music "AudioMusic" > SdkMusic "VolumeMusic", Effect "AudioEffect" > SdkSound
-// "VolumeSound".
+// overflow, the game over, a new best, a refused move) and the looping tunes of the stage and the menus. They
+// play through the game's mixer (GameAudio): Music "AudioMusic" > SdkMusic "VolumeMusic", Effect
+// "AudioEffect" > SdkSound "VolumeSound".
 
 #include <memory>
 #include <vector>

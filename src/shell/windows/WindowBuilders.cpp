@@ -107,7 +107,7 @@ engine::Toggle* SensitivityToggle(GameObject* parent, const std::string& name, V
 
 OptionWindow* BuildOptionWindow(GameObject& canvas, LanguageWindow* languageWindow) {
     UiKit::Dialog d =
-        UiKit::MakeDialog(canvas, "OptionWindow", {620, 800}, "option.title", {0, 0}, UiKit::MenuDialog());
+        UiKit::MakeDialog(canvas, "OptionWindow", {620, 860}, "option.title", {0, 0}, UiKit::MenuDialog());
     auto* w = d.panel->AddComponent<OptionWindow>();
     w->languageWindow_ = languageWindow;
     WireClose(d, w);
@@ -122,21 +122,21 @@ OptionWindow* BuildOptionWindow(GameObject& canvas, LanguageWindow* languageWind
 
     // The switches are the game's round on/off pictures themselves.
     UiKit::Key music =
-        UiKit::IconButton(d.panel, "MusicButton", {140, 140}, {-130, 185}, PictureFace(w->musicOn_));
+        UiKit::IconButton(d.panel, "MusicButton", {140, 140}, {-130, 215}, PictureFace(w->musicOn_));
     w->musicButtonIcon_ = music.image;
     Bind(music, w, &OptionWindow::OnMusicButtonClick);
     music.button->defaultFocus = 1;  // the keys' focus opens on the first setting, not on close
-    UiKit::Label(d.panel, "MusicLabel", {240, 44}, {-130, 86}, Caption(28), "option.music");
+    UiKit::Label(d.panel, "MusicLabel", {240, 44}, {-130, 116}, Caption(28), "option.music");
 
     UiKit::Key sound =
-        UiKit::IconButton(d.panel, "SoundButton", {140, 140}, {130, 185}, PictureFace(w->soundFxOn_));
+        UiKit::IconButton(d.panel, "SoundButton", {140, 140}, {130, 215}, PictureFace(w->soundFxOn_));
     w->soundFxButtonIcon_ = sound.image;
     Bind(sound, w, &OptionWindow::OnSoundEffectButtonClick);
-    UiKit::Label(d.panel, "SoundLabel", {240, 44}, {130, 86}, Caption(28), "option.sound");
+    UiKit::Label(d.panel, "SoundLabel", {240, 44}, {130, 116}, Caption(28), "option.sound");
 
-    UiKit::Picture(d.panel, "Divider", {}, {520, 3}, {0, 50}, {0.66f, 0.73f, 0.93f, 0.35f});
-    UiKit::Label(d.panel, "SensitivityLabel", {540, 48}, {0, 4}, Caption(28), "option.sensitivity");
-    GameObject* steps = UiKit::Node(d.panel, "Sensitivity", {560, 90}, {0, -64});
+    UiKit::Picture(d.panel, "Divider", {}, {520, 3}, {0, 80}, {0.66f, 0.73f, 0.93f, 0.35f});
+    UiKit::Label(d.panel, "SensitivityLabel", {540, 48}, {0, 34}, Caption(28), "option.sensitivity");
+    GameObject* steps = UiKit::Node(d.panel, "Sensitivity", {560, 90}, {0, -34});
     auto* group = steps->AddComponent<engine::ToggleGroup>();
     const char* keys[] = {"option.sensitivity.low", "option.sensitivity.normal", "option.sensitivity.high"};
     // The middle step is the settings' default, so one switch is on at first.
@@ -157,13 +157,13 @@ OptionWindow* BuildOptionWindow(GameObject& canvas, LanguageWindow* languageWind
     }
 
     UiKit::Key lang =
-        UiKit::TextButton(d.panel, "LanguageButton", {460, 104}, {0, -190}, UiKit::MenuKey(Palette::Blue),
+        UiKit::TextButton(d.panel, "LanguageButton", {460, 104}, {0, -160}, UiKit::MenuKey(Palette::Blue),
                           "option.language", MenuArt::IconSprite(Icon::Globe));
     Bind(lang, w, &OptionWindow::OnLangueageButtonClick);
 
     // The cloud-copy switch belongs to iOS; this build plays the Android role and shows its version.
     UiKit::Key cloud =
-        UiKit::TextButton(d.panel, "ICloudButton", {460, 96}, {0, -300}, UiKit::MenuKey(Palette::Blue),
+        UiKit::TextButton(d.panel, "ICloudButton", {460, 96}, {0, -270}, UiKit::MenuKey(Palette::Blue),
                           "option.cloudcopy", MenuArt::IconSprite(Icon::CloudOn));
     cloud.icon->sprite = w->iCloudOn_;
     w->iCloudButtonIcon_ = cloud.icon;
@@ -171,21 +171,22 @@ OptionWindow* BuildOptionWindow(GameObject& canvas, LanguageWindow* languageWind
     w->showISO_.push_back(cloud.obj);
     // Analytics stay in the data folder; the player can turn them off.
     UiKit::Key analytics =
-        UiKit::TextButton(d.panel, "AnalyticsButton", {460, 80}, {0, -286}, UiKit::MenuKey(Palette::Teal, 28),
+        UiKit::TextButton(d.panel, "AnalyticsButton", {460, 80}, {0, -256}, UiKit::MenuKey(Palette::Teal, 28),
                           "option.analytics", MenuArt::IconSprite(Icon::Check));
     w->analyticsOn_ = MenuArt::IconSprite(Icon::Check);
     w->analyticsOff_ = MenuArt::IconSprite(Icon::Close);
     w->analyticsButtonIcon_ = analytics.icon;
     Bind(analytics, w, &OptionWindow::OnAnalyticsButtonClick);
     w->showAndroid_.push_back(analytics.obj);
-    LabelStyle ver = Caption(22);
-    engine::Text* version = UiKit::Label(d.panel, "Version", {460, 40}, {0, -360}, ver);
-    version->text = "Torello 1.0";
-    w->showAndroid_.push_back(&version->gameObject());
-    // The play keys of the input in use.
+    // The play keys of the input in use (two lines at most), then the version on a row of its own
+    // at the panel's foot: nothing else reaches that row in any language.
     LabelStyle hint = Caption(20);
     hint.wrap = true;
-    KeyHint::Build(d.panel, "KeyHint", {580, 56}, {0, -362}, hint);
+    KeyHint::Build(d.panel, "KeyHint", {580, 56}, {0, -340}, hint);
+    LabelStyle ver = Caption(22);
+    engine::Text* version = UiKit::Label(d.panel, "Version", {460, 30}, {0, -398}, ver);
+    version->text = "Torello 1.0";
+    w->showAndroid_.push_back(&version->gameObject());
 
     d.root->SetActive(false);
     return w;
