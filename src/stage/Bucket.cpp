@@ -12,7 +12,7 @@
 #include "stage/Torus.h"
 
 namespace {
-const _ConstDefine& CD() {
+const StageConstants& CD() {
     return GameStageManager::ConstDefine;
 }
 }  // namespace
@@ -297,7 +297,7 @@ bool Bucket::MoverUnder() const {
     return mover_ && mover_->transform().LocalPosition().x == LocalX();
 }
 
-bool Bucket::SheftMover() {
+bool Bucket::ShiftMover() {
     if (!mover_) return false;
     engine::Vector3 p = mover_->transform().LocalPosition();
     if (p.x == LocalX()) return false;

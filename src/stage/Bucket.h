@@ -38,7 +38,7 @@ class Bucket : public engine::Component, public ITorusContainer {
     void ResetTorusPos(bool checkLine);
     int GetTorusTypeId(int index) const;
     void TorusShowHideAll(bool show);
-    bool SheftMover();
+    bool ShiftMover();
     // A move on this bucket. During play it happens at once; during the bucket's re-alignment one
     // move is kept and played when the re-alignment ends (unless a row check began then, or the
     // mover has slid away from this bucket: then it is dropped and refused); any other move during

@@ -16,7 +16,7 @@
 #include "stage/StageTouchSensor.h"
 #include "stage/Torus.h"
 
-_ConstDefine GameStageManager::ConstDefine;
+const StageConstants GameStageManager::ConstDefine;
 
 GameStageManager::GameStageManager() = default;
 GameStageManager::~GameStageManager() = default;

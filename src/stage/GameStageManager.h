@@ -18,9 +18,9 @@
 #include "stage/InputData.h"
 #include "stage/InputType.h"
 #include "stage/PassiveSkillManager.h"
+#include "stage/StageConstants.h"
 #include "stage/StageResultData.h"
 #include "stage/StageStateManager.h"
-#include "stage/_ConstDefine.h"
 
 namespace engine {
 class GameObject;
@@ -55,14 +55,14 @@ class GameStageManager : public engine::Component {
     GameStageManager();
     ~GameStageManager() override;
 
-    static _ConstDefine ConstDefine;
+    static const StageConstants ConstDefine;
     // The stage's random numbers: [minInclusive, maxExclusive). Seeded from the clock, or --seed.
     static int StageRandomRange(int minInclusive, int maxExclusive);
     // The frame clock the stage times its waits and its play time with (game seconds).
     static float ClockTime();
 
     // References set by the scene builder.
-    GameStageResourceManager* resourceManger = nullptr;
+    GameStageResourceManager* resourceManager = nullptr;
     engine::Template bucketPref;
     engine::GameObject* shareScreen_ = nullptr;
     // The screen (stage/StageScreen.h): the front and the background canvas, and the row flash's

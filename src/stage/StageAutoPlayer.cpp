@@ -274,7 +274,7 @@ void StageAutoPlayer::OnInputPhase() {
 }
 
 void StageAutoPlayer::PlayFrame(float now) {
-    const _ConstDefine& cd = GameStageManager::ConstDefine;
+    const StageConstants& cd = GameStageManager::ConstDefine;
     switch (step_) {
         case Step::Idle: {
             if (now < nextMoveAt_) return;

@@ -18,7 +18,7 @@ namespace {
 using StageBoard::kCreateTorusPosY;
 using StageBoard::kOrthographicSize;
 
-const _ConstDefine& CD() {
+const StageConstants& CD() {
     return GameStageManager::ConstDefine;
 }
 
@@ -102,7 +102,7 @@ GameStageManager* BuildStageBoard(StageHost* host, const StageBoardArt& art) {
     engine::GameObject* resObj = engine::GameObject::Create("GameStageResourceManager");
     auto* res = resObj->AddComponent<GameStageResourceManager>();
     FillResources(*res, art);
-    stage->resourceManger = res;
+    stage->resourceManager = res;
 
     engine::GameObject* board = engine::GameObject::Create("Board");
     stage->board_ = board;

@@ -34,7 +34,7 @@ void Swipe::PointerDown(const engine::PointerEvent& eventData) {
     Bucket* bucket = stageManager_->BucketAt(stageManager_->BucketIndexAt(sample.pos_.x));
     if (!bucket) return;
     AddList(sample);
-    bucket->SheftMover();
+    bucket->ShiftMover();
 }
 
 void Swipe::PointerDrag(const engine::PointerEvent& eventData) {
@@ -50,7 +50,7 @@ void Swipe::PointerDrag(const engine::PointerEvent& eventData) {
 
     if (State == SwipeState::Horizontal) {
         // The mover follows the finger column by column for the rest of the press.
-        sampleBucket->SheftMover();
+        sampleBucket->ShiftMover();
     } else if (State == SwipeState::Vertical) {
         const engine::Vector3 press = ScreenToWorld(eventData.pressScreenPosition);
         if (Bucket* pressed = stageManager_->BucketAt(stageManager_->BucketIndexAt(press.x))) {

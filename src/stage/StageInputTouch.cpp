@@ -4,7 +4,7 @@
 
 void GameStageManager::StageInputTouch::PointerDown(const engine::PointerEvent& eventData) {
     const engine::Vector3 world = ScreenToWorld(eventData.screenPosition);
-    if (Bucket* bucket = stageManager_->BucketAt(stageManager_->BucketIndexAt(world.x))) bucket->SheftMover();
+    if (Bucket* bucket = stageManager_->BucketAt(stageManager_->BucketIndexAt(world.x))) bucket->ShiftMover();
 }
 
 void GameStageManager::StageInputTouch::PointerDrag(const engine::PointerEvent&) {}

@@ -16,8 +16,8 @@ void Torus::Init(GameStageManager* stageManager, int typeId) {
         typeId < static_cast<int>(xSpeedByTypeArray.size())) {
         xSpeedByTorusType_ = xSpeedByTypeArray[static_cast<size_t>(typeId)];
     }
-    if (stageManager_ && stageManager_->resourceManger)
-        image_ = stageManager_->resourceManger->GetTorusImage(typeId_);
+    if (stageManager_ && stageManager_->resourceManager)
+        image_ = stageManager_->resourceManager->GetTorusImage(typeId_);
     if (auto* sr = GetComponent<engine::SpriteRenderer>()) sr->sprite = image_;
     if (goldFx) goldFx->SetActive(false);
 }

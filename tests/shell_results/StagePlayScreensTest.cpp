@@ -158,7 +158,7 @@ class RecordsStageTest : public StageScreenTest, public ::testing::WithParamInte
         StageKeyboard* keys = engine::FindObjectOfType<StageKeyboard>();
         ASSERT_NE(keys, nullptr);
         for (int column : columns) {
-            B(column)->SheftMover();  // what a tap on the column does
+            B(column)->ShiftMover();  // what a tap on the column does
             for (int i = 0; i < 12; ++i) Frame();
             ASSERT_EQ(keys->MoverColumn(), column);
             keys->OnDownKey();

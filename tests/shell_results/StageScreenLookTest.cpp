@@ -19,8 +19,8 @@
 #include "engine/ui/Text.h"
 #include "kestrel/api/PromotionTool.h"
 #include "shell/stagescreen/GameStageUiCanvas.h"
-#include "shell/stagescreen/MatchEffectNew.h"
 #include "shell/stagescreen/PausePanel.h"
+#include "shell/stagescreen/RowFlash.h"
 #include "shell/stagescreen/ScoreListWindow.h"
 #include "shell/stagescreen/StageKeyboard.h"
 #include "shell/stagescreen/StageNumberFormat.h"
@@ -231,7 +231,7 @@ TEST_P(StageScreensTest, StageInPlayWithBannerAndFloatingScore) {
     stage->uiCanvas->ShowChainBonus(1000, -1.4f);
     if (engine::GameObject* flash = stage->fxRemoveLinePrefNew_.Instantiate(nullptr)) {
         flash->transform().SetPosition({0.0f, -1.5f, -3.0f});
-        if (auto* fx = flash->GetComponent<MatchEffectNew>()) {
+        if (auto* fx = flash->GetComponent<RowFlash>()) {
             fx->Init();
             fx->Play();
         }

@@ -127,7 +127,7 @@ TEST_P(SpecialRingTest, SpecialRingsNeedTheItemAndFollowThePercentage) {
             if (t->TypeId() == 100) {
                 ++special;
                 EXPECT_EQ(t->SpeedFactor(), 1.0f);
-                EXPECT_EQ(t->Image(), stage->resourceManger->specialTorus);
+                EXPECT_EQ(t->Image(), stage->resourceManager->specialTorus);
             }
         }
     }

@@ -114,7 +114,7 @@ class GestureTimingTest : public TimedRoutinesTest {
         Torus* ring = obj->GetComponent<Torus>();
         ring->Init(stage, 1);
         ASSERT_TRUE(stage->mover_->Push(ring));
-        B(1)->SheftMover();
+        B(1)->ShiftMover();
     }
     // Steps to the frame whose clock time is `t` (seconds since the runtime started).
     void StepTo(double t) {
@@ -228,7 +228,7 @@ class DoubleMoveTest : public TimedRoutinesTest, public ::testing::WithParamInte
 TEST_P(DoubleMoveTest, TwoDownPressesBothMove) {
     StartPlay();
     Fill(0, {1, 2, 3});
-    B(0)->SheftMover();
+    B(0)->ShiftMover();
     B(0)->GestureDown();
     Step10ms(GetParam() / 10);
     B(0)->GestureDown();
@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(ApartMs, DoubleMoveTest, ::testing::Values(10, 20, 30, 
 TEST_F(DoubleMoveTest, OneMoveIsKeptAndAThirdIsRefused) {
     StartPlay();
     Fill(0, {1, 2, 3, 1});
-    B(0)->SheftMover();
+    B(0)->ShiftMover();
     B(0)->GestureDown();
     B(0)->GestureDown();
     B(0)->GestureDown();
@@ -260,7 +260,7 @@ TEST_F(DoubleMoveTest, AKeptMoveIsNotPlayedIntoTheRowCheckItsRealignmentStarted)
     Torus* ring = obj->GetComponent<Torus>();
     ring->Init(stage, 1);
     ASSERT_TRUE(stage->mover_->Push(ring));
-    B(1)->SheftMover();
+    B(1)->ShiftMover();
     B(1)->GestureUp();  // completes row 0 when the re-alignment ends
     B(1)->GestureDown();
     Step10ms(10);
@@ -279,10 +279,10 @@ TEST_F(DoubleMoveTest, AKeptMoveIsDroppedWhenTheCartHasLeftItsColumn) {
     StartPlay();
     Fill(1, {1, 2, 3});
     Fill(2, {3});
-    B(1)->SheftMover();
+    B(1)->ShiftMover();
     B(1)->GestureDown();
     B(1)->GestureDown();  // kept
-    B(2)->SheftMover();
+    B(2)->ShiftMover();
     Step10ms(20);
     EXPECT_EQ(stage->mover_->Count(), 1) << "only the first Down reached the cart";
     EXPECT_EQ(Types(1), (std::vector<int>{2, 3}));
@@ -295,11 +295,11 @@ TEST_F(DoubleMoveTest, AKeptMoveIsDroppedWhenTheCartHasLeftItsColumn) {
 TEST_F(DoubleMoveTest, AKeptMoveIsPlayedWhenTheCartIsBackUnderItsColumn) {
     StartPlay();
     Fill(1, {1, 2, 3});
-    B(1)->SheftMover();
+    B(1)->ShiftMover();
     B(1)->GestureDown();
     B(1)->GestureDown();
-    B(2)->SheftMover();
-    B(1)->SheftMover();
+    B(2)->ShiftMover();
+    B(1)->ShiftMover();
     Step10ms(20);
     EXPECT_EQ(stage->mover_->Count(), 2);
     EXPECT_EQ(Types(1), std::vector<int>{3});

@@ -64,7 +64,7 @@ TEST_F(StageScreenTest, APlayedBoardIsDrawn) {
     const Torus* bottom = B(0)->torusList().empty() ? nullptr : B(0)->torusList().front();
     if (bottom) {
         const engine::Vector3 at = bottom->transform().Position();
-        const engine::Color color = stage->resourceManger->GetTorusColor(bottom->TypeId());
+        const engine::Color color = stage->resourceManager->GetTorusColor(bottom->TypeId());
         EXPECT_GT(CountNear(*shot, *cam, {at.x - 0.4f, at.y - 0.15f}, {at.x + 0.4f, at.y + 0.15f}, color),
                   50);
     }

@@ -5,7 +5,7 @@
 
 #include "engine/anim/ParticleEmitter.h"
 #include "engine/ui/Slider.h"
-#include "shell/stagescreen/MatchEffectNew.h"
+#include "shell/stagescreen/RowFlash.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ TEST_F(StageScreenTest, RowFlashStandsOnTheRowAndRemovesItselfWhenTheGlowDiesOut
     stage->CheckHorizontalLineThenChangeState();
     engine::GameObject* fxObj = engine::GameObject::FindByName("FxRemoveLine");
     ASSERT_NE(fxObj, nullptr);
-    auto* fx = fxObj->GetComponent<MatchEffectNew>();
+    auto* fx = fxObj->GetComponent<RowFlash>();
     ASSERT_NE(fx, nullptr);
     EXPECT_NEAR(fxObj->transform().Position().y, -1.3f, 1e-6f) << "the centre of row 0";
     EXPECT_EQ(fxObj->transform().Position().z, -3.0f);

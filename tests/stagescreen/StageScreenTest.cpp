@@ -18,8 +18,8 @@
 #include "shell/stagescreen/FxAddScore.h"
 #include "shell/stagescreen/FxBackground.h"
 #include "shell/stagescreen/GameStageUiCanvas.h"
-#include "shell/stagescreen/MatchEffectNew.h"
 #include "shell/stagescreen/PausePanel.h"
+#include "shell/stagescreen/RowFlash.h"
 #include "shell/stagescreen/ScoreListWindow.h"
 #include "shell/stagescreen/StageNumberFormat.h"
 #include "stage/BucketCap.h"
@@ -56,7 +56,7 @@ TEST_P(FloatingScoreTest, MultiplierTextAndPlace) {
     }
     ASSERT_NE(fx, nullptr);
     EXPECT_EQ(fx->scoreText_->text, std::to_string(c.score));
-    EXPECT_EQ(fx->scoreText_->color, stage->resourceManger->GetTorusColor(3));
+    EXPECT_EQ(fx->scoreText_->color, stage->resourceManager->GetTorusColor(3));
     EXPECT_NEAR(fx->transform().LocalPosition().y, -130.0f, 1e-3f);
     EXPECT_EQ(fx->xScoreText_->gameObject().activeSelf(), c.shown);
     if (c.shown) {
@@ -352,7 +352,7 @@ TEST_F(StageScreenTest, EachPieceOfTheScreenIsBuiltOnceWhereItIsReached) {
     // The row flash's animation drives its band and its core.
     engine::GameObject* flash = stage->fxRemoveLinePrefNew_.Instantiate(nullptr);
     ASSERT_NE(flash, nullptr);
-    auto* row = flash->GetComponent<MatchEffectNew>();
+    auto* row = flash->GetComponent<RowFlash>();
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->lightning_, flash->Find("Lightning"));
     EXPECT_NE(flash->Find("Core"), nullptr);

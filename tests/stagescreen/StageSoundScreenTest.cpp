@@ -220,7 +220,7 @@ TEST_F(StageEventSoundTest, AGoldRingSoundsWhenItsRowIsCleared) {
 TEST_F(StageEventSoundTest, ARefusedMoveAsksForTheRefusalSoundNotTheTick) {
     StartPlay();
     Fill(0, {1, 2, 3});
-    B(0)->SheftMover();
+    B(0)->ShiftMover();
     const int ticks = host.CountSounds("tick");
     B(0)->GestureDown();
     B(0)->GestureDown();  // kept

@@ -99,7 +99,7 @@ void BackgroundUiCanvas::ShowProgress() {
 
 void BackgroundUiCanvas::InitBucketArea(const LevelData& levelData) {
     FitToMover();
-    const _ConstDefine& cd = GameStageManager::ConstDefine;
+    const StageConstants& cd = GameStageManager::ConstDefine;
     const int n = levelData.bucketCount_;
     const int c = levelData.bucketCapacity_;
     const float w = cd.bucketWidth;
@@ -167,7 +167,7 @@ void BackgroundUiCanvas::InitBucketArea(const LevelData& levelData) {
 }
 
 void BackgroundUiCanvas::FitToMover() {
-    const _ConstDefine& cd = GameStageManager::ConstDefine;
+    const StageConstants& cd = GameStageManager::ConstDefine;
     const int carried = stageManager_ && stageManager_->mover_ ? stageManager_->mover_->Capacity() : 0;
     const float drop = static_cast<float>(std::max(0, carried - cd.moverDefaultCapacity)) * cd.torusHeight;
     if (readoutHomes_.size() != readouts_.size()) {

@@ -32,7 +32,7 @@ namespace {
 using StageBoard::kCreateTorusPosY;
 using StageBoard::kGateCount;
 
-const _ConstDefine& CD() {
+const StageConstants& CD() {
     return GameStageManager::ConstDefine;
 }
 

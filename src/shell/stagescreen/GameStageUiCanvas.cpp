@@ -70,8 +70,8 @@ void GameStageUiCanvas::ShowFxAddScore(int torusTypeId, int score, float xScore,
     engine::GameObject* obj = SpawnFloatingScore(worldPosY);
     if (!obj) return;
     engine::Color color = engine::Color::White();
-    if (stageManager_ && stageManager_->resourceManger)
-        color = stageManager_->resourceManger->GetTorusColor(torusTypeId);
+    if (stageManager_ && stageManager_->resourceManager)
+        color = stageManager_->resourceManager->GetTorusColor(torusTypeId);
     auto* fx = obj->GetComponent<FxAddScore>();
     if (fx) fx->Init(color, score, xScore);
     lastScore_ = engine::Ref<FxAddScore>(fx);

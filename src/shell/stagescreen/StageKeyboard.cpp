@@ -77,7 +77,7 @@ void StageKeyboard::MoveSideways(int direction) {
             next = bucket;
         }
     }
-    if (next) next->SheftMover();
+    if (next) next->ShiftMover();
 }
 
 void StageKeyboard::OnLeftKey() {

@@ -30,8 +30,8 @@
 #include "shell/stagescreen/FxAddScore.h"
 #include "shell/stagescreen/FxBackground.h"
 #include "shell/stagescreen/GameStageUiCanvas.h"
-#include "shell/stagescreen/MatchEffectNew.h"
 #include "shell/stagescreen/PausePanel.h"
+#include "shell/stagescreen/RowFlash.h"
 #include "shell/stagescreen/ScoreListWindow.h"
 #include "shell/stagescreen/StageKeyboard.h"
 #include "shell/windows/ContinueWindow.h"
@@ -217,7 +217,7 @@ engine::Template FloatingScoreTemplate() {
 
 engine::Template RowFlashTemplate() {
     return engine::Template("FxRemoveLine", [](GameObject& root) {
-        auto* fx = root.AddComponent<MatchEffectNew>();
+        auto* fx = root.AddComponent<RowFlash>();
         for (const char* name : {"GlowLeft", "GlowRight"}) {
             GameObject* g = GameObject::Create(name, &root);
             g->transform().SetLocalPosition({0.0f, 0.0f, -0.2f});

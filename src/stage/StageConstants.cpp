@@ -1,6 +1,6 @@
-#include "stage/_ConstDefine.h"
+#include "stage/StageConstants.h"
 
-_ConstDefine::_ConstDefine()
+StageConstants::StageConstants()
     : updateTime(0.05f),
       torusKinds(10),
       specialTorusId(100),
@@ -22,24 +22,24 @@ _ConstDefine::_ConstDefine()
       continueMax(1),
       gainGoldByTorus(2) {}
 
-float _ConstDefine::bucketPosY() const {
+float StageConstants::bucketPosY() const {
     // Evaluated in this order in single precision: the layout and the touch split both rely on it.
     const float moverTop = moverPosY + static_cast<float>(moverDefaultCapacity) * torusHeight;
     return distanceBetweenBucketAndMover + moverTop;
 }
 
-float _ConstDefine::GetBucketPosX(int index) const {
+float StageConstants::GetBucketPosX(int index) const {
     const float side = (index % 2 != 0) ? 1.0f : -1.0f;
     return side * bucketWidth * static_cast<float>((index + 1) / 2);
 }
 
-int _ConstDefine::GetBucketIndex(float posX) const {
+int StageConstants::GetBucketIndex(float posX) const {
     const float t = posX >= 0.0f ? posX + bucketWidth / 2.0f : posX - bucketWidth / 2.0f;
     const int c = static_cast<int>(t / bucketWidth);
     return c <= 0 ? -2 * c : 2 * c - 1;
 }
 
-float _ConstDefine::GetBucketBorderLinePosX(int index) const {
+float StageConstants::GetBucketBorderLinePosX(int index) const {
     const float side = (index % 2 == 0) ? 1.0f : -1.0f;
     return side * (bucketWidth * static_cast<float>(index / 2) + bucketWidth * 0.5f);
 }

@@ -8,13 +8,13 @@
 #include "stage/Combo.h"
 #include "stage/GameStageManager.h"
 #include "stage/PassiveSkillManager.h"
+#include "stage/StageConstants.h"
 #include "stage/StageResultData.h"
 #include "stage/Torus.h"
-#include "stage/_ConstDefine.h"
 
 namespace {
 
-const _ConstDefine& CD() {
+const StageConstants& CD() {
     return GameStageManager::ConstDefine;
 }
 

@@ -14,7 +14,7 @@ class GameObject;
 class ParticleEmitter;
 }  // namespace engine
 
-class MatchEffectNew : public engine::Component, public IStageRowEffect {
+class RowFlash : public engine::Component, public IStageRowEffect {
   public:
     engine::ParticleEmitter* glowLeft_ = nullptr;
     engine::ParticleEmitter* glowRight_ = nullptr;

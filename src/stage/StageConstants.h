@@ -3,9 +3,9 @@
 // continue price and limit, gold per gold ring) and the formulas that map a bucket index to its
 // column and back. One shared instance: GameStageManager::ConstDefine.
 
-class _ConstDefine {
+class StageConstants {
   public:
-    _ConstDefine();
+    StageConstants();
 
     float updateTime;    // one fall step, seconds
     int torusKinds;      // ring types that have an image and a speed factor

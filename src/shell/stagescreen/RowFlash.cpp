@@ -1,4 +1,4 @@
-#include "shell/stagescreen/MatchEffectNew.h"
+#include "shell/stagescreen/RowFlash.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleEmitter.h"
@@ -13,7 +13,7 @@ size_t DifficultyIndex() {
 }
 }  // namespace
 
-void MatchEffectNew::Init() {
+void RowFlash::Init() {
     const size_t d = DifficultyIndex();
     if (glowRight_) {
         const engine::Vector3 right = glowRight_->transform().LocalPosition();
@@ -27,14 +27,14 @@ void MatchEffectNew::Init() {
     }
 }
 
-void MatchEffectNew::Play() {
+void RowFlash::Play() {
     if (centerAni_) centerAni_->SetTrigger("show");
     if (glowLeft_) glowLeft_->Play();
     if (glowRight_) glowRight_->Play();
     StartRoutine(CheckEnd());
 }
 
-engine::Routine MatchEffectNew::CheckEnd() {
+engine::Routine RowFlash::CheckEnd() {
     while (glowRight_ && (glowRight_->isEmitting() || glowRight_->particleCount() > 0)) {
         co_await engine::WaitSeconds{0.2f};
     }
