@@ -5,22 +5,21 @@
 #include "data/LevelData.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Log.h"
-#include "stage/GameStageManager.h"
 #include "stage/Mover.h"
-#include "stage/StageHost.h"
-#include "stage/StageScreen.h"
+#include "stage/PassiveSkillManager.h"
+#include "stage/StageController.h"
 #include "stage/Torus.h"
 
 namespace {
 const StageConstants& CD() {
-    return GameStageManager::ConstDefine;
+    return StageController::ConstDefine;
 }
 }  // namespace
 
-void Bucket::Init(GameStageManager* stageManager, int capacity) {
+void Bucket::Init(StageController* stageManager, int capacity) {
     Id = -1;
     stageManager_ = stageManager;
-    mover_ = stageManager ? stageManager->mover_ : nullptr;
+    mover_ = stageManager ? stageManager->BoardMover() : nullptr;
     capacity_ = capacity;
     createTorusPosY_ = createTorusPosY_ - transform().LocalPosition().y;
     movingStartPosY_ = createTorusPosY_ - 0.3f;
@@ -46,7 +45,7 @@ void Bucket::PrepareMovingTorus() {
     if (waitTick_ < 0.0f) SetWaitTick();
     const float addWait =
         stageManager_->passiveSkill() ? stageManager_->passiveSkill()->addTorusWaitTime_ : 0.0f;
-    if (GameStageManager::ClockTime() < waitTick_ + CD().torusWaitTick + addWait) return;
+    if (StageController::ClockTime() < waitTick_ + CD().torusWaitTick + addWait) return;
     if (movingTorus_) {
         engine::Log::Error("Bucket.PrepareMovingTorus() movingTorus != null");
         return;
@@ -56,7 +55,7 @@ void Bucket::PrepareMovingTorus() {
     waitingTorus_ = nullptr;
     const engine::Vector3 p = movingTorus_->transform().LocalPosition();
     movingTorus_->transform().SetLocalPosition({p.x, movingStartPosY_, CD().torusPosZ});
-    if (stageManager_->goldTorusGenerator().IsGoldGeneratable()) movingTorus_->SetIsGold(true);
+    if (stageManager_->GoldRingDue()) movingTorus_->SetIsGold(true);
 }
 
 void Bucket::CreateWaitingTorus() {
@@ -66,13 +65,13 @@ void Bucket::CreateWaitingTorus() {
     int typeId = 0;
     bool special = false;
     if (skill && skill->specialTorus_) {
-        const int r = GameStageManager::StageRandomRange(0, specialTorusRand_);
+        const int r = StageController::StageRandomRange(0, specialTorusRand_);
         special = level && r < level->specialTorusPct_;
     }
     if (special) {
         typeId = CD().specialTorusId;
     } else {
-        typeId = GameStageManager::StageRandomRange(0, level ? level->torusKinds_ : 1);
+        typeId = StageController::StageRandomRange(0, level ? level->torusKinds_ : 1);
     }
 
     const float z = (skill && skill->showNext_) ? CD().torusPosZforShowNext : CD().torusPosZ;
@@ -89,7 +88,7 @@ void Bucket::CreateWaitingTorus() {
 }
 
 void Bucket::SetWaitTick() {
-    if (!movingTorus_) waitTick_ = GameStageManager::ClockTime();
+    if (!movingTorus_) waitTick_ = StageController::ClockTime();
 }
 
 void Bucket::TorusMoving(float delayRate) {
@@ -120,13 +119,13 @@ bool Bucket::AddToTop(Torus* torus) {
     torusList_.push_back(torus);
     // The landing ring is no longer falling, whatever the row check does next.
     if (movingTorus_ == torus) movingTorus_ = nullptr;
-    if (capacity_ - Count() == 2 && stageManager_->uiCanvas) stageManager_->uiCanvas->ColumnInDanger(Id);
+    if (capacity_ - Count() == 2) stageManager_->ColumnInDanger(Id);
     stageManager_->CheckHorizontalLineThenChangeState();
     return true;
 }
 
 void Bucket::Refuse() {
-    if (stageManager_->uiCanvas) stageManager_->uiCanvas->MoveRefused(Id);
+    stageManager_->MoveRefused(Id);
 }
 
 bool Bucket::KeepOrRefuse(Move move, const char* name) {
@@ -199,7 +198,7 @@ void Bucket::GestureDown() {
 bool Bucket::AddToBottom(Torus* torus) {
     if (!HasSpace()) return false;
     StartRoutine(AligningUp(0, torus, true));
-    if (stageManager_->host_) stageManager_->host_->PlaySound(StageSound::Tock);
+    stageManager_->RingMoved(true);
     return true;
 }
 
@@ -265,11 +264,7 @@ bool Bucket::RemoveAt(int index) {
     if (index < 0 || index >= Count()) return false;
     Torus* torus = torusList_[static_cast<size_t>(index)];
     if (torus->IsGold()) {
-        const int difficulty = static_cast<int>(stageManager_->CurrentLevelDifficulty());
-        if (StageResultData* result = stageManager_->stageData()) {
-            result->AddGainGold(CD().gainGoldByTorus * difficulty);
-        }
-        if (stageManager_->uiCanvas) stageManager_->uiCanvas->GoldRingCollected(Id);
+        stageManager_->GoldRingCleared(Id);
         if (gainGoldPref.IsValid()) {
             const engine::Vector3 at = torus->transform().Position();
             if (engine::GameObject* fx = gainGoldPref.Instantiate(nullptr)) {

@@ -10,7 +10,7 @@
 #include "engine/core/Template.h"
 #include "stage/ITorusContainer.h"
 
-class GameStageManager;
+class StageController;
 class Mover;
 class Torus;
 
@@ -21,7 +21,7 @@ class Bucket : public engine::Component, public ITorusContainer {
     engine::Template gainGoldPref;
     float createTorusPosY_ = 0.0f;  // stage y in the template; bucket-local after Init
 
-    void Init(GameStageManager* stageManager, int capacity);
+    void Init(StageController* stageManager, int capacity);
     void UpdateGame(float delayRate);
     void TorusMoving(float delayRate);
     void PrepareMovingTorus();
@@ -71,7 +71,7 @@ class Bucket : public engine::Component, public ITorusContainer {
     // Whether the mover stands under this bucket now.
     bool MoverUnder() const;
 
-    GameStageManager* stageManager_ = nullptr;
+    StageController* stageManager_ = nullptr;
     float movingStartPosY_ = 7.1f;
     float waitTorusCreateLine_ = 7.0f;
     std::vector<Torus*> torusList_;

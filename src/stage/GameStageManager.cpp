@@ -10,23 +10,50 @@
 #include "engine/core/Time.h"
 #include "engine/io/Log.h"
 #include "stage/Bucket.h"
+#include "stage/GameStageResourceManager.h"
 #include "stage/Mover.h"
 #include "stage/StageHost.h"
 #include "stage/StageScreen.h"
 #include "stage/StageTouchSensor.h"
 #include "stage/Torus.h"
 
-const StageConstants GameStageManager::ConstDefine;
+const StageConstants StageController::ConstDefine;
+
+int StageController::StageRandomRange(int minInclusive, int maxExclusive) {
+    return engine::Random::Range(minInclusive, maxExclusive);
+}
+
+float StageController::ClockTime() {
+    return static_cast<float>(engine::Time::GameTime());
+}
 
 GameStageManager::GameStageManager() = default;
 GameStageManager::~GameStageManager() = default;
 
-int GameStageManager::StageRandomRange(int minInclusive, int maxExclusive) {
-    return engine::Random::Range(minInclusive, maxExclusive);
+const engine::Sprite* GameStageManager::TorusImage(int typeId) const {
+    return resourceManager ? &resourceManager->GetTorusImage(typeId) : nullptr;
 }
 
-float GameStageManager::ClockTime() {
-    return static_cast<float>(engine::Time::GameTime());
+bool GameStageManager::GoldRingDue() {
+    return goldTorusGenerator_.IsGoldGeneratable();
+}
+
+void GameStageManager::ColumnInDanger(int bucketIndex) {
+    if (uiCanvas) uiCanvas->ColumnInDanger(bucketIndex);
+}
+
+void GameStageManager::MoveRefused(int bucketIndex) {
+    if (uiCanvas) uiCanvas->MoveRefused(bucketIndex);
+}
+
+void GameStageManager::GoldRingCleared(int bucketIndex) {
+    const int difficulty = static_cast<int>(CurrentLevelDifficulty());
+    if (stageData_) stageData_->AddGainGold(ConstDefine.gainGoldByTorus * difficulty);
+    if (uiCanvas) uiCanvas->GoldRingCollected(bucketIndex);
+}
+
+void GameStageManager::RingMoved(bool up) {
+    if (host_) host_->PlaySound(up ? StageSound::Tock : StageSound::Tick);
 }
 
 void GameStageManager::Awake() {
@@ -39,7 +66,7 @@ void GameStageManager::Start() {
     if (shareScreen_) shareScreen_->SetActive(false);
     InitStateManager();
     inputType_ = InputType::Swipe;
-    if (touchSensor) touchSensor->Init();
+    if (touchSensor) touchSensor->SetInput(MakeInput(inputType_));
     Init();
 }
 
@@ -90,7 +117,17 @@ void GameStageManager::Init() {
 void GameStageManager::SetInputType() {
     if (!touchSensor) return;
     const bool useSwipe = host_ ? host_->UseSwipe() : true;
-    touchSensor->ChangeInputType(useSwipe ? InputType::Swipe : InputType::Touch);
+    touchSensor->SetInput(MakeInput(useSwipe ? InputType::Swipe : InputType::Touch));
+}
+
+std::unique_ptr<IStageInput> GameStageManager::MakeInput(InputType type) {
+    switch (type) {
+        case InputType::Swipe:
+            return std::make_unique<StageInputSwipe>(this);
+        case InputType::Touch:
+            return std::make_unique<StageInputTouch>(this);
+    }
+    return nullptr;
 }
 
 void GameStageManager::CreateBuckets(bool /*showEffect*/) {

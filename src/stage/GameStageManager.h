@@ -18,7 +18,7 @@
 #include "stage/InputData.h"
 #include "stage/InputType.h"
 #include "stage/PassiveSkillManager.h"
-#include "stage/StageConstants.h"
+#include "stage/StageController.h"
 #include "stage/StageResultData.h"
 #include "stage/StageStateManager.h"
 
@@ -34,12 +34,10 @@ class GameStageResourceManager;
 class IStageUiCanvas;
 class IStageBackgroundCanvas;
 
-enum class GameOverReason : int { None = 0, Success = 1, Failure = 2, Error = 3 };
-
 // Where the end state leaves to (GameStageManager::StateEnd::NextStep).
 enum class StageNextStep : int { None = 0, MainMenuScene = 1, GameStageInit = 2, Finish = 3 };
 
-class GameStageManager : public engine::Component {
+class GameStageManager : public engine::Component, public StageController {
   public:
     class StateInit;
     class StatePlay;
@@ -54,12 +52,6 @@ class GameStageManager : public engine::Component {
 
     GameStageManager();
     ~GameStageManager() override;
-
-    static const StageConstants ConstDefine;
-    // The stage's random numbers: [minInclusive, maxExclusive). Seeded from the clock, or --seed.
-    static int StageRandomRange(int minInclusive, int maxExclusive);
-    // The frame clock the stage times its waits and its play time with (game seconds).
-    static float ClockTime();
 
     // References set by the scene builder.
     GameStageResourceManager* resourceManager = nullptr;
@@ -76,24 +68,26 @@ class GameStageManager : public engine::Component {
     StageHost* host_ = nullptr;
 
     // Controller (state machine, board).
-    StageState State() const;
+    StageState State() const override;
     InputType inputType() const { return inputType_; }
     void SetInputType(InputType type) { inputType_ = type; }
     float TorusHeight() const { return ConstDefine.torusHeight; }
-    float Speed() const;
-    const LevelData* levelData() const { return levelData_; }
+    float Speed() const override;
+    const LevelData* levelData() const override { return levelData_; }
     int ContinuePrice() const { return ConstDefine.continueCost; }
     void ChangeState(StageState ss) { stateManager_.ChangeState(ss); }
     void InitStateManager();
     void Init();
     void SetInputType();
+    // The pointer handler of an input mode, for the touch sensor.
+    std::unique_ptr<IStageInput> MakeInput(InputType type);
     void CreateBuckets(bool showEffect);
     void DestroyObjects();
     void ShowHideMoverAndBucket(bool show);
     float CalcBucketLeftPos() const;
 
     // Line check and removal.
-    void CheckHorizontalLineThenChangeState();
+    void CheckHorizontalLineThenChangeState() override;
     bool CheckBucketAligning() const;
     int CheckRemovableLine() const;
     // Every bucket holds a ring at `row` and they are all of one type (specials match any).
@@ -109,7 +103,7 @@ class GameStageManager : public engine::Component {
     void LevelClear();
 
     // Flow: failure, buttons, end.
-    void GameOver(GameOverReason reason, int bucketIndex);
+    void GameOver(GameOverReason reason, int bucketIndex) override;
     engine::Routine ShowFxFailedBucket(int bucketIndex);
     // The window was left (true) or came back (false); delivered by the engine in frame order.
     void OnApplicationPause(bool paused) override;
@@ -132,14 +126,23 @@ class GameStageManager : public engine::Component {
     const std::vector<Bucket*>& bucketList() const { return bucketList_; }
     Combo& comboScore() { return comboScore_; }
     const Combo& comboScore() const { return comboScore_; }
-    PassiveSkillManager* passiveSkill() const { return passiveSkill_.get(); }
+    PassiveSkillManager* passiveSkill() const override { return passiveSkill_.get(); }
     GoldTorusGenerator& goldTorusGenerator() { return goldTorusGenerator_; }
     StageResultData* stageData() const { return stageData_.get(); }
     int resultSerial() const { return resultSerial_; }
     void DropStageData() { stageData_.reset(); }
     bool doGame() const { return doGame_; }
-    void SetDoGame(bool doGame) { doGame_ = doGame; }
-    LevelDifficulty CurrentLevelDifficulty() const;
+    void SetDoGame(bool doGame) override { doGame_ = doGame; }
+    LevelDifficulty CurrentLevelDifficulty() const override;
+
+    // What the board's pieces ask and report (stage/StageController.h).
+    Mover* BoardMover() const override { return mover_; }
+    const engine::Sprite* TorusImage(int typeId) const override;
+    bool GoldRingDue() override;
+    void ColumnInDanger(int bucketIndex) override;
+    void MoveRefused(int bucketIndex) override;
+    void GoldRingCleared(int bucketIndex) override;
+    void RingMoved(bool up) override;
     // The column of a world x when a bucket stands there, else -1.
     int BucketIndexAt(float worldX) const;
     Bucket* BucketAt(int index) const;

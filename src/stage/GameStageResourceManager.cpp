@@ -1,9 +1,9 @@
 #include "stage/GameStageResourceManager.h"
 
-#include "stage/GameStageManager.h"
+#include "stage/StageController.h"
 
 const engine::Sprite& GameStageResourceManager::GetTorusImage(int typeId) const {
-    if (typeId == GameStageManager::ConstDefine.specialTorusId) return specialTorus;
+    if (typeId == StageController::ConstDefine.specialTorusId) return specialTorus;
     if (typeId >= 0 && typeId < static_cast<int>(torusImages.size()))
         return torusImages[static_cast<size_t>(typeId)];
     return errorImage;

@@ -1,8 +1,8 @@
 #include "stage/GoldTorusGenerator.h"
 
-#include "stage/GameStageManager.h"
+#include "stage/StageController.h"
 
-void GoldTorusGenerator::Init(GameStageManager* stgMng, float delay, int buckets) {
+void GoldTorusGenerator::Init(StageController* stgMng, float delay, int buckets) {
     stageManager_ = stgMng;
     generateDelay_ = delay;
     bucketCount_ = buckets;
@@ -14,7 +14,7 @@ bool GoldTorusGenerator::IsGoldGeneratable() {
         playSec_ = 0.0f;
         return true;
     }
-    const int r = GameStageManager::StageRandomRange(0, 100);
+    const int r = StageController::StageRandomRange(0, 100);
     const int buckets = bucketCount_ > 0 ? bucketCount_ : 1;
     const float share = (playSec_ / generateDelay_) * 50.0f;
     const int threshold = static_cast<int>(share / static_cast<float>(buckets));

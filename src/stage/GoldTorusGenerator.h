@@ -2,14 +2,14 @@
 // Decides which released rings are gold: the chance grows with the play time since the last gold
 // ring, and a gold ring is certain once the level's delay has passed.
 
-class GameStageManager;
+class StageController;
 
 class GoldTorusGenerator {
   public:
     GoldTorusGenerator() = default;
 
     // The play time since the last gold ring is kept: it carries over to the next board.
-    void Init(GameStageManager* stgMng, float delay, int buckets);
+    void Init(StageController* stgMng, float delay, int buckets);
     void AddPlaySec(float deltaTime) { playSec_ += deltaTime; }
     bool IsGoldGeneratable();
 
@@ -18,7 +18,7 @@ class GoldTorusGenerator {
     int BucketCount() const { return bucketCount_; }
 
   private:
-    GameStageManager* stageManager_ = nullptr;
+    StageController* stageManager_ = nullptr;
     float playSec_ = 0.0f;
     float generateDelay_ = 0.0f;
     int bucketCount_ = 1;

@@ -1,15 +1,15 @@
 #include "stage/Mover.h"
 
 #include "engine/core/GameObject.h"
-#include "stage/GameStageManager.h"
 #include "stage/MoverSkin.h"
-#include "stage/StageHost.h"
+#include "stage/PassiveSkillManager.h"
+#include "stage/StageController.h"
 #include "stage/Torus.h"
 
 void Mover::Init() {
     const PassiveSkillManager* skill = stageManager_ ? stageManager_->passiveSkill() : nullptr;
     addCapacity_ = skill ? skill->addMoverCapacity_ : 0;
-    capacity_ = GameStageManager::ConstDefine.moverDefaultCapacity + addCapacity_;
+    capacity_ = StageController::ConstDefine.moverDefaultCapacity + addCapacity_;
     SetSkin();
     engine::Vector3 p = transform().LocalPosition();
     p.x = 0.0f;
@@ -38,9 +38,9 @@ bool Mover::Push(Torus* torus) {
     if (Count() >= capacity_) return false;
     torus->gameObject().SetParent(&gameObject(), false);
     torus->transform().SetLocalPosition(
-        {0.0f, GetTorusPosY(Count()), GameStageManager::ConstDefine.torusPosZ});
+        {0.0f, GetTorusPosY(Count()), StageController::ConstDefine.torusPosZ});
     torusStack_.push_back(torus);
-    if (stageManager_ && stageManager_->host_) stageManager_->host_->PlaySound(StageSound::Tick);
+    if (stageManager_) stageManager_->RingMoved(false);
     return true;
 }
 
@@ -52,7 +52,7 @@ Torus* Mover::Pop() {
 }
 
 float Mover::GetTorusPosY(int count) const {
-    const float h = GameStageManager::ConstDefine.torusHeight;
+    const float h = StageController::ConstDefine.torusHeight;
     return static_cast<float>(count) * h + h / 2.0f - h * static_cast<float>(addCapacity_);
 }
 

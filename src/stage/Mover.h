@@ -10,12 +10,12 @@
 namespace engine {
 class GameObject;
 }
-class GameStageManager;
+class StageController;
 class Torus;
 
 class Mover : public engine::Component {
   public:
-    GameStageManager* stageManager_ = nullptr;  // set by the scene builder
+    StageController* stageManager_ = nullptr;  // set by the scene builder
     engine::Template defaultMover_;
     engine::Template extendMover_;
 

@@ -122,7 +122,6 @@ GameStageManager* BuildStageBoard(StageHost* host, const StageBoardArt& art) {
     auto* area = sensorObj->AddComponent<engine::PointerArea>();
     area->size = {40.0f, kOrthographicSize * 2.0f};
     auto* sensor = sensorObj->AddComponent<StageTouchSensor>();
-    sensor->owner_ = stage;
     stage->touchSensor = sensor;
     return stage;
 }

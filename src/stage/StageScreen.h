@@ -5,7 +5,7 @@
 // score texts) and the flash over a removed row. The game's stage screen implements them; a test
 // may give the stage a screen that only records what it was asked.
 
-#include "stage/GameStageManager.h"
+#include "stage/StageStateManager.h"
 
 class LevelData;
 
@@ -41,8 +41,8 @@ class IStageUiCanvas {
     // A ring found no room in this column: the game fails. Nothing by default.
     virtual void ColumnOverflowed(int /*bucketIndex*/) {}
     // The states the continue and game-over windows report back to.
-    virtual void SetContinueState(GameStageManager::StateContinue* state) = 0;
-    virtual void SetGameOverState(GameStageManager::StateGameOver* state) = 0;
+    virtual void SetContinueState(BaseState* state) = 0;
+    virtual void SetGameOverState(BaseState* state) = 0;
 };
 
 // The background canvas, behind the buckets.

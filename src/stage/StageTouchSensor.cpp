@@ -1,7 +1,6 @@
 #include "stage/StageTouchSensor.h"
 
 #include "engine/render/Camera.h"
-#include "stage/GameStageManager.h"
 
 engine::Vector3 IStageInput::ScreenToWorld(engine::Vector2 screen_px) {
     const engine::Camera* cam = engine::Camera::main();
@@ -15,24 +14,6 @@ engine::Vector2 IStageInput::WorldToScreen(engine::Vector2 world) {
     const engine::Camera* cam = engine::Camera::main();
     if (!cam) return world;
     return cam->WorldToScreenPoint({world.x, world.y, 0.0f});
-}
-
-void StageTouchSensor::Init() {
-    if (owner_) stageInput_ = CreateInput(owner_->inputType());
-}
-
-void StageTouchSensor::ChangeInputType(InputType inType) {
-    stageInput_ = CreateInput(inType);
-}
-
-std::unique_ptr<IStageInput> StageTouchSensor::CreateInput(InputType inType) const {
-    switch (inType) {
-        case InputType::Swipe:
-            return std::make_unique<GameStageManager::StageInputSwipe>(owner_);
-        case InputType::Touch:
-            return std::make_unique<GameStageManager::StageInputTouch>(owner_);
-    }
-    return nullptr;
 }
 
 void StageTouchSensor::OnPointerDown(const engine::PointerEvent& eventData) {

@@ -7,17 +7,11 @@
 #include "engine/core/Component.h"
 #include "engine/ui/PointerEvents.h"
 #include "stage/IStageInput.h"
-#include "stage/InputType.h"
-
-class GameStageManager;
 
 class StageTouchSensor : public engine::Component, public engine::IPointerHandler {
   public:
-    GameStageManager* owner_ = nullptr;  // set by the scene builder
-
-    void Init();
-    void ChangeInputType(InputType inType);
-    std::unique_ptr<IStageInput> CreateInput(InputType inType) const;
+    // The stage hands it the handler of its input mode (GameStageManager::MakeInput).
+    void SetInput(std::unique_ptr<IStageInput> input) { stageInput_ = std::move(input); }
 
     void OnPointerDown(const engine::PointerEvent& eventData) override;
     void OnDrag(const engine::PointerEvent& eventData) override;

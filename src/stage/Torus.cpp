@@ -2,22 +2,21 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
-#include "stage/GameStageManager.h"
-#include "stage/GameStageResourceManager.h"
 #include "stage/PassiveSkillManager.h"
+#include "stage/StageController.h"
 
 const std::array<float, 10> Torus::xSpeedByTypeArray = {1.0f, 0.9f, 0.8f, 0.7f, 1.1f,
                                                         1.2f, 1.3f, 1.4f, 1.5f, 1.6f};
 
-void Torus::Init(GameStageManager* stageManager, int typeId) {
+void Torus::Init(StageController* stageManager, int typeId) {
     stageManager_ = stageManager;
     typeId_ = typeId;
-    if (typeId != GameStageManager::ConstDefine.specialTorusId && typeId >= 0 &&
+    if (typeId != StageController::ConstDefine.specialTorusId && typeId >= 0 &&
         typeId < static_cast<int>(xSpeedByTypeArray.size())) {
         xSpeedByTorusType_ = xSpeedByTypeArray[static_cast<size_t>(typeId)];
     }
-    if (stageManager_ && stageManager_->resourceManager)
-        image_ = stageManager_->resourceManager->GetTorusImage(typeId_);
+    if (const engine::Sprite* image = stageManager_ ? stageManager_->TorusImage(typeId_) : nullptr)
+        image_ = *image;
     if (auto* sr = GetComponent<engine::SpriteRenderer>()) sr->sprite = image_;
     if (goldFx) goldFx->SetActive(false);
 }

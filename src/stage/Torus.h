@@ -12,7 +12,7 @@
 namespace engine {
 class GameObject;
 }
-class GameStageManager;
+class StageController;
 
 class Torus : public engine::Component {
   public:
@@ -21,7 +21,7 @@ class Torus : public engine::Component {
     // idle glow objects would cost every frame.
     engine::Template goldFxPref;
 
-    void Init(GameStageManager* stageManager, int typeId);
+    void Init(StageController* stageManager, int typeId);
 
     int TypeId() const { return typeId_; }
     void SetTypeId(int typeId) { typeId_ = typeId; }
@@ -45,7 +45,7 @@ class Torus : public engine::Component {
     static const std::array<float, 10> xSpeedByTypeArray;
 
   private:
-    GameStageManager* stageManager_ = nullptr;
+    StageController* stageManager_ = nullptr;
     float xSpeedByTorusType_ = 1.0f;
     bool isGold_ = false;
     int typeId_ = 0;

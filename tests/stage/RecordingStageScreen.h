@@ -28,8 +28,8 @@ struct StageScreenRecord {
     std::vector<Score> scores;  // the floating scores asked for
     std::vector<int> bonuses;   // the chain bonuses shown, in order
     int updates = 0;            // UpdateUI calls
-    GameStageManager::StateContinue* continueState = nullptr;
-    GameStageManager::StateGameOver* gameOverState = nullptr;
+    BaseState* continueState = nullptr;
+    BaseState* gameOverState = nullptr;
 
     void Add(std::string call) { calls.push_back(std::move(call)); }
     int Count(const std::string& call) const {
@@ -74,8 +74,8 @@ class RecordingUiCanvas : public IStageUiCanvas {
     void ColumnOverflowed(int bucketIndex) override {
         r_.Add("ui.ColumnOverflowed " + std::to_string(bucketIndex));
     }
-    void SetContinueState(GameStageManager::StateContinue* state) override { r_.continueState = state; }
-    void SetGameOverState(GameStageManager::StateGameOver* state) override { r_.gameOverState = state; }
+    void SetContinueState(BaseState* state) override { r_.continueState = state; }
+    void SetGameOverState(BaseState* state) override { r_.gameOverState = state; }
 
   private:
     StageScreenRecord& r_;

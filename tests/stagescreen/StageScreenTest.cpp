@@ -253,10 +253,10 @@ class RecordingWindows : public StageWindowLinks {
         price = p;
         best = b;
     }
-    void ContinueWindowSetState(GameStageManager::StateContinue*) override {}
+    void ContinueWindowSetState(BaseState*) override {}
     void GameoverWindowShowHide(bool show) override { Shown("gameover", show); }
     void GameoverWindowInit(int, int, const std::string&, int) override {}
-    void GameoverWindowSetState(GameStageManager::StateGameOver*) override {}
+    void GameoverWindowSetState(BaseState*) override {}
     void RatingWindowShowHide(bool show) override { Shown("rating", show); }
     void ShopItemGroupShowHide(bool show) override { Shown("shop", show); }
     void ShopItemGroupInit() override { ++shopInits; }

@@ -56,11 +56,27 @@ Runtime::~Runtime() {
     updating_.Clear();
     scenes_.active_.reset();
     scenes_.kept_->roots_.clear();
+    // The subsystems go last, while this is still the current Runtime, in reverse start order.
+    systems_.ShutdownAll();
     g_current = previous_;
 }
 
 Runtime* Runtime::Current() {
     return g_current;
+}
+
+void Subsystems::ShutdownAll() {
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) it->subsystem->Shutdown();
+    // Destroyed one by one from the last, so a subsystem may still ask for an older one as it goes.
+    while (!entries_.empty()) {
+        std::unique_ptr<Subsystem> last = std::move(entries_.back().subsystem);
+        entries_.pop_back();
+        last.reset();
+    }
+}
+
+Subsystems* Subsystems::OfCurrentRuntime() {
+    return g_current ? &g_current->Systems() : nullptr;
 }
 
 RoutineEntry* Runtime::RunningEntry() {

@@ -28,6 +28,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Subsystems.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -97,6 +98,8 @@ class Runtime {
 
     TimeState& GetTime() { return time_; }
     SceneManager& Scenes() { return scenes_; }
+    // The engine state this Runtime owns (core/Subsystems.h), torn down after its scenes.
+    Subsystems& Systems() { return systems_; }
 
     // Any thread: `work` runs on the main thread at the start of the next frame.
     void Post(std::function<void()> work);
@@ -185,6 +188,7 @@ class Runtime {
     void Compact();
 
     std::unique_ptr<ClockSource> clock_;
+    Subsystems systems_;
     double lastClock_sec_ = 0.0;
     TimeState time_;
     SceneManager scenes_;

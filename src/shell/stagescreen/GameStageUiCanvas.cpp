@@ -191,10 +191,10 @@ std::vector<UiTranslator*> GameStageUiCanvas::GetAllUiTranslator() {
     return uiTranslators_;
 }
 
-void GameStageUiCanvas::SetContinueState(GameStageManager::StateContinue* state) {
+void GameStageUiCanvas::SetContinueState(BaseState* state) {
     if (windows_) windows_->ContinueWindowSetState(state);
 }
 
-void GameStageUiCanvas::SetGameOverState(GameStageManager::StateGameOver* state) {
+void GameStageUiCanvas::SetGameOverState(BaseState* state) {
     if (windows_) windows_->GameoverWindowSetState(state);
 }

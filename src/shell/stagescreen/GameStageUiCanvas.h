@@ -61,8 +61,8 @@ class GameStageUiCanvas : public engine::Component, public IUiTranslatorManager,
     std::vector<UiTranslator*> GetAllUiTranslator() override;
 
     // Back-references the windows keep to the states that opened them.
-    void SetContinueState(GameStageManager::StateContinue* state) override;
-    void SetGameOverState(GameStageManager::StateGameOver* state) override;
+    void SetContinueState(BaseState* state) override;
+    void SetGameOverState(BaseState* state) override;
 
   private:
     engine::GameObject* SpawnFloatingScore(float worldPosY);

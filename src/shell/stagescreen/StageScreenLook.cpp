@@ -285,16 +285,12 @@ class StageWindows : public engine::Component, public StageWindowLinks {
                             int level) override {
         d.continueWindow->Init(count, price, best, score, time, level);
     }
-    void ContinueWindowSetState(GameStageManager::StateContinue* state) override {
-        d.continueWindow->ssContinue = state;
-    }
+    void ContinueWindowSetState(BaseState* state) override { d.continueWindow->ssContinue = state; }
     void GameoverWindowShowHide(bool show) override { d.gameOverWindow->WindowShowHide(show); }
     void GameoverWindowInit(int score, int gold, const std::string& time, int level) override {
         d.gameOverWindow->Init(score, gold, time, level);
     }
-    void GameoverWindowSetState(GameStageManager::StateGameOver* state) override {
-        d.gameOverWindow->ssGameOver = state;
-    }
+    void GameoverWindowSetState(BaseState* state) override { d.gameOverWindow->ssGameOver = state; }
     void RatingWindowShowHide(bool show) override { d.rating->WindowShowHide(show); }
     void ShopItemGroupShowHide(bool show) override { d.shop->WindowShowHide(show); }
     void ShopItemGroupInit() override { d.shop->Init(); }

@@ -14,11 +14,11 @@ class StageWindowLinks {
     virtual void ContinueWindowShowHide(bool show) = 0;
     virtual void ContinueWindowInit(int continueCount, int continuePrice, int bestScore, int score,
                                     const std::string& elapseTime, int level) = 0;
-    virtual void ContinueWindowSetState(GameStageManager::StateContinue* state) = 0;
+    virtual void ContinueWindowSetState(BaseState* state) = 0;
 
     virtual void GameoverWindowShowHide(bool show) = 0;
     virtual void GameoverWindowInit(int score, int gainGold, const std::string& elapseTime, int level) = 0;
-    virtual void GameoverWindowSetState(GameStageManager::StateGameOver* state) = 0;
+    virtual void GameoverWindowSetState(BaseState* state) = 0;
 
     virtual void RatingWindowShowHide(bool show) = 0;
     virtual void ShopItemGroupShowHide(bool show) = 0;

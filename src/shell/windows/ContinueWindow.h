@@ -34,7 +34,7 @@ class ContinueWindow : public engine::Component {
     std::function<bool()> videoReady_;
     // Starts the rewarded video (its reward adds gold; the window then shows the new balance).
     std::function<void()> watchVideo_;
-    GameStageManager::StateContinue* ssContinue = nullptr;
+    BaseState* ssContinue = nullptr;
     GameStageManager* stageManager_ = nullptr;
     // The object shown and hidden with the window (its backdrop); the window's own when null.
     engine::GameObject* windowRoot_ = nullptr;

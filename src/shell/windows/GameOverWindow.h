@@ -46,7 +46,7 @@ class GameOverWindow : public engine::Component {
     engine::GameObject* windowRoot_ = nullptr;
     // What the record animation shows (its burst and ribbon): hidden again by Init.
     std::vector<engine::GameObject*> recordMarks_;
-    GameStageManager::StateGameOver* ssGameOver = nullptr;
+    BaseState* ssGameOver = nullptr;
     // Opened by the window's list key.
     ScoreListWindow* scoreListWindow_ = nullptr;
 
