@@ -38,8 +38,9 @@ TEST(Subsystems, StartInOrderAndGoInReverse) {
         EXPECT_EQ(rt.Systems().Get<Numbered<1>>().value, 7);  // asked again: the same one
         EXPECT_EQ(rt.Systems().Count(), 3u);
     }
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"start 1", "start 2", "start 3", "shutdown 3", "shutdown 2",
-                                                   "shutdown 1", "destroy 3", "destroy 2", "destroy 1"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"start 1", "start 2", "start 3", "shutdown 3", "shutdown 2",
+                                        "shutdown 1", "destroy 3", "destroy 2", "destroy 1"}));
     EXPECT_EQ(engine::Subsystems::Current<Numbered<1>>(), nullptr);  // no Runtime, no state
 }
 
