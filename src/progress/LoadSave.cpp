@@ -61,7 +61,10 @@ void LoadSave::LoadSettingFromLocalFile() {
     if (text.empty()) return;
     const Json dic = Json::parse(text, nullptr, false);
     if (!dic.is_object()) {
-        engine::Log::Error("LoadSettingFromLocalFile() settings is not a JSON object; the defaults stay");
+        engine::Log::Error(
+            "LoadSettingFromLocalFile() settings is not a JSON object; the defaults stay, the text is kept "
+            "aside");
+        Store().KeepDamaged(KeyString::LS::Settings);
         return;
     }
     gameSetting_->FromDictionary(dic);
@@ -83,7 +86,15 @@ bool LoadSave::LoadFromLocalFile() {
     Json dic = Json::object();
     for (const char* part : kParts) dic[part] = store.GetString(part, "");
     savedUserDataDic_ = std::make_unique<Json>(std::move(dic));
-    return LoadGameData();
+    unreadParts_.clear();
+    const bool applied = LoadGameData();
+    // A stored part that does not read (a store from before the good copies, or one whose copy was
+    // damaged too) keeps its bytes aside before the next save replaces them, and the player is told.
+    for (const std::string& part : unreadParts_) {
+        if (store.HasKey(part)) store.KeepDamaged(part);
+    }
+    unreadParts_.clear();
+    return applied;
 }
 
 void LoadSave::InitICloudStorage() {
@@ -151,6 +162,7 @@ bool LoadSave::LoadGameData() {
         if (wantList ? !value.is_array() : !value.is_object()) {
             engine::Log::Error(std::string("LoadGameData() ") + key + " is not a JSON " +
                                (wantList ? "list" : "object") + "; its values stay");
+            unreadParts_.emplace_back(key);
             return std::nullopt;
         }
         return value;

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -139,6 +140,8 @@ class LoadSave : public engine::Component {
     void Fail(CloudRequest kind, CloudFailure why);
 
     std::unique_ptr<nlohmann::ordered_json> savedUserDataDic_;
+    // The parts LoadGameData found unreadable.
+    std::vector<std::string> unreadParts_;
     bool requestData_ = false;
     bool completeData_ = false;
     CloudRequest openKind_ = CloudRequest::Load;

@@ -38,6 +38,7 @@
 #include "shell/stagescreen/StageScreenAutomation.h"
 #include "shell/tutorial/TutorialScene.h"
 #include "shell/windows/DialogName.h"
+#include "shell/windows/ProgressNotice.h"
 #include "stage/GameStageManager.h"
 #include "stage/StageResultData.h"
 #include "stage/StageStateManager.h"
@@ -55,6 +56,7 @@ void RegisterGameAutomation() {
     RewardVideoAdsButton::RegisterAutomation();
     RegisterMainMenuAutomation();
     RegisterWindowsAutomation();
+    RegisterProgressNoticeAutomation();
     RegisterDashboardAutomation();
     RegisterStageScreenAutomation();
     RegisterTutorialAutomation();

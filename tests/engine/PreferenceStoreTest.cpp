@@ -249,7 +249,14 @@ TEST_F(PreferenceStoreTest, DamagedDatabaseIsSetAside) {
     EXPECT_TRUE(store.Open(path_));
     EXPECT_EQ(SetAsideFiles(dir_).size(), 1u);
     EXPECT_TRUE(log.Contains("cannot be read")) << log.Text();
-    EXPECT_FALSE(store.HasKey("key1"));
+    // What still reads in the moved file (and checks out against its copy) is in the fresh store.
+    EXPECT_EQ(store.OpenTroubles().setAside, dir_ / SetAsideFiles(dir_)[0]);
+    EXPECT_GT(store.OpenTroubles().salvaged, 0u);
+    for (int i = 0; i < 2000; ++i) {
+        if (store.HasKey("key" + std::to_string(i))) {
+            ASSERT_EQ(store.GetString("key" + std::to_string(i)), std::string(100, 'v'));
+        }
+    }
     store.SetInt("gold", 1);
     EXPECT_TRUE(store.Save());
 }

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -158,6 +159,25 @@ TEST_P(LoadSaveBadPart, KeepsItsRecordLogsAndLetsTheOthersLoad) {
     EXPECT_EQ(quests.gameCount_, key == "questbase" ? 22 : 31);
     EXPECT_EQ(quests.questClearList_.size(), key == "questclear" ? 1u : 2u);
     EXPECT_EQ(quests.accumStageData_.Score, key == "accumstage" ? 44 : 310000);
+
+    // The part is reported for the player's notice, and its bytes are kept aside before a save
+    // replaces them with the record's values.
+    const auto& lost = store.OpenTroubles().lost;
+    EXPECT_EQ(std::count(lost.begin(), lost.end(), key), 1) << key;
+    ASSERT_TRUE(loadSave->SaveToLocalFile());
+    store.Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(StoreFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "SELECT quote(value) FROM prefs_damaged WHERE key = ?1", -1, &st, nullptr),
+        SQLITE_OK);
+    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW) << "nothing kept aside for " << key;
+    const std::string kept = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    EXPECT_EQ(kept, GetParam().text ? "'" + std::string(GetParam().text) + "'" : std::string("12"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, LoadSaveBadPart,

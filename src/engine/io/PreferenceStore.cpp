@@ -1,7 +1,12 @@
 #include "engine/io/PreferenceStore.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <filesystem>
@@ -59,17 +64,97 @@ int Exec(sqlite3* db, const char* sql, std::string& error) {
     return rc;
 }
 
+// The tables beside prefs: the last good copy of each value with its checksum, and the damaged
+// bytes found (never emptied by the game). A row of prefs written by anything but this class drops
+// its copy through the triggers, so a value an older game or a hand edit wrote is read as it is.
+constexpr const char* kSchemaSql =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value);"
+    "CREATE TABLE IF NOT EXISTS prefs_good(key TEXT PRIMARY KEY, value, sum INTEGER);"
+    "CREATE TABLE IF NOT EXISTS prefs_damaged(key TEXT, value, found TEXT, source TEXT);"
+    "CREATE TRIGGER IF NOT EXISTS prefs_good_insert AFTER INSERT ON prefs BEGIN "
+    "DELETE FROM prefs_good WHERE key = NEW.key; END;"
+    "CREATE TRIGGER IF NOT EXISTS prefs_good_update AFTER UPDATE ON prefs BEGIN "
+    "DELETE FROM prefs_good WHERE key = OLD.key OR key = NEW.key; END;"
+    "CREATE TRIGGER IF NOT EXISTS prefs_good_delete AFTER DELETE ON prefs BEGIN "
+    "DELETE FROM prefs_good WHERE key = OLD.key; END;";
+
+// Whether the process may write the file; errno of the failed open otherwise (0 when it is missing).
+int WriteRefusal(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd >= 0) {
+        ::close(fd);
+        return 0;
+    }
+    return errno == EACCES || errno == EPERM || errno == EROFS ? errno : 0;
+}
+
+// Whether a running SQLite connection holds the index file (it keeps a lock on it while open).
+bool IndexInUse(const std::string& shm) {
+    const int fd = ::open(shm.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;  // any byte of the file
+    const bool inUse = ::fcntl(fd, F_GETLK, &lock) != 0 || lock.l_type != F_UNLCK;
+    ::close(fd);
+    return inUse;
+}
+
 }  // namespace
+
+PreferenceStore::Value PreferenceStore::ColumnValue(sqlite3_stmt* row, int column) {
+    switch (sqlite3_column_type(row, column)) {
+        case SQLITE_INTEGER:
+            return static_cast<int64_t>(sqlite3_column_int64(row, column));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(row, column);
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+            return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(row, column)));
+        }
+        default:
+            return std::monostate{};
+    }
+}
+
+int64_t PreferenceStore::Checksum(const Value& value) {
+    // FNV-1a over a kind mark and the value's bytes: a changed digit, a changed kind, a value cut
+    // short all give another sum.
+    uint64_t hash = 14695981039346656037ull;
+    auto add = [&](std::string_view bytes) {
+        for (unsigned char c : bytes) {
+            hash ^= c;
+            hash *= 1099511628211ull;
+        }
+    };
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        add("t");
+        add(*text);
+    } else if (const auto* integer = std::get_if<int64_t>(&value)) {
+        add("i");
+        add(std::to_string(*integer));
+    } else if (const auto* real = std::get_if<double>(&value)) {
+        add("r");
+        add(fmt::format("{:.17g}", *real));
+    } else {
+        add("-");
+    }
+    return static_cast<int64_t>(hash);
+}
 
 PreferenceStore::~PreferenceStore() {
     Close();
 }
 
 void PreferenceStore::FinalizeStatements() {
-    sqlite3_finalize(upsert_);
-    sqlite3_finalize(erase_);
-    upsert_ = nullptr;
-    erase_ = nullptr;
+    for (sqlite3_stmt** statement : {&upsert_, &erase_, &upsertGood_, &keepAside_}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
 }
 
 void PreferenceStore::Close() {
@@ -86,24 +171,48 @@ bool PreferenceStore::Open(const std::string& path) {
     clearAll_ = false;
     readOnly_ = false;
     readOnlyReason_.clear();
+    good_.clear();
+    uncopied_.clear();
+    damaged_.clear();
+    troubles_ = {};
 
     std::string error;
-    OpenOutcome outcome = OpenFile(error);
+    std::error_code ec;
+    struct stat before {};
+    const bool existed = ::stat(path_.c_str(), &before) == 0;
+    if (existed && !S_ISREG(before.st_mode)) {
+        // A folder, a pipe or a device under the store's name: nothing to read, nothing to move.
+        troubles_.openFailed = true;
+        troubles_.openError = "the store's name is taken by something that is not a file";
+        Log::Error(fmt::format("PreferenceStore: cannot open {}: {}", path_, troubles_.openError));
+        return false;
+    }
+    std::string sideFileTrouble;
+    const bool sideFilesWritable = MendSideFiles(sideFileTrouble);
+    OpenOutcome outcome = sideFilesWritable ? OpenFile(error) : OpenOutcome::Failed;
+    if (!sideFilesWritable) error = sideFileTrouble;
+    std::string aside;
     if (outcome == OpenOutcome::Unreadable) {
-        const std::string aside = SetAside(error);
-        if (aside.empty()) return false;
+        aside = SetAside(error);
+        if (aside.empty()) {
+            troubles_.openFailed = true;
+            troubles_.openError = error;
+            return false;
+        }
+        troubles_.setAside = aside;
         outcome = OpenFile(error);
     }
-    if (outcome == OpenOutcome::Failed && std::filesystem::exists(path_)) {
+    if (outcome == OpenOutcome::Failed && (!sideFilesWritable || std::filesystem::exists(path_, ec))) {
         // The file is there but cannot be written: the player's progress is read and kept as it is.
         std::string readError;
         if (OpenFile(readError, OpenMode::ReadOnly) == OpenOutcome::Ok ||
             OpenFile(readError, OpenMode::Immutable) == OpenOutcome::Ok) {
             readOnly_ = true;
-            readOnlyReason_ = WhyNotWritable(path_, error);
+            readOnlyReason_ = sideFilesWritable ? WhyNotWritable(path_, error) : sideFileTrouble;
+            CheckAgainstGoodCopies();
             Log::Error(fmt::format(
-                "PreferenceStore: {} cannot be written ({}: {}); opened read-only, progress is not saved",
-                path_, readOnlyReason_, error));
+                "PreferenceStore: {} cannot be written ({}); opened read-only, progress is not saved", path_,
+                readOnlyReason_ == error ? error : readOnlyReason_ + ": " + error));
             return true;
         }
     }
@@ -111,6 +220,7 @@ bool PreferenceStore::Open(const std::string& path) {
         // SQLite opened a file it may not write for reading only.
         readOnly_ = true;
         readOnlyReason_ = WhyNotWritable(path_, "the file cannot be written");
+        CheckAgainstGoodCopies();
         Log::Error(
             fmt::format("PreferenceStore: {} cannot be written ({}); opened read-only, progress is not saved",
                         path_, readOnlyReason_));
@@ -120,9 +230,157 @@ bool PreferenceStore::Open(const std::string& path) {
         Log::Error(fmt::format("PreferenceStore: cannot open {}: {}", path_, error));
         Close();
         values_.clear();
+        good_.clear();
+        troubles_.openFailed = true;
+        troubles_.openError = error;
         return false;
     }
+    CheckAgainstGoodCopies();
+    if (!aside.empty()) Salvage(aside);
+    if (existed && before.st_size == 0 && values_.empty()) {
+        troubles_.emptyFile = true;
+        Log::Error(fmt::format(
+            "PreferenceStore: {} was empty; whatever it held is gone, a fresh store starts", path_));
+    }
     return true;
+}
+
+bool PreferenceStore::MendSideFiles(std::string& why) {
+    // Only a writable store with an unwritable file beside it is this case; a store that cannot be
+    // written itself (a read-only disk or folder) opens read-only with that reason.
+    if (WriteRefusal(path_) != 0) return true;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string side = path_ + suffix;
+        const int refusal = WriteRefusal(side);
+        if (refusal == 0) continue;
+        // Left by a run under another user, or by a copy that kept a read-only mode: the owner may
+        // give the write bit back; the index (-shm) holds nothing of its own and SQLite rebuilds it
+        // from the log, so a stale one nobody holds open may go. The log itself is never removed.
+        struct stat st {};
+        if (::stat(side.c_str(), &st) == 0 &&
+            ::chmod(side.c_str(), (st.st_mode & 07777) | S_IRUSR | S_IWUSR) == 0 && WriteRefusal(side) == 0) {
+            troubles_.mended = side + " had lost its write access; given back";
+        } else if (std::string_view(suffix) == "-shm" && !IndexInUse(side) && ::unlink(side.c_str()) == 0) {
+            troubles_.mended = side + " could not be written; the stale index was removed";
+        } else {
+            why = fmt::format("{} beside the store cannot be written ({})",
+                              std::filesystem::path(side).filename().string(), std::strerror(refusal));
+            return false;
+        }
+        Log::Warning("PreferenceStore: " + troubles_.mended);
+    }
+    return true;
+}
+
+void PreferenceStore::CheckAgainstGoodCopies() {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : values_) keys.push_back(key);
+    for (const auto& [key, copy] : good_) {
+        if (!values_.count(key)) keys.push_back(key);
+    }
+    for (const std::string& key : keys) {
+        const auto main = values_.find(key);
+        const auto copy = good_.find(key);
+        if (copy == good_.end()) {
+            // A store from before the copies, or a row another writer made: read as it is.
+            if (main != values_.end() && !std::holds_alternative<std::monostate>(main->second))
+                uncopied_.insert_or_assign(key, true);
+            continue;
+        }
+        const bool copyChecks = Checksum(copy->second.value) == copy->second.sum;
+        if (main != values_.end() && Checksum(main->second) == copy->second.sum) {
+            if (!copyChecks) {
+                uncopied_.insert_or_assign(key, true);
+                damaged_.emplace_back("prefs_good", key);
+            }
+            continue;
+        }
+        if (main != values_.end() && copyChecks == false && main->second == copy->second.value) {
+            // Both agree and only the checksum changed.
+            uncopied_.insert_or_assign(key, true);
+            continue;
+        }
+        if (copyChecks) {
+            if (main != values_.end()) damaged_.emplace_back("prefs", key);
+            Log::Error(
+                fmt::format("PreferenceStore: the stored value of '{}' was damaged ({}); taken back from "
+                            "its last good copy, the damaged bytes kept aside",
+                            key, main == values_.end() ? "its row is gone" : "its checksum differs"));
+            values_.insert_or_assign(key, copy->second.value);
+            pending_.insert_or_assign(key, copy->second.value);
+            troubles_.recovered.push_back(key);
+            continue;
+        }
+        // Neither the value nor its copy checks out: the value stays as read (its reader judges it)
+        // and the copy's bytes are kept aside.
+        Log::Warning(
+            fmt::format("PreferenceStore: '{}' and its last good copy both fail their checksum; "
+                        "the value is read as it is",
+                        key));
+        damaged_.emplace_back("prefs_good", key);
+        if (main != values_.end()) uncopied_.insert_or_assign(key, true);
+    }
+    good_.clear();
+}
+
+void PreferenceStore::Salvage(const std::string& aside) {
+    // The moved file, read without a check and without its journal: every row that still reads.
+    sqlite3* db = nullptr;
+    const std::string uri = "file:" + EncodeUriPath(aside) + "?immutable=1";
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return;
+    }
+    auto readRows = [&](const char* sql, auto&& take) {
+        sqlite3_stmt* select = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &select, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(select);
+            return;
+        }
+        // Rows stop at the first damaged page.
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            if (sqlite3_column_type(select, 0) == SQLITE_NULL) continue;
+            const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+            take(std::string(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(select, 0))),
+                 select);
+        }
+        sqlite3_finalize(select);
+    };
+    std::map<std::string, Value, std::less<>> values;
+    std::map<std::string, GoodCopy, std::less<>> good;
+    readRows("SELECT key, value FROM prefs", [&](std::string key, sqlite3_stmt* row) {
+        values.insert_or_assign(std::move(key), ColumnValue(row, 1));
+    });
+    readRows("SELECT key, value, sum FROM prefs_good", [&](std::string key, sqlite3_stmt* row) {
+        good.insert_or_assign(std::move(key), GoodCopy{ColumnValue(row, 1), sqlite3_column_int64(row, 2)});
+    });
+    sqlite3_close_v2(db);
+
+    size_t taken = 0;
+    auto take = [&](const std::string& key, const Value& value) {
+        if (std::holds_alternative<std::monostate>(value)) return;
+        Put(key, value);
+        ++taken;
+    };
+    for (const auto& [key, value] : values) {
+        const auto copy = good.find(key);
+        if (copy == good.end() || Checksum(value) == copy->second.sum) {
+            take(key, value);
+        } else if (Checksum(copy->second.value) == copy->second.sum) {
+            take(key, copy->second.value);
+        }
+    }
+    for (const auto& [key, copy] : good) {
+        if (!values.count(key) && Checksum(copy.value) == copy.sum) take(key, copy.value);
+    }
+    troubles_.salvaged = taken;
+    Log::Error(
+        fmt::format("PreferenceStore: {} value(s) read back from the file moved aside ({})", taken, aside));
+}
+
+void PreferenceStore::KeepDamaged(std::string_view key) {
+    damaged_.emplace_back("prefs", std::string(key));
+    troubles_.lost.emplace_back(key);
 }
 
 PreferenceStore::OpenOutcome PreferenceStore::OpenFile(std::string& error, OpenMode mode) {
@@ -184,7 +442,7 @@ PreferenceStore::OpenOutcome PreferenceStore::OpenFile(std::string& error, OpenM
     if (!readOnly) {
         rc = Exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", error);
         if (rc != SQLITE_OK) return fail(rc);
-        rc = Exec(db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value)", error);
+        rc = Exec(db_, kSchemaSql, error);
         if (rc != SQLITE_OK) return fail(rc);
     }
 
@@ -198,29 +456,40 @@ PreferenceStore::OpenOutcome PreferenceStore::OpenFile(std::string& error, OpenM
         if (sqlite3_column_type(select, 0) == SQLITE_NULL) continue;
         const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
         std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
-        Value value;
-        switch (sqlite3_column_type(select, 1)) {
-            case SQLITE_INTEGER:
-                value = static_cast<int64_t>(sqlite3_column_int64(select, 1));
-                break;
-            case SQLITE_FLOAT:
-                value = sqlite3_column_double(select, 1);
-                break;
-            case SQLITE_TEXT: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
-                value = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select, 1)));
-                break;
-            }
-            default:
-                break;
-        }
-        values_.insert_or_assign(std::move(key), std::move(value));
+        values_.insert_or_assign(std::move(key), ColumnValue(select, 1));
     }
     if (rc != SQLITE_DONE) error = sqlite3_errmsg(db_);
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) {
         values_.clear();
         return fail(rc);
+    }
+
+    // The good copies; a store from before them has none (read-only, not even the table).
+    good_.clear();
+    if (sqlite3_prepare_v2(db_, "SELECT key, value, sum FROM prefs_good", -1, &select, nullptr) ==
+        SQLITE_OK) {
+        while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+            if (sqlite3_column_type(select, 0) == SQLITE_NULL) continue;
+            const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+            std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+            good_.insert_or_assign(std::move(key),
+                                   GoodCopy{ColumnValue(select, 1), sqlite3_column_int64(select, 2)});
+        }
+        if (rc != SQLITE_DONE) error = sqlite3_errmsg(db_);
+        sqlite3_finalize(select);
+        if (rc != SQLITE_DONE) {
+            values_.clear();
+            good_.clear();
+            return fail(rc);
+        }
+    } else {
+        sqlite3_finalize(select);
+        if (!readOnly) {
+            error = sqlite3_errmsg(db_);
+            values_.clear();
+            return unreadable();
+        }
     }
     if (readOnly) return OpenOutcome::Ok;
 
@@ -229,6 +498,18 @@ PreferenceStore::OpenOutcome PreferenceStore::OpenFile(std::string& error, OpenM
     rc = sqlite3_prepare_v2(db_, upsertSql, -1, &upsert_, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(db_,
+                                "INSERT INTO prefs_good(key, value, sum) VALUES(?1, ?2, ?3) ON CONFLICT(key) "
+                                "DO UPDATE SET value = excluded.value, sum = excluded.sum",
+                                -1, &upsertGood_, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(
+            db_,
+            "INSERT INTO prefs_damaged(key, value, found, source) SELECT key, value, ?2, ?3 "
+            "FROM prefs WHERE key = ?1 AND ?3 = 'prefs' UNION ALL SELECT key, value, ?2, ?3 "
+            "FROM prefs_good WHERE key = ?1 AND ?3 = 'prefs_good'",
+            -1, &keepAside_, nullptr);
     if (rc != SQLITE_OK) {
         error = sqlite3_errmsg(db_);
         values_.clear();
@@ -265,15 +546,15 @@ bool PreferenceStore::WriteChanges(bool everything, std::string& error, int& cod
     code = Exec(db_, "BEGIN IMMEDIATE", error);
     if (code != SQLITE_OK) return false;
 
-    auto bindValue = [&](const Value& value) {
+    auto bindValue = [&](sqlite3_stmt* statement, const Value& value) {
         if (const auto* text = std::get_if<std::string>(&value)) {
-            return sqlite3_bind_text(upsert_, 2, text->data(), static_cast<int>(text->size()),
+            return sqlite3_bind_text(statement, 2, text->data(), static_cast<int>(text->size()),
                                      SQLITE_TRANSIENT);
         }
         if (const auto* integer = std::get_if<int64_t>(&value))
-            return sqlite3_bind_int64(upsert_, 2, *integer);
-        if (const auto* real = std::get_if<double>(&value)) return sqlite3_bind_double(upsert_, 2, *real);
-        return sqlite3_bind_null(upsert_, 2);
+            return sqlite3_bind_int64(statement, 2, *integer);
+        if (const auto* real = std::get_if<double>(&value)) return sqlite3_bind_double(statement, 2, *real);
+        return sqlite3_bind_null(statement, 2);
     };
     auto run = [&](sqlite3_stmt* statement) {
         const int rc = sqlite3_step(statement);
@@ -281,13 +562,32 @@ bool PreferenceStore::WriteChanges(bool everything, std::string& error, int& cod
         sqlite3_clear_bindings(statement);
         return rc == SQLITE_DONE ? SQLITE_OK : rc;
     };
+    auto upsertGood = [&](const std::string& key, const Value& value) {
+        if (std::holds_alternative<std::monostate>(value)) return SQLITE_OK;
+        int rc =
+            sqlite3_bind_text(upsertGood_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (rc == SQLITE_OK) rc = bindValue(upsertGood_, value);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int64(upsertGood_, 3, Checksum(value));
+        return rc == SQLITE_OK ? run(upsertGood_) : rc;
+    };
+    // The row first (its trigger drops the old copy), then its new good copy.
     auto upsert = [&](const std::string& key, const Value& value) {
         int rc = sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        if (rc == SQLITE_OK) rc = bindValue(value);
-        return rc == SQLITE_OK ? run(upsert_) : rc;
+        if (rc == SQLITE_OK) rc = bindValue(upsert_, value);
+        if (rc == SQLITE_OK) rc = run(upsert_);
+        return rc == SQLITE_OK ? upsertGood(key, value) : rc;
     };
 
     int rc = SQLITE_OK;
+    // Damaged bytes go aside before anything replaces them.
+    const std::string found = DateTime::UtcNow().ToString("yyyyMMdd-HHmmss");
+    for (auto it = damaged_.begin(); rc == SQLITE_OK && it != damaged_.end(); ++it) {
+        rc = sqlite3_bind_text(keepAside_, 1, it->second.data(), static_cast<int>(it->second.size()),
+                               SQLITE_TRANSIENT);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_text(keepAside_, 2, found.c_str(), -1, SQLITE_TRANSIENT);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_text(keepAside_, 3, it->first.c_str(), -1, SQLITE_TRANSIENT);
+        if (rc == SQLITE_OK) rc = run(keepAside_);
+    }
     if (everything || clearAll_) rc = Exec(db_, "DELETE FROM prefs", error);
     if (everything) {
         for (auto it = values_.begin(); rc == SQLITE_OK && it != values_.end(); ++it) {
@@ -305,6 +605,13 @@ bool PreferenceStore::WriteChanges(bool everything, std::string& error, int& cod
             }
         }
     }
+    if (!everything) {
+        // Good copies missing or stale since the open (a store from before them, a damaged copy).
+        for (auto it = uncopied_.begin(); rc == SQLITE_OK && it != uncopied_.end(); ++it) {
+            if (pending_.count(it->first)) continue;
+            if (const Value* value = Find(it->first)) rc = upsertGood(it->first, *value);
+        }
+    }
     if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT", error);
     if (rc != SQLITE_OK) {
         if (error.empty()) error = sqlite3_errmsg(db_);
@@ -317,7 +624,8 @@ bool PreferenceStore::WriteChanges(bool everything, std::string& error, int& cod
 }
 
 bool PreferenceStore::Save() {
-    if (!HasUnsavedChanges()) return true;
+    // Copies still to write (or damaged bytes to keep) alone do not make a save fail.
+    if (!HasUnsavedChanges() && (readOnly_ || !db_ || (uncopied_.empty() && damaged_.empty()))) return true;
     if (readOnly_) {
         Log::Error(fmt::format("PreferenceStore: cannot save, {} is read-only ({})", path_, readOnlyReason_));
         return false;
@@ -346,6 +654,8 @@ bool PreferenceStore::Save() {
         return false;
     }
     pending_.clear();
+    uncopied_.clear();
+    damaged_.clear();
     clearAll_ = false;
     StorageWritten();
     return true;

@@ -34,6 +34,7 @@
 #include "shell/windows/LanguageWindow.h"
 #include "shell/windows/MenuRoots.h"
 #include "shell/windows/OptionWindow.h"
+#include "shell/windows/ProgressNotice.h"
 #include "shell/windows/QuitWindow.h"
 #include "shell/windows/RatingWindow.h"
 #include "shell/windows/RewardWindow.h"
@@ -309,7 +310,10 @@ MainMenuCanvas* BuildMainMenuCanvas(GameObject& canvas) {
         LabelStyle notice = UiKit::MenuText(24);
         notice.wrap = true;
         notice.color = {1.0f, 0.86f, 0.45f, 1.0f};
-        UiKit::Label(&canvas, "CannotSaveNotice", {640, 90}, {0, -362}, notice, "mainmenu.cannotsave");
+        // A file beside the store that cannot be written is its own case: the folder is fine.
+        const bool sideFile = engine::Prefs().ReadOnlyReason().find("beside the store") != std::string::npos;
+        UiKit::Label(&canvas, "CannotSaveNotice", {640, 90}, {0, -362}, notice,
+                     sideFile ? "mainmenu.cannotsave.side" : "mainmenu.cannotsave");
     }
 
     GameObject* keys = UiKit::Node(&canvas, "Difficulty", {600, 560}, {0, -20});
@@ -344,6 +348,8 @@ MainMenuCanvas* BuildMainMenuCanvas(GameObject& canvas) {
     menu->optionWindow_->languageWindow_ = menu->languageWindow_;
     menu->rewardWindow_ = BuildRewardWindow(canvas, gold);
     menu->quitWindow_ = BuildQuitWindow(canvas);
+    // Last, so it sits over everything until the player closes it.
+    ShowProgressNotice(canvas);
     return menu;
 }
 

@@ -24,6 +24,7 @@
 #include "shell/art/UiKit.h"
 #include "shell/tutorial/Tutorial.h"
 #include "shell/windows/KeyHint.h"
+#include "shell/windows/ProgressNotice.h"
 
 namespace {
 
@@ -411,6 +412,8 @@ Tutorial* BuildTutorial() {
     // Escape (the phone's back key) leaves the tutorial like Back.
     auto* backKey = root->AddComponent<Quillon::Kestrel::Util::AndroidButtonHandler>();
     backKey->OnBackButton.Subscribe([tutorial] { tutorial->OnBackButtonClick(); });
+    // A start that found the saved progress damaged or gone lands here: the player is told first.
+    ShowProgressNotice(*root);
     return tutorial;
 }
 
