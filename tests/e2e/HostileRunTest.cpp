@@ -42,7 +42,9 @@ TEST(HostileRun, ScriptFilesOnAFullDiskEndTheRunWithCodeOneAndLeaveNoEmptyFile) 
 }
 
 TEST(HostileRun, AReadOnlyDataFolderKeepsTheProgressOnScreenAndTheStoreUnchanged) {
-    testsupport::ScratchMount disk(8 * 1024 * 1024);
+    // Room for the art cache (8 MB and growing) besides the store: this is a read-only disk, not a
+    // full one.
+    testsupport::ScratchMount disk(32 * 1024 * 1024);
     if (!disk.Ready()) GTEST_SKIP() << disk.Why();
     e2e::TempDir scratch;
     // A player who finished the tutorial and has gold: the first run, then gold set in the store.

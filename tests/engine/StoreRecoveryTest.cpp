@@ -122,7 +122,8 @@ TEST_F(StoreRecoveryTest, AChangedDigitIsTakenBackFromTheLastGoodCopy) {
         ASSERT_TRUE(store.Save());
         store.Close();
 
-        EXPECT_EQ(Query(path_, "SELECT value FROM prefs WHERE key = 'player'"), std::vector<std::string>{kPlayer});
+        EXPECT_EQ(Query(path_, "SELECT value FROM prefs WHERE key = 'player'"),
+                  std::vector<std::string>{kPlayer});
         EXPECT_EQ(Query(path_, "SELECT value FROM prefs_good WHERE key = 'player'"),
                   std::vector<std::string>{kPlayer});
         const auto kept = Query(path_, "SELECT value FROM prefs_damaged WHERE key = 'player'");
@@ -153,9 +154,10 @@ TEST_F(StoreRecoveryTest, EveryByteOfTheRecordIsCovered) {
 TEST_F(StoreRecoveryTest, AStoreFromBeforeTheCopiesReadsAndGetsThem) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
-    const std::string sql = "PRAGMA journal_mode=WAL; CREATE TABLE prefs(key TEXT PRIMARY KEY, value);"
-                            "INSERT INTO prefs VALUES('player', '" +
-                            kPlayer + "'), ('gold', 777)";
+    const std::string sql =
+        "PRAGMA journal_mode=WAL; CREATE TABLE prefs(key TEXT PRIMARY KEY, value);"
+        "INSERT INTO prefs VALUES('player', '" +
+        kPlayer + "'), ('gold', 777)";
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
 
@@ -167,7 +169,8 @@ TEST_F(StoreRecoveryTest, AStoreFromBeforeTheCopiesReadsAndGetsThem) {
         EXPECT_FALSE(store.HasUnsavedChanges());
         ASSERT_TRUE(store.Save());  // nothing the caller changed, but the copies go in
     }
-    EXPECT_EQ(Query(path_, "SELECT value FROM prefs_good WHERE key = 'player'"), std::vector<std::string>{kPlayer});
+    EXPECT_EQ(Query(path_, "SELECT value FROM prefs_good WHERE key = 'player'"),
+              std::vector<std::string>{kPlayer});
 
     Damage(path_, "\"gold\":314", 0, 7, '9');
     PreferenceStore store;
@@ -260,7 +263,8 @@ TEST_F(StoreRecoveryTest, AStoreNameThatIsNoFileFailsAndIsReported) {
         {"a pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
         {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }},
         {"a link loop", [](const std::string& p) { std::filesystem::create_symlink(p, p); }},
-        {"a link to /dev/zero", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+        {"a link to /dev/zero",
+         [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }},
         {"a name too long", [](const std::string&) {}},
     };
     for (const Case& c : cases) {
@@ -299,7 +303,8 @@ TEST_F(StoreRecoveryTest, AnIndexThatCannotBeWrittenOpensTheStoreReadOnly) {
     ASSERT_TRUE(std::filesystem::exists(shm));
     if (::mount(shm.c_str(), shm.c_str(), nullptr, MS_BIND, nullptr) != 0)
         GTEST_SKIP() << "cannot bind-mount here: " << std::strerror(errno);
-    const bool readOnly = ::mount(nullptr, shm.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    const bool readOnly =
+        ::mount(nullptr, shm.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
     struct Unmount {
         std::string path;
         ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
@@ -336,7 +341,8 @@ TEST_F(StoreRecoveryTest, AStaleIndexOfAnotherUserIsMended) {
     ::waitpid(writer, &status, 0);
     ASSERT_TRUE(std::filesystem::exists(path_ + "-shm"));
     // The player owns the folder, the store and its log; the index stays root's, 0644.
-    for (const std::string& p : {dir_.Path(), path_, path_ + "-wal"}) ASSERT_EQ(::chown(p.c_str(), kPlayerUser, kPlayerUser), 0);
+    for (const std::string& p : {dir_.Path(), path_, path_ + "-wal"})
+        ASSERT_EQ(::chown(p.c_str(), kPlayerUser, kPlayerUser), 0);
     ASSERT_EQ(::chmod(dir_.Path().c_str(), 0755), 0);
 
     const pid_t player = ::fork();
