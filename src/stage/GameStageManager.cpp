@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/LevelData.h"
@@ -73,7 +74,51 @@ void GameStageManager::Start() {
 void GameStageManager::Update() {
     if (!doGame_) return;
     stateManager_.Update();
-    if (bgUiCanvas) bgUiCanvas->UpdateUI();
+    if (bgUiCanvas) bgUiCanvas->UpdateUI(Progress());
+}
+
+StageBoardLayout GameStageManager::BoardLayout() const {
+    StageBoardLayout board;
+    board.bestScore = host_ ? host_->GetHighScoreByDifficulty() : 0;
+    board.bucketLeft = CalcBucketLeftPos();
+    board.moverCapacity = mover_ ? mover_->Capacity() : 0;
+    board.columns = std::min(static_cast<int>(bucketList_.size()), kStageMaxColumns);
+    for (int i = 0; i < board.columns; ++i)
+        board.bucketX[static_cast<size_t>(i)] = bucketList_[static_cast<size_t>(i)]->transform().Position().x;
+    return board;
+}
+
+StageProgress GameStageManager::Progress() const {
+    StageProgress p;
+    if (stageData_) {
+        p.score = stageData_->Score;
+        p.lines = stageData_->Lines;
+    }
+    p.xScore = comboScore_.xScore();
+    p.level = stageData_ && stageData_->Level > 0 ? stageData_->Level : (levelData_ ? levelData_->level_ : 1);
+    p.lineGoal = levelData_ ? levelData_->lines_ : 0;
+    p.gold = host_ ? host_->GoldBalance() : -1;
+    p.moverCapacity = mover_ ? mover_->Capacity() : 0;
+    p.columns = std::min(static_cast<int>(bucketList_.size()), kStageMaxColumns);
+    for (int i = 0; i < p.columns; ++i)
+        p.columnRings[static_cast<size_t>(i)] = bucketList_[static_cast<size_t>(i)]->Count();
+    return p;
+}
+
+StageSummary GameStageManager::Summary() const {
+    StageSummary s;
+    if (stageData_) {
+        s.score = stageData_->Score;
+        s.level = stageData_->Level;
+        s.gainGold = stageData_->GainGold;
+        s.continueCount = stageData_->ContinueCount;
+        s.playTime = stageData_->GetPlayTimeToString();
+    }
+    s.bestScore = host_ ? host_->GetHighScoreByDifficulty() : 0;
+    s.continuePrice = ContinuePrice();
+    s.gold = host_ ? host_->GoldBalance() : -1;
+    s.difficulty = static_cast<int>(CurrentLevelDifficulty());
+    return s;
 }
 
 // ---- Controller -----------------------------------------------------------------------------
@@ -307,7 +352,14 @@ engine::Routine GameStageManager::RemoveRoutine(int row, int lineCount) {
         result->AddLines(lineCount);
     }
     if (uiCanvas) {
-        uiCanvas->ShowFxAddScore(typeId, scoreValue, multiplier, worldPosY);
+        RowScore shown;
+        shown.row = row;
+        shown.torusTypeId = typeId;
+        if (resourceManager) shown.color = resourceManager->GetTorusColor(typeId);
+        shown.score = scoreValue;
+        shown.xScore = multiplier;
+        shown.worldPosY = worldPosY;
+        uiCanvas->ShowFxAddScore(shown);
         // The bonus as a number of its own: what the screen shows adds up to what the score gains.
         if (chainBonus > 0) uiCanvas->ShowChainBonus(chainBonus, worldPosY);
     }
@@ -340,7 +392,7 @@ void GameStageManager::LevelClear() {
     }
     levelData_ = next;
     if (uiCanvas) uiCanvas->ResetByLevel(*levelData_);
-    if (bgUiCanvas) bgUiCanvas->ResetByLevel(*levelData_);
+    if (bgUiCanvas) bgUiCanvas->ResetByLevel(*levelData_, BoardLayout());
 }
 
 // ---- Failure, buttons, end ------------------------------------------------------------------
@@ -446,6 +498,14 @@ void GameStageManager::OnReadyButtonClick() {
     }
     engine::Log::Error(fmt::format("OnReadyButtonClick(), stageManager.State:{}", ToString(State())));
     ChangeStateToEnd(StageNextStep::MainMenuScene);
+}
+
+bool GameStageManager::NewBoardAfterGameOver() {
+    if (State() != StageState::SS_GameOver) return false;
+    DestroyObjects();
+    DropStageData();
+    ChangeState(StageState::SS_Init);
+    return true;
 }
 
 void GameStageManager::NewGame() {

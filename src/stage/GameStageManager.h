@@ -33,6 +33,9 @@ class StageTouchSensor;
 class GameStageResourceManager;
 class IStageUiCanvas;
 class IStageBackgroundCanvas;
+struct StageBoardLayout;
+struct StageProgress;
+struct StageSummary;
 
 // Where the end state leaves to (GameStageManager::StateEnd::NextStep).
 enum class StageNextStep : int { None = 0, MainMenuScene = 1, GameStageInit = 2, Finish = 3 };
@@ -85,6 +88,10 @@ class GameStageManager : public engine::Component, public StageController {
     void DestroyObjects();
     void ShowHideMoverAndBucket(bool show);
     float CalcBucketLeftPos() const;
+    // What the screen is told (stage/StageScreen.h).
+    StageBoardLayout BoardLayout() const;
+    StageProgress Progress() const;
+    StageSummary Summary() const;
 
     // Line check and removal.
     void CheckHorizontalLineThenChangeState() override;
@@ -115,6 +122,9 @@ class GameStageManager : public engine::Component, public StageController {
     void OnMainMenuButtonClick();
     void OnQuitButtonClick();
     void OnReadyButtonClick();
+    // The front canvas's Ready in a game over: a fresh board in the same scene. False (and nothing
+    // done) in any other state.
+    bool NewBoardAfterGameOver();
     void NewGame();
     void ChangeStateToEnd(StageNextStep next);
     void ChangeSceneToMainMenu();

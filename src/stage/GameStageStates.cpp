@@ -52,7 +52,7 @@ void GSM::StateInit::Begin() {
     if (o.mover_) o.mover_->Init();
     o.CreateBuckets(false);
     if (o.uiCanvas) o.uiCanvas->Init(*o.levelData_);
-    if (o.bgUiCanvas) o.bgUiCanvas->Init(*o.levelData_);
+    if (o.bgUiCanvas) o.bgUiCanvas->Init(*o.levelData_, o.BoardLayout());
     o.stageData_->AddScoreLog();
     o.goldTorusGenerator_.Init(&o, o.levelData_->goldTorusGenDelay_, o.levelData_->bucketCount_);
     o.ShowHideMoverAndBucket(true);
@@ -137,7 +137,7 @@ void GSM::StateContinue::Begin() {
     GSM& o = *owner_;
     o.ShowHideMoverAndBucket(false);
     if (o.uiCanvas) {
-        o.uiCanvas->ShowContinuePanel();
+        o.uiCanvas->ShowContinuePanel(o.Summary());
         o.uiCanvas->ShowGoldGroup();
     }
     if (o.stageData_) o.stageData_->AddScoreLog();
@@ -152,7 +152,7 @@ void GSM::StateGameOver::Begin() {
     GSM& o = *owner_;
     o.ShowHideMoverAndBucket(false);
     if (o.uiCanvas) {
-        o.uiCanvas->ShowGameOverPanel();
+        o.uiCanvas->ShowGameOverPanel(o.Summary());
         o.uiCanvas->ShowGoldGroup();
     }
     if (o.host_) {

@@ -227,7 +227,7 @@ TEST_P(StageScreensTest, StageInPlayWithBannerAndFloatingScore) {
     Fill(3, {3, 2});
     Fill(4, {0, 3, 1});
     stage->uiCanvas->RemoveMultiLine(2);
-    stage->uiCanvas->ShowFxAddScore(2, 240, 1.5f, -1.4f);
+    stage->uiCanvas->ShowFxAddScore(Row(2, 240, 1.5f, -1.4f));
     stage->uiCanvas->ShowChainBonus(1000, -1.4f);
     if (engine::GameObject* flash = stage->fxRemoveLinePrefNew_.Instantiate(nullptr)) {
         flash->transform().SetPosition({0.0f, -1.5f, -3.0f});

@@ -47,9 +47,9 @@ class RecordingUiCanvas : public IStageUiCanvas {
         r_.Add("ui.ResetByLevel " + std::to_string(levelData.level_));
     }
     void HidePanels() override { r_.Add("ui.HidePanels"); }
-    void ShowFxAddScore(int torusTypeId, int score, float xScore, float worldPosY) override {
+    void ShowFxAddScore(const RowScore& row) override {
         r_.Add("ui.ShowFxAddScore");
-        r_.scores.push_back({torusTypeId, score, xScore, worldPosY});
+        r_.scores.push_back({row.torusTypeId, row.score, row.xScore, row.worldPosY});
     }
     void ShowChainBonus(int bonus, float) override {
         r_.Add("ui.ShowChainBonus " + std::to_string(bonus));
@@ -59,8 +59,8 @@ class RecordingUiCanvas : public IStageUiCanvas {
         r_.Add("ui.RemoveMultiLine " + std::to_string(lines));
         r_.chains.push_back(lines);
     }
-    void ShowContinuePanel() override { r_.Add("ui.ShowContinuePanel"); }
-    void ShowGameOverPanel() override { r_.Add("ui.ShowGameOverPanel"); }
+    void ShowContinuePanel(const StageSummary&) override { r_.Add("ui.ShowContinuePanel"); }
+    void ShowGameOverPanel(const StageSummary&) override { r_.Add("ui.ShowGameOverPanel"); }
     void ShowItemSelectPanel() override { r_.Add("ui.ShowItemSelectPanel"); }
     void ShowHidePausePanel(bool show) override { r_.Add(show ? "ui.ShowPausePanel" : "ui.HidePausePanel"); }
     void ShowGoldGroup() override { r_.Add("ui.ShowGoldGroup"); }
@@ -84,11 +84,13 @@ class RecordingUiCanvas : public IStageUiCanvas {
 class RecordingBackgroundCanvas : public IStageBackgroundCanvas {
   public:
     explicit RecordingBackgroundCanvas(StageScreenRecord& r) : r_(r) {}
-    void Init(const LevelData& levelData) override { r_.Add("bg.Init " + std::to_string(levelData.level_)); }
-    void ResetByLevel(const LevelData& levelData) override {
+    void Init(const LevelData& levelData, const StageBoardLayout&) override {
+        r_.Add("bg.Init " + std::to_string(levelData.level_));
+    }
+    void ResetByLevel(const LevelData& levelData, const StageBoardLayout&) override {
         r_.Add("bg.ResetByLevel " + std::to_string(levelData.level_));
     }
-    void UpdateUI() override { ++r_.updates; }
+    void UpdateUI(const StageProgress&) override { ++r_.updates; }
 
   private:
     StageScreenRecord& r_;

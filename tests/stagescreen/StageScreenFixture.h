@@ -8,7 +8,9 @@
 #include "shell/stagescreen/BackgroundUiCanvas.h"
 #include "shell/stagescreen/GameStageScene.h"
 #include "shell/stagescreen/GameStageUiCanvas.h"
+#include "stage/GameStageResourceManager.h"
 #include "stage/StageFixture.h"
+#include "stage/StageScreen.h"
 #include "support/InstalledArt.h"
 
 class StageScreenTest : public StageTest {
@@ -20,6 +22,16 @@ class StageScreenTest : public StageTest {
 
     GameStageUiCanvas* Ui() const { return dynamic_cast<GameStageUiCanvas*>(stage->uiCanvas); }
     BackgroundUiCanvas* Bg() const { return dynamic_cast<BackgroundUiCanvas*>(stage->bgUiCanvas); }
+    // A cleared row's points as the stage tells them: the ring type's colour from the stage's art.
+    RowScore Row(int torusTypeId, int score, float xScore, float worldPosY) const {
+        RowScore row;
+        row.torusTypeId = torusTypeId;
+        if (stage->resourceManager) row.color = stage->resourceManager->GetTorusColor(torusTypeId);
+        row.score = score;
+        row.xScore = xScore;
+        row.worldPosY = worldPosY;
+        return row;
+    }
     bool BannerShown() const { return Ui()->removeMultiLine_->gameObject().activeSelf(); }
     std::string BannerText() const { return Ui()->removeMultiLine_->text; }
 };

@@ -49,7 +49,7 @@ class FloatingScoreTest : public StageScreenTest, public ::testing::WithParamInt
 TEST_P(FloatingScoreTest, MultiplierTextAndPlace) {
     StartPlay();
     const FxCase& c = GetParam();
-    Ui()->ShowFxAddScore(3, c.score, c.xScore, -1.3f);
+    Ui()->ShowFxAddScore(Row(3, c.score, c.xScore, -1.3f));
     FxAddScore* fx = nullptr;
     for (engine::GameObject* child : Ui()->gameObject().Children()) {
         if (auto* f = child->GetComponent<FxAddScore>()) fx = f;
@@ -124,7 +124,7 @@ TEST_F(StageScreenTest, AChainBonusWhoseRowNumberIsGoneRisesAlone) {
 
 TEST_F(StageScreenTest, FloatingScoreRemovesItself) {
     StartPlay();
-    Ui()->ShowFxAddScore(0, 50, 1.0f, 0.0f);
+    Ui()->ShowFxAddScore(Row(0, 50, 1.0f, 0.0f));
     const size_t children = Ui()->gameObject().ChildCount();
     RunFor(1.1);
     EXPECT_EQ(Ui()->gameObject().ChildCount(), children - 1);
@@ -280,7 +280,7 @@ TEST_F(StageScreenTest, PanelsHideInOrderAndTheContinuePanelGetsItsNumbers) {
                                                  "option-", "language-"}));
     EXPECT_FALSE(Ui()->goldUiGroup_->activeSelf());
     w.calls.clear();
-    Ui()->ShowContinuePanel();
+    Ui()->ShowContinuePanel(stage->Summary());
     EXPECT_EQ(w.calls, (std::vector<std::string>{"continue+"}));
     EXPECT_EQ(w.price, 200);
     EXPECT_EQ(w.continues, 0);

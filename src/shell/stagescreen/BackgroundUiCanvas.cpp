@@ -17,12 +17,8 @@
 #include "engine/ui/Text.h"
 #include "kestrel/ui/OrthoCameraScaler.h"
 #include "shell/stagescreen/StageNumberFormat.h"
-#include "stage/Bucket.h"
-#include "stage/GameStageManager.h"
-#include "stage/Mover.h"
 #include "stage/StageBoard.h"
-#include "stage/StageHost.h"
-#include "stage/StageResultData.h"
+#include "stage/StageController.h"
 
 namespace {
 
@@ -47,11 +43,13 @@ std::string BackgroundUiCanvas::LinesCaption(int lines, int goal) {
     return Fill("ui.hud.lines", std::to_string(lines), std::to_string(goal));
 }
 
-void BackgroundUiCanvas::Init(const LevelData& levelData) {
-    ResetByLevel(levelData);
-    const int best =
-        (stageManager_ && stageManager_->host_) ? stageManager_->host_->GetHighScoreByDifficulty() : 0;
-    if (bestScore_) bestScore_->text = FormatCommaNumber(best);
+void BackgroundUiCanvas::Init(const LevelData& levelData, const StageBoardLayout& board) {
+    progress_ = StageProgress{};
+    progress_.level = levelData.level_;
+    progress_.lineGoal = levelData.lines_;
+    progress_.moverCapacity = board.moverCapacity;
+    ResetByLevel(levelData, board);
+    if (bestScore_) bestScore_->text = FormatCommaNumber(board.bestScore);
     if (bestCaption_) bestCaption_->text = UiTranslator::GetString("ui.hud.best", 0);
     if (levelText_) levelText_->gameObject().SetActive(false);
     if (playTime_) playTime_->gameObject().SetActive(false);
@@ -59,7 +57,8 @@ void BackgroundUiCanvas::Init(const LevelData& levelData) {
     ShowProgress();
 }
 
-void BackgroundUiCanvas::ResetByLevel(const LevelData& levelData) {
+void BackgroundUiCanvas::ResetByLevel(const LevelData& levelData, const StageBoardLayout& board) {
+    board_ = board;
     InitBucketArea(levelData);
     if (levelSlider_) levelSlider_->SetValue(static_cast<float>(levelData.level_));
     shownLevel_ = -1;
@@ -67,12 +66,9 @@ void BackgroundUiCanvas::ResetByLevel(const LevelData& levelData) {
 }
 
 void BackgroundUiCanvas::ShowProgress() {
-    if (!stageManager_) return;
-    const StageResultData* data = stageManager_->stageData();
-    const LevelData* level = stageManager_->levelData();
-    const int number = data && data->Level > 0 ? data->Level : (level ? level->level_ : 1);
-    const int lines = data ? data->Lines : 0;
-    const int goal = level ? level->lines_ : 0;
+    const int number = progress_.level;
+    const int lines = progress_.lines;
+    const int goal = progress_.lineGoal;
     if (number != shownLevel_) {
         shownLevel_ = number;
         if (levelLabel_) levelLabel_->text = LevelCaption(number);
@@ -87,7 +83,7 @@ void BackgroundUiCanvas::ShowProgress() {
             linesBar_->SetValue(static_cast<float>(goal > 0 ? std::min(lines, goal) : 1));
         }
     }
-    const int gold = stageManager_->host_ ? stageManager_->host_->GoldBalance() : -1;
+    const int gold = progress_.gold;
     if (gold != shownGold_) {
         shownGold_ = gold;
         if (goldText_) {
@@ -98,8 +94,8 @@ void BackgroundUiCanvas::ShowProgress() {
 }
 
 void BackgroundUiCanvas::InitBucketArea(const LevelData& levelData) {
-    FitToMover();
-    const StageConstants& cd = GameStageManager::ConstDefine;
+    FitToMover(board_.moverCapacity);
+    const StageConstants& cd = StageController::ConstDefine;
     const int n = levelData.bucketCount_;
     const int c = levelData.bucketCapacity_;
     const float w = cd.bucketWidth;
@@ -115,7 +111,7 @@ void BackgroundUiCanvas::InitBucketArea(const LevelData& levelData) {
         bucketBase_->transform().SetPosition({x0, y0 + h * static_cast<float>(c) * 0.5f, 0.0f});
     }
 
-    const float left = (stageManager_ ? stageManager_->CalcBucketLeftPos() : 0.0f) - w * 0.5f;
+    const float left = board_.bucketLeft - w * 0.5f;
     if (comboSlider_) comboSlider_->transform().SetPosition({left - sliderXMargin_, sliderYPos_, 0.0f});
     if (levelSlider_) {
         levelSlider_->transform().SetPosition(
@@ -134,8 +130,7 @@ void BackgroundUiCanvas::InitBucketArea(const LevelData& levelData) {
         img->raycastTarget = false;
         img->color = kCapacityColor;
         img->rectTransform().SetSize({R * w * 0.92f, 6.0f});
-        const Bucket* b = stageManager_ ? stageManager_->BucketAt(i) : nullptr;
-        const float x = b ? b->transform().Position().x : 0.0f;
+        const float x = i < board_.columns ? board_.bucketX[static_cast<size_t>(i)] : 0.0f;
         engine::GameObject* t = engine::GameObject::Create("DangerTint" + std::to_string(i), &gameObject());
         auto* tint = t->AddComponent<engine::Image>();
         tint->raycastTarget = false;
@@ -166,9 +161,9 @@ void BackgroundUiCanvas::InitBucketArea(const LevelData& levelData) {
     }
 }
 
-void BackgroundUiCanvas::FitToMover() {
-    const StageConstants& cd = GameStageManager::ConstDefine;
-    const int carried = stageManager_ && stageManager_->mover_ ? stageManager_->mover_->Capacity() : 0;
+void BackgroundUiCanvas::FitToMover(int moverCapacity) {
+    const StageConstants& cd = StageController::ConstDefine;
+    const int carried = moverCapacity;
     const float drop = static_cast<float>(std::max(0, carried - cd.moverDefaultCapacity)) * cd.torusHeight;
     if (readoutHomes_.size() != readouts_.size()) {
         readoutHomes_.clear();
@@ -200,24 +195,24 @@ void BackgroundUiCanvas::FitToMover() {
     for (engine::Canvas* canvas : cameraCanvases_) canvas->Layout();
 }
 
-void BackgroundUiCanvas::UpdateUI() {
-    if (!stageManager_ || !stageManager_->stageData()) return;
-    FitToMover();
+void BackgroundUiCanvas::UpdateUI(const StageProgress& progress) {
+    progress_ = progress;
+    FitToMover(progress.moverCapacity);
     // The text is made again only when the score changed: this runs every frame.
-    const int score = stageManager_->stageData()->Score;
+    const int score = progress.score;
     if (score_ && (score != shownScore_ || !scoreShown_)) {
         shownScore_ = score;
         scoreShown_ = true;
         score_->text = FormatCommaNumber(score);
     }
-    if (comboSlider_) comboSlider_->SetValue(stageManager_->comboScore().xScore());
+    if (comboSlider_) comboSlider_->SetValue(progress.xScore);
     ShowProgress();
     ShowDanger();
 }
 
 bool BackgroundUiCanvas::ColumnInDanger(int bucketIndex) const {
-    const Bucket* b = stageManager_ ? stageManager_->BucketAt(bucketIndex) : nullptr;
-    return b && capacity_ > 0 && b->Count() >= capacity_ - kDangerRings;
+    if (bucketIndex < 0 || bucketIndex >= progress_.columns || capacity_ <= 0) return false;
+    return progress_.columnRings[static_cast<size_t>(bucketIndex)] >= capacity_ - kDangerRings;
 }
 
 void BackgroundUiCanvas::ShowDanger() {

@@ -20,13 +20,11 @@ class Image;
 class Slider;
 class Text;
 }  // namespace engine
-class GameStageManager;
 class LevelData;
 
 class BackgroundUiCanvas : public engine::Component, public IStageBackgroundCanvas {
   public:
     // References set by the scene builder.
-    GameStageManager* stageManager_ = nullptr;
     engine::Text* bestScore_ = nullptr;
     engine::Text* score_ = nullptr;
     engine::Image* bucketBase_ = nullptr;
@@ -44,16 +42,17 @@ class BackgroundUiCanvas : public engine::Component, public IStageBackgroundCanv
     float worldPosToUIPosRate = 100.0f;
     engine::Template bucketBorderLine_;  // one border line, a widget with its height set
 
-    void Init(const LevelData& levelData) override;
-    void ResetByLevel(const LevelData& levelData) override;
+    void Init(const LevelData& levelData, const StageBoardLayout& board) override;
+    void ResetByLevel(const LevelData& levelData, const StageBoardLayout& board) override;
     void InitBucketArea(const LevelData& levelData);
-    void UpdateUI() override;
+    void UpdateUI(const StageProgress& progress) override;
 
     const std::vector<engine::GameObject*>& borderLineList() const { return borderLineList_; }
     // One bright line per column at the height of its capacity: a ring past it is an overflow.
     const std::vector<engine::Image*>& capacityLines() const { return capacityLines_; }
     const std::vector<engine::Image*>& dangerTints() const { return dangerTints_; }
-    // Whether the column's line warns (it is within kDangerRings rings of its capacity).
+    // Whether the column's line warns (it is within kDangerRings rings of its capacity), as of the
+    // stage's last word.
     bool ColumnInDanger(int bucketIndex) const;
     static constexpr int kDangerRings = 2;
     static constexpr engine::Color kCapacityColor{0.85f, 0.95f, 1.0f, 0.9f};
@@ -67,7 +66,7 @@ class BackgroundUiCanvas : public engine::Component, public IStageBackgroundCanv
     std::vector<engine::Canvas*> cameraCanvases_;  // the stage's canvases in front of its camera
     // How far (world units) the readouts stand below their place for the default mover.
     float ReadoutDrop() const { return readoutDrop_; }
-    void FitToMover();
+    void FitToMover(int moverCapacity);
 
     // "Level 3" and "Lines 4/10" in the language in force.
     static std::string LevelCaption(int level);
@@ -75,6 +74,8 @@ class BackgroundUiCanvas : public engine::Component, public IStageBackgroundCanv
 
   private:
     void ShowProgress();
+    StageBoardLayout board_;
+    StageProgress progress_;
     void ShowDanger();
     std::vector<engine::Image*> capacityLines_;
     std::vector<engine::Image*> dangerTints_;  // a red glow behind a column in danger

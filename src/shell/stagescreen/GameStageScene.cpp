@@ -159,11 +159,10 @@ engine::Slider* AddMeter(engine::GameObject* parent, const char* name, float min
     return slider;
 }
 
-BackgroundUiCanvas* BuildBackgroundCanvas(GameStageManager* stage, engine::Camera* camera) {
+BackgroundUiCanvas* BuildBackgroundCanvas(engine::Camera* camera) {
     engine::GameObject* obj = engine::GameObject::Create("BackgroundUiCanvas");
     AddCameraCanvas(obj, camera, 10.0f, 0);
     auto* canvas = obj->AddComponent<BackgroundUiCanvas>();
-    canvas->stageManager_ = stage;
     canvas->bucketBase_ = UiKit::Inset(obj, {100.0f, 100.0f});
     canvas->bucketBase_->gameObject().SetName("BucketBase");
     canvas->bucketBase_->sprite = Art().BucketBase();
@@ -215,8 +214,10 @@ GameStageManager* BuildGameStageScene(engine::Scene& /*scene*/, StageHost* host)
     stage->fxRemoveLinePrefNew_ = RowFlashTemplate();
     stage->shareScreen_ = engine::GameObject::Create("ShareScreen");
     GameStageUiCanvas* ui = BuildFrontCanvas(stage, camera);
+    // The screen plays the game's sounds through the same host as the stage, not through the stage.
+    ui->host_ = host ? host : StageHost::Default();
     stage->uiCanvas = ui;
-    BackgroundUiCanvas* bg = BuildBackgroundCanvas(stage, camera);
+    BackgroundUiCanvas* bg = BuildBackgroundCanvas(camera);
     if (ui->goldUiGroup_) {
         if (engine::GameObject* t = ui->goldUiGroup_->Find("GoldText"))
             bg->goldText_ = t->GetComponent<engine::Text>();

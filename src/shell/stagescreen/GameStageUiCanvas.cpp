@@ -9,13 +9,12 @@
 #include "shell/stagescreen/FxAddScore.h"
 #include "stage/BucketCap.h"
 #include "stage/GameStageManager.h"
-#include "stage/GameStageResourceManager.h"
 #include "stage/StageHost.h"
 
 namespace {
 
-void Effect(GameStageManager* stage, StageEffect effect, int step = 0) {
-    if (stage && stage->host_) stage->host_->PlayEffect(effect, step);
+void Effect(StageHost* host, StageEffect effect, int step = 0) {
+    if (host) host->PlayEffect(effect, step);
 }
 
 }  // namespace
@@ -31,7 +30,7 @@ void GameStageUiCanvas::Init(const LevelData& levelData) {
 
 void GameStageUiCanvas::ResetByLevel(const LevelData& levelData) {
     // Only the stage calls this, when the player reaches the next level.
-    Effect(stageManager_, StageEffect::LevelUp);
+    Effect(host_, StageEffect::LevelUp);
     FitToLevel(levelData);
 }
 
@@ -66,14 +65,11 @@ engine::GameObject* GameStageUiCanvas::SpawnFloatingScore(float worldPosY) {
     return obj;
 }
 
-void GameStageUiCanvas::ShowFxAddScore(int torusTypeId, int score, float xScore, float worldPosY) {
-    engine::GameObject* obj = SpawnFloatingScore(worldPosY);
+void GameStageUiCanvas::ShowFxAddScore(const RowScore& row) {
+    engine::GameObject* obj = SpawnFloatingScore(row.worldPosY);
     if (!obj) return;
-    engine::Color color = engine::Color::White();
-    if (stageManager_ && stageManager_->resourceManager)
-        color = stageManager_->resourceManager->GetTorusColor(torusTypeId);
     auto* fx = obj->GetComponent<FxAddScore>();
-    if (fx) fx->Init(color, score, xScore);
+    if (fx) fx->Init(row.color, row.score, row.xScore);
     lastScore_ = engine::Ref<FxAddScore>(fx);
 }
 
@@ -92,10 +88,10 @@ void GameStageUiCanvas::ShowChainBonus(int bonus, float worldPosY) {
 
 void GameStageUiCanvas::RemoveMultiLine(int lines) {
     if (lines < 2) {
-        Effect(stageManager_, StageEffect::RowClear);
+        Effect(host_, StageEffect::RowClear);
         return;
     }
-    Effect(stageManager_, StageEffect::ChainStep, lines);
+    Effect(host_, StageEffect::ChainStep, lines);
     if (removeMultiLine_) removeMultiLine_->text = lines == 2 ? "DOUBLE" : lines == 3 ? "TRIPLE" : "QUATER";
     StartRoutine(ShowFxRemoveMultiLine());
 }
@@ -113,28 +109,20 @@ void GameStageUiCanvas::ShowBanner(bool show) {
     if (removeMultiLine_) removeMultiLine_->gameObject().SetActive(show);
 }
 
-void GameStageUiCanvas::ShowContinuePanel() {
+void GameStageUiCanvas::ShowContinuePanel(const StageSummary& game) {
     if (!windows_) return;
     windows_->ContinueWindowShowHide(true);
-    if (!stageManager_) return;
-    const StageResultData* result = stageManager_->stageData();
-    const int best = stageManager_->host_ ? stageManager_->host_->GetHighScoreByDifficulty() : 0;
-    windows_->ContinueWindowInit(result ? result->ContinueCount : 0, stageManager_->ContinuePrice(), best,
-                                 result ? result->Score : 0, result ? result->GetPlayTimeToString() : "0.00",
-                                 result ? result->Level : 0);
+    windows_->ContinueWindowInit(game.continueCount, game.continuePrice, game.bestScore, game.score,
+                                 game.playTime, game.level);
 }
 
-void GameStageUiCanvas::ShowGameOverPanel() {
+void GameStageUiCanvas::ShowGameOverPanel(const StageSummary& game) {
     if (!windows_) return;
     windows_->GameoverWindowShowHide(true);
-    if (!stageManager_) return;
-    const StageResultData* result = stageManager_->stageData();
     // The best is still the one before this game here: a game with points above it is a new best.
-    const int best = stageManager_->host_ ? stageManager_->host_->GetHighScoreByDifficulty() : 0;
-    const int score = result ? result->Score : 0;
-    Effect(stageManager_, score > 0 && score > best ? StageEffect::NewBest : StageEffect::GameOver);
-    windows_->GameoverWindowInit(result ? result->Score : 0, result ? result->GainGold : 0,
-                                 result ? result->GetPlayTimeToString() : "0.00", result ? result->Level : 0);
+    Effect(host_,
+           game.score > 0 && game.score > game.bestScore ? StageEffect::NewBest : StageEffect::GameOver);
+    windows_->GameoverWindowInit(game.score, game.gainGold, game.playTime, game.level);
 }
 
 void GameStageUiCanvas::ShowItemSelectPanel() {
@@ -156,35 +144,30 @@ void GameStageUiCanvas::ShowGoldGroup() {
 }
 
 void GameStageUiCanvas::MoveRefused(int /*bucketIndex*/) {
-    Effect(stageManager_, StageEffect::Refused);
+    Effect(host_, StageEffect::Refused);
 }
 
 void GameStageUiCanvas::GoldRingCollected(int /*bucketIndex*/) {
-    Effect(stageManager_, StageEffect::GoldRing);
+    Effect(host_, StageEffect::GoldRing);
 }
 
 void GameStageUiCanvas::ColumnInDanger(int /*bucketIndex*/) {
-    Effect(stageManager_, StageEffect::Danger);
+    Effect(host_, StageEffect::Danger);
 }
 
 void GameStageUiCanvas::ColumnOverflowed(int /*bucketIndex*/) {
-    Effect(stageManager_, StageEffect::Overflow);
+    Effect(host_, StageEffect::Overflow);
 }
 
 void GameStageUiCanvas::OnReadyButtonClick() {
     if (!stageManager_) return;
-    if (stageManager_->State() == StageState::SS_GameOver) {
-        stageManager_->DestroyObjects();
-        stageManager_->DropStageData();
-        stageManager_->ChangeState(StageState::SS_Init);
-        return;
-    }
+    if (stageManager_->NewBoardAfterGameOver()) return;
     engine::Log::Error(fmt::format("GameStageUiCanvas.OnReadyButtonClick(), stageManager.State:{}",
                                    ToString(stageManager_->State())));
 }
 
 void GameStageUiCanvas::PlayNormalButtonSound() {
-    if (stageManager_ && stageManager_->host_) stageManager_->host_->PlaySound(StageSound::NormalButtonClick);
+    if (host_) host_->PlaySound(StageSound::NormalButtonClick);
 }
 
 std::vector<UiTranslator*> GameStageUiCanvas::GetAllUiTranslator() {

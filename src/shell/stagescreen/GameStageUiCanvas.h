@@ -22,11 +22,13 @@ class BucketCap;
 class FxAddScore;
 class GameStageManager;
 class LevelData;
+class StageHost;
 
 class GameStageUiCanvas : public engine::Component, public IUiTranslatorManager, public IStageUiCanvas {
   public:
     // References set by the scene builder.
-    GameStageManager* stageManager_ = nullptr;
+    GameStageManager* stageManager_ = nullptr;  // for the buttons' commands
+    StageHost* host_ = nullptr;                 // the game's sounds
     engine::GameObject* goldUiGroup_ = nullptr;
     BucketCap* bucketCap_ = nullptr;
     engine::Text* removeMultiLine_ = nullptr;  // the chain banner
@@ -39,14 +41,14 @@ class GameStageUiCanvas : public engine::Component, public IUiTranslatorManager,
     void Init(const LevelData& levelData) override;
     void ResetByLevel(const LevelData& levelData) override;
     void HidePanels() override;
-    void ShowFxAddScore(int torusTypeId, int score, float xScore, float worldPosY) override;
+    void ShowFxAddScore(const RowScore& row) override;
     // Under the row's floating score ("Chain bonus +1,000"); a number of its own when that score
     // is gone.
     void ShowChainBonus(int bonus, float worldPosY) override;
     void RemoveMultiLine(int lines) override;
     engine::Routine ShowFxRemoveMultiLine();
-    void ShowContinuePanel() override;
-    void ShowGameOverPanel() override;
+    void ShowContinuePanel(const StageSummary& game) override;
+    void ShowGameOverPanel(const StageSummary& game) override;
     void ShowItemSelectPanel() override;
     void ShowHidePausePanel(bool show) override;
     void ShowOptionPanel();
