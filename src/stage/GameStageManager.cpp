@@ -105,6 +105,10 @@ StageProgress GameStageManager::Progress() const {
     return p;
 }
 
+std::vector<StageResultData::ScoreLogEntry> GameStageManager::ScoreLog() const {
+    return stageData_ ? stageData_->ScoreLog() : std::vector<StageResultData::ScoreLogEntry>{};
+}
+
 StageSummary GameStageManager::Summary() const {
     StageSummary s;
     if (stageData_) {

@@ -92,6 +92,8 @@ class GameStageManager : public engine::Component, public StageController {
     StageBoardLayout BoardLayout() const;
     StageProgress Progress() const;
     StageSummary Summary() const;
+    // The score log of the game in play (every board start and continue offer); empty without one.
+    std::vector<StageResultData::ScoreLogEntry> ScoreLog() const;
 
     // Line check and removal.
     void CheckHorizontalLineThenChangeState() override;

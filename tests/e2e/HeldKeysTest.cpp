@@ -13,9 +13,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Selectable.h"
-#include "shell/stagescreen/StageKeyboard.h"
 #include "stage/Bucket.h"
 #include "stage/Mover.h"
+#include "stage/StageKeyboard.h"
 #include "stagescreen/StageScreenFixture.h"
 
 namespace {

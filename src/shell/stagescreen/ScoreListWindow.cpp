@@ -11,10 +11,9 @@
 #include "stage/GameStageManager.h"
 
 void ScoreListWindow::Init() {
-    const StageResultData* result = stageManager_ ? stageManager_->stageData() : nullptr;
     std::array<std::string, 4> text;
-    if (result) {
-        const auto log = result->ScoreLog();
+    if (stageManager_) {
+        const auto log = stageManager_->ScoreLog();
         const size_t first = log.size() > kRowsShown ? log.size() - kRowsShown : 0;
         for (size_t i = first; i < log.size(); ++i) {
             const auto& e = log[i];

@@ -4,10 +4,10 @@
 #include "shell/stagescreen/GameStageUiCanvas.h"
 #include "shell/stagescreen/PausePanel.h"
 #include "shell/stagescreen/ScoreListWindow.h"
-#include "shell/stagescreen/StageKeyboard.h"
 #include "shell/windows/ContinueWindow.h"
 #include "shell/windows/GameOverWindow.h"
 #include "stage/GameStageManager.h"
+#include "stage/StageKeyboard.h"
 
 void RegisterStageScreenAutomation() {
     using engine::Automation;

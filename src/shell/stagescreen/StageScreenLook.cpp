@@ -33,7 +33,6 @@
 #include "shell/stagescreen/PausePanel.h"
 #include "shell/stagescreen/RowFlash.h"
 #include "shell/stagescreen/ScoreListWindow.h"
-#include "shell/stagescreen/StageKeyboard.h"
 #include "shell/windows/ContinueWindow.h"
 #include "shell/windows/GameOverWindow.h"
 #include "shell/windows/KeyHint.h"
@@ -46,6 +45,7 @@
 #include "shell/windows/ShopItemGroup.h"
 #include "shell/windows/WindowBuilders.h"
 #include "stage/GameStageManager.h"
+#include "stage/StageKeyboard.h"
 
 namespace {
 
@@ -350,6 +350,7 @@ GameObject* AttachStageWindows(GameStageManager& stage, GameStageUiCanvas& ui) {
     });
 
     ContinueWindow* cw = BuildContinueWindow(*canvasObj, &stage);
+    cw->host_ = stage.host_;
     // The rewarded video for gold, offered when the gold cannot pay a continue. It watches for a
     // loaded video while the window is open; its reward goes through the game's reward handler.
     auto* video = cw->gameObject().AddComponent<RewardVideoAdsButton>();
@@ -370,6 +371,7 @@ GameObject* AttachStageWindows(GameStageManager& stage, GameStageUiCanvas& ui) {
     GameOverWindow* gw = BuildGameOverWindow(*canvasObj, &stage);
     gw->scoreListWindow_ = list;
     BuildShareScreen(stage);
+    gw->shareCard_ = stage.shareScreen_;
     PausePanel* pausePanel = BuildPausePanel(*canvasObj, stage, &ui, list);
     // The shared dialogs, over the stage's own windows; the item selection's Ready starts the
     // next game.

@@ -17,8 +17,7 @@ void ContinueWindow::Init(int /*continueCount*/, int continuePrice, int bestScor
     if (cost_) cost_->text = FormatCommaNumber(continuePrice);
     price_ = continuePrice;
     shownBalance_ = -2;
-    ShowBalance(stageManager_ && stageManager_->host_ ? stageManager_->host_->GoldBalance() : -1,
-                continuePrice);
+    ShowBalance(host_ ? host_->GoldBalance() : -1, continuePrice);
     if (bestScore_) bestScore_->text = FormatCommaNumber(bestScore);
     if (score_) score_->text = FormatCommaNumber(score);
     if (elapseTime_) elapseTime_->gameObject().SetActive(false);
@@ -58,8 +57,8 @@ void ContinueWindow::ShowBalance(int balance, int price) {
 
 void ContinueWindow::Update() {
     // The balance changes under the open window when a video pays out.
-    if (!stageManager_ || !stageManager_->host_) return;
-    const int balance = stageManager_->host_->GoldBalance();
+    if (!host_) return;
+    const int balance = host_->GoldBalance();
     const bool video = videoReady_ && videoReady_();
     if (balance != shownBalance_ || video != shownVideo_) ShowBalance(balance, price_);
 }

@@ -16,6 +16,8 @@ class GameObject;
 class Text;
 }  // namespace engine
 
+class StageHost;
+
 class ContinueWindow : public engine::Component {
   public:
     // References set by the builder.
@@ -36,6 +38,7 @@ class ContinueWindow : public engine::Component {
     std::function<void()> watchVideo_;
     BaseState* ssContinue = nullptr;
     GameStageManager* stageManager_ = nullptr;
+    StageHost* host_ = nullptr;  // the player's balance, set by the scene builder
     // The object shown and hidden with the window (its backdrop); the window's own when null.
     engine::GameObject* windowRoot_ = nullptr;
 

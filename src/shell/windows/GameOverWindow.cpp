@@ -19,6 +19,7 @@
 #include "shell/windows/MenuRoots.h"
 #include "shell/windows/ShareScreen.h"
 #include "stage/StageHost.h"
+#include "stage/StageScreen.h"
 
 namespace {
 
@@ -113,14 +114,14 @@ engine::Routine GameOverWindow::ScoreCountup(int score, int gold) {
 
 void GameOverWindow::WindowShowHide(bool show) {
     Root().SetActive(show);
-    engine::GameObject* card = stageManager_ ? stageManager_->shareScreen_ : nullptr;
+    engine::GameObject* card = shareCard_;
     if (!card) return;
     card->SetActive(show);
     if (!show) return;
     if (auto* share = card->GetComponent<ShareScreen>()) {
         // The stage plays the player's current difficulty.
-        const StageResultData* result = stageManager_->stageData();
-        share->Init(stageManager_->CurrentLevelDifficulty(), result ? result->Score : 0);
+        const StageSummary game = stageManager_ ? stageManager_->Summary() : StageSummary{};
+        share->Init(static_cast<LevelDifficulty>(game.difficulty), game.score);
     }
 }
 
@@ -129,15 +130,15 @@ bool GameOverWindow::IsActive() const {
 }
 
 void GameOverWindow::OnShareButtonClick() {
-    engine::GameObject* card = stageManager_ ? stageManager_->shareScreen_ : nullptr;
+    engine::GameObject* card = shareCard_;
     auto* share = card ? card->GetComponent<ShareScreen>() : nullptr;
     if (!share) return;
     // The best as it stands after this game: the stored one, or this game's score when it beat it
     // (the end state records it only later), so the message agrees with the card.
     const QuestManager* quests = GetQuestManager();
     const int stored = quests ? quests->GetHighScoreByDifficulty() : 0;
-    const StageResultData* result = stageManager_->stageData();
-    share->SaveToImage(std::max(stored, result ? result->Score : 0));
+    const int score = stageManager_ ? stageManager_->Summary().score : 0;
+    share->SaveToImage(std::max(stored, score));
 }
 
 void GameOverWindow::OnNewButtonClick() {

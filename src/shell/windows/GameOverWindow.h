@@ -33,6 +33,7 @@ class GameOverWindow : public engine::Component {
 
     // References set by the builder.
     GameStageManager* stageManager_ = nullptr;
+    engine::GameObject* shareCard_ = nullptr;  // the result card, set by the scene builder
     engine::Animator* scoreAnim_ = nullptr;
     engine::Text* currentScore_ = nullptr;
     engine::Text* scoreFx_ = nullptr;

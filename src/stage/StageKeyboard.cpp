@@ -1,4 +1,4 @@
-#include "shell/stagescreen/StageKeyboard.h"
+#include "stage/StageKeyboard.h"
 
 #include <cmath>
 #include <limits>
