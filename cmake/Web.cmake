@@ -91,6 +91,28 @@ function(torello_web_targets)
                                               "${web_out}/fonts/NotoSansCJK-Regular.ttc")
   add_dependencies(torello torello_web_fonts)
   configure_file("${CMAKE_SOURCE_DIR}/web/index.html" "${web_out}/index.html" COPYONLY)
+  configure_file("${CMAKE_SOURCE_DIR}/web/manifest.webmanifest" "${web_out}/manifest.webmanifest" COPYONLY)
+
+  # The app's icons, favicon and touch icon, painted by the game's own art code (tools/icons) run
+  # under node at build time, as the desktop's icons are.
+  add_executable(torello_web_icons "${CMAKE_SOURCE_DIR}/tools/icons/MakeIcons.cpp")
+  target_link_libraries(torello_web_icons PRIVATE torello_game torello_warnings)
+  target_link_options(torello_web_icons PRIVATE -sALLOW_MEMORY_GROWTH=1 -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+  set(web_icons "${web_out}/icon-192.png" "${web_out}/icon-512.png" "${web_out}/icon-maskable-512.png"
+                "${web_out}/apple-touch-icon.png" "${web_out}/favicon.ico")
+  add_custom_command(
+    OUTPUT ${web_icons}
+    COMMAND node --no-experimental-fetch $<TARGET_FILE:torello_web_icons> --web "${web_out}"
+    DEPENDS torello_web_icons
+    COMMENT "Painting the web app's icons"
+    VERBATIM)
+  add_custom_target(torello_web_icons_painted DEPENDS ${web_icons})
+  add_dependencies(torello torello_web_icons_painted)
+  # Once linked: the service worker with the build's version and files, and the compressed copies
+  # a host sends (web/package-web.py).
+  add_custom_command(TARGET torello POST_BUILD
+    COMMAND /usr/bin/python3 "${CMAKE_SOURCE_DIR}/web/package-web.py" "${web_out}" "${CMAKE_SOURCE_DIR}/web/sw.js"
+    VERBATIM)
   set(link
     -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFORCE_FILESYSTEM=1
     -sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ENV','addRunDependency','removeRunDependency','ccall']
@@ -106,6 +128,10 @@ function(torello_web_targets)
   target_link_options(torello PRIVATE ${link})
   # The data file is packed when the game links: it follows the tables and the fonts.
   set_property(TARGET torello APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/shell.js"
+                                                          "${CMAKE_SOURCE_DIR}/web/sw.js"
+                                                          "${CMAKE_SOURCE_DIR}/web/package-web.py"
+                                                          "${CMAKE_SOURCE_DIR}/web/index.html"
+                                                          "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest"
                                                           ${web_text_files} "${fonts_dir}/latin/DejaVuSans.ttf")
 
   # The engine's, the stage's and the stage screen's tests under node (tests/CMakeLists.txt is the

@@ -18,7 +18,7 @@ packages=(
 [ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-14-dev)
 # `make web` and its test: emscripten, the tools that build the libraries from Debian's sources
 # (scripts/build-web-deps.sh), the font subsetter, and the browser the smoke test drives.
-[ "${1:-}" = "--web" ] && packages+=(emscripten dpkg-dev tcl python3-fonttools chromium nodejs)
+[ "${1:-}" = "--web" ] && packages+=(emscripten dpkg-dev tcl python3-fonttools python3-brotli chromium nodejs)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -81,8 +81,25 @@ function torelloLoadCjk(done) {
   });
 }
 
+// The rotate prompt (index.html) in the game's language.
+var torelloRotateTexts = {
+  English: 'Turn your phone upright to play',
+  Korean: '휴대폰을 세로로 돌려서 플레이하세요',
+  Japanese: 'スマホを縦向きにしてプレイしてください',
+  ChineseSimplified: '请把手机竖过来玩',
+  ChineseTraditional: '請把手機豎過來玩',
+  Spanish: 'Gira el teléfono en vertical para jugar',
+  Portuguese: 'Vire o telefone na vertical para jogar',
+  French: 'Tournez le téléphone à la verticale pour jouer',
+  German: 'Halte das Handy hochkant, um zu spielen',
+  Russian: 'Поверните телефон вертикально, чтобы играть',
+  Italian: 'Ruota il telefono in verticale per giocare'
+};
+
 // The game chose a language (Localization::Load).
 Module['torelloLanguageChosen'] = function (language) {
+  var rotate = typeof document !== 'undefined' && document.getElementById('rotate-text');
+  if (rotate && torelloRotateTexts[language]) rotate.textContent = torelloRotateTexts[language];
   if (!torelloNeedsCjk(language) || torelloCjkState === 'present') return;
   torelloLoadCjk(function () {
     if (torelloCjkState === 'present' && Module['calledRun']) Module['_torello_web_fonts_arrived']();
@@ -109,18 +126,49 @@ Module['preRun'].push(function () {
   }
 });
 
+// The page is away while it is hidden or while a phone held sideways shows the rotate prompt
+// (index.html): the game pauses through the application-pause hook (a hidden page gets no animation
+// frames, so the pause is delivered at once) and every sound stops, the audio context suspended;
+// both come back with the page.
 (function () {
   if (typeof document === 'undefined') return;
-  function hidden() {
-    if (Module['calledRun']) Module['_engine_web_pause'](1);
-    torelloSync();
+  var away = false;
+  var forcedHidden = false;
+  var audioWasRunning = false;
+  var sideways = window.matchMedia ? window.matchMedia('(orientation: landscape) and (pointer: coarse) and (max-height: 600px)') : null;
+  function audioContext() {
+    var sdl = Module['SDL2'];
+    return sdl && sdl.audioContext;
   }
-  document.addEventListener('visibilitychange', function () {
-    if (document.visibilityState === 'hidden') {
-      hidden();
-    } else if (Module['calledRun']) {
-      Module['_engine_web_pause'](0);
+  function update(why) {
+    var nowAway = forcedHidden || document.visibilityState === 'hidden' || (sideways !== null && sideways.matches);
+    if (nowAway === away) {
+      if (nowAway && why === 'pagehide') torelloSync();
+      return;
     }
-  });
-  window.addEventListener('pagehide', hidden);
+    away = nowAway;
+    var ctx = audioContext();
+    if (away) {
+      if (Module['calledRun']) Module['_engine_web_pause'](1);
+      audioWasRunning = !!ctx && ctx.state === 'running';
+      if (ctx && ctx.state !== 'closed') ctx.suspend();
+      torelloSync();
+    } else {
+      if (ctx && audioWasRunning) ctx.resume();
+      if (Module['calledRun']) Module['_engine_web_pause'](0);
+    }
+    torelloLog('page ' + (away ? 'away (' + why + '): paused, sound off' : 'back: sound ' + (audioWasRunning ? 'on' : 'waits for a touch')));
+  }
+  window.torelloPageAway = function () { return away; };
+  // For the smoke test: the page as if hidden (true) or shown again (false).
+  Module['torelloPageHidden'] = function (hidden) {
+    forcedHidden = hidden;
+    update(hidden ? 'hidden' : 'shown');
+  };
+  document.addEventListener('visibilitychange', function () { update('hidden'); });
+  window.addEventListener('pagehide', function () { update('pagehide'); });
+  if (sideways) sideways.addEventListener('change', function () { update('sideways'); });
+  // A game started sideways waits behind the prompt from its first frame.
+  Module['postRun'] = Module['postRun'] || [];
+  Module['postRun'].push(function () { update('sideways'); });
 })();

@@ -44,6 +44,27 @@ TEST(KeyHintTexts, EveryShippedLanguageNamesTheKeysOfBothInputs) {
     }
 }
 
+TEST(KeyHintTexts, OnATouchScreenEveryLanguageNamesGesturesAndNoKey) {
+    engine::Resources::SetRoot(TORELLO_DEFAULT_ASSETS_DIR);
+    TableManager tables;
+    tables.LoadTables();
+    engine::Resources::SetRoot("");
+    for (const LanguageData& lang : tables.LanguageTbl().LanguageList()) {
+        const std::string touch = tables.TextTbl().GetText(lang.code_, KeyHint::kTouchKey);
+        ASSERT_FALSE(touch.empty()) << lang.enumString_;
+        for (const char* k : {"←", "→", "↓", "↑", "A D", "Esc", "Échap", "D-pad"})
+            EXPECT_EQ(touch.find(k), std::string::npos) << lang.enumString_ << ": " << k;
+        if (lang.code_ != 1) {
+            EXPECT_NE(touch, tables.TextTbl().GetText(1, KeyHint::kTouchKey)) << lang.enumString_;
+        }
+    }
+    // A touch screen never names the keyboard's keys; a controller in use is still named.
+    EXPECT_EQ(KeyHint::KeyFor(engine::InputDevice::Pointer, true), std::string(KeyHint::kTouchKey));
+    EXPECT_EQ(KeyHint::KeyFor(engine::InputDevice::Keyboard, true), std::string(KeyHint::kTouchKey));
+    EXPECT_EQ(KeyHint::KeyFor(engine::InputDevice::Gamepad, true), std::string(KeyHint::kGamepadKey));
+    EXPECT_EQ(KeyHint::KeyFor(engine::InputDevice::Pointer, false), std::string(KeyHint::kKeyboardKey));
+}
+
 class PlayHintTest : public StageScreenTest {
   protected:
     engine::Display display;

@@ -2,11 +2,14 @@
 """Runs the web build's smoke test (web/smoke/smoke.js) in headless Chromium and reports its log.
 
     run-smoke.py WEB_DIR [--size 360x640] [--shots DIR] [--steps all|first] [--lang en-US]
-                 [--timeout S] [--log FILE]
+                 [--insets T,R,B,L] [--desktop] [--timeout S] [--log FILE]
 
 Starts the page's server (web/serve.py) on a free port of 127.0.0.1 and Chromium with a profile
-of its own (a fresh IndexedDB: the game's first start), waits for "SMOKE PASS" or "SMOKE FAIL" in
-the log the page posts, stops both and exits 0 on a pass."""
+of its own (a fresh IndexedDB: the game's first start) emulating a phone (touch screen, an Android
+browser's user agent; --desktop: neither; --insets: the screen's safe-area insets in CSS pixels),
+waits for "SMOKE PASS" or "SMOKE FAIL" in the log the page posts, stops both and exits 0 on a
+pass. It answers the page's asks ("ASK n what args"): a tap the browser trusts as a gesture, and
+Chromium's installability check of the game's page."""
 import argparse
 import base64
 import json
@@ -68,9 +71,55 @@ class Cdp:
 
     def page_session(self):
         for target in self.call("Target.getTargets")["targetInfos"]:
-            if target["type"] == "page" and "smoke.html" in target["url"]:
+            if target["type"] == "page":
                 return self.call("Target.attachToTarget", {"targetId": target["targetId"], "flatten": True})["sessionId"]
         raise RuntimeError("no page of the smoke test")
+
+
+ANDROID_AGENT = ("Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) "
+                 "Chrome/126.0.0.0 Mobile Safari/537.36")
+
+
+def emulate_phone(cdp, session, args, w, h):
+    if args.desktop:
+        return
+    cdp.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5}, session)
+    cdp.call("Emulation.setUserAgentOverride", {"userAgent": ANDROID_AGENT, "platform": "Android"}, session)
+    if args.insets:
+        top, right, bottom, left = (int(v) for v in args.insets.split(","))
+        cdp.call("Emulation.setSafeAreaInsetsOverride",
+                 {"insets": {"top": top, "right": right, "bottom": bottom, "left": left}}, session)
+
+
+def answer(cdp, session, line, base):
+    """Does what the page asked for and hands it the result."""
+    n, what, params = line.split("ASK ", 1)[1].split(" ", 2)
+    params = json.loads(params)
+    result = None
+    if what == "tap":
+        point = {"x": params["x"], "y": params["y"], "radiusX": 4, "radiusY": 4, "force": 1, "id": 1}
+        cdp.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [point]}, session)
+        time.sleep(0.06)
+        cdp.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []}, session)
+        result = True
+    elif what == "installable":
+        # The game's page on its own (the smoke page holds it in a frame): what Chromium says of it.
+        target = cdp.call("Target.createTarget", {"url": base + "/index.html"})["targetId"]
+        other = cdp.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+        errors = None
+        try:
+            for _ in range(60):
+                time.sleep(0.5)
+                got = cdp.call("Page.getInstallabilityErrors", {}, other)["installabilityErrors"]
+                errors = [e["errorId"] for e in got]
+                if not errors:
+                    break
+            manifest = cdp.call("Page.getAppManifest", {}, other)
+            result = {"errors": errors, "manifestErrors": [e["message"] for e in manifest.get("errors", [])]}
+        finally:
+            cdp.call("Target.closeTarget", {"targetId": target})
+    expression = f"window.smokeAnswer({int(n)}, {json.dumps(result)})"
+    cdp.call("Runtime.evaluate", {"expression": expression}, session)
 
 
 def process_cpu_seconds(pid):
@@ -125,6 +174,8 @@ def main():
     parser.add_argument("--keep-profile", action="store_true")
     parser.add_argument("--measure", action="store_true", help="CPU and frames per second while playing")
     parser.add_argument("--dpr", type=float, default=1.0, help="the device's pixel ratio")
+    parser.add_argument("--insets", help="safe-area insets T,R,B,L in CSS pixels")
+    parser.add_argument("--desktop", action="store_true", help="no touch screen, a desktop browser")
     args = parser.parse_args()
     w, h = args.size.split("x")
     work = tempfile.mkdtemp(prefix="torello-smoke-")
@@ -161,17 +212,20 @@ def main():
 
         browser = subprocess.Popen(
             [chromium(), "--headless", "--no-sandbox", "--enable-unsafe-swiftshader", "--use-angle=swiftshader",
-             "--no-first-run", "--disable-gpu-sandbox", "--autoplay-policy=no-user-gesture-required",
+             "--no-first-run", "--disable-gpu-sandbox",
              f"--user-data-dir={os.path.join(work, 'profile')}", f"--lang={args.lang}", f"--accept-lang={args.lang}",
              f"--window-size={int(w) + 40},{int(h) + 240}", "--remote-debugging-pipe",
              f"--force-device-scale-factor={args.dpr}",
-             f"http://127.0.0.1:{port}/test/smoke.html?{query}"],
+             "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env={**os.environ, "LANGUAGE": args.lang},
             preexec_fn=pipe_fds, close_fds=False)
         os.close(to_chrome_r)
         os.close(from_chrome_w)
         cdp = Cdp(to_chrome_w, from_chrome_r)
-        session = None
+        base = f"http://127.0.0.1:{port}"
+        session = cdp.page_session()
+        emulate_phone(cdp, session, args, w, h)
+        cdp.call("Page.navigate", {"url": f"{base}/test/smoke.html?{query}"}, session)
         measure = None
         end = time.time() + args.timeout
         seen = 0
@@ -194,6 +248,8 @@ def main():
                     with open(target + ".part", "wb") as f:
                         f.write(base64.b64decode(picture["data"]))
                     os.replace(target + ".part", target)
+                if "ASK " in line:
+                    answer(cdp, session, line, base)
                 if "MEASURE start" in line:
                     procs = chromium_processes(browser.pid)
                     measure = (time.time(), {k: sum(process_cpu_seconds(p) for p in v) for k, v in procs.items()}, procs)

@@ -4,6 +4,8 @@
 // server (POST /log); the last is "SMOKE PASS" or "SMOKE FAIL: why".
 //   ?w=360&h=640  the frame's size (CSS pixels)   ?shots=1  screenshots at each step (POST /shot)
 //   ?steps=all|first  all: the whole run; first: only the first start (screenshots in any size)
+// What a page cannot do itself (a touch the browser trusts as a gesture, Chromium's installability
+// check) it asks the runner for: "ASK n what args" in the log, answered through smokeAnswer(n, value).
 (function () {
   var params = new URLSearchParams(location.search);
   var W = +(params.get('w') || 360), H = +(params.get('h') || 640);
@@ -24,6 +26,57 @@
     return post('/log', line);
   }
   function sleep(ms) { return new Promise(function (r) { setTimeout(r, ms); }); }
+  var answers = {}, nextAsk = 1;
+  window.smokeAnswer = function (n, value) { answers[n] = value; };
+  async function ask(what, args, seconds) {
+    var n = nextAsk++;
+    await log('ASK ' + n + ' ' + what + ' ' + JSON.stringify(args || {}));
+    for (var i = 0; i < (seconds || 30) * 10 && !(n in answers); i++) await sleep(100);
+    if (!(n in answers)) throw new Error('the runner did not answer ' + what);
+    return answers[n];
+  }
+  // A tap the browser counts as the player's gesture (sent by the runner through DevTools).
+  async function trustedTap(x, y, anchor) {
+    var p = at(x, y, anchor);
+    await ask('tap', p);
+    await sleep(120);
+  }
+  function audioContext() {
+    var m = game();
+    return m && m.SDL2 && m.SDL2.audioContext;
+  }
+  // Listens to what the game's sound node renders: blocks rendered, and those with sound in them.
+  function probeAudio() {
+    var m = game();
+    var node = m && m.SDL2 && m.SDL2.audio && m.SDL2.audio.scriptProcessorNode;
+    if (!node) return null;
+    var probe = { blocks: 0, loud: 0 };
+    var play = node.onaudioprocess;
+    node.onaudioprocess = function (e) {
+      play.call(this, e);
+      var peak = 0;
+      for (var c = 0; c < e.outputBuffer.numberOfChannels; c++) {
+        var d = e.outputBuffer.getChannelData(c);
+        for (var i = 0; i < d.length; i++) peak = Math.max(peak, Math.abs(d[i]));
+      }
+      probe.blocks++;
+      if (peak > 1e-4) probe.loud++;
+    };
+    return probe;
+  }
+  async function listen(probe, ms) {
+    probe.blocks = 0;
+    probe.loud = 0;
+    await sleep(ms);
+    return { blocks: probe.blocks, loud: probe.loud };
+  }
+  async function bytesSent() {
+    var r = await fetch('/test/bytes');
+    return +(await r.text());
+  }
+  async function network(on) {
+    await fetch('/test/network?' + (on ? 'on' : 'off'), { method: 'POST' });
+  }
   function game() { return frame.contentWindow && frame.contentWindow.Module; }
   function state() {
     var m = game();
@@ -100,9 +153,10 @@
     var spent = (performance.now() - t0) / 1000;
     await log('MEASURE end: ' + (frames / spent).toFixed(1) + ' frames per second over ' + spent.toFixed(1) + ' s');
   }
-  var cjkLoaded = false;
+  var cjkLoaded = false, cjkLoads = 0;
+  function cjkAfterReload() { return cjkLoads > 1; }
   window.torelloSmokeLog = function (text) {
-    if (text.indexOf('CJK font loaded') >= 0) cjkLoaded = true;
+    if (text.indexOf('CJK font loaded') >= 0) { cjkLoaded = true; cjkLoads++; }
     post('/log', '  page: ' + text);
   };
   function load() {
@@ -118,16 +172,35 @@
   }
 
   async function run() {
-    await log('smoke: frame ' + W + 'x' + H + ', devicePixelRatio ' + devicePixelRatio + ', language ' + navigator.language);
+    await log('smoke: frame ' + W + 'x' + H + ', devicePixelRatio ' + devicePixelRatio + ', language ' + navigator.language +
+              ', touch points ' + navigator.maxTouchPoints);
+    await bytesSent();
     await load();
     await firstFrame();
     var s = await until('the first start to reach the tutorial', function (s) { return s.scene === 'Tutorial'; }, 90);
     await log('first start reached the tutorial (tutorial done: ' + s.tutorial + ')');
-    var c = frame.contentWindow.document.getElementById('canvas');
-    await log('canvas ' + c.width + 'x' + c.height + ' pixels shown at ' + c.clientWidth + 'x' + c.clientHeight);
+    var fw = frame.contentWindow;
+    var c = fw.document.getElementById('canvas');
+    await log('canvas ' + c.width + 'x' + c.height + ' pixels shown at ' + c.clientWidth + 'x' + c.clientHeight +
+              ' from ' + c.offsetLeft + ',' + c.offsetTop);
+    var rotate = fw.document.getElementById('rotate');
+    if (fw.getComputedStyle(rotate).display !== 'none') {
+      // A phone held sideways: the prompt to turn it, the game paused behind it.
+      await log('sideways: "' + fw.document.getElementById('rotate-text').textContent + '" over the ' +
+                state().scene);
+      await shot('rotate');
+      await log('SMOKE PASS');
+      return;
+    }
     await shot('tutorial');
+    // Sound waits for the player's first gesture; one tap that the browser trusts starts it.
+    var ctx = audioContext();
+    var before = ctx ? ctx.state : 'none';
+    await trustedTap(130, 1176, 'bottom');  // Back: the tutorial is done
+    for (var i = 0; i < 20 && ctx && ctx.state !== 'running'; i++) await sleep(100);
+    await log('audio context ' + before + ' before the first touch, ' + (ctx ? ctx.state : 'none') + ' after it');
+    if (!ctx || ctx.state !== 'running') throw new Error('the first touch did not start the sound');
     if (steps === 'first') {
-      await tap(130, 1176, 'bottom');  // Back
       await until('the main menu', function (s) { return s.scene === 'MainMenu'; }, 30);
       await shot('mainmenu-reward');
       await tap(360, 858);  // OK on the daily bonus
@@ -136,7 +209,6 @@
       await log('SMOKE PASS');
       return;
     }
-    await tap(130, 1176, 'bottom');  // Back: the tutorial is done
     s = await until('the main menu', function (s) { return s.scene === 'MainMenu'; }, 30);
     await log('main menu after the tutorial (windows: ' + s.windows.join(',') + ')');
     await tap(360, 858);  // OK on the daily bonus
@@ -168,13 +240,27 @@
     await sleep(4000);
     await shot('stage');
     await measure(10);
-    // The page is hidden: the game pauses (and saves) through the application-pause hook.
+    // The page is hidden: the game pauses (and saves) through the application-pause hook, and the
+    // sound it renders stops.
     var m = game();
-    m._engine_web_pause(1);
+    var probe = probeAudio();
+    if (!probe) throw new Error('no sound node to listen to');
+    var heard = await listen(probe, 1500);
+    await log('playing: ' + heard.loud + ' of ' + heard.blocks + ' sound blocks rendered had sound');
+    if (heard.loud === 0) throw new Error('no sound while playing');
+    m.torelloPageHidden(true);
+    await sleep(300);
     s = state();
-    await log('hidden: ' + JSON.stringify(s.windows));
-    m._engine_web_pause(0);
-    await sleep(500);
+    heard = await listen(probe, 1500);
+    await log('hidden: ' + JSON.stringify(s.windows) + ', audio context ' + audioContext().state + ', ' + heard.loud +
+              ' of ' + heard.blocks + ' sound blocks rendered had sound');
+    if (heard.loud !== 0) throw new Error('the hidden page was not silent');
+    m.torelloPageHidden(false);
+    await sleep(300);
+    heard = await listen(probe, 1500);
+    await log('shown again: audio context ' + audioContext().state + ', ' + heard.loud + ' of ' + heard.blocks +
+              ' sound blocks had sound');
+    if (heard.loud === 0) throw new Error('the sound did not come back with the page');
     // Progress kept across a reload: the tutorial stays done and the gold stays.
     s = state();
     var kept = { tutorial: s.tutorial, gold: goldBefore };
@@ -183,8 +269,16 @@
     for (var i = 0; i < 50 && storage.busy; i++) { await sleep(100); storage = m.torelloStorageState(); }
     if (storage.written === 0) throw new Error('no save of the store was written back to IndexedDB');
     await log('the store\'s saves were written back to IndexedDB ' + storage.written + ' times');
+    // The service worker keeps the game for the next visit.
+    var reg = await Promise.race([fw.navigator.serviceWorker.ready, sleep(60000)]);
+    if (!reg) throw new Error('no service worker became active');
+    var firstBytes = await bytesSent();
+    await log('first visit: ' + firstBytes + ' bytes over the network (the page, then the service worker\'s copies)');
     await load();
     await firstFrame();
+    fw = frame.contentWindow;
+    if (!fw.navigator.serviceWorker.controller) throw new Error('the service worker does not control the second visit');
+    await log('second visit: controlled by the service worker, ' + (await bytesSent()) + ' bytes over the network');
     s = await until('the game after the reload', function (s) { return s.scene === 'MainMenu' || s.scene === 'Tutorial'; }, 90);
     if (s.scene !== 'MainMenu' || s.tutorial !== true)
       throw new Error('the reload lost the progress: ' + JSON.stringify(s) + ' (before: ' + JSON.stringify(kept) + ')');
@@ -208,6 +302,32 @@
     await log('Korean chosen: the CJK font came');
     await sleep(500);
     await shot('languages-korean');
+    // The network cut: a reload reaches the main menu (in Korean, the CJK font from the worker's
+    // cache) and plays.
+    await sleep(1000);
+    await bytesSent();
+    await network(false);
+    try {
+      await load();
+      await firstFrame();
+      s = await until('the main menu offline', function (s) { return s.scene === 'MainMenu'; }, 90);
+      await sleep(1500);
+      await log('offline: the main menu (CJK font ' + (cjkAfterReload() ? 'there' : 'missing') + ')');
+      await tap(360, 508);  // Easy
+      await until('the item list offline', function (s) { return s.windows.indexOf('ShopItemGroup') >= 0; }, 30);
+      await tap(360, 1092);  // Ready!
+      s = await until('the stage in play offline', function (s) {
+        return s.scene === 'GameStage' && s.stageState === 'SS_Play' && s.moverColumn !== null;
+      }, 30);
+      await log('offline: a game is in play, ' + (await bytesSent()) + ' bytes of game files served by the network');
+      await shot('offline-stage');
+    } finally {
+      await network(true);
+    }
+    var installable = await ask('installable', {}, 60);
+    await log('installability: ' + JSON.stringify(installable));
+    if (!installable || installable.errors === undefined || installable.errors.length)
+      throw new Error('Chromium does not count the page installable: ' + JSON.stringify(installable));
     await log('SMOKE PASS');
   }
 

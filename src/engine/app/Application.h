@@ -98,6 +98,10 @@ class Application {
 // True when a window can be opened here (an X11 or Wayland display is named; always in a browser).
 bool DisplayAvailable();
 
+// True where the screen is the player's main way in (a phone's or a tablet's browser): hints name
+// gestures there, never keys. Always false on the desktop.
+bool TouchScreenFirst();
+
 // Runs the application's frames until it ends and returns its exit code (engine/app/Platform.cpp:
 // a loop; Platform.web.cpp: the browser's animation frames, which never return here).
 int RunFrames(Application& app);

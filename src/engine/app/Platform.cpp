@@ -11,6 +11,10 @@ bool DisplayAvailable() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
+bool TouchScreenFirst() {
+    return false;
+}
+
 int RunFrames(Application& app) {
     while (app.Frame()) {
     }

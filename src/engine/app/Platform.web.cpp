@@ -6,13 +6,29 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Display.h"
 
 namespace engine {
 namespace {
 
+// Tells the page once the first frame with something on it has been drawn (its first-frame mark;
+// the entry scene's empty frames do not count).
+void NoticeFirstPicture() {
+    static bool told = false;
+    if (told) return;
+    const Display* display = Display::Current();
+    if (!display || display->DrawnFrames() == 0 || display->LastFrameQuads() == 0) return;
+    told = true;
+    EM_ASM({
+        if (Module["onFirstFrame"]) Module["onFirstFrame"]();
+    });
+}
+
 void OneFrame(void* arg) {
     auto* app = static_cast<Application*>(arg);
-    if (app->Frame()) return;
+    const bool going = app->Frame();
+    NoticeFirstPicture();
+    if (going) return;
     app->Finish();
     emscripten_cancel_main_loop();
     // The page hears that the game has ended (web/shell.js).
@@ -27,6 +43,16 @@ void OneFrame(void* arg) {
 
 bool DisplayAvailable() {
     return true;
+}
+
+bool TouchScreenFirst() {
+    // A coarse pointer (a finger) is the main one, or the page has touch points and no fine pointer.
+    static const bool touch = EM_ASM_INT({
+        if (typeof window == "undefined" || !window.matchMedia) return 0;
+        if (window.matchMedia("(pointer: coarse)").matches) return 1;
+        return navigator.maxTouchPoints > 0 && !window.matchMedia("(any-pointer: fine)").matches ? 1 : 0;
+    });
+    return touch;
 }
 
 int RunFrames(Application& app) {

@@ -100,6 +100,8 @@ class Display {
     void Invalidate() { redrawNeeded_ = true; }
     // Frames drawn and frames skipped because nothing on screen changed.
     uint64_t DrawnFrames() const { return drawnFrames_; }
+    // The quads of the last frame drawn (0 before the first, or for an empty screen).
+    size_t LastFrameQuads() const;
     uint64_t SkippedFrames() const { return skippedFrames_; }
     // Frames of those drawn where only changed parts were redrawn, and the pixels redrawn last.
     uint64_t PartialFrames() const { return partialFrames_; }

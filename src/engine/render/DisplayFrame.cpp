@@ -82,6 +82,10 @@ void Display::RenderFrame() {
     ++drawnFrames_;
 }
 
+size_t Display::LastFrameQuads() const {
+    return lastFrame_ ? lastFrame_->hashes.size() : 0;
+}
+
 bool Display::HoldForPictures(const std::vector<RectInt>* areas, size_t firstOver) {
     // Headless frames are read back at once and draw every picture resampled anyway; a window with
     // nothing on it yet shows its first picture as soon as it can, and so does one whose size

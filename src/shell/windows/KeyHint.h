@@ -1,6 +1,7 @@
 #pragma once
 // A one-line hint naming the play keys of the input in use: the keyboard's, or the controller's
-// once one was used (and back when a key is pressed). It sits on the play screen for the player's
+// once one was used (and back when a key is pressed). On a touch screen (a phone's browser) it
+// names the gestures instead of the keyboard's keys. It sits on the play screen for the player's
 // first games, in the options and in the tutorial; the texts come from the text table in the chosen
 // language.
 //
@@ -19,6 +20,7 @@ class KeyHint : public engine::Component {
   public:
     static constexpr const char* kKeyboardKey = "ui.hint.keyboard";
     static constexpr const char* kGamepadKey = "ui.hint.gamepad";
+    static constexpr const char* kTouchKey = "ui.hint.touch";
     // Games after which the play screen stops showing the hint.
     static constexpr int kFirstGames = 3;
 
@@ -27,8 +29,9 @@ class KeyHint : public engine::Component {
                           engine::Vector2 pos, const UiKit::LabelStyle& style);
 
     // The text key for an input: the controller's or the keyboard's (the pointer's is the keyboard's,
-    // as a desktop player has both at hand).
-    static const char* KeyFor(engine::InputDevice device);
+    // as a desktop player has both at hand); on a touch screen the gestures' unless a controller is
+    // in use.
+    static const char* KeyFor(engine::InputDevice device, bool touchScreen = false);
 
     UiTranslator* translator_ = nullptr;
 
