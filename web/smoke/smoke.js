@@ -95,11 +95,14 @@
   // A point of the game's 720x1280 reference screen in the frame's CSS pixels (the game fits the
   // reference screen's width in a portrait frame and centres it).
   // A button anchored to the bottom edge keeps its distance from that edge instead.
+  // The canvas sits inside the screen's safe area: the points are the canvas's, moved by its place.
   function at(x, y, anchor) {
-    var scale = W / 720;
-    if (anchor === 'bottom') return { x: x * scale, y: H - (1280 - y) * scale };
-    if (anchor === 'top') return { x: x * scale, y: y * scale };
-    return { x: x * scale, y: H / 2 + (y - 640) * scale };
+    var c = frame.contentWindow && frame.contentWindow.document.getElementById('canvas');
+    var r = c ? c.getBoundingClientRect() : { left: 0, top: 0, width: W, height: H };
+    var scale = r.width / 720;
+    if (anchor === 'bottom') return { x: r.left + x * scale, y: r.top + r.height - (1280 - y) * scale };
+    if (anchor === 'top') return { x: r.left + x * scale, y: r.top + y * scale };
+    return { x: r.left + x * scale, y: r.top + r.height / 2 + (y - 640) * scale };
   }
   var nextId = 1;
   function touch(type, p, id) {
