@@ -10,6 +10,7 @@
 #include "engine/io/Log.h"
 #include "engine/io/PreferenceStore.h"
 #include "kestrel/api/CloudSync.h"
+#include "progress/CloudMerge.h"
 #include "progress/GameSetting.h"
 #include "progress/Player.h"
 #include "progress/QuestManager.h"
@@ -79,7 +80,10 @@ bool LoadSave::LoadFromLocalFile() {
         const bool anyPart = std::any_of(std::begin(kParts), std::end(kParts), [&](const char* part) {
             return !store.GetString(part, "").empty();
         });
-        if (!anyPart) return SaveToLocalFile();
+        if (!anyPart) {
+            freshStart_ = true;
+            return SaveToLocalFile();
+        }
         engine::Log::Warning("LoadFromLocalFile() the saved game has no \"" +
                              std::string(KeyString::LS::SavedDate) + "\"; its parts are read and kept");
     }
@@ -100,11 +104,32 @@ bool LoadSave::LoadFromLocalFile() {
 void LoadSave::InitICloudStorage() {
     CloudSync* cloud = CloudSync::Instance();
     if (!cloud) return;
+    cloud->SetValueRules(cloud_merge::GameRules());
     cloud->Initialize();
     if (CloudSync* old = cloud_.Get()) old->ValueChangedEvent.Unsubscribe(cloudSubscription_);
     cloud_ = cloud;
     cloudSubscription_ =
         cloud->ValueChangedEvent.Subscribe([this](const std::string& key) { OnICloudValueChanged(key); });
+    TakeMirrorAtStart();
+}
+
+void LoadSave::TakeMirrorAtStart() {
+    // A first start (a new installation, or a store set aside) takes everything the mirror holds
+    // before it writes anything: its start values are no newer record. Any other start takes what
+    // only grows, so games played elsewhere while this one was off count here too.
+    const bool fresh = freshStart_;
+    freshStart_ = false;
+    size_t taken = 0;
+    for (const auto& [key, rule] : cloud_merge::GameRules()->All()) {
+        if (!fresh && !rule.merge) continue;
+        if (!Cloud() || !Cloud()->GetValue(key)) continue;
+        OnICloudValueChanged(key);
+        ++taken;
+    }
+    if (fresh && taken > 0) {
+        engine::Log::Info("LoadSave: a first start took the progress the cloud mirror holds (" +
+                          std::to_string(taken) + " values)");
+    }
 }
 
 void LoadSave::OnDestroy() {

@@ -2,8 +2,8 @@
 // Stores and restores the player's progress and settings. Three places hold progress: the local
 // preference store (the five parts of the saved game as JSON texts, and the settings), a snapshot
 // on the game service saved and loaded on the player's request, and the key-value cloud store to
-// which single values are mirrored as they change. There is no merging by date: a snapshot load
-// replaces the local values, a key-value change replaces the one value it names.
+// which single values are mirrored as they change. Values from the cloud meet the local ones by the
+// merge rules (CloudMerge.h): what only grows takes the larger value, the rest the newer record.
 //
 // Sits on the application root's object. At most one snapshot request (load or save) is open at a
 // time; its waiting routine runs until the root reports the game service's answer (SetCompleteData),
@@ -63,7 +63,11 @@ class LoadSave : public engine::Component {
     // Reads the saved game, or on the first start writes one with the start values. False when the
     // saved game could not be applied or the first one could not be stored (both logged).
     [[nodiscard]] bool LoadFromLocalFile();
+    // Opens the key-value cloud store with the merge rules; a first start then takes the
+    // progress the store holds before writing, any other start what only grows.
     void InitICloudStorage();
+    // True from a LoadFromLocalFile that found no saved game until the cloud store was met.
+    bool FreshStart() const { return freshStart_; }
 
     // Rebuilds the saved game from the records; false (logged) without the records.
     [[nodiscard]] bool SaveGameData();
@@ -131,6 +135,7 @@ class LoadSave : public engine::Component {
 
   private:
     bool CloudSaveAllowed() const;
+    void TakeMirrorAtStart();
     Quillon::Kestrel::Api::CloudSync* Cloud() const;
     engine::Routine WaitLoadRoutine();
     engine::Routine WaitSaveRoutine();
@@ -142,6 +147,7 @@ class LoadSave : public engine::Component {
     std::unique_ptr<nlohmann::ordered_json> savedUserDataDic_;
     // The parts LoadGameData found unreadable.
     std::vector<std::string> unreadParts_;
+    bool freshStart_ = false;
     bool requestData_ = false;
     bool completeData_ = false;
     CloudRequest openKind_ = CloudRequest::Load;

@@ -1,6 +1,5 @@
 #include "progress/Player.h"
 
-#include <exception>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +8,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/io/Log.h"
 #include "kestrel/api/CloudSync.h"
+#include "progress/CloudMerge.h"
 #include "progress/JsonValue.h"
 #include "progress/LoadSave.h"
 #include "rewards/CloudValueWriter.h"
@@ -90,33 +90,36 @@ void Player::FromDictionary(const nlohmann::ordered_json& dic) {
 }
 
 void Player::ReadFromICloudData(const std::string& key) {
-    using progress_json::ClampToInt32;
     using PP = KeyString::IC::PP;
-    CloudSync* cloud = CloudSync::Instance();
-    try {
-        if (!cloud) {
-            // Quitting: no store to read from.
-        } else if (key == PP::Gold) {
-            const int32_t gold = ClampToInt32(cloud->GetLong(key));
-            gold_ = gold < 0 ? 0 : gold;
-        } else if (key == PP::Tutorial) {
-            tutorial_ = cloud->GetBool(key);
-        } else if (key == PP::Rating) {
-            ratingManager_.SetRating(cloud->GetBool(key));
-        } else if (key == PP::RefuseCount) {
-            ratingManager_.SetRefuseCount(ClampToInt32(cloud->GetLong(key)));
-        } else if (key == PP::AdsCount) {
-            rewardVideoAdsManager_.SetAccumulateAdsCount(ClampToInt32(cloud->GetLong(key)));
-        } else if (key == PP::AdsRegenTime) {
-            rewardVideoAdsManager_.SetStartAdsRegenTime(engine::DateTime::FromPacked(cloud->GetLong(key)));
-        } else if (key == PP::RewardDate) {
-            dailyRewardManager_.SetRewardDate(engine::DateTime::FromPacked(cloud->GetLong(key)));
-        } else if (key == PP::LoginDays) {
-            dailyRewardManager_.SetLoginDays(ClampToInt32(cloud->GetLong(key)));
-        }
-    } catch (const std::exception& e) {
-        engine::Log::Error("Player.ReadFromICloudData(" + key + ") kept the value: " + e.what());
+    using engine::DateTime;
+    if (!key.starts_with(KeyString::IC::PlayerPrefix)) return;
+    const nlohmann::ordered_json mine = ToDictionary();
+    const std::string member = key.substr(std::string(KeyString::IC::PlayerPrefix).size());
+    if (!mine.contains(member)) return;
+    // The rules have checked the kind and the range: nothing is read as zero.
+    const std::optional<cloud_merge::Taken> taken =
+        cloud_merge::Take(CloudSync::Instance(), key, mine[member], "Player.ReadFromICloudData");
+    if (!taken || taken->value == mine[member]) return;
+    const nlohmann::ordered_json& v = taken->value;
+    if (key == PP::Gold) {
+        gold_ = v.get<int32_t>();
+    } else if (key == PP::Tutorial) {
+        tutorial_ = v.get<bool>();
+    } else if (key == PP::Rating) {
+        ratingManager_.SetRating(v.get<bool>());
+    } else if (key == PP::RefuseCount) {
+        ratingManager_.SetRefuseCount(v.get<int32_t>());
+    } else if (key == PP::AdsCount) {
+        rewardVideoAdsManager_.SetAccumulateAdsCount(v.get<int32_t>());
+    } else if (key == PP::AdsRegenTime) {
+        rewardVideoAdsManager_.SetStartAdsRegenTime(DateTime::FromPacked(v.get<int64_t>()));
+    } else if (key == PP::RewardDate) {
+        dailyRewardManager_.SetRewardDate(DateTime::FromPacked(v.get<int64_t>()));
+    } else if (key == PP::LoginDays) {
+        dailyRewardManager_.SetLoginDays(v.get<int32_t>());
     }
+    // The tutorial done here, or the rating given here, goes back to a store that has it not.
+    if (taken->storeBehind && loadSave_ && v.is_boolean()) loadSave_->SaveToICloud(key, v.get<bool>());
     SaveLocal();
 }
 

@@ -45,7 +45,9 @@ class Player {
 
     nlohmann::ordered_json ToDictionary() const;
     void FromDictionary(const nlohmann::ordered_json& dic);
-    // Takes one changed value from the key-value cloud store, then stores the player part.
+    // Takes one changed value from the key-value cloud store by the merge rules (the tutorial and
+    // the rating only grow, the rest follows the newer record), then stores the player part. A
+    // value the store has not, or one of another kind, changes nothing.
     void ReadFromICloudData(const std::string& key);
 
     int32_t Gold() const { return gold_; }

@@ -12,6 +12,7 @@
 #include "engine/io/Log.h"
 #include "kestrel/api/CloudSync.h"
 #include "kestrel/api/GameCenter.h"
+#include "progress/CloudMerge.h"
 #include "progress/JsonValue.h"
 #include "progress/LoadSave.h"
 #include "progress/Player.h"
@@ -73,7 +74,7 @@ void QuestManager::QuestClearCheckByStageResult(const StageData& stageData, Leve
     if (r1 || r2 || r3 || r4) {
         // A failed commit is logged by LoadSave and the values stay pending for the next one.
         if (loadSave_) (void)loadSave_->SaveToLocalFile();
-        SaveToICloud(KeyString::IC::QU::QuestClear, QuestClearListToDicList());
+        SaveToICloud(KeyString::IC::QU::QuestClear, CanonicalClearList());
     }
 }
 
@@ -226,43 +227,51 @@ void QuestManager::AccumStageDataFromDictionary(const nlohmann::ordered_json& di
 }
 
 void QuestManager::ReadFromICloudData(const std::string& key) {
-    if (key.empty()) return;
-    CloudSync* cloud = CloudSync::Instance();
-    if (!cloud) return;
     using QU = KeyString::IC::QU;
-    try {
-        int32_t* field = nullptr;
-        if (key == QU::GameCount)
-            field = &gameCount_;
-        else if (key == QU::ScoreHigh)
-            field = &scoreHigh_;
-        else if (key == QU::ScoreHighEasy)
-            field = &scoreHighEasy_;
-        else if (key == QU::ScoreHighNormal)
-            field = &scoreHighNormal_;
-        else if (key == QU::ScoreHighHard)
-            field = &scoreHighHard_;
+    int32_t* field = nullptr;
+    if (key == QU::GameCount)
+        field = &gameCount_;
+    else if (key == QU::ScoreHigh)
+        field = &scoreHigh_;
+    else if (key == QU::ScoreHighEasy)
+        field = &scoreHighEasy_;
+    else if (key == QU::ScoreHighNormal)
+        field = &scoreHighNormal_;
+    else if (key == QU::ScoreHighHard)
+        field = &scoreHighHard_;
+    const bool accum = key == QU::AccumStage;
+    const bool clears = key == QU::QuestClear;
+    if (!field && !accum && !clears) return;
+    const nlohmann::ordered_json mine = field   ? nlohmann::ordered_json(*field)
+                                        : accum ? nlohmann::ordered_json(AccumStageDataToDictionary().dump())
+                                                : nlohmann::ordered_json(CanonicalClearList().dump());
+    // Every quest value only grows: the record takes the larger of both, checked for kind and range.
+    const std::optional<cloud_merge::Taken> taken =
+        cloud_merge::Take(CloudSync::Instance(), key, mine, "QuestManager.ReadFromICloudData");
+    if (!taken) return;
+    if (taken->value != mine) {
         if (field) {
-            *field = progress_json::ClampToInt32(cloud->GetLong(key));
+            *field = taken->value.get<int32_t>();
             SavePart(KeyString::LS::QuestBase, BaseDataToDictionary());
-        } else if (key == QU::AccumStage) {
-            const std::string text = cloud->GetString(key);
-            const auto dic = nlohmann::ordered_json::parse(text, nullptr, false);
-            if (!text.empty() && dic.is_object()) {
-                AccumStageDataFromDictionary(dic);
-                SavePart(KeyString::LS::AccumStage, AccumStageDataToDictionary());
-            }
-        } else if (key == QU::QuestClear) {
-            const std::string text = cloud->GetString(key);
-            const auto list = nlohmann::ordered_json::parse(text, nullptr, false);
-            if (!text.empty() && list.is_array()) {
-                QuestClearListFromDicList(list);
-                SavePart(KeyString::LS::QuestClear, QuestClearListToDicList());
-            }
+        } else if (accum) {
+            AccumStageDataFromDictionary(nlohmann::ordered_json::parse(taken->value.get<std::string>()));
+            SavePart(KeyString::LS::AccumStage, AccumStageDataToDictionary());
+        } else {
+            QuestClearListFromDicList(nlohmann::ordered_json::parse(taken->value.get<std::string>()));
+            SavePart(KeyString::LS::QuestClear, QuestClearListToDicList());
         }
-    } catch (const std::exception& e) {
-        engine::Log::Error("QuestManager.ReadFromICloudData(" + key + ") kept the value: " + e.what());
     }
+    // A store behind this record (a fresh installation wrote over it) gets the record's back.
+    if (taken->storeBehind) {
+        if (field)
+            SaveToICloud(key.c_str(), *field);
+        else if (loadSave_)
+            loadSave_->SaveToICloud(key, taken->value.get<std::string>());
+    }
+}
+
+nlohmann::ordered_json QuestManager::CanonicalClearList() const {
+    return cloud_merge::MergeClearLists(QuestClearListToDicList(), nlohmann::ordered_json::array());
 }
 
 bool QuestManager::IsQuestCleared(int32_t questId) const {

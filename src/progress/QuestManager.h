@@ -73,8 +73,11 @@ class QuestManager {
     // The list read replaces the one in memory, each quest identifier once (its first entry).
     void QuestClearListFromDicList(const nlohmann::ordered_json& list);
     void AccumStageDataFromDictionary(const nlohmann::ordered_json& dic);
-    // Takes one changed value from the key-value cloud store and stores its part locally.
+    // Takes one changed value from the key-value cloud store by the merge rules (every quest value
+    // only grows) and stores its part locally; a store behind the record gets the record's back.
     void ReadFromICloudData(const std::string& key);
+    // The reached quests as the cloud store holds them: by quest id.
+    nlohmann::ordered_json CanonicalClearList() const;
 
     bool IsQuestCleared(int32_t questId) const;
 

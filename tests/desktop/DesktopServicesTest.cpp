@@ -220,7 +220,11 @@ TEST_F(DesktopServicesTest, TheMirrorKeepsKindsInOneFileAndTakesInWhatAnotherCli
     first.SetBool("player.tutorial", true);
     first.SetString("quest.questclear", "[]");
     first.SetDouble("x", 1.5);
-    const json file = json::parse(e2e::ReadFile(dir.File("cloud/cloudsync.json")));
+    json file = json::parse(e2e::ReadFile(dir.File("cloud/cloudsync.json")));
+    // Beside the values, the time each was set.
+    ASSERT_TRUE(file[Desktop::CloudSyncClient::kStampsKey].is_object());
+    EXPECT_EQ(file[Desktop::CloudSyncClient::kStampsKey].size(), 4u);
+    file.erase(Desktop::CloudSyncClient::kStampsKey);
     EXPECT_EQ(file,
               json::parse(R"({"player.gold":5,"player.tutorial":true,"quest.questclear":"[]","x":1.5})"));
     EXPECT_EQ(second.TakeChanges(),

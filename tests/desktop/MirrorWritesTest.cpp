@@ -76,7 +76,12 @@ class MirrorWritesTest : public ::testing::Test {
         ASSERT_TRUE(writes->Ok());
     }
     void TearDown() override { Desktop::CloudFolder::Set({}); }
-    json File() const { return json::parse(e2e::ReadFile(file), nullptr, false); }
+    // The file's values, without the time each was set.
+    json File() const {
+        json values = json::parse(e2e::ReadFile(file), nullptr, false);
+        if (values.is_object()) values.erase(Desktop::CloudSyncClient::kStampsKey);
+        return values;
+    }
 
     e2e::TempDir dir;
     const std::string cloud = dir.File("cloud");
@@ -224,15 +229,34 @@ TEST_F(MirrorWritesTest, AValueChangedElsewhereWhileOneIsGatheredHereIsKeptAndTh
     ASSERT_TRUE(other.Initialize());
     client.SetLong("player.gold", 5);
     runtime.Step(kFrame_sec);
-    client.SetLong("player.gold", 6);  // gathered...
-    other.SetLong("player.gold", 9);   // ...while another process writes
+    other.SetLong("player.gold", 9);  // another process writes...
     other.SetLong("quest.scorehigh", 300);
     other.Flush();
-    // Reading the file does not take the gathered key from it.
+    client.SetLong("player.gold", 6);  // ...and a later value is gathered here before this one reads
+    // Reading the file does not take the gathered key from it: the gathered value is the newer.
     EXPECT_EQ(client.TakeChanges(), std::vector<std::string>{"quest.scorehigh"});
     EXPECT_EQ(client.GetLong("player.gold"), 6);
     runtime.Step(kFrame_sec);
     EXPECT_EQ(File(), json::parse(R"({"player.gold":6,"quest.scorehigh":300})"));
+}
+
+TEST_F(MirrorWritesTest, AValueSetElsewhereAfterTheOneGatheredHereIsTheNewerRecordAndWins) {
+    engine::Runtime runtime;
+    Desktop::CloudSyncClient client;
+    Desktop::CloudSyncClient other(cloud);
+    ASSERT_TRUE(client.Initialize());
+    ASSERT_TRUE(other.Initialize());
+    client.SetLong("player.gold", 5);
+    runtime.Step(kFrame_sec);
+    client.SetLong("player.gold", 6);  // gathered...
+    other.SetLong("player.gold", 9);   // ...and another process sets a later one and writes first
+    other.SetLong("quest.scorehigh", 300);
+    other.Flush();
+    EXPECT_EQ(client.TakeChanges(), (std::vector<std::string>{"player.gold", "quest.scorehigh"}));
+    EXPECT_EQ(client.GetLong("player.gold"), 9);
+    EXPECT_EQ(client.PendingCount(), 0u);
+    runtime.Step(kFrame_sec);
+    EXPECT_EQ(File(), json::parse(R"({"player.gold":9,"quest.scorehigh":300})"));
 }
 
 TEST_F(MirrorWritesTest, TwoProcessesWritingABurstAFrameKeepEachOthersValues) {
@@ -247,7 +271,11 @@ TEST_F(MirrorWritesTest, TwoProcessesWritingABurstAFrameKeepEachOthersValues) {
         }
     };
     ASSERT_NO_FATAL_FAILURE(testsupport::InTwoProcesses(writeKeys));
-    EXPECT_EQ(writes->Take(), 20);  // one write a frame in each process
+    // At most one write a frame in each process: a frame that finds the other process holding the
+    // lock does not wait for it, its values go with the next frame's write (or the client's end).
+    const int written = writes->Take();
+    EXPECT_LE(written, 20);
+    EXPECT_GE(written, 2);
     const json now = File();
     for (int i = 0; i < 80; ++i) {
         EXPECT_EQ(now.value("child." + std::to_string(i), -1), i);

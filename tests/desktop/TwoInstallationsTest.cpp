@@ -75,7 +75,9 @@ TEST_F(TwoInstallationsTest, ASnapshotSavedByOneDataFolderIsLoadedByAnother) {
     ASSERT_EQ(easy.size(), 1u);
     EXPECT_EQ(easy[0].score, saved["scoreHighEasy"].get<int64_t>());
 
-    // B: a new player on another data folder loads it from the shared folder.
+    // B: a new player on another data folder loads it from the shared folder. (Without A's mirrored
+    // values, which a new installation would take at its first start.)
+    std::filesystem::remove(Cloud() + "/" + Quillon::Kestrel::Desktop::CloudSyncClient::kFileName);
     const e2e::RunResult b =
         Play("B", {"wait 0.5", "call Tutorial.OnBackButtonClick", "wait 1", "dump @before.json",
                    "call SdkDashboard.OnCloudLoadButtonClick", "wait 2", "dump @b.json", "quit"});
@@ -88,6 +90,43 @@ TEST_F(TwoInstallationsTest, ASnapshotSavedByOneDataFolderIsLoadedByAnother) {
     const e2e::RunResult again = Play("B", {"wait 1", "dump @c.json", "quit"});
     ASSERT_EQ(again.exitCode, 0) << again.output;
     ExpectSameProgress(saved, Dump("B", "c.json"));
+}
+
+// A second installation (a new computer, or a store set aside) on the shared folder starts with
+// the progress the mirror holds, instead of pushing its start values over it.
+TEST_F(TwoInstallationsTest, ANewInstallationTakesTheMirrorsProgressAtItsFirstStart) {
+    const e2e::RunResult a = Play(
+        "A",
+        {"wait 0.5", "call Tutorial.OnBackButtonClick", "wait 1", "call MainMenuCanvas.OnEasyButtonClick",
+         "wait 0.5", "call ShopItemGroup.OnReadyButtonClick", "call MainMenuCanvas.OnReadyButtonClick",
+         "wait 240", "call GameStageManager.OnMainMenuButtonClick", "wait 2", "dump @a.json", "quit"});
+    ASSERT_EQ(a.exitCode, 0) << a.output;
+    const json played = Dump("A", "a.json");
+    ASSERT_EQ(played["gameCount"], 1) << a.output;
+    ASSERT_GT(played["scoreHighEasy"].get<int>(), 0);
+
+    // B has never run: it opens at the menu (the tutorial was done), with A's gold and counters.
+    const e2e::RunResult b = Play("B", {"wait 1", "dump @b.json", "quit"});
+    ASSERT_EQ(b.exitCode, 0) << b.output;
+    const json started = Dump("B", "b.json");
+    EXPECT_EQ(started["scene"], "MainMenu") << b.output;
+    ExpectSameProgress(played, started);
+    EXPECT_NE(b.output.find("a first start took the progress the cloud mirror holds"), std::string::npos)
+        << b.output;
+    // B stored it, and the mirror still holds A's progress.
+    const std::optional<std::string> questBase = e2e::ReadPref(Data("B") + "/prefs.sqlite3", "questbase");
+    ASSERT_TRUE(questBase);
+    EXPECT_EQ(json::parse(*questBase)["gamecount"], 1);
+    const json mirror = json::parse(e2e::ReadFile(Cloud() + "/cloudsync.json"));
+    EXPECT_EQ(mirror["player.gold"], played["gold"]);
+    EXPECT_EQ(mirror["quest.gamecount"], 1);
+    EXPECT_EQ(mirror["quest.scorehigheasy"], played["scoreHighEasy"]);
+
+    // A's store set aside: A starts fresh and takes the mirror back, counters and gold alike.
+    std::filesystem::rename(Data("A") + "/prefs.sqlite3", Data("A") + "/prefs.sqlite3.aside");
+    const e2e::RunResult again = Play("A", {"wait 1", "dump @again.json", "quit"});
+    ASSERT_EQ(again.exitCode, 0) << again.output;
+    ExpectSameProgress(played, Dump("A", "again.json"));
 }
 
 TEST_F(TwoInstallationsTest, AMirroredValueWrittenByOneProcessReachesTheOtherWhileItRuns) {

@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CloudValueCase{"player.gold", [](Api::CloudSync& c) { c.SetLong("player.gold", 640); },
                        [](const Player& p) { EXPECT_EQ(p.Gold(), 640); }},
-        CloudValueCase{"player.gold", [](Api::CloudSync& c) { c.SetLong("player.gold", int64_t{1} << 40); },
+        CloudValueCase{"player.gold", [](Api::CloudSync& c) { c.SetLong("player.gold", kMax); },
                        [](const Player& p) { EXPECT_EQ(p.Gold(), kMax); }},
         CloudValueCase{"player.tutorial", [](Api::CloudSync& c) { c.SetBool("player.tutorial", true); },
                        [](const Player& p) { EXPECT_TRUE(p.Tutorial()); }},
@@ -254,21 +254,53 @@ INSTANTIATE_TEST_SUITE_P(
                        [](Api::CloudSync& c) { c.SetLong("player.rewarddate", FixedNow().ToPacked()); },
                        [](const Player& p) { EXPECT_EQ(p.dailyRewardManager_.RewardDate(), FixedNow()); }},
         CloudValueCase{"player.logindays", [](Api::CloudSync& c) { c.SetLong("player.logindays", 12); },
-                       [](const Player& p) { EXPECT_EQ(p.dailyRewardManager_.LoginDays(), 12); }},
-        // A key that is not the player's still rewrites the part.
-        CloudValueCase{"player.unknown", [](Api::CloudSync& c) { c.SetLong("player.unknown", 1); },
-                       [](const Player& p) { EXPECT_EQ(p.Gold(), 0); }},
-        CloudValueCase{"", [](Api::CloudSync&) {}, [](const Player& p) { EXPECT_EQ(p.Gold(), 0); }}));
+                       [](const Player& p) { EXPECT_EQ(p.dailyRewardManager_.LoginDays(), 12); }}));
 
-TEST_F(PlayerTest, ACloudValueOfTheWrongKindKeepsTheFieldAndIsReported) {
+TEST_F(PlayerTest, AKeyThatIsNotThePlayersChangesNothing) {
     GiveGold(30);
-    Cloud().SetString("player.gold", "lots");
+    Cloud().SetLong("player.unknown", 1);
+    player.ReadFromICloudData("player.unknown");
+    player.ReadFromICloudData("");
+    player.ReadFromICloudData("quest.gamecount");
+    EXPECT_EQ(player.Gold(), 30);
+    EXPECT_FALSE(StoredHas("player"));
+}
+
+// A value of another kind or out of range is never read as zero: the field keeps
+// its value, the line names the key.
+struct RefusedCloudValue {
+    const char* name;
+    std::function<void(Api::CloudSync&)> set;
+    friend void PrintTo(const RefusedCloudValue& c, std::ostream* os) { *os << c.name; }
+};
+
+class PlayerRefusedCloudValue : public PlayerTest, public ::testing::WithParamInterface<RefusedCloudValue> {};
+
+TEST_P(PlayerRefusedCloudValue, KeepsTheFieldAndIsReported) {
+    GiveGold(30);
+    player.CompleteTutorial();
+    const int32_t gold = player.Gold();
+    GetParam().set(Cloud());
     engine::LogCapture log;
     player.ReadFromICloudData("player.gold");
-    EXPECT_EQ(player.Gold(), 30);
-    EXPECT_TRUE(log.Contains("Player.ReadFromICloudData(player.gold)")) << log.Text();
-    EXPECT_EQ(StoredJson("player")["gold"], 30);
+    player.ReadFromICloudData("player.tutorial");
+    EXPECT_EQ(player.Gold(), gold);
+    EXPECT_TRUE(player.Tutorial());
+    EXPECT_TRUE(log.Contains("Player.ReadFromICloudData(player.gold) kept the value")) << log.Text();
+    EXPECT_EQ(StoredJson("player")["gold"], gold);
+    EXPECT_EQ(StoredJson("player")["tutorial"], true);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PlayerRefusedCloudValue,
+    ::testing::Values(
+        RefusedCloudValue{"Text", [](Api::CloudSync& c) { c.SetString("player.gold", "600"); }},
+        RefusedCloudValue{"Fraction", [](Api::CloudSync& c) { c.SetDouble("player.gold", 600.0); }},
+        RefusedCloudValue{"Boolean", [](Api::CloudSync& c) { c.SetBool("player.gold", true); }},
+        RefusedCloudValue{"Negative", [](Api::CloudSync& c) { c.SetLong("player.gold", -5); }},
+        RefusedCloudValue{"Beyond32Bits",
+                          [](Api::CloudSync& c) { c.SetLong("player.gold", int64_t{1} << 40); }}),
+    [](const ::testing::TestParamInfo<RefusedCloudValue>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace progress_test

@@ -279,12 +279,39 @@ TEST_F(QuestManagerTest, CloudValuesAreTakenAndTheirPartStored) {
     quests.ReadFromICloudData("quest.accumstage");
     EXPECT_EQ(Stored("accumstage"), R"({"accumscore":5,"accumlevel":6,"accumlines":7})");
 
+    // Reached quests merge: the ones reached here stay, each quest once with its earliest date.
     quests.questClearList_ = {{1, 1}};
     Cloud().SetString("quest.questclear",
-                      R"([{"questid":4,"clearutcdate":44},{"questid":4,"clearutcdate":45}])");
+                      R"([{"questid":4,"clearutcdate":45},{"questid":4,"clearutcdate":44}])");
     quests.ReadFromICloudData("quest.questclear");
-    EXPECT_EQ(Stored("questclear"), R"([{"questid":4,"clearutcdate":44}])");
+    EXPECT_EQ(Stored("questclear"), R"([{"questid":1,"clearutcdate":1},{"questid":4,"clearutcdate":44}])");
+    EXPECT_EQ(quests.questClearList_.size(), 2u);
+}
+
+// Every quest value only grows: a lower value from the cloud (a fresh installation's) keeps the
+// record's, and the store is given the record's back.
+TEST_F(QuestManagerTest, LowerCloudValuesKeepTheRecordsAndAreMendedInTheStore) {
+    quests.gameCount_ = 3;
+    quests.scoreHigh_ = 8671;
+    quests.accumStageData_.Score = 900;
+    quests.accumStageData_.Lines = 2;
+    quests.questClearList_ = {{2, 20}};
+    Cloud().SetLong("quest.gamecount", 1);
+    Cloud().SetLong("quest.scorehigh", 4576);
+    Cloud().SetString("quest.accumstage", R"({"accumscore":100,"accumlevel":6,"accumlines":1})");
+    Cloud().SetString("quest.questclear", "[]");
+    for (const char* key : {"quest.gamecount", "quest.scorehigh", "quest.accumstage", "quest.questclear"})
+        quests.ReadFromICloudData(key);
+    EXPECT_EQ(quests.gameCount_, 3);
+    EXPECT_EQ(quests.scoreHigh_, 8671);
+    EXPECT_EQ(quests.accumStageData_.Score, 900);
+    EXPECT_EQ(quests.accumStageData_.Level, 6);  // the cloud's higher member is taken
+    EXPECT_EQ(quests.accumStageData_.Lines, 2);
     EXPECT_EQ(quests.questClearList_.size(), 1u);
+    EXPECT_EQ(Cloud().GetLong("quest.gamecount"), 3);
+    EXPECT_EQ(Cloud().GetLong("quest.scorehigh"), 8671);
+    EXPECT_EQ(Cloud().GetString("quest.accumstage"), R"({"accumscore":900,"accumlevel":6,"accumlines":2})");
+    EXPECT_EQ(Cloud().GetString("quest.questclear"), R"([{"questid":2,"clearutcdate":20}])");
 }
 
 TEST_F(QuestManagerTest, UnusableCloudTextsChangeNothing) {

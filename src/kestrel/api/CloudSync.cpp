@@ -16,6 +16,7 @@ void CloudSync::OnAwake() {
 void CloudSync::Initialize() {
     if (client) return;
     client = ActiveFamily().CreateCloudSyncClient();
+    if (client && rules) client->SetValueRules(rules);
     enabled = client && client->Initialize();
 }
 
@@ -49,6 +50,15 @@ double CloudSync::GetDouble(const std::string& key) {
 
 std::string CloudSync::GetString(const std::string& key) {
     return client ? client->GetString(key) : std::string();
+}
+
+std::optional<nlohmann::ordered_json> CloudSync::GetValue(const std::string& key) {
+    return client ? client->GetValue(key) : std::nullopt;
+}
+
+void CloudSync::SetValueRules(std::shared_ptr<const Common::CloudValueRules> valueRules) {
+    rules = std::move(valueRules);
+    if (client) client->SetValueRules(rules);
 }
 
 void CloudSync::OnValueChanged(const std::string& paramsJson) {

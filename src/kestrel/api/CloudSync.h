@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -30,6 +31,12 @@ class CloudSync : public Util::SingletonComponent<CloudSync> {
     int64_t GetLong(const std::string& key);
     double GetDouble(const std::string& key);
     std::string GetString(const std::string& key);
+    // The value held under the key in its own kind; nullopt when the store holds none (or before
+    // Initialize).
+    std::optional<nlohmann::ordered_json> GetValue(const std::string& key);
+    // The rules values from other installations meet by; kept for a client made later.
+    void SetValueRules(std::shared_ptr<const Common::CloudValueRules> rules);
+    const Common::CloudValueRules* ValueRules() const { return rules.get(); }
 
     // A change notice: paramsJson must be a JSON array of strings; anything else raises nothing.
     void OnValueChanged(const std::string& paramsJson);
@@ -43,6 +50,7 @@ class CloudSync : public Util::SingletonComponent<CloudSync> {
 
   private:
     std::unique_ptr<Common::ICloudSyncClient> client;
+    std::shared_ptr<const Common::CloudValueRules> rules;
     bool enabled = false;
 };
 

@@ -5,6 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -43,7 +49,11 @@ CloudSyncClient::~CloudSyncClient() {
     if (WatchedSlot() == this) WatchedSlot() = nullptr;
     // The values of the last frame (the save of a quit among them) reach the file. Changes found
     // in it are not announced: the application is going away.
-    Write(false);
+    if (!Write(LockWait::Timed, false)) {
+        std::lock_guard lock(mutex_);
+        engine::Log::Error("CloudSync: " + std::to_string(pending_.size()) +
+                           " values could not reach the mirror before the end; the local store keeps them");
+    }
     self_.reset();
 }
 
@@ -59,7 +69,12 @@ CloudSyncClient::Seen CloudSyncClient::Stat() const {
     struct stat st {};
     if (::stat(FilePath().c_str(), &st) != 0) return {};
     return {st.st_dev, st.st_ino, int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec,
-            int64_t{st.st_size}};
+            int64_t{st.st_size}, S_ISREG(st.st_mode)};
+}
+
+void CloudSyncClient::SetValueRules(std::shared_ptr<const Common::CloudValueRules> rules) {
+    std::lock_guard lock(mutex_);
+    rules_ = std::move(rules);
 }
 
 bool CloudSyncClient::Initialize() {
@@ -75,41 +90,159 @@ bool CloudSyncClient::Initialize() {
     return true;
 }
 
-std::vector<std::string> CloudSyncClient::TakeChanges() {
-    std::vector<std::string> changed;
-    std::lock_guard lock(mutex_);
-    const Seen now = Stat();
-    if (now == seen_) return changed;
-    seen_ = now;
-    if (now.size < 0) return changed;  // no file (yet, or removed): the values here stay
+namespace {
+
+// The same value of the same kind (a whole number and a fraction that compare equal are not).
+bool SameValue(const nlohmann::ordered_json& a, const nlohmann::ordered_json& b) {
+    return a == b && a.is_number_float() == b.is_number_float();
+}
+
+bool MirroredKind(const nlohmann::ordered_json& value) {
+    return value.is_boolean() || value.is_number() || value.is_string();
+}
+
+int64_t NowMicros() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The stamp of a value set now: never behind one given before in this process, and past the stamp
+// of the value it replaces (a clock set back, or another computer's clock ahead, still gives the
+// later change the later stamp).
+int64_t NextStamp(int64_t replaced) {
+    static std::atomic<int64_t> last{0};
+    int64_t prior = last.load();
+    int64_t next = 0;
+    do {
+        next = std::max({NowMicros(), prior + 1, replaced + 1});
+    } while (!last.compare_exchange_weak(prior, next));
+    return next;
+}
+
+}  // namespace
+
+std::optional<CloudSyncClient::FileValues> CloudSyncClient::ReadFile(const Seen& seen) {
+    // Refused before it is opened: a FIFO would block the frame, a device or a huge file fill memory.
+    if (!seen.regular || seen.size > kMaxFileBytes) {
+        if (!warnedDamaged_) {
+            engine::Log::Error("CloudSync: " + FilePath() +
+                               (seen.regular ? " is larger than " + std::to_string(kMaxFileBytes) + " bytes"
+                                             : std::string(" is not a plain file")) +
+                               "; its values are ignored");
+        }
+        warnedDamaged_ = true;
+        return std::nullopt;
+    }
     std::string error;
     const std::optional<std::string> text = ReadWholeFile(FilePath(), &error);
     if (!text) {
         engine::Log::Warning("CloudSync: " + error);
-        return changed;
+        return std::nullopt;
     }
-    const auto file = nlohmann::ordered_json::parse(*text, nullptr, false);
-    if (!file.is_object()) {
+    auto parsed = nlohmann::ordered_json::parse(*text, nullptr, false);
+    if (!parsed.is_object()) {
         if (!warnedDamaged_)
             engine::Log::Error("CloudSync: " + FilePath() + " is damaged; its values are ignored");
         warnedDamaged_ = true;
-        return changed;
+        return std::nullopt;
     }
     warnedDamaged_ = false;
-    for (const auto& [key, value] : file.items()) {
-        if (!(value.is_boolean() || value.is_number() || value.is_string())) continue;
-        // A value set here and not yet written is newer than the file's.
-        if (pending_.contains(key)) continue;
+    FileValues file;
+    if (const auto stamps = parsed.find(kStampsKey); stamps != parsed.end()) {
+        if (stamps->is_object()) {
+            for (const auto& [key, stamp] : stamps->items()) {
+                if (stamp.is_number_integer()) file.stamps[key] = stamp.get<int64_t>();
+            }
+        }
+        parsed.erase(kStampsKey);
+    }
+    file.values = std::move(parsed);
+    return file;
+}
+
+void CloudSyncClient::LogRefused(const std::string& key, const nlohmann::ordered_json& value) {
+    const std::string text = value.dump();
+    if (!refusedLogged_.insert(key + "=" + text).second) return;
+    engine::Log::Warning("CloudSync: " + FilePath() + " holds " + text + " for " + key +
+                         ", a value of another kind or out of range; it is ignored");
+}
+
+std::vector<std::string> CloudSyncClient::MergeFile(const FileValues& file) {
+    std::vector<std::string> changed;
+    for (const auto& [key, theirs] : file.values.items()) {
+        if (!MirroredKind(theirs)) continue;
+        if (rules_ && !rules_->Accepts(key, theirs)) {
+            LogRefused(key, theirs);
+            continue;
+        }
+        const auto stampIt = file.stamps.find(key);
+        const int64_t theirStamp = stampIt == file.stamps.end() ? 0 : stampIt->second;
+        int64_t& heldStamp = stamps_[key];
         const auto held = values_.find(key);
-        if (held != values_.end() && *held == value) continue;
-        values_[key] = value;
+        if (held == values_.end()) {
+            values_[key] = theirs;
+            heldStamp = theirStamp;
+            changed.push_back(key);
+            continue;
+        }
+        if (SameValue(*held, theirs)) {
+            heldStamp = std::max(heldStamp, theirStamp);
+            continue;
+        }
+        const bool pending = pending_.contains(key);
+        const Common::CloudValueRule* rule = rules_ ? rules_->Find(key) : nullptr;
+        if (rule && rule->merge && (!rules_ || rules_->Accepts(key, *held))) {
+            // Both sides count: the merge keeps what either has reached.
+            const nlohmann::ordered_json merged = rule->merge(*held, theirs);
+            if (!SameValue(merged, *held)) {
+                *held = merged;
+                changed.push_back(key);
+            }
+            if (!SameValue(merged, theirs)) {
+                // The file is behind (a fresh installation wrote over it): it gets the merge back.
+                pending_[key] = merged;
+                heldStamp = NextStamp(std::max(heldStamp, theirStamp));
+            } else {
+                pending_.erase(key);
+                heldStamp = std::max(heldStamp, theirStamp);
+            }
+            continue;
+        }
+        // The newer record wins. A value set here and not yet written loses only to one set later;
+        // a value without a stamp was written by hand after the file was last seen.
+        const bool theirsNewer =
+            pending ? theirStamp > heldStamp : theirStamp == 0 || theirStamp >= heldStamp;
+        if (!theirsNewer) continue;
+        *held = theirs;
+        heldStamp = theirStamp;
+        pending_.erase(key);
         changed.push_back(key);
     }
     return changed;
 }
 
+std::vector<std::string> CloudSyncClient::TakeChanges() {
+    std::lock_guard lock(mutex_);
+    const Seen now = Stat();
+    if (now == seen_) return {};
+    seen_ = now;
+    if (now.size < 0) return {};  // no file (yet, or removed): the values here stay
+    const std::optional<FileValues> file = ReadFile(now);
+    if (!file) return {};
+    return MergeFile(*file);
+}
+
 void CloudSyncClient::Poll() {
-    const std::vector<std::string> changed = TakeChanges();
+    std::vector<std::string> changed = TakeChanges();
+    bool waiting = false;
+    {
+        std::lock_guard lock(mutex_);
+        // Values a failed or locked-out write left behind are tried again here, unless a frame's
+        // write is already asked for.
+        waiting = (!pending_.empty() || !announce_.empty()) && flushAskedOf_ == 0;
+    }
+    if (waiting) (void)Write(LockWait::Try, true);
     if (changed.empty()) return;
     Api::CloudSync* sync = Api::CloudSync::Instance();
     if (!sync) return;
@@ -119,34 +252,48 @@ void CloudSyncClient::Poll() {
 namespace {
 
 // Holds the cloud folder's lock file while a change is read, merged and written, so that two
-// processes changing values at once do not drop each other's. Without a lock file (a read-only
-// folder) the write goes on and fails on its own.
+// processes changing values at once do not drop each other's. Taken without waiting (a frame), or
+// waiting up to a time limit. Without a lock file (a read-only folder) the write goes on and fails
+// on its own.
 class FolderLock {
   public:
-    explicit FolderLock(const std::string& path)
+    FolderLock(const std::string& path, double wait_sec)
         : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
-        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+        if (fd_ < 0) {
+            held_ = true;
+            return;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wait_sec);
+        for (;;) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+                held_ = true;
+                locked_ = true;
+                return;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                held_ = true;  // a folder without locks: go on unlocked, as without a lock file
+                return;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     }
     ~FolderLock() {
         if (fd_ < 0) return;
-        ::flock(fd_, LOCK_UN);
+        if (locked_) ::flock(fd_, LOCK_UN);
         ::close(fd_);
     }
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
+    // False when another process held the lock all the time allowed.
+    bool Held() const { return held_; }
+
   private:
     int fd_;
+    bool held_ = false;
+    bool locked_ = false;
 };
-
-}  // namespace
-
-namespace {
-
-// The same value of the same kind (a whole number and a fraction that compare equal are not).
-bool SameValue(const nlohmann::ordered_json& a, const nlohmann::ordered_json& b) {
-    return a == b && a.is_number_float() == b.is_number_float();
-}
 
 }  // namespace
 
@@ -154,16 +301,30 @@ void CloudSyncClient::Set(const std::string& key, nlohmann::ordered_json value) 
     {
         std::lock_guard lock(mutex_);
         const auto held = values_.find(key);
-        if (held != values_.end() && SameValue(*held, value)) {
-            // Waiting to be written already, or what the file held when last seen: nothing to write
-            // unless the file is gone, damaged or changed since (another value may stand there).
-            if (pending_.contains(key)) return;
-            if (!warnedDamaged_ && seen_.size >= 0 && Stat() == seen_) return;
+        if (held != values_.end() && rules_ && rules_->Merges(key) && rules_->Accepts(key, *held)) {
+            // A counter set lower than the mirror holds (a fresh installation, a set-aside store)
+            // keeps the mirror's, and the game is told.
+            nlohmann::ordered_json merged = rules_->Find(key)->merge(*held, value);
+            if (!SameValue(merged, value)) {
+                announce_.push_back(key);
+                value = std::move(merged);
+            }
         }
-        values_[key] = value;
-        pending_[key] = std::move(value);
+        // Waiting to be written already, or what the file held when last seen: nothing to write
+        // unless the file is gone, damaged or changed since (another value may stand there).
+        const bool written =
+            held != values_.end() && SameValue(*held, value) &&
+            (pending_.contains(key) || (!warnedDamaged_ && seen_.size >= 0 && Stat() == seen_));
+        if (written) {
+            if (announce_.empty()) return;
+        } else {
+            const auto stamp = stamps_.find(key);
+            stamps_[key] = NextStamp(stamp == stamps_.end() ? 0 : stamp->second);
+            values_[key] = value;
+            pending_[key] = std::move(value);
+        }
     }
-    if (!ScheduleFlush()) Flush();
+    if (!ScheduleFlush()) (void)Flush();
 }
 
 bool CloudSyncClient::ScheduleFlush() {
@@ -175,43 +336,91 @@ bool CloudSyncClient::ScheduleFlush() {
     flushAskedOf_ = runtime->Id();
     if (!self_) self_ = std::make_shared<CloudSyncClient*>(this);
     runtime->Post([client = std::weak_ptr<CloudSyncClient*>(self_)] {
-        if (const std::shared_ptr<CloudSyncClient*> live = client.lock()) (*live)->Flush();
+        if (const std::shared_ptr<CloudSyncClient*> live = client.lock())
+            (void)(*live)->Write(LockWait::Try, true);
     });
     return true;
 }
 
-void CloudSyncClient::Flush() {
-    Write(true);
+bool CloudSyncClient::Flush() {
+    return Write(LockWait::Timed, true);
 }
 
-void CloudSyncClient::Write(bool announce) {
+size_t CloudSyncClient::PendingCount() {
+    std::lock_guard lock(mutex_);
+    return pending_.size();
+}
+
+std::string CloudSyncClient::FileText() const {
+    nlohmann::ordered_json file = values_;
+    nlohmann::ordered_json stamps = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : values_.items()) {
+        const auto stamp = stamps_.find(key);
+        if (stamp != stamps_.end() && stamp->second > 0) stamps[key] = stamp->second;
+    }
+    file[kStampsKey] = std::move(stamps);
+    return file.dump(1);
+}
+
+bool CloudSyncClient::Write(LockWait wait, bool announce) {
+    bool waiting = false;
     {
         std::lock_guard lock(mutex_);
         flushAskedOf_ = 0;
-        if (pending_.empty()) return;
+        waiting = !pending_.empty();
+        if (!waiting && announce_.empty()) return true;
     }
     std::vector<std::string> changed;
-    {
-        const FolderLock folderLock(FilePath() + ".lock");
-        // Changes made elsewhere are taken in first, so this rewrite keeps them.
-        changed = TakeChanges();
-        std::lock_guard lock(mutex_);
-        if (pending_.empty()) return;
-        std::string error;
-        if (!WriteFileAtomically(FilePath(), values_.dump(1), error)) {
-            // The values stay here and go with the next write.
-            for (const auto& [key, value] : pending_.items())
-                engine::Log::Error("CloudSync: cannot mirror " + key + ": " + error);
+    bool lockedOut = false;
+    if (waiting) {
+        const FolderLock folderLock(FilePath() + ".lock", wait == LockWait::Try ? 0.0 : kLockWait_sec);
+        if (!folderLock.Held()) {
+            lockedOut = true;
         } else {
-            seen_ = Stat();
+            // Changes made elsewhere are met first, so this rewrite keeps them.
+            changed = TakeChanges();
+            std::lock_guard lock(mutex_);
+            warnedLocked_ = false;
+            if (!pending_.empty()) {
+                std::string error;
+                if (!WriteFileAtomically(FilePath(), FileText(), error)) {
+                    // The values stay and go with the next write (the next look at the file).
+                    for (const auto& [key, value] : pending_.items()) {
+                        if (failedKeys_.insert(key).second)
+                            engine::Log::Error("CloudSync: cannot mirror " + key + ": " + error);
+                    }
+                } else {
+                    seen_ = Stat();
+                    if (!failedKeys_.empty())
+                        engine::Log::Info("CloudSync: the values that waited reached " + FilePath());
+                    failedKeys_.clear();
+                    pending_ = nlohmann::ordered_json::object();
+                }
+            }
         }
-        pending_ = nlohmann::ordered_json::object();
     }
+    bool done = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (lockedOut && !warnedLocked_) {
+            engine::Log::Warning("CloudSync: another process holds " + FilePath() + ".lock; " +
+                                 std::to_string(pending_.size()) + " values wait for the next try");
+            warnedLocked_ = true;
+        }
+        for (const std::string& key : announce_) {
+            if (std::find(changed.begin(), changed.end(), key) == changed.end()) changed.push_back(key);
+        }
+        announce_.clear();
+        done = pending_.empty();
+    }
+    // Locked out in a frame: tried again at the next one, which does not wait either.
+    if (lockedOut && wait == LockWait::Try) (void)ScheduleFlush();
     // Announced outside the lock: the handlers may change values themselves.
     if (announce && !changed.empty()) {
         if (Api::CloudSync* sync = Api::CloudSync::Instance())
             sync->OnValueChanged(nlohmann::ordered_json(changed).dump());
     }
+    return done;
 }
 
 void CloudSyncClient::SetBool(const std::string& key, bool value) {
@@ -225,6 +434,13 @@ void CloudSyncClient::SetDouble(const std::string& key, double value) {
 }
 void CloudSyncClient::SetString(const std::string& key, const std::string& value) {
     Set(key, value);
+}
+
+std::optional<nlohmann::ordered_json> CloudSyncClient::GetValue(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    const auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return *it;
 }
 
 bool CloudSyncClient::GetBool(const std::string& key) {

@@ -59,4 +59,10 @@ std::string CloudSyncClient::GetString(const std::string& key) {
     return Get<std::string>(key, KindName(3));
 }
 
+std::optional<nlohmann::ordered_json> CloudSyncClient::GetValue(const std::string& key) {
+    const auto it = dict.find(key);
+    if (it == dict.end()) return std::nullopt;
+    return std::visit([](const auto& value) { return nlohmann::ordered_json(value); }, it->second);
+}
+
 }  // namespace Quillon::Kestrel::Dummy

@@ -22,6 +22,7 @@ class CloudSyncClient : public Common::ICloudSyncClient {
     int64_t GetLong(const std::string& key) override;
     double GetDouble(const std::string& key) override;
     std::string GetString(const std::string& key) override;
+    std::optional<nlohmann::ordered_json> GetValue(const std::string& key) override;
 
     size_t Count() const { return dict.size(); }
 
