@@ -95,7 +95,8 @@ std::shared_ptr<const CloudValueRules> MakeRules() {
     for (const char* key : {PP::AdsRegenTime, PP::RewardDate}) rules->Add(key, {IsPackedDate, nullptr});
     // Only grow.
     for (const char* key : {PP::Tutorial, PP::Rating}) rules->Add(key, {isBool, EitherTrue});
-    for (const char* key : {QU::GameCount, QU::ScoreHigh, QU::ScoreHighEasy, QU::ScoreHighNormal, QU::ScoreHighHard})
+    for (const char* key :
+         {QU::GameCount, QU::ScoreHigh, QU::ScoreHighEasy, QU::ScoreHighNormal, QU::ScoreHighHard})
         rules->Add(key, {IsCount, MaxCount});
     rules->Add(QU::AccumStage, {IsAccumText, MergeAccumTexts});
     rules->Add(QU::QuestClear, {IsClearListText, MergeClearListTexts});

@@ -39,7 +39,8 @@ std::optional<Taken> Take(Quillon::Kestrel::Api::CloudSync* cloud, const std::st
 
 // The merges, also used by snapshot loads on the stored forms.
 // Reached quests: every quest either lists, each once (its earliest clear date), by quest id.
-nlohmann::ordered_json MergeClearLists(const nlohmann::ordered_json& mine, const nlohmann::ordered_json& theirs);
+nlohmann::ordered_json MergeClearLists(const nlohmann::ordered_json& mine,
+                                       const nlohmann::ordered_json& theirs);
 // Totals and counters of an object form: each listed member the larger of the two.
 nlohmann::ordered_json MergeCounters(const nlohmann::ordered_json& mine, const nlohmann::ordered_json& theirs,
                                      std::initializer_list<const char*> members);

@@ -17,6 +17,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/Log.h"
 #include "engine/io/Paths.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/ui/Button.h"
@@ -33,6 +34,7 @@
 #include "progress/GameSetting.h"
 #include "progress/LoadSave.h"
 #include "progress/Player.h"
+#include "progress/QuestManager.h"
 #include "shell/GameManager.h"
 #include "shell/GameRoots.h"
 #include "shell/GameSetup.h"
@@ -211,6 +213,39 @@ TEST_F(CloudRoundTrip, ALoadBringsTheSavedProgressBackToAFreshMainMenu) {
     EXPECT_EQ(Game().CurrentScene, SceneType::MainMenu);
     ASSERT_NE(Dashboard(), nullptr);
     EXPECT_FALSE(Waiting());
+}
+
+// The phone's key-value store keeps nothing in this family: a change notice from Java names keys
+// whose getters have no value. The progress stays as it is, in memory and in the store.
+TEST_F(CloudRoundTrip, AChangeNoticeFromJavaKeepsTheProgressTheStoreHasNoValueFor) {
+    Boot();
+    ASSERT_FALSE(HasFatalFailure());
+    Game().player().AddGold(1534 - Game().player().Gold(), true);
+    QuestManager& quests = Game().questManager();
+    quests.gameCount_ = 3;
+    quests.scoreHigh_ = 8671;
+    quests.accumStageData_.Score = 9000;
+    quests.questClearList_ = {{1, 11}};
+    ASSERT_TRUE(Game().loadSave()->SaveToLocalFile());
+    engine::LogCapture log;
+    JavaClass("torello.doubles.CloudStore")
+        .CallStatic<void>("notifyChanged", "(Ljava/lang/String;)V",
+                          "player.gold player.tutorial player.logindays quest.gamecount quest.scorehigh "
+                          "quest.accumstage quest.questclear");
+    for (int i = 0; i < 3; ++i) rt_->Step(0.016);
+    EXPECT_TRUE(
+        log.Contains("Player.ReadFromICloudData(player.gold) kept the value: the cloud store holds none"))
+        << log.Text();
+    EXPECT_EQ(Game().player().Gold(), 1534);
+    EXPECT_TRUE(Game().player().Tutorial());
+    EXPECT_EQ(quests.gameCount_, 3);
+    EXPECT_EQ(quests.scoreHigh_, 8671);
+    EXPECT_EQ(quests.accumStageData_.Score, 9000);
+    EXPECT_EQ(quests.questClearList_.size(), 1u);
+    const engine::PreferenceStore& store = engine::PreferenceStore::Current();
+    EXPECT_EQ(Json::parse(store.GetString("player"))["gold"], 1534);
+    EXPECT_EQ(Json::parse(store.GetString("questbase"))["gamecount"], 3);
+    EXPECT_EQ(Json::parse(store.GetString("questbase"))["scorehigh"], 8671);
 }
 
 // The completion stays registered while the dashboard is open: every save from it ends its wait,

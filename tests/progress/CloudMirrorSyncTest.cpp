@@ -108,7 +108,8 @@ struct RefusedFileValue {
     friend void PrintTo(const RefusedFileValue& c, std::ostream* os) { *os << c.name; }
 };
 
-class RefusedFileValueTest : public CloudMirrorSyncTest, public ::testing::WithParamInterface<RefusedFileValue> {};
+class RefusedFileValueTest : public CloudMirrorSyncTest,
+                             public ::testing::WithParamInterface<RefusedFileValue> {};
 
 TEST_P(RefusedFileValueTest, IsLoggedAndIgnoredAndTheNextWriteMendsIt) {
     auto client = Client();

@@ -15,7 +15,7 @@ namespace Quillon::Kestrel::Common {
 struct CloudValueRule {
     using Accepts = std::function<bool(const nlohmann::ordered_json& value)>;
     using Merge = std::function<nlohmann::ordered_json(const nlohmann::ordered_json& mine,
-                                                        const nlohmann::ordered_json& theirs)>;
+                                                       const nlohmann::ordered_json& theirs)>;
     // Empty: any boolean, number or text.
     Accepts accepts;
     // Empty: the newer record wins. Called with two accepted values; returns one the rule accepts.
