@@ -98,6 +98,8 @@ StageProgress GameStageManager::Progress() const {
     p.level = stageData_ && stageData_->Level > 0 ? stageData_->Level : (levelData_ ? levelData_->level_ : 1);
     p.lineGoal = levelData_ ? levelData_->lines_ : 0;
     p.gold = host_ ? host_->GoldBalance() : -1;
+    // Until the end state pays it, the game's gold is not in the balance yet.
+    if (stageData_ && !gameGoldPaid_) p.unpaidGold = stageData_->GainGold;
     p.moverCapacity = mover_ ? mover_->Capacity() : 0;
     p.columns = std::min(static_cast<int>(bucketList_.size()), kStageMaxColumns);
     for (int i = 0; i < p.columns; ++i)

@@ -177,7 +177,8 @@ class GameStageManager : public engine::Component, public StageController {
     std::unique_ptr<StageResultData> stageData_;
     const LevelData* levelData_ = nullptr;
     bool doGame_ = false;
-    int resultSerial_ = 0;  // counts the result records made on this stage
+    int resultSerial_ = 0;       // counts the result records made on this stage
+    bool gameGoldPaid_ = false;  // the game's gold went into the balance (the end state paid it)
     int removalsRunning_ = 0;
 };
 

@@ -23,6 +23,7 @@ void GSM::StateInit::Begin() {
     if (!o.stageData_) {
         o.stageData_ = std::make_unique<StageResultData>();
         ++o.resultSerial_;
+        o.gameGoldPaid_ = false;
         if (host) {
             const std::vector<const ItemData*> items = host->SelectedItemList();
             host->SendEvent(StageEvent{"StageStart", {}}.Param("Mode", std::string(ToString(difficulty))));
@@ -195,6 +196,7 @@ void GSM::StateEnd::Begin() {
     // during the item selection comes back here).
     paidSerial_ = o.resultSerial_;
     o.host_->AddGold(result->GainGold, true);
+    o.gameGoldPaid_ = true;
     o.host_->QuestClearCheckByStageResult(*result, o.CurrentLevelDifficulty());
     o.host_->SaveToLocalFile();
 }

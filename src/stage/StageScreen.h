@@ -43,9 +43,10 @@ struct StageProgress {
     int score = 0;
     float xScore = 1.0f;  // the combo multiplier
     int level = 1;
-    int lines = 0;     // lines of this level
-    int lineGoal = 0;  // lines the level asks for (0: none)
-    int gold = -1;     // the player's balance; -1 when the host keeps none
+    int lines = 0;       // lines of this level
+    int lineGoal = 0;    // lines the level asks for (0: none)
+    int gold = -1;       // the player's balance; -1 when the host keeps none
+    int unpaidGold = 0;  // gold rings caught this game, paid into the balance when the game ends
     int moverCapacity = 0;
     int columns = 0;
     std::array<int, kStageMaxColumns> columnRings{};  // rings standing in each column
@@ -71,7 +72,7 @@ class IStageUiCanvas {
 
     // A new board: the level's gates, the windows connected, every panel hidden.
     virtual void Init(const LevelData& levelData) = 0;
-    // The next level of the same board.
+    // The next level of the same board: the player reached it (the level-up moment).
     virtual void ResetByLevel(const LevelData& levelData) = 0;
     virtual void HidePanels() = 0;
     // The points of a removed row rising over it, in the ring type's colour.
@@ -107,7 +108,7 @@ class IStageBackgroundCanvas {
 
     // A new board: the bucket area sized to the level, the best score shown.
     virtual void Init(const LevelData& levelData, const StageBoardLayout& board) = 0;
-    // The next level of the same board.
+    // The next level of the same board (the front canvas's ResetByLevel is its level-up moment).
     virtual void ResetByLevel(const LevelData& levelData, const StageBoardLayout& board) = 0;
     // Every frame of a running game: the score, the meters and the columns' danger follow the game.
     virtual void UpdateUI(const StageProgress& progress) = 0;

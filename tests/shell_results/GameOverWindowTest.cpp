@@ -76,7 +76,9 @@ TEST_F(GameOverWindowTest, ScoreCountsUpInTenStepsAtFiftyMillisecondsThenShowsTh
     const std::vector<std::string> expected{"123", "246", "369",   "492",   "615",  "738",
                                             "861", "984", "1,107", "1,230", "1,234"};
     EXPECT_EQ(shown, expected);
-    EXPECT_FALSE(window->gainGold_->gameObject().activeSelf());
+    // No gold this game reads "0", not an empty row.
+    EXPECT_TRUE(window->gainGold_->gameObject().activeSelf());
+    EXPECT_EQ(window->gainGold_->text, "0");
     EXPECT_FALSE(window->elapseTime_->gameObject().activeSelf());
     EXPECT_FALSE(window->level_->gameObject().activeSelf());
 }
@@ -104,7 +106,7 @@ TEST_P(CountUpTest, GoldFollowsTheScoreAtOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CountUpTest,
     ::testing::Values(
-        CountCase{7, 0, {"0", "7"}, {"-"}}, CountCase{12345, 0, {"12,340", "12,345"}, {"-"}},
+        CountCase{7, 0, {"0", "7"}, {"0"}}, CountCase{12345, 0, {"12,340", "12,345"}, {"0"}},
         CountCase{100, 3, {"100", "100"}, {"1", "2", "3", "3"}},
         CountCase{50, 25, {"50", "50"}, {"2", "4", "6", "8", "10", "12", "14", "16", "18", "20", "25"}}));
 

@@ -222,6 +222,82 @@ TEST_F(StageScreenTest, BackgroundShowsScoreComboAndBestScore) {
     EXPECT_FALSE(Bg()->playTime_->gameObject().activeSelf());
 }
 
+// A game past the best is the best: the number under the score follows it, so the continue and
+// game-over windows open over the best as it now stands.
+TEST_F(StageScreenTest, TheBestUnderTheScoreFollowsAGamePastIt) {
+    host.bestScore = 1000;
+    StartPlay();
+    stage->stageData()->AddScore(600);
+    Frame();
+    EXPECT_EQ(Bg()->bestScore_->text, "1,000");
+    stage->stageData()->AddScore(900);
+    Frame();
+    EXPECT_EQ(Bg()->bestScore_->text, "1,500");
+    stage->ChangeState(StageState::SS_Continue);
+    Frame();
+    EXPECT_EQ(Bg()->bestScore_->text, "1,500") << "under the continue window";
+}
+
+// Gold rings caught in play count on the gold counter when their row goes (rising over a short
+// moment), while the stored balance is paid only when the game ends, and the counter never shows
+// that gold twice.
+TEST_F(StageScreenTest, TheGoldCounterCountsGoldRingsCaughtInPlay) {
+    host.table.levelGroupList_.clear();
+    host.SetLevels(LevelDifficulty::Easy, {MakeLevel(1, 10, 5, 8, 1)});
+    host.gold = 500;
+    StartPlay();
+    Frame();
+    EXPECT_EQ(Bg()->goldText_->text, "500");
+    for (int i = 0; i < 5; ++i) Fill(i, {0});
+    B(1)->torusList().front()->SetIsGold(true);
+    B(3)->torusList().front()->SetIsGold(true);
+    stage->CheckHorizontalLineThenChangeState();
+    RunFor(0.6);
+    const int gain = stage->stageData()->GainGold;
+    ASSERT_EQ(gain, 4);
+    EXPECT_EQ(host.gold, 500) << "the balance is paid when the game ends";
+    RunFor(BackgroundUiCanvas::kGoldCountSeconds + 0.1);
+    EXPECT_EQ(Bg()->goldText_->text, "504");
+    stage->ChangeStateToEnd(StageNextStep::GameStageInit);
+    Frame();
+    Frame();
+    EXPECT_EQ(host.gold, 504);
+    EXPECT_EQ(Bg()->goldText_->text, "504");
+}
+
+// The level-up moment: its sound and a banner with the new level over the board, for a short
+// while in the stage's own time; play goes on under it (nothing of it takes a tap).
+TEST_F(StageScreenTest, ALevelUpShowsItsBannerWhilePlayGoesOn) {
+    EnglishTexts english;
+    host.table.levelGroupList_.clear();
+    host.SetLevels(LevelDifficulty::Easy, {MakeLevel(1, 1, 4, 8, 3), MakeLevel(2, 5, 4, 8, 3)});
+    StartPlay();
+    engine::GameObject* banner = Ui()->levelUpBanner_;
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(banner->activeSelf());
+    stage->stageData()->Lines = 1;
+    Frame();
+    ASSERT_EQ(stage->stageData()->Level, 2);
+    EXPECT_TRUE(banner->activeSelf());
+    EXPECT_EQ(Ui()->levelUpTitle_->text, "Level up!");
+    EXPECT_EQ(Ui()->levelUpLevel_->text, "Level 2");
+    int sounds = 0;
+    for (const auto& e : host.effects) sounds += e.first == StageEffect::LevelUp ? 1 : 0;
+    EXPECT_EQ(sounds, 1);
+    for (auto* g : banner->GetComponentsInChildren<engine::Graphic>(true))
+        EXPECT_FALSE(g->raycastTarget) << g->gameObject().name();
+    EXPECT_EQ(stage->State(), StageState::SS_Play);
+    Fill(0, {1, 2});
+    B(0)->ShiftMover();
+    B(0)->GestureDown();
+    RunFor(0.1);
+    EXPECT_EQ(stage->mover_->Count(), 1) << "a move under the banner is made";
+    RunFor(GameStageUiCanvas::kLevelUpSeconds - 0.2);
+    EXPECT_TRUE(banner->activeSelf());
+    RunFor(0.2);
+    EXPECT_FALSE(banner->activeSelf());
+}
+
 TEST(StageNumberFormat, CommasByThrees) {
     EXPECT_EQ(FormatCommaNumber(0), "0");
     EXPECT_EQ(FormatCommaNumber(7), "7");

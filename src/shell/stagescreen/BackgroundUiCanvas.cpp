@@ -49,7 +49,11 @@ void BackgroundUiCanvas::Init(const LevelData& levelData, const StageBoardLayout
     progress_.lineGoal = levelData.lines_;
     progress_.moverCapacity = board.moverCapacity;
     ResetByLevel(levelData, board);
+    storedBest_ = board.bestScore;
+    shownBest_ = board.bestScore;
     if (bestScore_) bestScore_->text = FormatCommaNumber(board.bestScore);
+    goldSince_ = -1.0;
+    shownUnpaid_ = 0;
     if (bestCaption_) bestCaption_->text = UiTranslator::GetString("ui.hud.best", 0);
     if (levelText_) levelText_->gameObject().SetActive(false);
     if (playTime_) playTime_->gameObject().SetActive(false);
@@ -83,13 +87,33 @@ void BackgroundUiCanvas::ShowProgress() {
             linesBar_->SetValue(static_cast<float>(goal > 0 ? std::min(lines, goal) : 1));
         }
     }
-    const int gold = progress_.gold;
+    int gold = progress_.gold < 0 ? -1 : progress_.gold + progress_.unpaidGold;
+    if (progress_.unpaidGold > shownUnpaid_ && gold >= 0) {
+        // A gold ring was caught: the counter rises from where it stands.
+        goldFrom_ = static_cast<float>(std::max(shownGold_, 0));
+        goldSince_ = engine::Time::GameTime();
+    }
+    shownUnpaid_ = progress_.unpaidGold;
+    if (gold >= 0 && goldSince_ >= 0.0) {
+        const float t = static_cast<float>(engine::Time::GameTime() - goldSince_) / kGoldCountSeconds;
+        if (t < 1.0f && goldFrom_ < static_cast<float>(gold)) {
+            gold = static_cast<int>(goldFrom_ + (static_cast<float>(gold) - goldFrom_) * t);
+        } else {
+            goldSince_ = -1.0;
+        }
+    }
     if (gold != shownGold_) {
         shownGold_ = gold;
         if (goldText_) {
             goldText_->gameObject().SetActive(gold >= 0);
             goldText_->text = FormatCommaNumber(std::max(gold, 0));
         }
+    }
+    // A game past the best is the best: the number under the score follows it.
+    const int best = std::max(storedBest_, progress_.score);
+    if (best != shownBest_) {
+        shownBest_ = best;
+        if (bestScore_) bestScore_->text = FormatCommaNumber(best);
     }
 }
 

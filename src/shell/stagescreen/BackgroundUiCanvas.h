@@ -36,7 +36,7 @@ class BackgroundUiCanvas : public engine::Component, public IStageBackgroundCanv
     engine::Text* levelLabel_ = nullptr;   // "Level 3"
     engine::Slider* linesBar_ = nullptr;   // lines cleared toward the next level
     engine::Text* linesText_ = nullptr;    // "Lines 4/10" over the bar
-    engine::Text* goldText_ = nullptr;     // the balance by the coin
+    engine::Text* goldText_ = nullptr;     // the balance and the gold caught in play, by the coin
     float sliderXMargin_ = 0.15f;
     float sliderYPos_ = 0.1f;
     float worldPosToUIPosRate = 100.0f;
@@ -46,6 +46,8 @@ class BackgroundUiCanvas : public engine::Component, public IStageBackgroundCanv
     void ResetByLevel(const LevelData& levelData, const StageBoardLayout& board) override;
     void InitBucketArea(const LevelData& levelData);
     void UpdateUI(const StageProgress& progress) override;
+    // The gold counter rises to a caught ring's gold over this many seconds.
+    static constexpr float kGoldCountSeconds = 0.4f;
 
     const std::vector<engine::GameObject*>& borderLineList() const { return borderLineList_; }
     // One bright line per column at the height of its capacity: a ring past it is an overflow.
@@ -87,6 +89,11 @@ class BackgroundUiCanvas : public engine::Component, public IStageBackgroundCanv
     int shownLines_ = -1;
     int shownGoal_ = -1;
     int shownGold_ = -2;
+    int shownUnpaid_ = 0;
+    float goldFrom_ = 0.0f;  // where the counter's rise began, and when
+    double goldSince_ = -1.0;
+    int storedBest_ = 0;
+    int shownBest_ = -1;
     int shownScore_ = 0;
     bool scoreShown_ = false;
 };

@@ -142,6 +142,7 @@ GameStageUiCanvas* BuildFrontCanvas(GameStageManager* stage, engine::Camera* cam
     canvas->goldUiGroup_ = gold;
 
     canvas->removeMultiLine_ = BuildChainBanner(*obj);
+    canvas->levelUpBanner_ = BuildLevelUpBanner(*obj, &canvas->levelUpTitle_, &canvas->levelUpLevel_);
     canvas->fxAddScorePref_ = FloatingScoreTemplate();
     // The pause panel and the windows come with the window canvas (AttachStageWindows).
     return canvas;

@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 
 #include "data/LevelData.h"
+#include "data/UiTranslator.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Log.h"
 #include "engine/ui/Text.h"
+#include "shell/stagescreen/BackgroundUiCanvas.h"
 #include "shell/stagescreen/FxAddScore.h"
 #include "stage/BucketCap.h"
 #include "stage/GameStageManager.h"
@@ -30,8 +32,25 @@ void GameStageUiCanvas::Init(const LevelData& levelData) {
 
 void GameStageUiCanvas::ResetByLevel(const LevelData& levelData) {
     // Only the stage calls this, when the player reaches the next level.
-    Effect(host_, StageEffect::LevelUp);
     FitToLevel(levelData);
+    ShowLevelUp(levelData.level_);
+}
+
+void GameStageUiCanvas::ShowLevelUp(int level) {
+    Effect(host_, StageEffect::LevelUp);
+    if (!levelUpBanner_) return;
+    if (levelUpTitle_) levelUpTitle_->text = UiTranslator::GetString("ui.stage.levelup", 0);
+    if (levelUpLevel_) levelUpLevel_->text = BackgroundUiCanvas::LevelCaption(level);
+    StopRoutine(levelUpRoutine_);
+    // Shown again from the start: the pop plays each time the banner is switched on.
+    levelUpBanner_->SetActive(false);
+    levelUpRoutine_ = StartRoutine(LevelUpBanner());
+}
+
+engine::Routine GameStageUiCanvas::LevelUpBanner() {
+    levelUpBanner_->SetActive(true);
+    co_await engine::WaitSeconds{kLevelUpSeconds};
+    levelUpBanner_->SetActive(false);
 }
 
 void GameStageUiCanvas::FitToLevel(const LevelData& levelData) {
@@ -41,6 +60,7 @@ void GameStageUiCanvas::FitToLevel(const LevelData& levelData) {
 void GameStageUiCanvas::HidePanels() {
     if (goldUiGroup_) goldUiGroup_->SetActive(false);
     ShowBanner(false);
+    if (levelUpBanner_) levelUpBanner_->SetActive(false);
     if (windows_) {
         windows_->ContinueWindowShowHide(false);
         windows_->GameoverWindowShowHide(false);

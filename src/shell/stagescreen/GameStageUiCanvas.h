@@ -32,6 +32,11 @@ class GameStageUiCanvas : public engine::Component, public IUiTranslatorManager,
     engine::GameObject* goldUiGroup_ = nullptr;
     BucketCap* bucketCap_ = nullptr;
     engine::Text* removeMultiLine_ = nullptr;  // the chain banner
+    engine::GameObject* levelUpBanner_ = nullptr;
+    engine::Text* levelUpTitle_ = nullptr;
+    engine::Text* levelUpLevel_ = nullptr;  // "Level 3"
+    // How long the level-up banner stays, in the stage's own seconds.
+    static constexpr float kLevelUpSeconds = 1.8f;
     engine::Template fxAddScorePref_;
     engine::GameObject* pausePanel_ = nullptr;
     StageWindowLinks* windows_ = nullptr;         // none: the canvas opens no windows
@@ -47,6 +52,8 @@ class GameStageUiCanvas : public engine::Component, public IUiTranslatorManager,
     void ShowChainBonus(int bonus, float worldPosY) override;
     void RemoveMultiLine(int lines) override;
     engine::Routine ShowFxRemoveMultiLine();
+    // The level-up moment: its sound and, over the board, its banner for kLevelUpSeconds.
+    void ShowLevelUp(int level);
     void ShowContinuePanel(const StageSummary& game) override;
     void ShowGameOverPanel(const StageSummary& game) override;
     void ShowItemSelectPanel() override;
@@ -70,6 +77,8 @@ class GameStageUiCanvas : public engine::Component, public IUiTranslatorManager,
     engine::GameObject* SpawnFloatingScore(float worldPosY);
     engine::Ref<FxAddScore> lastScore_;  // the floating score shown last
     void ShowBanner(bool show);
+    engine::Routine LevelUpBanner();
+    engine::RoutineHandle levelUpRoutine_;
     // The gates fitted to a level, without the level-up sound of ResetByLevel.
     void FitToLevel(const LevelData& levelData);
 };

@@ -125,6 +125,17 @@ class BannerLook : public engine::Component {
     }
 };
 
+// Plays its animator's pop each time its object is shown.
+class PopOnEnable : public engine::Component {
+  public:
+    engine::Animator* anim = nullptr;
+
+  protected:
+    void OnEnable() override {
+        if (anim) anim->Play("Pop");
+    }
+};
+
 }  // namespace
 
 engine::Text* BuildChainBanner(GameObject& canvas) {
@@ -165,6 +176,54 @@ engine::Text* BuildChainBanner(GameObject& canvas) {
     anim->AddClip(pop);
     anim->AddState("Pop", "banner_pop");
     look->anim = anim;
+    return banner;
+}
+
+engine::GameObject* BuildLevelUpBanner(GameObject& canvas, engine::Text** title, engine::Text** levelLine) {
+    GameObject* banner = UiKit::Node(&canvas, "LevelUpBanner", {640, 220}, {0, 80});
+    UiKit::Picture(banner, "Glow", ResultArt::Glow(), {660, 260}, {0, 0}, {0.35f, 0.8f, 1.0f, 0.5f});
+    UiKit::Picture(banner, "SparkLeft", ResultArt::Sparkle(), {80, 80}, {-240, 50},
+                   {0.85f, 0.97f, 1.0f, 1.0f});
+    UiKit::Picture(banner, "SparkRight", ResultArt::Sparkle(), {64, 64}, {240, -40},
+                   {0.85f, 0.97f, 1.0f, 1.0f});
+    UiKit::LabelStyle st = UiKit::ResultText();
+    st.fontSize = 76.0f;
+    st.bold = true;
+    st.color = {0.62f, 0.95f, 1.0f, 1.0f};
+    engine::Text* face = UiKit::Label(banner, "Face", {620, 100}, {0, 30}, st);
+    face->wrap = false;
+    face->outlineWidth = 6.0f;
+    face->outlineColor = {0.02f, 0.16f, 0.45f, 0.95f};
+    face->shadowOffset = {0.0f, -6.0f};
+    face->shadowColor = {0.0f, 0.02f, 0.12f, 0.6f};
+    UiKit::LabelStyle sub = UiKit::ResultText();
+    sub.fontSize = 44.0f;
+    sub.bold = true;
+    sub.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Text* level = UiKit::Label(banner, "Level", {620, 60}, {0, -52}, sub);
+    level->wrap = false;
+    level->outlineWidth = 4.0f;
+    level->outlineColor = {0.02f, 0.1f, 0.3f, 0.9f};
+    // It only shows: taps and drags go through to the board beneath.
+    for (auto* g : banner->GetComponentsInChildren<engine::Graphic>(true)) g->raycastTarget = false;
+    auto* anim = banner->AddComponent<engine::Animator>();
+    anim->playOnStart = false;
+    auto pop = std::make_shared<engine::AnimationClip>("levelup_pop", 0.6f);
+    pop->AddCurve("Face", AnimProperty::ScaleXY, {{0.0f, 0.3f}, {0.16f, 1.18f}, {0.3f, 1.0f}}, true);
+    pop->AddCurve("Level", AnimProperty::ScaleXY, {{0.0f, 0.0f}, {0.12f, 0.0f}, {0.28f, 1.12f}, {0.4f, 1.0f}},
+                  true);
+    pop->AddCurve("Glow", AnimProperty::ScaleXY, {{0.0f, 0.4f}, {0.24f, 1.1f}, {0.6f, 1.0f}}, true);
+    pop->AddCurve("Glow", AnimProperty::ColorA, {{0.0f, 0.0f}, {0.16f, 0.7f}, {0.6f, 0.45f}});
+    pop->AddCurve("SparkLeft", AnimProperty::RotationZ, {{0.0f, 0.0f}, {0.6f, 90.0f}});
+    pop->AddCurve("SparkRight", AnimProperty::RotationZ, {{0.0f, 0.0f}, {0.6f, -90.0f}});
+    pop->AddCurve("SparkLeft", AnimProperty::ScaleXY, {{0.0f, 0.0f}, {0.22f, 1.2f}, {0.6f, 0.8f}});
+    pop->AddCurve("SparkRight", AnimProperty::ScaleXY, {{0.0f, 0.0f}, {0.28f, 1.2f}, {0.6f, 0.8f}});
+    anim->AddClip(pop);
+    anim->AddState("Pop", "levelup_pop");
+    banner->AddComponent<PopOnEnable>()->anim = anim;
+    banner->SetActive(false);
+    *title = face;
+    *levelLine = level;
     return banner;
 }
 

@@ -24,6 +24,10 @@ FxBackground* BuildMeteor(engine::Camera& camera);
 // The DOUBLE/TRIPLE/QUATER banner on `canvas` (hidden): the text the front canvas switches on and
 // off, shown on a glowing face that pops in every time it blinks on.
 engine::Text* BuildChainBanner(engine::GameObject& canvas);
+// The level-up banner on `canvas` (hidden): "Level up!" over the new level's number on a glow,
+// popping in each time it is shown. Returns the banner; `levelLine` is its second line.
+engine::GameObject* BuildLevelUpBanner(engine::GameObject& canvas, engine::Text** title,
+                                       engine::Text** levelLine);
 // The floating score over a removed row: it pops up, rises and fades, then removes itself.
 engine::Template FloatingScoreTemplate();
 // The row flash: a band of light across the row, a bright core, and sparks flying off both ends.

@@ -18,7 +18,8 @@ void ContinueWindow::Init(int /*continueCount*/, int continuePrice, int bestScor
     price_ = continuePrice;
     shownBalance_ = -2;
     ShowBalance(host_ ? host_->GoldBalance() : -1, continuePrice);
-    if (bestScore_) bestScore_->text = FormatCommaNumber(bestScore);
+    // This game may be past the best already: the best is then this game's score.
+    if (bestScore_) bestScore_->text = FormatCommaNumber(std::max(bestScore, score));
     if (score_) score_->text = FormatCommaNumber(score);
     if (elapseTime_) elapseTime_->gameObject().SetActive(false);
     if (level_) level_->gameObject().SetActive(false);

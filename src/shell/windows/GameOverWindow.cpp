@@ -102,6 +102,10 @@ engine::Routine GameOverWindow::ScoreCountup(int score, int gold) {
             co_await engine::WaitSeconds{kCountStep_sec};
         }
         SetNumber(gainGold_, gold);
+    } else {
+        // No gold this game: the row says so rather than standing empty.
+        Show(gainGold_, true);
+        SetNumber(gainGold_, 0);
     }
 
     if (record) {
