@@ -10,6 +10,7 @@
  * A second argument sets another frame rate (present-floor 40 30: 30 frames a second).
  */
 #include <SDL2/SDL.h>
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
@@ -34,13 +35,17 @@ int main(int argc, char** argv) {
     }
     SDL_FillRect(surface, NULL, SDL_MapRGB(surface->format, 20, 20, 60));
     SDL_UpdateWindowSurface(window);
+    int interrupted = 0;
     struct timespec next;
     clock_gettime(CLOCK_MONOTONIC, &next);
     for (int frame = 0; frame < seconds * fps; ++frame) {
         SDL_PumpEvents();
         SDL_Event event;
         while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
-            if (event.type == SDL_QUIT) frame = seconds * fps;
+            if (event.type == SDL_QUIT) {
+                fprintf(stderr, "present-floor: asked to quit after %d frames\n", frame);
+                frame = seconds * fps;
+            }
         SDL_Rect rects[2] = {{100, (frame * 3) % 800, 60, 75}, {300, 500, 60, 80}};
         SDL_FillRect(surface, &rects[0], SDL_MapRGB(surface->format, 200, 40, (Uint8)frame));
         SDL_FillRect(surface, &rects[1], SDL_MapRGB(surface->format, 40, 200, (Uint8)frame));
@@ -50,8 +55,10 @@ int main(int argc, char** argv) {
             next.tv_nsec -= 1000000000;
             ++next.tv_sec;
         }
-        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, NULL);
+        // A signal cuts a sleep short: sleep the rest, so the floor presents no extra frames.
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, NULL) == EINTR) ++interrupted;
     }
+    if (interrupted) fprintf(stderr, "present-floor: %d sleeps interrupted by a signal\n", interrupted);
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;
