@@ -308,6 +308,49 @@ TEST(PartialRedrawAreasTest, WholeRedrawWhenMostOfThePictureChanged) {
     EXPECT_EQ(Show(*areas), "[0,0 118x100]");
 }
 
+// A quad that changes under an opaque one drawn after it changes only what shows around it (a
+// column pulsing under a window's panel); under a faded, turned or changed one it changes all of it.
+TEST(ChangedAreasUnderCovers, OnlyWhatShowsOfAChangeUnderAnOpaqueQuadIsMarked) {
+    ScreenQuad pulse = Quad(100, 50, 40, 80);  // 80..120 x 10..90
+    pulse.color = {1, 0.2f, 0.2f, 0.3f};
+    ScreenQuad pulsed = pulse;
+    pulsed.color.a = 0.4f;
+    const ScreenQuad panel = Quad(100, 60, 120, 60);  // 40..160 x 30..90: the pulse shows above it
+    ScreenQuad faded = panel;
+    faded.color.a = 0.9f;
+    ScreenQuad turned = panel;
+    turned.angleDeg = 90;
+    const ScreenQuad partial = Quad(90, 60, 20, 60);  // 80..100 x 30..90: the pulse shows beside it too
+    // (Each changed quad marks its place in both frames.)
+    const std::string top = "[80,10 40x20][80,10 40x20]", whole = "[80,10 40x80][80,10 40x80]";
+    EXPECT_EQ(Show(engine::ChangedAreas(Record({pulse, panel}), Record({pulsed, panel}))), top);
+    EXPECT_EQ(Show(engine::ChangedAreas(Record({pulse, faded}), Record({pulsed, faded}))), whole);
+    EXPECT_EQ(Show(engine::ChangedAreas(Record({pulse, turned}), Record({pulsed, turned}))), whole);
+    EXPECT_EQ(Show(engine::ChangedAreas(Record({pulse, partial}), Record({pulsed, partial}))),
+              "[80,10 40x20][80,10 40x20][100,30 20x60][100,30 20x60]");
+    // Drawn before the change, the opaque quad hides nothing of it.
+    EXPECT_EQ(Show(engine::ChangedAreas(Record({panel, pulse}), Record({panel, pulsed}))), whole);
+    // A quad that goes from under a cover that stays changes only what showed of it.
+    EXPECT_EQ(Show(engine::ChangedAreas(Record({pulse, panel}), Record({panel}))), "[80,10 40x20]");
+    // When the cover itself moves, both of its places change, and the change under it shows.
+    ScreenQuad moved = panel;
+    moved.cy = 61;
+    const std::string both = Show(engine::ChangedAreas(Record({pulse, panel}), Record({pulsed, moved})));
+    EXPECT_NE(both.find("[80,10 40x80]"), std::string::npos) << both;
+    // An opaque picture hides too; one with a transparent pixel in the part drawn does not.
+    auto solid = engine::Texture::Create(120, 60, "solid");
+    solid->Fill({0.3f, 0.3f, 0.6f, 1});
+    auto holed = engine::Texture::Create(120, 60, "holed");
+    holed->Fill({0.3f, 0.3f, 0.6f, 1});
+    holed->SetPixel8(60, 40, {0, 0, 0, 254});
+    EXPECT_EQ(Show(engine::ChangedAreas(Record({pulse, Quad(100, 60, 120, 60, solid)}),
+                                        Record({pulsed, Quad(100, 60, 120, 60, solid)}))),
+              top);
+    EXPECT_EQ(Show(engine::ChangedAreas(Record({pulse, Quad(100, 60, 120, 60, holed)}),
+                                        Record({pulsed, Quad(100, 60, 120, 60, holed)}))),
+              whole);
+}
+
 TEST(PartialRedrawAreasTest, HundredsOfSeparateChangesRedrawWhole) {
     std::vector<ScreenQuad> many, moved;
     for (int i = 0; i < 300; ++i) {

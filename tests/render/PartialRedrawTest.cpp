@@ -680,3 +680,43 @@ TEST(PartialRedraw, DrawingOverStartsAtTheNewBackdropAndRedrawsOnlyWhatChangedUn
 }
 
 }  // namespace
+
+// A window's panel over a column that pulses under it (the stage's danger columns under the continue
+// and game-over windows): each frame redraws only the part of the column that shows beside the
+// panel (at two sizes, each from its resampled copy), and every frame is the full redraw's picture.
+TEST(PartialRedraw, AChangeUnderAnOpaquePanelRedrawsOnlyWhatShows) {
+    for (const float panelScale : {2.0f, 2.3f}) {
+        std::vector<uint64_t> pictures[2];
+        uint64_t lastRedrawn = 0;
+        for (const bool partial : {false, true}) {
+            Runtime rt;
+            Display display;
+            OpenStage(rt, display, partial);
+            display.SetVerifyPartialFrames(partial);
+            GameObject::Create("Main Camera")->AddComponent<Camera>()->backgroundColor = {0.1f, 0.1f, 0.3f, 1};
+            SpriteAt(Pattern(2), {0, 0, 6})->transform().SetLocalScale({3, 3, 1});
+            SpriteRenderer* pulse = SpriteAt(Pattern(1), {0.2f, 0.5f, 4});
+            pulse->transform().SetLocalScale({0.6f, 2.4f, 1});
+            // Opaque in every pixel, but not marked so: the panel is found opaque by its pixels.
+            auto panel = Texture::Create(150, 120, "panel");
+            for (int y = 0; y < 120; ++y)
+                for (int x = 0; x < 150; ++x)
+                    panel->SetPixel8(x, y, {static_cast<uint8_t>(x), static_cast<uint8_t>(200 - y), 90, 255});
+            SpriteAt(panel, {0, 0.2f, 2})->transform().SetLocalScale({panelScale, panelScale, 1});
+            for (int i = 0; i < 40; ++i) {
+                pulse->color = {1, 0.3f, 0.2f, 0.3f + 0.015f * static_cast<float>(i)};
+                rt.Step(0.016);
+                pictures[partial ? 1 : 0].push_back(Hash(*display.ReadShownFrame()));
+            }
+            if (partial) {
+                EXPECT_EQ(display.PartialMismatches(), 0u) << "panel scale " << panelScale;
+                lastRedrawn = display.LastRedrawnPixels();
+            }
+            display.Close();
+        }
+        EXPECT_EQ(pictures[1], pictures[0]) << "panel scale " << panelScale;
+        // The column is about 38 by 154 pixels (64 a unit); all but its top lies under the panel.
+        EXPECT_GT(lastRedrawn, 0u);
+        EXPECT_LT(lastRedrawn, 38u * 154u / 4) << "panel scale " << panelScale;
+    }
+}

@@ -107,18 +107,25 @@ bool Display::Open(Runtime& runtime, const DisplayOptions& options) {
         Close();
         return false;
     }
+    // A renderer the player named (SDL_RENDER_DRIVER) is used as asked, even one that draws on the
+    // processor; otherwise OpenGL only where a graphics card runs it.
+    const char* askedFor = options_.headless ? nullptr : SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool asked = askedFor && *askedFor && std::string(askedFor) != "software";
+    std::string why;
     if (!options_.headless) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        if (GlWouldRunInSoftware()) {
+        if (!asked && GlWouldRunInSoftware()) {
             // A GL rasterised on the processor costs far more than SDL's own software drawing.
-            Log::Info("No graphics card for OpenGL here: drawing with SDL's software renderer.");
+            why = " (no graphics card for OpenGL here)";
         } else {
             renderer_ = SDL_CreateRenderer(
                 window_, -1, SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+            if (!renderer_ && asked)
+                why = std::string(" (") + askedFor + " could not start: " + SDL_GetError() + ")";
         }
     }
-    if (renderer_ && UsesSoftwareGl(renderer_)) {
-        Log::Info("OpenGL runs in software here: drawing with SDL's software renderer.");
+    if (renderer_ && !asked && UsesSoftwareGl(renderer_)) {
+        why = " (OpenGL runs in software here)";
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
         // The probe made the window a GL one: a new window without GL lets SDL unload the library
@@ -142,6 +149,11 @@ bool Display::Open(Runtime& runtime, const DisplayOptions& options) {
         Log::Error(std::string("Cannot make a renderer: ") + SDL_GetError());
         Close();
         return false;
+    }
+    if (!options_.headless) {
+        SDL_RendererInfo used;
+        const std::string name = SDL_GetRendererInfo(renderer_, &used) == 0 && used.name ? used.name : "unknown";
+        Log::Info("Drawing with SDL's " + name + " renderer" + why + ".");
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;

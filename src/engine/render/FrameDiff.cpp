@@ -79,6 +79,7 @@ void RecordFrame(const std::vector<Pass>& passes, int w, int h, DrawnFrame& f) {
     f.hashes.clear();
     f.boxes.clear();
     f.exact.clear();
+    f.covers.clear();
     uint64_t s = kFnvStart;
     for (const Pass& p : passes) {
         if (p.target) f.partialPossible = false;
@@ -97,6 +98,7 @@ void RecordFrame(const std::vector<Pass>& passes, int w, int h, DrawnFrame& f) {
                                                                           : QuadHash(q, p.list));
                 f.boxes.push_back(pl.box);
                 f.exact.push_back(pl.exact);
+                f.covers.push_back(pl.cover);
             }
         }
     }
@@ -168,14 +170,65 @@ void MatchQuads(const DrawnFrame& before, const DrawnFrame& now, std::vector<uin
 
 }  // namespace
 
+namespace {
+
+// Adds to `out` the parts of `box` that the kept quads of `frame` drawn after quad `index` do not
+// hide. A pixel shows the topmost quad that hides what is under it and the quads above that one;
+// when those are all kept, it looks as it did, so a changed quad under a kept cover changes nothing
+// there.
+void AddUnhidden(const DrawnFrame& frame, const std::vector<uint8_t>& kept, size_t index, RectInt box,
+                 std::vector<RectInt>& out) {
+    static thread_local std::vector<RectInt> parts, next;
+    parts.assign(1, box);
+    // Each cut makes at most four pieces; past a few dozen the box is kept as it is.
+    constexpr size_t kMaxParts = 32;
+    for (size_t j = index + 1; j < frame.covers.size() && !parts.empty(); ++j) {
+        const RectInt& c = frame.covers[j];
+        if (c.Empty() || !kept[j]) continue;
+        next.clear();
+        for (const RectInt& r : parts) {
+            const RectInt hit = areas::Intersect(r, c);
+            if (hit.Empty()) {
+                next.push_back(r);
+                continue;
+            }
+            // Above, below, then left and right of the hidden part.
+            if (hit.y > r.y) next.push_back({r.x, r.y, r.w, hit.y - r.y});
+            if (hit.y + hit.h < r.y + r.h) next.push_back({r.x, hit.y + hit.h, r.w, r.y + r.h - hit.y - hit.h});
+            if (hit.x > r.x) next.push_back({r.x, hit.y, hit.x - r.x, hit.h});
+            if (hit.x + hit.w < r.x + r.w) next.push_back({hit.x + hit.w, hit.y, r.x + r.w - hit.x - hit.w, hit.h});
+        }
+        if (next.size() > kMaxParts) {
+            out.push_back(box);
+            return;
+        }
+        parts.swap(next);
+    }
+    out.insert(out.end(), parts.begin(), parts.end());
+}
+
+}  // namespace
+
 std::vector<RectInt> ChangedAreas(const DrawnFrame& before, const DrawnFrame& now) {
     static thread_local std::vector<uint8_t> keptNow, keptBefore;
     MatchQuads(before, now, keptNow, keptBefore);
     std::vector<RectInt> changed;
+    const bool nowCovers = now.covers.size() == now.hashes.size();
+    const bool beforeCovers = before.covers.size() == before.hashes.size();
     for (size_t i = 0; i < now.hashes.size(); ++i)
-        if (!keptNow[i]) changed.push_back(now.boxes[i]);
+        if (!keptNow[i]) {
+            if (nowCovers)
+                AddUnhidden(now, keptNow, i, now.boxes[i], changed);
+            else
+                changed.push_back(now.boxes[i]);
+        }
     for (size_t i = 0; i < before.hashes.size(); ++i)
-        if (!keptBefore[i]) changed.push_back(before.boxes[i]);
+        if (!keptBefore[i]) {
+            if (beforeCovers)
+                AddUnhidden(before, keptBefore, i, before.boxes[i], changed);
+            else
+                changed.push_back(before.boxes[i]);
+        }
     return changed;
 }
 

@@ -21,6 +21,7 @@ struct DrawnFrame {
     std::vector<uint64_t> hashes;
     std::vector<RectInt> boxes;
     std::vector<bool> exact;
+    std::vector<RectInt> covers;  // where each quad hides what is under it (Placement::cover)
 };
 
 // Everything that decides a quad's pixels.
@@ -33,7 +34,8 @@ void RecordFrame(const std::vector<Pass>& passes, int w, int h, DrawnFrame& into
 
 // The screen areas where `now` differs from `before`. A quad found in both frames, in the same
 // order relative to the other such quads, leaves its pixels as they were; every other quad, gone or
-// new, marks its box. Empty when nothing changed.
+// new, marks its box, less what such a kept quad drawn after it hides (a window's opaque panel
+// over a column that pulses under it). Empty when nothing changed.
 std::vector<RectInt> ChangedAreas(const DrawnFrame& before, const DrawnFrame& now);
 
 // Few rectangles covering the areas: overlapping or nearby ones merge, then the closest pairs

@@ -16,6 +16,10 @@ struct Placement {
     RectInt src;             // texture pixels
     int x0 = 0, y0 = 0, iw = 0, ih = 0;
     RectInt box;  // every screen pixel it may touch, clipped
+    // The screen pixels it paints over whatever lay there (its picture opaque there, upright,
+    // unfaded, 1:1 or from its resampled copy; a plain rectangle's whole pixels), clipped; empty
+    // when none: what changes under it does not show.
+    RectInt cover;
 };
 
 // `resampling`: scaled pictures of a steady size may be drawn from a copy resampled once (the

@@ -132,6 +132,33 @@ uint8_t* Texture::Pixels() {
 const uint8_t* Texture::Pixels() const {
     return static_cast<const uint8_t*>(surface_->pixels);
 }
+bool Texture::OpaqueIn(RectInt src) const {
+    if (opaque_) return true;
+    if (src.Empty()) src = {0, 0, w_, h_};
+    src = {std::max(src.x, 0), std::max(src.y, 0), std::min(src.x + src.w, w_), std::min(src.y + src.h, h_)};
+    src.w -= src.x;
+    src.h -= src.y;
+    if (src.Empty()) return false;
+    for (const OpacityAnswer& a : opacity_)
+        if (a.src == src && a.version == version_) return a.opaque;
+    bool opaque = true;
+    const auto* rows = static_cast<const uint8_t*>(surface_->pixels);
+    for (int y = src.y; y < src.y + src.h && opaque; ++y) {
+        const uint8_t* px = rows + static_cast<size_t>(y) * surface_->pitch + static_cast<size_t>(src.x) * 4 + 3;
+        for (int x = 0; x < src.w; ++x, px += 4)
+            if (*px != 255) {
+                opaque = false;
+                break;
+            }
+    }
+    // A few parts of one picture (a sliced panel's middle, a sheet's cells) are asked about.
+    constexpr size_t kKept = 4;
+    std::erase_if(opacity_, [&](const OpacityAnswer& a) { return a.version != version_; });
+    if (opacity_.size() >= kKept) opacity_.erase(opacity_.begin());
+    opacity_.push_back({src, version_, opaque});
+    return opaque;
+}
+
 int Texture::pitch() const {
     return surface_->pitch;
 }

@@ -137,6 +137,10 @@ class Texture {
         dirty_ = true;
     }
     bool Opaque() const { return opaque_; }
+    // Whether every pixel of part `src` (empty: all) is fully opaque: a picture drawn there 1:1 or
+    // resampled hides whatever lies under it. Asked once per version of the pixels and part (the
+    // answer is kept for a few parts).
+    bool OpaqueIn(RectInt src) const;
 
     // Linear filtering when scaled (default) or nearest-pixel.
     void SetSmooth(bool smooth) {
@@ -197,6 +201,12 @@ class Texture {
     // Lets go of the least recently used copies of any picture until `incoming` more bytes fit.
     static void MakeRoomForResampled(size_t incoming);
     std::vector<ResampledCopy> resampled_;
+    struct OpacityAnswer {
+        RectInt src;
+        uint64_t version = 0;
+        bool opaque = false;
+    };
+    mutable std::vector<OpacityAnswer> opacity_;
 };
 
 }  // namespace engine
