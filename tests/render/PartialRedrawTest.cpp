@@ -693,7 +693,8 @@ TEST(PartialRedraw, AChangeUnderAnOpaquePanelRedrawsOnlyWhatShows) {
             Display display;
             OpenStage(rt, display, partial);
             display.SetVerifyPartialFrames(partial);
-            GameObject::Create("Main Camera")->AddComponent<Camera>()->backgroundColor = {0.1f, 0.1f, 0.3f, 1};
+            GameObject::Create("Main Camera")->AddComponent<Camera>()->backgroundColor = {0.1f, 0.1f, 0.3f,
+                                                                                          1};
             SpriteAt(Pattern(2), {0, 0, 6})->transform().SetLocalScale({3, 3, 1});
             SpriteRenderer* pulse = SpriteAt(Pattern(1), {0.2f, 0.5f, 4});
             pulse->transform().SetLocalScale({0.6f, 2.4f, 1});

@@ -152,7 +152,8 @@ bool Display::Open(Runtime& runtime, const DisplayOptions& options) {
     }
     if (!options_.headless) {
         SDL_RendererInfo used;
-        const std::string name = SDL_GetRendererInfo(renderer_, &used) == 0 && used.name ? used.name : "unknown";
+        const std::string name =
+            SDL_GetRendererInfo(renderer_, &used) == 0 && used.name ? used.name : "unknown";
         Log::Info("Drawing with SDL's " + name + " renderer" + why + ".");
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);

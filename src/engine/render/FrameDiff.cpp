@@ -194,9 +194,11 @@ void AddUnhidden(const DrawnFrame& frame, const std::vector<uint8_t>& kept, size
             }
             // Above, below, then left and right of the hidden part.
             if (hit.y > r.y) next.push_back({r.x, r.y, r.w, hit.y - r.y});
-            if (hit.y + hit.h < r.y + r.h) next.push_back({r.x, hit.y + hit.h, r.w, r.y + r.h - hit.y - hit.h});
+            if (hit.y + hit.h < r.y + r.h)
+                next.push_back({r.x, hit.y + hit.h, r.w, r.y + r.h - hit.y - hit.h});
             if (hit.x > r.x) next.push_back({r.x, hit.y, hit.x - r.x, hit.h});
-            if (hit.x + hit.w < r.x + r.w) next.push_back({hit.x + hit.w, hit.y, r.x + r.w - hit.x - hit.w, hit.h});
+            if (hit.x + hit.w < r.x + r.w)
+                next.push_back({hit.x + hit.w, hit.y, r.x + r.w - hit.x - hit.w, hit.h});
         }
         if (next.size() > kMaxParts) {
             out.push_back(box);

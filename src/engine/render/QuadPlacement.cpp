@@ -55,8 +55,10 @@ Placement PlaceQuad(const ScreenQuad& q, const UiDrawList& list, int screenW, in
             // Only the pixels the fill covers whole: it is drawn from truncated corners and sizes.
             const float fx = q.cx - q.w * 0.5f, fy = q.cy - q.h * 0.5f;
             const int x0 = static_cast<int>(std::ceil(fx)), y0 = static_cast<int>(std::ceil(fy));
-            const int x1 = std::min(static_cast<int>(std::floor(fx + q.w)), static_cast<int>(fx) + static_cast<int>(q.w));
-            const int y1 = std::min(static_cast<int>(std::floor(fy + q.h)), static_cast<int>(fy) + static_cast<int>(q.h));
+            const int x1 = std::min(static_cast<int>(std::floor(fx + q.w)),
+                                    static_cast<int>(fx) + static_cast<int>(q.w));
+            const int y1 = std::min(static_cast<int>(std::floor(fy + q.h)),
+                                    static_cast<int>(fy) + static_cast<int>(q.h));
             if (x1 > x0 && y1 > y0) p.cover = areas::Intersect(p.box, {x0, y0, x1 - x0, y1 - y0});
         } else if (p.exact && q.texture && q.texture->OpaqueIn(p.src)) {
             p.cover = p.box;

@@ -144,7 +144,8 @@ bool Texture::OpaqueIn(RectInt src) const {
     bool opaque = true;
     const auto* rows = static_cast<const uint8_t*>(surface_->pixels);
     for (int y = src.y; y < src.y + src.h && opaque; ++y) {
-        const uint8_t* px = rows + static_cast<size_t>(y) * surface_->pitch + static_cast<size_t>(src.x) * 4 + 3;
+        const uint8_t* px =
+            rows + static_cast<size_t>(y) * surface_->pitch + static_cast<size_t>(src.x) * 4 + 3;
         for (int x = 0; x < src.w; ++x, px += 4)
             if (*px != 255) {
                 opaque = false;
