@@ -20,10 +20,20 @@ constexpr const char* kShareUrl = "https://play.google.com/store/apps/details?id
 constexpr const char* kDevPageGoogle = "https://play.google.com/store/apps/dev?id=quillon";
 constexpr const char* kDevPageApple = "https://apps.apple.com/developer/quillon";
 
-void ReadLong(const char* key, int32_t& field) {
+// A remote number is taken only inside the range that makes sense for it; anything else (a
+// negative reward that would take gold away, a value too large for the field) keeps the value
+// the field has, with a line.
+void ReadLong(const char* key, int32_t& field, int64_t lowest, int64_t highest) {
     try {
-        // Narrowed as the platform does: the low 32 bits.
-        field = static_cast<int32_t>(FirebaseTool::Instance().GetRemoteConfigLong(key));
+        const int64_t value = FirebaseTool::Instance().GetRemoteConfigLong(key);
+        if (value < lowest || value > highest) {
+            LogWrapper::Instance().Logging(
+                LT_Error, std::string("FirebaseConfig: ") + key + " = " + std::to_string(value) +
+                              " is outside " + std::to_string(lowest) + ".." + std::to_string(highest) +
+                              "; kept " + std::to_string(field));
+            return;
+        }
+        field = static_cast<int32_t>(value);
     } catch (const std::exception& e) {
         LogWrapper::Instance().Logging(
             LT_Error, std::string("FirebaseConfig: ") + key + " kept its value: " + e.what());
@@ -58,15 +68,15 @@ void FirebaseConfig::Init() {
 }
 
 void FirebaseConfig::ReadFromFirebase() {
-    ReadLong(KeyString::FC::RewardAdAmount, RewardAdAmount);
-    ReadLong(KeyString::FC::DailyReward, DailyReward);
+    ReadLong(KeyString::FC::RewardAdAmount, RewardAdAmount, 0, kMaxRewardGold);
+    ReadLong(KeyString::FC::DailyReward, DailyReward, 0, kMaxRewardGold);
     ReadString(KeyString::FC::Android_Rewardad, Android_Rewardad);
     ReadString(KeyString::FC::iOS_Rewardad, iOS_Rewardad);
     ReadString(KeyString::FC::ShareUrl, ShareUrl);
     ReadString(KeyString::FC::PromotionButton, PromotionButton);
     ReadString(KeyString::FC::DeveloperPageGoogle, DevPageGoogle);
     ReadString(KeyString::FC::DeveloperPageApple, DevPageApple);
-    ReadLong(kCloudAnswerTimeoutKey, CloudAnswerTimeout);
+    ReadLong(kCloudAnswerTimeoutKey, CloudAnswerTimeout, 1, kMaxCloudAnswerTimeout_sec);
 }
 
 nlohmann::ordered_json FirebaseConfig::DefaultsDictionary() const {

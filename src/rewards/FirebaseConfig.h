@@ -16,8 +16,14 @@ class FirebaseConfig {
     // Hands the defaults to the SDK and initialises it (with saved games on the game service).
     void Init();
     // Takes the service's current value of every field that has a remote key. A value the service
-    // cannot give as the field's kind leaves the field as it is (with an error line).
+    // cannot give as the field's kind, or one outside the field's range (below), leaves the field
+    // as it is (with an error line).
     void ReadFromFirebase();
+
+    // The ranges remote values are taken in: gold per video or per daily reward from 0 to this,
+    // the cloud answer time from 1 s to this.
+    static constexpr int64_t kMaxRewardGold = 100000;
+    static constexpr int64_t kMaxCloudAnswerTimeout_sec = 600;
 
     // The defaults dictionary in the service's key order (what Init hands to the SDK).
     nlohmann::ordered_json DefaultsDictionary() const;

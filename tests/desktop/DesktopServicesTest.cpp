@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
@@ -271,6 +275,64 @@ TEST_F(DesktopServicesTest, ABadRemoteConfigurationFileLeavesTheDefaults) {
     Desktop::FirebaseToolBridge bridge;
     bridge.Initialize(json::parse(R"({"RewardAdAmount": 200})"));
     EXPECT_EQ(bridge.GetRemoteConfigLong("RewardAdAmount"), 200);
+}
+
+// Files of the data and cloud folders that are no plain files, or far too large, never hang or
+// abort a start or a Cloud Load: each is refused with a line and the defaults (or nothing) stay.
+TEST_F(DesktopServicesTest, OddRemoteConfigurationAndSnapshotFilesAreRefused) {
+    std::filesystem::create_directories(dir.File("data"));
+    std::filesystem::create_directories(dir.File("cloud"));
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"a pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"a link to /dev/zero",
+         [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+        {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }},
+        {"a file over its cap",
+         [](const std::string& p) {
+             std::ofstream(p) << "{\"RewardAdAmount\": 500, \"x\": \"" << std::string(9 << 20, 'x') << "\"}";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string config = dir.File("data/remote-config.json");
+        const std::string snapshot = dir.File("cloud/saveddata.snapshot.json");
+        std::filesystem::remove_all(config);
+        std::filesystem::remove_all(snapshot);
+        c.make(config);
+        c.make(snapshot);
+        engine::LogCapture log;
+        Desktop::FirebaseToolBridge bridge;
+        bridge.Initialize(json::parse(R"({"RewardAdAmount": 200})"));
+        EXPECT_EQ(bridge.GetRemoteConfigLong("RewardAdAmount"), 200);
+        EXPECT_TRUE(log.Contains("Remote configuration: ")) << log.Text();
+        const Desktop::SnapshotResult loaded = Desktop::Snapshots().Load("saveddata");
+        EXPECT_FALSE(loaded.ok);
+        EXPECT_NE(loaded.error.find("the snapshot cannot be read"), std::string::npos) << loaded.error;
+    }
+}
+
+// A row of the achievements table without a name (written by something else) is skipped with a
+// line rather than read through a null text.
+TEST_F(DesktopServicesTest, AnAchievementRowWithoutANameIsSkipped) {
+    Desktop::ServiceRecords records;
+    ASSERT_TRUE(records.SubmitScore("board", 1, 1));  // makes the tables
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(records.Path().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO achievements(name, steps, maximum, unlocked) VALUES"
+                           "(NULL, 1, 2, 0), ('kept', 3, 4, 0)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    engine::LogCapture log;
+    const auto list = records.Achievements();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].name, "kept");
+    EXPECT_TRUE(log.Contains("without a name is skipped")) << log.Text();
 }
 
 TEST_F(DesktopServicesTest, AnalyticsAppendOneLineAnEventUnlessSwitchedOff) {

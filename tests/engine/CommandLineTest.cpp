@@ -70,6 +70,8 @@ TEST_F(CommandLineTest, RefusesSenselessValues) {
         {{"--fixed-dt", "nan"}, "--fixed-dt needs seconds between 0 and 1, not 'nan'"},
         {{"--fixed-dt", "-nan"}, "--fixed-dt needs seconds between 0 and 1, not '-nan'"},
         {{"--fixed-dt", "inf"}, "--fixed-dt needs seconds between 0 and 1, not 'inf'"},
+        {{"--fixed-dt", "1e-300"}, "--fixed-dt needs at least 0.0001 seconds, not '1e-300'"},
+        {{"--fixed-dt", "0.00009"}, "--fixed-dt needs at least 0.0001 seconds, not '0.00009'"},
         {{"--seconds", "nan"}, "not 'nan'"},
         {{"--seconds", "inf"}, "not 'inf'"},
         {{"--seconds", "0"}, "--seconds needs a positive number of seconds up to a year, not '0'"},
@@ -92,6 +94,7 @@ TEST_F(CommandLineTest, RefusesSenselessValues) {
     // The edges that do make sense stay accepted.
     EXPECT_TRUE(Parse({"--seed", "18446744073709551615"}).ok);
     EXPECT_TRUE(Parse({"--seconds", "0.001", "--fixed-dt", "1"}).ok);
+    EXPECT_TRUE(Parse({"--fixed-dt", "0.0001"}).ok);
 }
 
 TEST_F(CommandLineTest, OnlyTheProgramsOwnSwitchesAreKnown) {

@@ -1,10 +1,13 @@
 #include "engine/app/ScriptPlayer.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/app/Application.h"
 #include "engine/app/Automation.h"
 #include "engine/core/GameObject.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -72,6 +75,32 @@ TEST(ScriptPlayer, BadLinesAreNamedByNumber) {
     EXPECT_FALSE(player.Load("tap 10\n", error));
     EXPECT_EQ(error, "script line 1: tap needs X Y");
     EXPECT_FALSE(player.Load("call NoDot\n", error));
+}
+
+// An editor's byte-order mark before the first line is skipped; one anywhere else is no verb.
+TEST(ScriptPlayer, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+    Application app(FixedStep(1));
+    ScriptPlayer player(app, {});
+    std::string error;
+    EXPECT_TRUE(player.Load("\xEF\xBB\xBFwait 1\nquit\n", error)) << error;
+    EXPECT_FALSE(player.Load("wait 1\n\xEF\xBB\xBFquit\n", error));
+    EXPECT_NE(error.find("script line 2"), std::string::npos) << error;
+}
+
+// --script names a regular file: a folder does not run as an empty script, a pipe does not hold
+// the start, and the reason is in the error.
+TEST(ScriptPlayer, AScriptThatIsNoRegularFileIsRefused) {
+    testsupport::TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+    Application app(FixedStep(1));
+    ScriptPlayer player(app, {});
+    std::string error;
+    EXPECT_FALSE(player.LoadFile(dir.Path(), error));
+    EXPECT_NE(error.find("is not a regular file (a folder)"), std::string::npos) << error;
+    EXPECT_FALSE(player.LoadFile(dir / "pipe", error));
+    EXPECT_NE(error.find("is not a regular file (a pipe)"), std::string::npos) << error;
+    dir.Write("script.txt", "\xEF\xBB\xBFwait 0.1\nquit\n");
+    EXPECT_TRUE(player.LoadFile(dir / "script.txt", error)) << error;
 }
 
 TEST(ScriptPlayer, FailingCommandEndsTheRunWithCodeTwo) {

@@ -10,6 +10,7 @@
 #include "NetTestSupport.h"
 #include "TestHttpServer.h"
 #include "engine/core/GameObject.h"
+#include "engine/io/FileRead.h"
 #include "engine/io/Log.h"
 #include "kestrel/util/HttpClient.h"
 
@@ -91,6 +92,26 @@ TEST_F(WebFileCacheTest, OlderLastModifiedIsACacheHitWithHeadOnly) {
     EXPECT_FALSE(log_.Contains("Download : "));
     EXPECT_EQ(server_.Count("HEAD", "/a.gif"), 1);
     EXPECT_EQ(server_.Count("GET", "/a.gif"), 1);
+}
+
+// A cached copy larger than a download may be (a 6 GB file once blocked frames for a minute) is
+// not read: refused with a line and fetched again, which replaces it.
+TEST_F(WebFileCacheTest, ACachedCopyOverItsCapIsFetchedAgain) {
+    server_.SetRoute("/big.png", TestHttpServer::Route::Ok("fresh", HttpDate(kYear2001)));
+    const std::string url = server_.Url("/big.png");
+    ASSERT_TRUE(Fetch(url));
+    const std::string cached = WebFileCache::UrlToCachePath(url);
+    fs::resize_file(cached, engine::FileCap::kCachedDownload + 1);  // sparse: no time, no disk
+    log_.Clear();
+
+    auto data = Fetch(url);
+
+    ASSERT_TRUE(data.has_value());
+    EXPECT_EQ(*data, Bytes("fresh"));
+    EXPECT_TRUE(log_.Contains("Cannot read the cached file: " + cached + " is larger than 64 MB"))
+        << log_.Text();
+    EXPECT_EQ(server_.Count("GET", "/big.png"), 2);
+    EXPECT_EQ(fs::file_size(cached), 5u);
 }
 
 TEST_F(WebFileCacheTest, NewerLastModifiedReplacesTheCachedFile) {

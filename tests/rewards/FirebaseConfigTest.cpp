@@ -95,6 +95,30 @@ TEST_F(FirebaseConfigTest, RemoteValuesReplaceTheFieldsThatHaveAKey) {
     EXPECT_EQ(config.Editor_Rewardad, "unused");                    // no remote key
 }
 
+// A remote number outside what makes sense for its field keeps the field's value, with a line: a
+// negative reward would take gold away, a huge one would narrow to -1.
+TEST_F(FirebaseConfigTest, RemoteNumbersOutOfRangeKeepTheDefaults) {
+    UseRemoteService(
+        {{"RewardAdAmount", -1}, {"DailyReward", -50}, {"CloudAnswerTimeout", int64_t{4294967295}}});
+    FirebaseConfig config;
+    config.Init();
+    engine::LogCapture log;
+    config.ReadFromFirebase();
+    ExpectDefaults(config);
+    EXPECT_TRUE(log.Contains("FirebaseConfig: DailyReward = -50 is outside 0..100000; kept 200"))
+        << log.Text();
+    EXPECT_TRUE(log.Contains("CloudAnswerTimeout = 4294967295 is outside")) << log.Text();
+
+    UseRemoteService(
+        {{"RewardAdAmount", int64_t{1} << 40}, {"DailyReward", 100000}, {"CloudAnswerTimeout", 0}});
+    FirebaseConfig edges;
+    edges.Init();
+    edges.ReadFromFirebase();
+    EXPECT_EQ(edges.RewardAdAmount, 200);
+    EXPECT_EQ(edges.DailyReward, 100000);  // the edge itself is taken
+    EXPECT_EQ(edges.CloudAnswerTimeout, 20);
+}
+
 TEST_F(FirebaseConfigTest, RemoteAmountsReachTheButtonAndTheDailyReward) {
     UseRemoteService({{"RewardAdAmount", 500}, {"DailyReward", 100}});
     FirebaseConfig config;
@@ -130,12 +154,13 @@ TEST_F(FirebaseConfigTest, ValueOfTheWrongKindKeepsTheFieldAndIsReported) {
     EXPECT_EQ(config.DailyReward, 300);   // the other keys are still read
 }
 
-TEST_F(FirebaseConfigTest, LongBeyondThirtyTwoBitsIsNarrowed) {
+// Narrowed to its low 32 bits this would be 500; it is out of range, so the default stays.
+TEST_F(FirebaseConfigTest, LongBeyondThirtyTwoBitsKeepsTheDefault) {
     UseRemoteService({{"RewardAdAmount", int64_t{0x1'0000'01F4}}});
     FirebaseConfig config;
     config.Init();
     config.ReadFromFirebase();
-    EXPECT_EQ(config.RewardAdAmount, 500);
+    EXPECT_EQ(config.RewardAdAmount, 200);
 }
 
 }  // namespace

@@ -34,6 +34,11 @@ class TempDir {
         std::ofstream(file, std::ios::binary) << content;
     }
 
+    // Writes a file at a full path.
+    static void WriteAt(const std::string& path, const std::string& content) {
+        std::ofstream(path, std::ios::binary) << content;
+    }
+
   private:
     std::string path_;
 };

@@ -134,6 +134,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                 result.error = "--fixed-dt needs seconds between 0 and 1, not '" + ShownText(v) + "'";
                 return result;
             }
+            // Below a tenth of a millisecond a run of game seconds would take years of frames.
+            if (o.fixedDt_sec < AppOptions::kMinFixedDt_sec) {
+                result.error = "--fixed-dt needs at least 0.0001 seconds, not '" + ShownText(v) + "'";
+                return result;
+            }
         } else if (arg == "--seconds") {
             if (!value(v)) return result;
             if (!ParseDouble(v, o.seconds) || o.seconds <= 0.0 || o.seconds > kLongestRun_sec) {

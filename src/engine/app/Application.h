@@ -21,6 +21,8 @@
 namespace engine {
 
 struct AppOptions {
+    // The shortest step --fixed-dt takes: below it a run of a few game seconds would not end.
+    static constexpr double kMinFixedDt_sec = 1e-4;
     std::string dataDir;           // --data-dir DIR
     bool headless = false;         // --headless, or no display found
     double fixedDt_sec = 0.0;      // --fixed-dt S: every frame advances the clocks by S (0: real clock)

@@ -5,11 +5,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "engine/app/Application.h"
 #include "engine/app/Automation.h"
 #include "engine/core/Time.h"
+#include "engine/io/FileRead.h"
 #include "engine/io/Log.h"
 
 namespace engine {
@@ -70,20 +73,25 @@ std::string CheckShape(const ScriptPlayer::Command& c) {
 ScriptPlayer::ScriptPlayer(Application& app, ScriptHooks hooks) : app_(app), hooks_(std::move(hooks)) {}
 
 bool ScriptPlayer::LoadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read script " + path;
+    // A regular file only: a folder would run as an empty script, a pipe would hold the start.
+    std::string why;
+    const std::optional<std::string> text = ReadRegularFile(path, FileCap::kScript, &why);
+    if (!text) {
+        error = "cannot read script " + path + ": " + why;
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Load(ss.str(), error);
+    return Load(*text, error);
 }
 
 bool ScriptPlayer::Load(const std::string& scriptText, std::string& error) {
     commands_.clear();
     next_ = 0;
-    std::istringstream in(scriptText);
+    // An editor's UTF-8 byte-order mark before the first line is no part of it.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    const std::string_view body =
+        std::string_view(scriptText)
+            .substr(std::string_view(scriptText).substr(0, 3) == kByteOrderMark ? kByteOrderMark.size() : 0);
+    std::istringstream in{std::string(body)};
     std::string text;
     int line = 0;
     while (std::getline(in, text)) {

@@ -87,16 +87,9 @@ class PngWriter {
     }
 
     static void Write(Job& job) {
-        SDL_Surface* surface = job.frame->Surface();
-        // Written aside and renamed: whoever watches for the file never sees half a picture.
-        const std::string partial = job.path + ".part";
-        if (IMG_SavePNG(surface, partial.c_str()) != 0) {
-            Log::Error("Cannot write the picture " + job.path + ": " + IMG_GetError());
-            std::remove(partial.c_str());
-        } else if (std::rename(partial.c_str(), job.path.c_str()) != 0) {
-            Log::Error("Cannot write the picture " + job.path + ": " + std::strerror(errno));
-            std::remove(partial.c_str());
-        }
+        // Encoded in memory and written aside with every step checked, then renamed (SavePng): whoever
+        // watches for the file never sees half a picture, and a full disk leaves no empty one.
+        (void)job.frame->SavePng(job.path);
         // The picture goes here, on the encoder's thread (it never had copies on the card).
         job.frame.reset();
     }

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -37,19 +35,8 @@ void CloudFolder::Set(const std::string& dir) {
     ChosenFolder() = dir;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = Reason("cannot open", path);
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        if (error) *error = Reason("cannot read", path);
-        return std::nullopt;
-    }
-    return text.str();
+std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error, size_t maxBytes) {
+    return engine::ReadRegularFile(path, maxBytes, error);
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& error) {

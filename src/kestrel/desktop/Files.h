@@ -1,8 +1,11 @@
 #pragma once
 // The desktop family's files: where the cloud folder is, and whole-file reads and atomic writes.
 
+#include <cstddef>
 #include <optional>
 #include <string>
+
+#include "engine/io/FileRead.h"
 
 namespace Quillon::Kestrel::Desktop {
 
@@ -15,8 +18,11 @@ class CloudFolder {
     static void Set(const std::string& dir);
 };
 
-// The whole file, or nullopt when it cannot be read (error says why).
-std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error = nullptr);
+// The whole file, or nullopt when it cannot be read (error says why): only a regular file of at
+// most `maxBytes` is read (engine::ReadRegularFile), so a pipe, a device, a folder or a huge file
+// in the cloud folder never stops the game.
+std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error = nullptr,
+                                         size_t maxBytes = engine::FileCap::kDefault);
 
 // Writes `text` to a temporary file beside `path`, flushes it to the disk and renames it over
 // `path`, so a reader sees the old or the new file and never half of one. The folder is created

@@ -55,10 +55,12 @@ void FirebaseToolBridge::Initialize(const nlohmann::ordered_json& defaults) {
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
         std::string error;
-        const std::optional<std::string> text = ReadWholeFile(path, &error);
+        const std::optional<std::string> text = ReadWholeFile(path, &error, engine::FileCap::kRemoteConfig);
         const auto overrides =
             text ? nlohmann::ordered_json::parse(*text, nullptr, false) : nlohmann::ordered_json();
-        if (!overrides.is_object()) {
+        if (!text) {
+            engine::Log::Error("Remote configuration: " + error + "; the defaults stay");
+        } else if (!overrides.is_object()) {
             engine::Log::Error("Remote configuration: " + path + " is not a JSON object; the defaults stay");
         } else {
             for (const auto& [key, value] : overrides.items()) {

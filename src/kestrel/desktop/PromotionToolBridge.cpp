@@ -3,10 +3,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include <SDL.h>
 
 #include "engine/app/Application.h"
+#include "engine/io/FileRead.h"
 #include "engine/io/Log.h"
 #include "kestrel/api/FirebaseTool.h"
 #include "kestrel/desktop/GameServiceScreens.h"
@@ -57,7 +59,8 @@ std::string PromotionToolBridge::PicturesFolder() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     const std::string dirsFile =
         (config && *config ? std::string(config) : homeDir + "/.config") + "/user-dirs.dirs";
-    std::ifstream in(dirsFile);
+    // A plain file of a sane size only: a pipe there would hold the call.
+    std::istringstream in(engine::ReadRegularFile(dirsFile, 64 * 1024).value_or(""));
     std::string line;
     while (std::getline(in, line)) {
         const std::string key = "XDG_PICTURES_DIR=\"";

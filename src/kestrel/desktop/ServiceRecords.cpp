@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include "engine/io/FileRead.h"
 #include "engine/io/Log.h"
 #include "engine/io/PreferenceStore.h"
 
@@ -34,7 +35,13 @@ using Statement = std::unique_ptr<sqlite3_stmt, Finalizer>;
 // Opens the store with the two tables in place; null (and a log line) when it cannot be used.
 Db Open(const std::string& path, bool write) {
     std::error_code ec;
-    if (!write && !std::filesystem::exists(path, ec)) return nullptr;  // nothing kept yet
+    const bool exists = std::filesystem::exists(path, ec);
+    if (!write && !exists) return nullptr;  // nothing kept yet
+    if (exists && !engine::IsRegularFile(path)) {
+        // A pipe or a folder under the store's name would hold or fail every call.
+        engine::Log::Error("Game service records: " + path + " is not a regular file; nothing is kept");
+        return nullptr;
+    }
     sqlite3* raw = nullptr;
     const int flags = write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
     if (sqlite3_open_v2(path.c_str(), &raw, flags, nullptr) != SQLITE_OK) {
@@ -75,7 +82,9 @@ bool Run(sqlite3* db, sqlite3_stmt* st, const std::string& what) {
 
 AchievementEntry ReadAchievement(sqlite3_stmt* st) {
     AchievementEntry e;
-    e.name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    // A row written by something else may lack its name (NULL): it reads as no name.
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    e.name = name ? name : "";
     e.steps = sqlite3_column_int(st, 1);
     e.maximum = sqlite3_column_int(st, 2);
     e.unlocked_unix = sqlite3_column_int64(st, 3);
@@ -184,7 +193,14 @@ std::vector<AchievementEntry> ServiceRecords::Achievements() const {
     if (!db) return out;
     Statement st = Prepare(db.get(), "SELECT name, steps, maximum, unlocked FROM achievements ORDER BY name");
     if (!st) return out;
-    while (sqlite3_step(st.get()) == SQLITE_ROW) out.push_back(ReadAchievement(st.get()));
+    while (sqlite3_step(st.get()) == SQLITE_ROW) {
+        AchievementEntry e = ReadAchievement(st.get());
+        if (e.name.empty()) {
+            engine::Log::Warning("Game service records: an achievement row without a name is skipped");
+            continue;
+        }
+        out.push_back(std::move(e));
+    }
     return out;
 }
 

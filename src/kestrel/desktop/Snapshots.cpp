@@ -1,5 +1,7 @@
 #include "kestrel/desktop/Snapshots.h"
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "kestrel/desktop/Files.h"
@@ -61,9 +63,12 @@ SnapshotResult Snapshots::Load(const std::string& filename) const {
     }
     const std::string path = FileOf(filename);
     std::string error;
-    const std::optional<std::string> text = ReadWholeFile(path, &error);
+    const std::optional<std::string> text = ReadWholeFile(path, &error, engine::FileCap::kSnapshot);
     if (!text) {
-        result.error = "there is no snapshot in the cloud folder";
+        // A snapshot that is there but is no file, or too large, is refused with its reason.
+        result.error = engine::IsRegularFile(path) || ::access(path.c_str(), F_OK) == 0
+                           ? "the snapshot cannot be read (" + error + ")"
+                           : "there is no snapshot in the cloud folder";
         return result;
     }
     const auto envelope = nlohmann::ordered_json::parse(*text, nullptr, false);

@@ -2,14 +2,18 @@
 
 #include <openssl/evp.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <system_error>
+#include <thread>
 
 #include <sys/stat.h>
 
+#include "engine/io/FileRead.h"
 #include "engine/io/Log.h"
 #include "engine/io/Paths.h"
 #include "kestrel/util/HttpClient.h"
@@ -34,11 +38,27 @@ std::string Sha1Hex(std::string_view text) {
     return out;
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+// A cached file read beside the game loop: a large one never holds a frame.
+struct CachedRead {
+    std::atomic<bool> done{false};
+    std::vector<uint8_t> data;
+    std::string error;
+};
+
+void ReadCachedFile(const std::string& path, CachedRead& read) {
+    if (const auto bytes = engine::ReadRegularFile(path, engine::FileCap::kCachedDownload, &read.error))
+        read.data.assign(bytes->begin(), bytes->end());
+    read.done = true;
+}
+
+std::shared_ptr<CachedRead> StartCachedRead(const std::string& path) {
+    auto read = std::make_shared<CachedRead>();
+#ifdef __EMSCRIPTEN__
+    ReadCachedFile(path, *read);  // the page's files are in memory
+#else
+    std::thread([read, path] { ReadCachedFile(path, *read); }).detach();
+#endif
+    return read;
 }
 
 // Writes beside the target and renames, so a run cut short never leaves half a file that a later
@@ -154,11 +174,17 @@ engine::Routine WebFileCache::DownloadRoutine(std::string url, DownloadCallback 
     std::vector<uint8_t> data;
     if (cacheHit) {
         engine::Log::Info("Cache Hit : " + url);
-        if (!ReadWholeFile(cachePath, data)) {
-            engine::Log::Warning("Cannot read the cached file " + cachePath);
-            data.clear();
+        const std::shared_ptr<CachedRead> read = StartCachedRead(cachePath);
+        while (!read->done) co_await engine::NextFrame{};
+        if (!read->error.empty()) {
+            // A cached copy that cannot be read or is too large is not used: fetched again.
+            engine::Log::Warning("Cannot read the cached file: " + read->error);
+            cacheHit = false;
+        } else {
+            data = std::move(read->data);
         }
-    } else {
+    }
+    if (!cacheHit) {
         engine::Log::Info("Download : " + url);
         auto get = HttpClient::Shared().Get(url);
         HttpRequestGuard guard(get);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <mutex>
 #include <sstream>
+#include <system_error>
 
 #include "engine/io/Log.h"
 #include "platform/java/JavaError.h"
@@ -84,7 +85,8 @@ std::vector<std::string> LibraryCandidates(const std::string& requested) {
 void* LoadLibjvm(const std::string& requested) {
     std::string tried;
     for (const std::string& path : LibraryCandidates(requested)) {
-        if (path.find('/') != std::string::npos && !std::filesystem::exists(path)) continue;
+        std::error_code ec;  // a link loop or an unreadable folder on the way is only "not there"
+        if (path.find('/') != std::string::npos && !std::filesystem::exists(path, ec)) continue;
         if (void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
         const char* why = dlerror();
         tried += "\n  " + path + ": " + (why ? why : "not loadable");

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/io/FileRead.h"
 #include "engine/io/Log.h"
 
 namespace fs = std::filesystem;
@@ -143,7 +145,22 @@ void Count(int ArtCache::Counts::*field) {
 }
 
 struct File {
-    explicit File(const std::string& path, const char* mode) : f(std::fopen(path.c_str(), mode)) {}
+    explicit File(const std::string& path, const char* mode) {
+        if (std::string_view(mode) != "rb") {
+            f = std::fopen(path.c_str(), mode);
+            return;
+        }
+        // Only a regular file of a sane size is read: a pipe or a device in the cache never holds
+        // the start; refused, the entry is painted again.
+        std::string why;
+        const int fd = engine::OpenRegularFile(path, engine::FileCap::kArtCache, &why);
+        if (fd < 0) {
+            if (errno != ENOENT) engine::Log::Warning("Art cache: " + why + "; painted again");
+            return;
+        }
+        f = ::fdopen(fd, "rb");
+        if (!f) ::close(fd);
+    }
     ~File() {
         if (f) std::fclose(f);
     }
@@ -152,7 +169,7 @@ struct File {
     bool Read(void* p, size_t n) { return std::fread(p, 1, n, f) == n; }
     bool Write(const void* p, size_t n) { return std::fwrite(p, 1, n, f) == n; }
     bool AtEnd() { return std::fgetc(f) == EOF; }
-    FILE* f;
+    FILE* f = nullptr;
 };
 
 // Writes through `body` into a temporary file beside `path`, then renames it into place.
