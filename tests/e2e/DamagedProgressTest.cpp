@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 
 e2e::RunResult Play(const std::string& dataDir, const std::string& scriptFile, const std::string& script) {
     e2e::WriteFile(scriptFile, script);
-    return e2e::RunGame({"--headless", "--fixed-dt", "0.016666", "--seed", "7", "--data-dir", dataDir, "--script",
-                         scriptFile},
+    return e2e::RunGame({"--headless", "--fixed-dt", "0.016666", "--seed", "7", "--data-dir", dataDir,
+                         "--script", scriptFile},
                         60);
 }
 
@@ -37,8 +37,8 @@ bool Shows(const nlohmann::json& state, const std::string& window) {
 
 // A player who finished the tutorial (300 gold) in `data`.
 void FirstRun(const e2e::TempDir& data, const e2e::TempDir& scratch) {
-    const e2e::RunResult first =
-        Play(data.Path(), scratch.File("first.txt"), "wait 1\ncall Tutorial.OnBackButtonClick\nwait 1\nquit\n");
+    const e2e::RunResult first = Play(data.Path(), scratch.File("first.txt"),
+                                      "wait 1\ncall Tutorial.OnBackButtonClick\nwait 1\nquit\n");
     ASSERT_EQ(first.exitCode, 0) << first.output;
 }
 
@@ -94,8 +94,8 @@ TEST(DamagedProgress, OddFilesInTheDataFolderNeverHangOrAbortTheStart) {
         e2e::TempDir data, scratch;
         fs::create_directories(data.File("cloud"));
         c.make(data.File(c.file));
-        const e2e::RunResult r =
-            Play(data.Path(), scratch.File("s.txt"), "wait 1\ndump " + scratch.File("state.json") + "\nquit\n");
+        const e2e::RunResult r = Play(data.Path(), scratch.File("s.txt"),
+                                      "wait 1\ndump " + scratch.File("state.json") + "\nquit\n");
         ASSERT_EQ(r.exitCode, 0) << r.output;
         const nlohmann::json state = State(scratch.File("state.json"));
         ASSERT_TRUE(state.is_object()) << r.output;

@@ -48,11 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "is not a regular file (a folder)"},
         OddFile{"LinkLoop", [](const std::string& p) { fs::create_symlink(p, p); }, "cannot open"},
         OddFile{"Missing", [](const std::string&) {}, "No such file"},
-        OddFile{"OverTheCap",
-                [](const std::string& p) {
-                    testsupport::TempDir::WriteAt(p, std::string((1 << 20) + 1, 'x'));
-                },
-                "is larger than 1 MB"}),
+        OddFile{
+            "OverTheCap",
+            [](const std::string& p) { testsupport::TempDir::WriteAt(p, std::string((1 << 20) + 1, 'x')); },
+            "is larger than 1 MB"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(FileRead, ARegularFileUpToItsCapIsReadWhole) {

@@ -54,7 +54,8 @@ int OpenRegularFile(const std::string& path, size_t maxBytes, std::string* error
         return -1;
     }
     if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > maxBytes) {
-        Fail(error, path + " is larger than " + Size(maxBytes) + " (" + std::to_string(st.st_size) + " bytes)");
+        Fail(error,
+             path + " is larger than " + Size(maxBytes) + " (" + std::to_string(st.st_size) + " bytes)");
         ::close(fd);
         return -1;
     }
