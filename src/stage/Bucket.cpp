@@ -223,7 +223,12 @@ engine::Routine Bucket::AligningUp(int index, Torus* torus, bool checkLine) {
         for (size_t k = static_cast<size_t>(index); k < torusList_.size(); ++k) {
             torusList_[k]->SetPosY(torusList_[k]->PosY() + aligningDist_);
         }
-        co_await engine::WaitSeconds{aligningDelaySec_};
+        // Timed on the stage clock, so a replay aligns in the same steps.
+        if (stageManager_) {
+            co_await stageManager_->WaitStageSeconds(aligningDelaySec_);
+        } else {
+            co_await engine::WaitSeconds{aligningDelaySec_};
+        }
     }
     IsAligning = false;
     ResetTorusPos(checkLine);
@@ -244,7 +249,12 @@ engine::Routine Bucket::AligningDown(int index, bool checkLine) {
         for (size_t k = static_cast<size_t>(index); k < torusList_.size(); ++k) {
             torusList_[k]->SetPosY(torusList_[k]->PosY() - aligningDist_);
         }
-        co_await engine::WaitSeconds{aligningDelaySec_};
+        // Timed on the stage clock, so a replay aligns in the same steps.
+        if (stageManager_) {
+            co_await stageManager_->WaitStageSeconds(aligningDelaySec_);
+        } else {
+            co_await engine::WaitSeconds{aligningDelaySec_};
+        }
     }
     IsAligning = false;
     ResetTorusPos(checkLine);

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "data/ItemData.h"
 #include "data/LevelData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -19,17 +21,78 @@
 #include "stage/Torus.h"
 
 const StageConstants StageController::ConstDefine;
+GameStageManager* GameStageManager::current_ = nullptr;
+
+namespace {
+// The rings' stream of the game in play; the shared generator until a game forks its own.
+engine::RandomStream* g_rings = nullptr;
+}  // namespace
 
 int StageController::StageRandomRange(int minInclusive, int maxExclusive) {
-    return engine::Random::Range(minInclusive, maxExclusive);
+    return g_rings ? g_rings->Range(minInclusive, maxExclusive)
+                   : engine::Random::Range(minInclusive, maxExclusive);
 }
 
 float StageController::ClockTime() {
-    return static_cast<float>(engine::Time::GameTime());
+    return GameStageManager::CurrentClockTime();
 }
 
-GameStageManager::GameStageManager() = default;
-GameStageManager::~GameStageManager() = default;
+float GameStageManager::CurrentClockTime() {
+    if (!current_) return static_cast<float>(engine::Time::GameTime());
+    return static_cast<float>(static_cast<double>(current_->gameUnits_) / kStageStepUnitsPerSecond);
+}
+
+GameStageManager::GameStageManager() {
+    current_ = this;
+}
+
+GameStageManager::~GameStageManager() {
+    if (current_ == this) current_ = nullptr;
+    if (g_rings == &rings_) g_rings = nullptr;
+}
+
+engine::WaitUntil GameStageManager::WaitStageSeconds(float seconds) {
+    // The wait counts from this frame's step: the one just taken, or the one still to come when it
+    // began before the stage stepped (in the frame's input). Its start is looked up in the steps'
+    // history at the first look, a frame later.
+    struct Wait {
+        int64_t startStep = 0;
+        uint64_t length = 0;
+        bool latched = false;
+        uint64_t base = 0;
+    };
+    auto wait = std::make_shared<Wait>();
+    wait->startStep = stepFrame_ == engine::Time::FrameCount() ? stepCount_ : stepCount_ + 1;
+    wait->length = static_cast<uint64_t>(std::llround(std::max(0.0f, seconds) * kStageStepUnitsPerSecond));
+    return engine::WaitUntil{[this, wait] {
+        if (stepCount_ < wait->startStep || stepFrame_ != engine::Time::FrameCount()) return false;
+        if (!wait->latched) {
+            wait->latched = true;
+            wait->base = stepCount_ - wait->startStep < static_cast<int64_t>(runAtStep_.size())
+                             ? runAtStep_[static_cast<size_t>(wait->startStep) % runAtStep_.size()]
+                             : runUnits_;
+        }
+        // One unit of slack: a window of steps rounded to units may come one short of its seconds.
+        return stepCount_ > wait->startStep && runUnits_ + 1 >= wait->base + wait->length;
+    }};
+}
+
+uint32_t GameStageManager::TakeStepUnits() {
+    const double want =
+        stepCarry_ + static_cast<double>(engine::Time::DeltaTime()) * kStageStepUnitsPerSecond;
+    const double units = std::max(0.0, std::floor(want + 0.5));
+    stepCarry_ = want - units;
+    return static_cast<uint32_t>(units);
+}
+
+void GameStageManager::StepClock(uint32_t units) {
+    gameUnits_ += units;
+    runUnits_ += units;
+    ++stepCount_;
+    stepFrame_ = engine::Time::FrameCount();
+    lastStepUnits_ = units;
+    runAtStep_[static_cast<size_t>(stepCount_) % runAtStep_.size()] = runUnits_;
+}
 
 const engine::Sprite* GameStageManager::TorusImage(int typeId) const {
     return resourceManager ? &resourceManager->GetTorusImage(typeId) : nullptr;
@@ -58,6 +121,7 @@ void GameStageManager::RingMoved(bool up) {
 }
 
 void GameStageManager::Awake() {
+    current_ = this;
     // One finger drives the stage; the engine's pointer routing follows a single pointer, so there
     // is no multi-touch to switch off here.
     if (!host_) host_ = StageHost::Default();
@@ -67,11 +131,21 @@ void GameStageManager::Start() {
     if (shareScreen_) shareScreen_->SetActive(false);
     InitStateManager();
     inputType_ = InputType::Swipe;
-    if (touchSensor) touchSensor->SetInput(MakeInput(inputType_));
+    if (touchSensor) {
+        touchSensor->SetInput(MakeInput(inputType_));
+        touchSensor->SetReceiver([this](const StageInput& in) { ReceiveInput(in); });
+    }
     Init();
 }
 
 void GameStageManager::Update() {
+    if (playback_) {
+        PlayFrame();
+        return;
+    }
+    const uint32_t units = TakeStepUnits();
+    StepClock(units);
+    if (recorder_) recorder_->Step(units);
     if (!doGame_) return;
     stateManager_.Update();
     if (bgUiCanvas) bgUiCanvas->UpdateUI(Progress());
@@ -125,6 +199,211 @@ StageSummary GameStageManager::Summary() const {
     s.gold = host_ ? host_->GoldBalance() : -1;
     s.difficulty = static_cast<int>(CurrentLevelDifficulty());
     return s;
+}
+
+void GameStageManager::PlayFrame() {
+    Playback& pb = *playback_;
+    if (pb.held || pb.ended) return;
+    const StageReplay& rp = *pb.replay;
+    if (pb.next >= rp.frames.size()) {
+        pb.ended = true;
+        if (!pb.gameEnded) pb.played = MakeResult(false);
+        pb.mismatch = CompareStageReplayResult(rp.result, pb.played);
+        return;
+    }
+    const StageReplayFrame& frame = rp.frames[pb.next++];
+    for (const StageInput& in : frame.inputs) {
+        if (!in.late) ApplyInput(in);
+    }
+    StepClock(frame.stepUnits);
+    if (doGame_) {
+        stateManager_.Update();
+        if (bgUiCanvas) bgUiCanvas->UpdateUI();
+    }
+    for (const StageInput& in : frame.inputs) {
+        if (in.late) ApplyInput(in);
+    }
+}
+
+void GameStageManager::SetPlayback(std::shared_ptr<const StageReplay> replay) {
+    playback_.reset();
+    if (!replay) return;
+    playback_ = std::make_unique<Playback>();
+    playback_->replay = std::move(replay);
+}
+
+// ---- The input boundary ---------------------------------------------------------------------
+
+void GameStageManager::ReceiveInput(const StageInput& input) {
+    // A watched game plays its own inputs; the viewer's fingers and keys do not reach it.
+    if (playback_) return;
+    ApplyInput(input);
+}
+
+void GameStageManager::NoteInput(const StageInput& input) {
+    if (recorder_) recorder_->Input(input, stepFrame_ == engine::Time::FrameCount());
+}
+
+void GameStageManager::ApplyInput(const StageInput& input) {
+    switch (input.kind) {
+        case StageInputKind::PointerDown:
+        case StageInputKind::PointerDrag:
+        case StageInputKind::PointerUp:
+            NoteInput(input);
+            if (touchSensor) touchSensor->Apply(input);
+            break;
+        case StageInputKind::MoveLeft:
+        case StageInputKind::MoveRight:
+            NoteInput(input);
+            MoveMoverSideways(input.kind == StageInputKind::MoveLeft ? -1 : 1);
+            break;
+        case StageInputKind::PullDown:
+        case StageInputKind::PushUp:
+            NoteInput(input);
+            if (!PlayerCanMove()) break;
+            if (Bucket* bucket = BucketAt(MoverColumn())) {
+                if (input.kind == StageInputKind::PullDown) {
+                    bucket->GestureDown();
+                } else {
+                    bucket->GestureUp();
+                }
+            }
+            break;
+        case StageInputKind::Pause:
+            NoteInput(input);
+            PauseGame();
+            break;
+        case StageInputKind::Resume:
+            NoteInput(input);
+            // The viewer's screen closes the pause panel the recorded player closed.
+            if (playback_ && uiCanvas) uiCanvas->ShowHidePausePanel(false);
+            ResumeGame();
+            break;
+        case StageInputKind::Continue:
+        case StageInputKind::Decline: {
+            if (input.kind == StageInputKind::Decline) {
+                NoteInput(input);
+                ChangeState(StageState::SS_GameOver);
+                break;
+            }
+            // A continue the gold did not cover ends the game as a declined one does.
+            const bool paid = ContinueGame();
+            NoteInput(StageInput{paid ? StageInputKind::Continue : StageInputKind::Decline});
+            break;
+        }
+        case StageInputKind::Quit:
+            NoteInput(input);
+            if (playback_) ChangeStateToEnd(StageNextStep::Finish);
+            break;
+    }
+}
+
+bool GameStageManager::PlayerCanMove() const {
+    if (!mover_) return false;
+    const StageState s = State();
+    return s == StageState::SS_Play || s == StageState::SS_CheckLine;
+}
+
+void GameStageManager::MoveMoverSideways(int direction) {
+    if (!PlayerCanMove()) return;
+    const float x = mover_->transform().LocalPosition().x;
+    // Buckets stand right and left of the first one by turns, so the neighbour is found by place.
+    Bucket* next = nullptr;
+    float nextDist = std::numeric_limits<float>::max();
+    for (Bucket* bucket : bucketList_) {
+        const float d = (bucket->transform().LocalPosition().x - x) * static_cast<float>(direction);
+        if (d > 1e-3f && d < nextDist) {
+            nextDist = d;
+            next = bucket;
+        }
+    }
+    if (next) next->ShiftMover();
+}
+
+// ---- A game's start and end, recorded -------------------------------------------------------
+
+void GameStageManager::BeginGame() {
+    g_rings = &rings_;
+    // A new game starts without the last one's multiplier and gold-ring time (they used to carry
+    // over into the next game on the same stage), so a game is the same played after any other.
+    comboScore_.SetValue(0.0f);
+    goldTorusGenerator_.ResetPlaySec();
+    if (playback_) {
+        // The clock stands where it stood when the game began, so a replay's times are the same floats.
+        gameUnits_ = playback_->replay->header.clockUnits;
+        if (!rings_.SetState(playback_->replay->header.ringState))
+            engine::Log::Error("GameStageManager: the replay's ring state is empty; its rings will differ");
+        return;
+    }
+    recorder_.reset();
+    const StageGameStart start = host_ ? host_->NextGameStart() : StageGameStart{};
+    StageReplayHeader header;
+    if (start.seed) {
+        rings_.Seed(*start.seed);
+    } else {
+        // The game's own copy of the shared stream, which jumps on so the next game differs.
+        engine::RandomStream& shared = engine::Random::Shared();
+        rings_ = shared;
+        shared.Jump();
+    }
+    header.rules = StageRulesVersion();
+    header.clockUnits = gameUnits_;
+    header.ringState = rings_.GetState();
+    header.seed = start.seed.value_or(0);
+    header.daily = start.daily;
+    header.startedUnix = start.unixTime;
+    if (host_) {
+        header.build = host_->BuildName();
+        header.tablesHash = host_->TablesHash();
+        header.difficulty = static_cast<int>(host_->CurrentLevelDifficulty());
+        for (const ItemData* item : host_->SelectedItemList()) {
+            if (item) header.itemIds.push_back(item->itemId_);
+        }
+        header.inputType = static_cast<int>(host_->UseSwipe() ? InputType::Swipe : InputType::Touch);
+        header.swipeDistance = host_->SwipeDistance();
+        header.flickSensitivity = host_->FlickSensitivity();
+    }
+    recorder_ = std::make_unique<StageReplayRecorder>(std::move(header), lastStepUnits_);
+}
+
+StageBoardSnapshot GameStageManager::BoardSnapshot() const {
+    StageBoardSnapshot board;
+    for (const Bucket* bucket : bucketList_) {
+        std::vector<int>& column = board.buckets.emplace_back();
+        for (const Torus* torus : bucket->torusList()) column.push_back(torus ? torus->TypeId() : -1);
+    }
+    if (mover_) {
+        for (const Torus* torus : mover_->torusStack()) board.mover.push_back(torus ? torus->TypeId() : -1);
+    }
+    return board;
+}
+
+StageReplayResult GameStageManager::MakeResult(bool finished) const {
+    StageReplayResult r;
+    if (const StageResultData* d = stageData_.get()) {
+        r.score = d->Score;
+        r.level = d->Level;
+        r.totalLines = d->TotalLines;
+        r.gold = d->GainGold;
+        r.continues = d->ContinueCount;
+        r.playSeconds = d->PlaySeconds;
+    }
+    r.finished = finished;
+    r.board = BoardSnapshot();
+    return r;
+}
+
+void GameStageManager::EndGame(bool finished) {
+    if (playback_) {
+        if (playback_->gameEnded) return;
+        playback_->gameEnded = true;
+        playback_->played = MakeResult(finished);
+        return;
+    }
+    if (!recorder_) return;
+    StageReplay replay = recorder_->Finish(MakeResult(finished));
+    recorder_.reset();
+    if (host_) host_->GameRecorded(replay);
 }
 
 // ---- Controller -----------------------------------------------------------------------------
@@ -332,7 +611,7 @@ engine::Routine GameStageManager::RemoveRoutine(int row, int lineCount) {
             }
         }
     }
-    co_await engine::WaitSeconds{0.5f};
+    co_await WaitStageSeconds(0.5f);
 
     // The row is removed and paid only if it is still a row of one colour.
     if (!IsRowRemovable(row)) {
@@ -371,7 +650,7 @@ engine::Routine GameStageManager::RemoveRoutine(int row, int lineCount) {
     }
     comboScore_.AddXScore(Combo::addValue_);
 
-    co_await engine::WaitSeconds{0.5f};
+    co_await WaitStageSeconds(0.5f);
     if (auto* check = dynamic_cast<StateLineCheck*>(stateManager_.Current())) check->Remove = false;
 }
 
@@ -422,12 +701,12 @@ engine::Routine GameStageManager::ShowFxFailedBucket(int bucketIndex) {
     if (Bucket* bucket = BucketAt(bucketIndex)) {
         for (int i = 0; i < 3; ++i) {
             bucket->TorusShowHideAll(false);
-            co_await engine::WaitSeconds{0.3f};
+            co_await WaitStageSeconds(0.3f);
             bucket->TorusShowHideAll(true);
-            co_await engine::WaitSeconds{0.3f};
+            co_await WaitStageSeconds(0.3f);
         }
     } else {
-        co_await engine::NextFrame{};
+        co_await WaitStageSeconds(0.0f);
     }
     const int continues = stageData_ ? stageData_->ContinueCount : 0;
     ChangeState(continues >= ConstDefine.continueMax ? StageState::SS_GameOver : StageState::SS_Continue);
@@ -442,6 +721,10 @@ void GameStageManager::OnApplicationPause(bool paused) {
 }
 
 void GameStageManager::OnOptionButtonClick() {
+    ReceiveInput(StageInput{StageInputKind::Pause});
+}
+
+void GameStageManager::PauseGame() {
     // A failure or end requested this frame goes first; the pause would replace it.
     const StageState pending = stateManager_.Next();
     if (pending != StageState::SS_Option && StageStateManager::EndingOrPausing(pending)) {
@@ -455,6 +738,10 @@ void GameStageManager::OnOptionButtonClick() {
 }
 
 void GameStageManager::OnOptionWindowClosed() {
+    ReceiveInput(StageInput{StageInputKind::Resume});
+}
+
+void GameStageManager::ResumeGame() {
     if (auto* option = dynamic_cast<StateOption*>(stateManager_.Current())) {
         option->OnOptionWindowClosed();
         return;
@@ -463,39 +750,50 @@ void GameStageManager::OnOptionWindowClosed() {
 }
 
 void GameStageManager::OnContinueButtonClick() {
+    ReceiveInput(StageInput{StageInputKind::Continue});
+}
+
+bool GameStageManager::ContinueGame() {
     // One payment per continue offer: a second press before the board is rebuilt pays nothing.
     if (State() != StageState::SS_Continue || stateManager_.Next() != StageState::SS_None) {
         engine::Log::Error(fmt::format("OnContinueButtonClick(), stageManager.State:{}", ToString(State())));
-        return;
+        return true;  // nothing happened: recorded as the press it was
     }
     const int gold = host_ ? host_->AddGold(-ContinuePrice(), true) : -1;
     if (gold < 0) {
         ChangeState(StageState::SS_GameOver);
-        return;
+        return false;
     }
     if (stageData_) stageData_->ContinueCount += 1;
     DestroyObjects();
     ChangeState(StageState::SS_Init);
+    return true;
 }
 
 void GameStageManager::OnContinuePanelCloseButtonClick() {
-    ChangeState(StageState::SS_GameOver);
+    ReceiveInput(StageInput{StageInputKind::Decline});
 }
 
 void GameStageManager::OnNewButtonClick() {
+    // A watched game's end offers no new game of its own.
+    if (playback_) return;
+    NoteInput(StageInput{StageInputKind::Quit});
     ChangeStateToEnd(StageNextStep::GameStageInit);
 }
 
 void GameStageManager::OnMainMenuButtonClick() {
+    if (!playback_) NoteInput(StageInput{StageInputKind::Quit});
     ChangeStateToEnd(StageNextStep::MainMenuScene);
 }
 
 void GameStageManager::OnQuitButtonClick() {
     if (host_ && host_->IsSoundPlaying(StageSound::GameStageBGM)) StopBGM();
+    if (!playback_) NoteInput(StageInput{StageInputKind::Quit});
     ChangeStateToEnd(StageNextStep::MainMenuScene);
 }
 
 void GameStageManager::OnReadyButtonClick() {
+    if (playback_) return;
     if (State() == StageState::SS_End) {
         DestroyObjects();
         stageData_.reset();

@@ -4,12 +4,14 @@
 // row in force and the running result) and advances the state machine every frame. The states
 // and the input handlers are nested here, as they only make sense with their owner.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "data/LevelDifficulty.h"
 #include "engine/core/Component.h"
+#include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Template.h"
 #include "stage/Combo.h"
@@ -19,6 +21,7 @@
 #include "stage/InputType.h"
 #include "stage/PassiveSkillManager.h"
 #include "stage/StageController.h"
+#include "stage/StageReplay.h"
 #include "stage/StageResultData.h"
 #include "stage/StageStateManager.h"
 
@@ -55,6 +58,34 @@ class GameStageManager : public engine::Component, public StageController {
 
     GameStageManager();
     ~GameStageManager() override;
+
+    engine::WaitUntil WaitStageSeconds(float seconds) override;
+    // StageController::ClockTime: the clock of the stage in play, or the engine's without one.
+    static float CurrentClockTime();
+
+    // ---- The input boundary: every input of the stage comes in here (the touch sensor's pointer,
+    // the keys, the windows' buttons), is recorded with the game, and is applied. While a replay
+    // plays, the player's input is refused and the replay's is applied instead.
+    void ReceiveInput(const StageInput& input);
+    // Plays a recorded game instead of taking the player's (set before the stage starts).
+    void SetPlayback(std::shared_ptr<const StageReplay> replay);
+    struct Playback {
+        std::shared_ptr<const StageReplay> replay;
+        size_t next = 0;     // the next frame to play
+        bool held = false;   // paused by the viewer: the stage does not step
+        bool ended = false;  // every frame played
+        bool gameEnded = false;
+        StageReplayResult played;
+        std::string mismatch;  // where the played game differs from the recorded one; empty when equal
+    };
+    const Playback* playback() const { return playback_.get(); }
+    void HoldPlayback(bool held) {
+        if (playback_) playback_->held = held;
+    }
+    // The board as it stands: each column's rings and the mover's, by kind.
+    StageBoardSnapshot BoardSnapshot() const;
+    // The number of frames the game's recording holds so far (0 when none is recorded).
+    size_t RecordedFrames() const { return recorder_ ? recorder_->FrameCount() : 0; }
 
     // References set by the scene builder.
     GameStageResourceManager* resourceManager = nullptr;
@@ -168,6 +199,21 @@ class GameStageManager : public engine::Component, public StageController {
     void Update() override;
 
   private:
+    void ApplyInput(const StageInput& input);
+    void NoteInput(const StageInput& input);
+    void MoveMoverSideways(int direction);
+    bool PlayerCanMove() const;
+    void PauseGame();
+    void ResumeGame();
+    // Pays for the continue; false when the gold does not cover it (the game is over then).
+    bool ContinueGame();
+    uint32_t TakeStepUnits();
+    void StepClock(uint32_t units);
+    void BeginGame();
+    void EndGame(bool finished);
+    StageReplayResult MakeResult(bool finished) const;
+    void PlayFrame();
+
     StageStateManager stateManager_;
     std::vector<Bucket*> bucketList_;
     Combo comboScore_{1.0f, 4.0f, 0.0f};
@@ -180,6 +226,21 @@ class GameStageManager : public engine::Component, public StageController {
     int resultSerial_ = 0;       // counts the result records made on this stage
     bool gameGoldPaid_ = false;  // the game's gold went into the balance (the end state paid it)
     int removalsRunning_ = 0;
+
+    // The stage clock: units of the game's clock (set by a replay at its start), units since the
+    // stage began (the waits' clock, never set), the steps taken, the frame of the last step and the rounding
+    // carried to the next.
+    uint64_t gameUnits_ = 0;
+    uint64_t runUnits_ = 0;
+    int64_t stepCount_ = 0;
+    int64_t stepFrame_ = -1;
+    uint32_t lastStepUnits_ = 0;
+    double stepCarry_ = 0.0;
+    std::array<uint64_t, 64> runAtStep_{};  // runUnits_ after each of the last steps
+    engine::RandomStream rings_;
+    std::unique_ptr<StageReplayRecorder> recorder_;
+    std::unique_ptr<Playback> playback_;
+    static GameStageManager* current_;
 };
 
 // ---- States ---------------------------------------------------------------------------------
@@ -270,9 +331,9 @@ class GameStageManager::StateEnd : public BaseState {
 class GameStageManager::StageInputTouch : public IStageInput {
   public:
     explicit StageInputTouch(GameStageManager* owner) : stageManager_(owner) {}
-    void PointerDown(const engine::PointerEvent& eventData) override;
-    void PointerDrag(const engine::PointerEvent& eventData) override;
-    void PointerUp(const engine::PointerEvent& eventData) override;
+    void PointerDown(const StageInput& eventData) override;
+    void PointerDrag(const StageInput& eventData) override;
+    void PointerUp(const StageInput& eventData) override;
 
   private:
     GameStageManager* stageManager_;
@@ -286,11 +347,11 @@ class GameStageManager::StageInputSwipe : public IStageInput {
     enum class InputDirection : int { None = 0, Up = 1, Down = 2, Left = 3, Right = 4 };
 
     explicit StageInputSwipe(GameStageManager* owner);
-    void PointerDown(const engine::PointerEvent& eventData) override;
-    void PointerDrag(const engine::PointerEvent& eventData) override;
-    void PointerUp(const engine::PointerEvent& eventData) override;
+    void PointerDown(const StageInput& eventData) override;
+    void PointerDrag(const StageInput& eventData) override;
+    void PointerUp(const StageInput& eventData) override;
 
-    InputData GetInputData(const engine::PointerEvent& eventData) const;
+    InputData GetInputData(const StageInput& eventData) const;
     void AddList(const InputData& input);
     void ClearList();
     float CheckSwipeState(engine::Vector3 pressPos, engine::Vector3 curPos);

@@ -24,6 +24,7 @@ void GSM::StateInit::Begin() {
         o.stageData_ = std::make_unique<StageResultData>();
         ++o.resultSerial_;
         o.gameGoldPaid_ = false;
+        o.BeginGame();
         if (host) {
             const std::vector<const ItemData*> items = host->SelectedItemList();
             host->SendEvent(StageEvent{"StageStart", {}}.Param("Mode", std::string(ToString(difficulty))));
@@ -151,6 +152,7 @@ void GSM::StateContinue::End() {
 
 void GSM::StateGameOver::Begin() {
     GSM& o = *owner_;
+    o.EndGame(true);
     o.ShowHideMoverAndBucket(false);
     if (o.uiCanvas) {
         o.uiCanvas->ShowGameOverPanel(o.Summary());
@@ -188,6 +190,7 @@ void GSM::StateOption::OnOptionWindowClosed() {
 
 void GSM::StateEnd::Begin() {
     GSM& o = *owner_;
+    o.EndGame(false);
     o.ShowHideMoverAndBucket(false);
     if (o.uiCanvas) o.uiCanvas->ShowGoldGroup();
     StageResultData* result = o.stageData_.get();

@@ -11,6 +11,8 @@ class GoldTorusGenerator {
     // The play time since the last gold ring is kept: it carries over to the next board.
     void Init(StageController* stgMng, float delay, int buckets);
     void AddPlaySec(float deltaTime) { playSec_ += deltaTime; }
+    // A new game's gold ring waits its full delay (a board of the same game keeps the time played).
+    void ResetPlaySec() { playSec_ = 0.0f; }
     bool IsGoldGeneratable();
 
     float PlaySec() const { return playSec_; }

@@ -1,17 +1,17 @@
 #pragma once
 // A handler of the play area's pointer events (press, drag, release), one per input mode. The
-// events are the engine's: the pointer's screen position, where it was pressed, and the world
-// point under it.
+// events are the stage's (stage/StageReplay.h): the pointer and its press in the stage's world, as
+// the touch sensor turned them from the screen's, so a recorded game replays on any screen size.
 
 #include "engine/core/Math.h"
-#include "engine/ui/PointerEvents.h"
+#include "stage/StageReplay.h"
 
 class IStageInput {
   public:
     virtual ~IStageInput() = default;
-    virtual void PointerDown(const engine::PointerEvent& eventData) = 0;
-    virtual void PointerDrag(const engine::PointerEvent& eventData) = 0;
-    virtual void PointerUp(const engine::PointerEvent& eventData) = 0;
+    virtual void PointerDown(const StageInput& eventData) = 0;
+    virtual void PointerDrag(const StageInput& eventData) = 0;
+    virtual void PointerUp(const StageInput& eventData) = 0;
 
     // A screen point in the stage's world at depth 0, through the camera that sees the stage.
     static engine::Vector3 ScreenToWorld(engine::Vector2 screen_px);

@@ -5,6 +5,7 @@
 // what the game makes of it (points, gold, a sound, what the screen hears).
 
 #include "data/LevelDifficulty.h"
+#include "engine/core/Routine.h"
 #include "stage/StageConstants.h"
 #include "stage/StageStateManager.h"
 
@@ -23,10 +24,17 @@ class StageController {
 
     // The stage's fixed numbers.
     static const StageConstants ConstDefine;
-    // The stage's random numbers: [minInclusive, maxExclusive). Seeded from the clock, or --seed.
+    // The stage's random numbers: [minInclusive, maxExclusive). Each game draws its rings from a
+    // stream of its own, forked at its start from the shared generator (seeded from the clock, or
+    // --seed), set from the daily board's seed, or restored from a replay.
     static int StageRandomRange(int minInclusive, int maxExclusive);
-    // The frame clock the stage times its waits and its play time with (game seconds).
+    // The stage clock, in seconds since the stage began: stepped once a frame by the stage itself in
+    // whole 1/65536 s units, so the same steps give the same times whatever the engine's clock says
+    // (a replay starts it where the recorded game found it).
     static float ClockTime();
+    // Resumes when the stage clock has moved `seconds` on, in a frame in which the stage stepped
+    // (the stage's routines wait on it, so a replay held or sped up times them alike).
+    virtual engine::WaitUntil WaitStageSeconds(float seconds) = 0;
 
     // What the pieces read.
     virtual StageState State() const = 0;

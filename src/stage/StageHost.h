@@ -5,6 +5,7 @@
 // application's roots; tests connect their own real objects.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -15,6 +16,15 @@
 class LevelData;
 class ItemData;
 class StageData;
+struct StageReplay;
+
+// How the next game starts: its rings from a given seed (the daily board), or from the shared
+// generator when none; and when it starts, for the record.
+struct StageGameStart {
+    std::optional<std::uint64_t> seed;
+    std::string daily;  // the daily board's date, YYYY-MM-DD, when it is one
+    std::int64_t unixTime = 0;
+};
 
 // An analytics event: its name and its parameters in the order they were given.
 struct StageEvent {
@@ -80,6 +90,13 @@ class StageHost {
 
     // Records the main menu as the current scene and loads it.
     virtual void ChangeSceneToMainMenu() = 0;
+
+    // Replays: how the next game starts, what the recording carries of the build and its tables,
+    // and the finished game's recording (at its game over, or when it was left).
+    virtual StageGameStart NextGameStart() { return {}; }
+    virtual std::string BuildName() { return {}; }
+    virtual std::uint64_t TablesHash() { return 0; }
+    virtual void GameRecorded(const StageReplay& /*replay*/) {}
 
     // The host the stage scene uses when none is given (set by the application's start-up).
     static StageHost* Default();

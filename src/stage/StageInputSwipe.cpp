@@ -1,6 +1,5 @@
 #include <cmath>
 
-#include "engine/core/Time.h"
 #include "stage/Bucket.h"
 #include "stage/GameStageManager.h"
 #include "stage/StageHost.h"
@@ -11,10 +10,12 @@ Swipe::StageInputSwipe(GameStageManager* owner) : stageManager_(owner) {
     if (owner && owner->host_) validSwipeDistance = owner->host_->SwipeDistance();
 }
 
-InputData Swipe::GetInputData(const engine::PointerEvent& eventData) const {
+InputData Swipe::GetInputData(const StageInput& eventData) const {
     InputData data;
-    data.pos_ = ScreenToWorld(eventData.screenPosition);
-    data.tick_ = engine::Time::TickCountMs();
+    data.pos_ = {eventData.world.x, eventData.world.y, 0.0f};
+    // The stage clock's milliseconds: a flick's speed is measured on the clock the replay steps too.
+    data.tick_ =
+        static_cast<int64_t>(std::floor(static_cast<double>(GameStageManager::ClockTime()) * 1000.0));
     return data;
 }
 
@@ -28,7 +29,7 @@ void Swipe::ClearList() {
     State = SwipeState::None;
 }
 
-void Swipe::PointerDown(const engine::PointerEvent& eventData) {
+void Swipe::PointerDown(const StageInput& eventData) {
     ClearList();
     const InputData sample = GetInputData(eventData);
     Bucket* bucket = stageManager_->BucketAt(stageManager_->BucketIndexAt(sample.pos_.x));
@@ -37,7 +38,7 @@ void Swipe::PointerDown(const engine::PointerEvent& eventData) {
     bucket->ShiftMover();
 }
 
-void Swipe::PointerDrag(const engine::PointerEvent& eventData) {
+void Swipe::PointerDrag(const StageInput& eventData) {
     if (State == SwipeState::End) return;
     const InputData sample = GetInputData(eventData);
     Bucket* sampleBucket = stageManager_->BucketAt(stageManager_->BucketIndexAt(sample.pos_.x));
@@ -46,13 +47,13 @@ void Swipe::PointerDrag(const engine::PointerEvent& eventData) {
 
     float b = 0.0f;
     if (State == SwipeState::None)
-        b = CheckSwipeState(ScreenToWorld(eventData.pressScreenPosition), sample.pos_);
+        b = CheckSwipeState({eventData.pressWorld.x, eventData.pressWorld.y, 0.0f}, sample.pos_);
 
     if (State == SwipeState::Horizontal) {
         // The mover follows the finger column by column for the rest of the press.
         sampleBucket->ShiftMover();
     } else if (State == SwipeState::Vertical) {
-        const engine::Vector3 press = ScreenToWorld(eventData.pressScreenPosition);
+        const engine::Vector2 press = eventData.pressWorld;
         if (Bucket* pressed = stageManager_->BucketAt(stageManager_->BucketIndexAt(press.x))) {
             if (b > 0.0f) {
                 pressed->GestureUp();
@@ -64,7 +65,7 @@ void Swipe::PointerDrag(const engine::PointerEvent& eventData) {
     }
 }
 
-void Swipe::PointerUp(const engine::PointerEvent& eventData) {
+void Swipe::PointerUp(const StageInput& eventData) {
     if (State == SwipeState::None) {
         AddList(GetInputData(eventData));
         const InputData& oldest = inputList_.front();

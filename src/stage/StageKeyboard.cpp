@@ -1,8 +1,5 @@
 #include "stage/StageKeyboard.h"
 
-#include <cmath>
-#include <limits>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/EventSystem.h"
@@ -64,38 +61,24 @@ int StageKeyboard::MoverColumn() const {
     return stageManager_ ? stageManager_->MoverColumn() : -1;
 }
 
-void StageKeyboard::MoveSideways(int direction) {
-    if (!CanMove()) return;
-    const float x = stageManager_->mover_->transform().LocalPosition().x;
-    // Buckets stand right and left of the first one by turns, so the neighbour is found by place.
-    Bucket* next = nullptr;
-    float nextDist = std::numeric_limits<float>::max();
-    for (Bucket* bucket : stageManager_->bucketList()) {
-        const float d = (bucket->transform().LocalPosition().x - x) * static_cast<float>(direction);
-        if (d > 1e-3f && d < nextDist) {
-            nextDist = d;
-            next = bucket;
-        }
-    }
-    if (next) next->ShiftMover();
+void StageKeyboard::Send(StageInputKind kind) {
+    if (CanMove()) stageManager_->ReceiveInput(StageInput{kind});
 }
 
 void StageKeyboard::OnLeftKey() {
-    MoveSideways(-1);
+    Send(StageInputKind::MoveLeft);
 }
 
 void StageKeyboard::OnRightKey() {
-    MoveSideways(1);
+    Send(StageInputKind::MoveRight);
 }
 
 void StageKeyboard::OnDownKey() {
-    if (!CanMove()) return;
-    if (Bucket* bucket = stageManager_->BucketAt(MoverColumn())) bucket->GestureDown();
+    Send(StageInputKind::PullDown);
 }
 
 void StageKeyboard::OnUpKey() {
-    if (!CanMove()) return;
-    if (Bucket* bucket = stageManager_->BucketAt(MoverColumn())) bucket->GestureUp();
+    Send(StageInputKind::PushUp);
 }
 
 void StageKeyboard::OnBackKey() {

@@ -7,7 +7,8 @@
 // Space and Enter press the focused key of the pause panel, which opens on Resume.
 // A controller: the d-pad or the left stick moves, A or d-pad down pulls, X or d-pad up pushes,
 // Start pauses and resumes, B is back.
-// The moves go through the same bucket gestures as the pointer. While the game is played the keys'
+// The moves go to the stage's input boundary (recorded with the game), which makes the same bucket
+// gestures as the pointer. While the game is played the keys'
 // focus of the menus is off, so the arrows and Space belong to the play field.
 
 #include <functional>
@@ -15,6 +16,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/ui/Input.h"
+#include "stage/StageReplay.h"
 
 class Bucket;
 class GameStageManager;
@@ -50,5 +52,5 @@ class StageKeyboard : public engine::Component {
     bool repeatRead_ = false;
 
     bool CanMove() const;
-    void MoveSideways(int direction);
+    void Send(StageInputKind kind);
 };

@@ -16,14 +16,49 @@ engine::Vector2 IStageInput::WorldToScreen(engine::Vector2 world) {
     return cam->WorldToScreenPoint({world.x, world.y, 0.0f});
 }
 
+StageInput StageTouchSensor::ToStageInput(StageInputKind kind, const engine::PointerEvent& eventData) {
+    StageInput in;
+    in.kind = kind;
+    const engine::Vector3 world = IStageInput::ScreenToWorld(eventData.screenPosition);
+    const engine::Vector3 press = IStageInput::ScreenToWorld(eventData.pressScreenPosition);
+    in.world = {world.x, world.y};
+    in.pressWorld = {press.x, press.y};
+    return in;
+}
+
+void StageTouchSensor::Deliver(const StageInput& in) {
+    if (receiver_) {
+        receiver_(in);
+    } else {
+        Apply(in);
+    }
+}
+
+void StageTouchSensor::Apply(const StageInput& in) {
+    if (!stageInput_) return;
+    switch (in.kind) {
+        case StageInputKind::PointerDown:
+            stageInput_->PointerDown(in);
+            break;
+        case StageInputKind::PointerDrag:
+            stageInput_->PointerDrag(in);
+            break;
+        case StageInputKind::PointerUp:
+            stageInput_->PointerUp(in);
+            break;
+        default:
+            break;
+    }
+}
+
 void StageTouchSensor::OnPointerDown(const engine::PointerEvent& eventData) {
-    if (stageInput_) stageInput_->PointerDown(eventData);
+    Deliver(ToStageInput(StageInputKind::PointerDown, eventData));
 }
 
 void StageTouchSensor::OnDrag(const engine::PointerEvent& eventData) {
-    if (stageInput_) stageInput_->PointerDrag(eventData);
+    Deliver(ToStageInput(StageInputKind::PointerDrag, eventData));
 }
 
 void StageTouchSensor::OnPointerUp(const engine::PointerEvent& eventData) {
-    if (stageInput_) stageInput_->PointerUp(eventData);
+    Deliver(ToStageInput(StageInputKind::PointerUp, eventData));
 }
