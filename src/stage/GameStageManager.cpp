@@ -218,7 +218,7 @@ void GameStageManager::PlayFrame() {
     StepClock(frame.stepUnits);
     if (doGame_) {
         stateManager_.Update();
-        if (bgUiCanvas) bgUiCanvas->UpdateUI();
+        if (bgUiCanvas) bgUiCanvas->UpdateUI(Progress());
     }
     for (const StageInput& in : frame.inputs) {
         if (in.late) ApplyInput(in);
