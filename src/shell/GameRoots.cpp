@@ -1,13 +1,12 @@
 #include "shell/GameRoots.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <optional>
 
 #include "data/LevelTable.h"
 #include "data/TableManager.h"
 #include "data/UiTranslator.h"
+#include "engine/core/Installation.h"
 #include "engine/io/Log.h"
 #include "engine/io/PreferenceStore.h"
 #include "platform/ads/RewardedAd.h"
@@ -24,18 +23,6 @@
 #include "shell/art/MenuArt.h"
 #include "shell/windows/MenuRoots.h"
 #include "stage/StageHost.h"
-
-namespace {
-
-GameRoots* g_current = nullptr;
-
-[[noreturn]] void Fail(const std::string& message) {
-    engine::Log::Error(message);
-    std::fprintf(stderr, "torello: %s\n", message.c_str());
-    std::abort();
-}
-
-}  // namespace
 
 struct GameRoots::Installed {
     std::optional<ads::RewardedAd::Installation> rewardedAd;
@@ -58,8 +45,8 @@ const std::vector<std::string_view>& GameRoots::PartOrder() {
 
 GameRoots::GameRoots(Options options)
     : options_(std::move(options)), installed_(std::make_unique<Installed>()) {
-    if (g_current) Fail("GameRoots: the game's roots are already up; a second owner was asked for");
-    g_current = this;
+    engine::Slot<GameRoots>::Install(
+        *this, "GameRoots: the game's roots are already up; a second owner was asked for");
     parts_ = {
         {"preferences",
          [this] {
@@ -103,14 +90,14 @@ GameRoots::GameRoots(Options options)
         Build();
     } catch (...) {
         TearDown();
-        g_current = nullptr;
+        engine::Slot<GameRoots>::Remove(*this);
         throw;
     }
 }
 
 GameRoots::~GameRoots() {
     TearDown();
-    if (g_current == this) g_current = nullptr;
+    engine::Slot<GameRoots>::Remove(*this);
 }
 
 void GameRoots::Build() {
@@ -136,28 +123,28 @@ void GameRoots::TearDown() {
 }
 
 GameRoots* GameRoots::Current() {
-    return g_current;
+    return engine::Slot<GameRoots>::Current();
 }
 
 ads::RewardedAd& GameRoots::rewardedAd() {
-    return installed_->rewardedAd->service();
+    return installed_->rewardedAd->get();
 }
 GameSounds& GameRoots::sounds() {
-    return installed_->sounds->sounds();
+    return installed_->sounds->get();
 }
 const GameArt& GameRoots::art() const {
-    return installed_->art->art();
+    return installed_->art->get();
 }
 
 GameRoots& GameRoots::Require(const char* who) {
-    if (!g_current)
-        Fail(std::string(who) + " needs the game's roots, and none are up (build a GameRoots first)");
-    return *g_current;
+    return engine::Slot<GameRoots>::Require(
+        std::string(who) + " needs the game's roots, and none are up (build a GameRoots first)");
 }
 
 void GameRoots::AttachSceneRoots(GameManager& gameManager, ResourceManager& resourceManager) {
     if (gameManager_ || resourceManager_)
-        Fail("GameRoots: the entry scene's roots are already held; a second set was made");
+        engine::FailInstallation(
+            "GameRoots: the entry scene's roots are already held; a second set was made");
     gameManager_ = &gameManager;
     resourceManager_ = &resourceManager;
     // The stage's links, made once: the records, the saving and the sounds of this run.

@@ -224,9 +224,9 @@ TEST(GameRootsDeathTest, AnInstalledPartIsServedWhileHeldAndNeverBesideASecond) 
         const ads::RewardedAd::Installation ad;
         const GameSounds::Installation sounds;
         const GameArt::Installation art;
-        EXPECT_EQ(&ads::RewardedAd::Instance(), &ad.service());
-        EXPECT_EQ(&GameSounds::Instance(), &sounds.sounds());
-        EXPECT_EQ(&GameArt::Instance(), &art.art());
+        EXPECT_EQ(&ads::RewardedAd::Instance(), &ad.get());
+        EXPECT_EQ(&GameSounds::Instance(), &sounds.get());
+        EXPECT_EQ(&GameArt::Instance(), &art.get());
         EXPECT_DEATH({ const ads::RewardedAd::Installation second; }, "already installed");
         EXPECT_DEATH({ const GameSounds::Installation second; }, "already installed");
         EXPECT_DEATH({ const GameArt::Installation second; }, "already installed");

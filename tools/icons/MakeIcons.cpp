@@ -177,9 +177,9 @@ int MakeWebIcons(const std::filesystem::path& out) {
     std::filesystem::create_directories(out, ec);
     GameSounds::Installation sounds;
     GameArt::Installation art;
-    const std::shared_ptr<Texture> tile = PaintIcon(art.art());
-    const std::shared_ptr<Texture> maskable = PaintIcon(art.art(), kMaskableShape);
-    const std::shared_ptr<Texture> touch = PaintIcon(art.art(), kTouchShape);
+    const std::shared_ptr<Texture> tile = PaintIcon(art.get());
+    const std::shared_ptr<Texture> maskable = PaintIcon(art.get(), kMaskableShape);
+    const std::shared_ptr<Texture> touch = PaintIcon(art.get(), kTouchShape);
     const bool ok = Save(*tile, 192, out / "icon-192.png") && Save(*tile, 512, out / "icon-512.png") &&
                     Save(*maskable, 512, out / "icon-maskable-512.png") &&
                     Save(*touch, 180, out / "apple-touch-icon.png") &&
@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
     // The game's own pictures, installed as the game's roots install them (sounds first).
     GameSounds::Installation sounds;
     GameArt::Installation art;
-    const std::shared_ptr<Texture> icon = PaintIcon(art.art());
+    const std::shared_ptr<Texture> icon = PaintIcon(art.get());
 
     for (int n : sizes) {
         const std::filesystem::path dir = out / (std::to_string(n) + "x" + std::to_string(n)) / "apps";

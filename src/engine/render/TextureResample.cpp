@@ -7,10 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 #include <vector>
 
-#include "engine/core/Platform.h"
+#include "engine/core/ParallelFor.h"
 
 namespace engine {
 
@@ -20,25 +19,18 @@ void Texture::ResampleInto(RectInt src, int w, int h, RectInt window, uint8_t* o
     // by side on the machine's cores (a screen's sky and glows open with it): the same bytes.
     constexpr long long kBandPixels = 64 * 1024;
     const long long pixels = static_cast<long long>(window.w) * window.h;
-    // Asked once: the count is read from a system file each time.
-    static const unsigned cores = platform::kThreads ? std::thread::hardware_concurrency() : 1;
-    const int bands = static_cast<int>(std::min<long long>({cores, 4, pixels / kBandPixels, window.h}));
+    const int bands = static_cast<int>(
+        std::min<long long>({static_cast<long long>(ParallelThreads(4, 4)), pixels / kBandPixels, window.h}));
     if (bands < 2) {
         ResampleBand(src, w, h, window, out, outPitch, order);
         return;
     }
-    std::vector<std::thread> helpers;
-    helpers.reserve(static_cast<size_t>(bands - 1));
-    for (int b = 0; b < bands; ++b) {
-        const int y0 = window.h * b / bands, y1 = window.h * (b + 1) / bands;
+    ParallelFor(static_cast<size_t>(bands), static_cast<size_t>(bands), [&](size_t b) {
+        const int y0 = window.h * static_cast<int>(b) / bands,
+                  y1 = window.h * static_cast<int>(b + 1) / bands;
         const RectInt band{window.x, window.y + y0, window.w, y1 - y0};
-        uint8_t* to = out + static_cast<std::ptrdiff_t>(y0) * outPitch;
-        if (b + 1 < bands)
-            helpers.emplace_back([=, this] { ResampleBand(src, w, h, band, to, outPitch, order); });
-        else
-            ResampleBand(src, w, h, band, to, outPitch, order);
-    }
-    for (std::thread& t : helpers) t.join();
+        ResampleBand(src, w, h, band, out + static_cast<std::ptrdiff_t>(y0) * outPitch, outPitch, order);
+    });
 }
 
 void Texture::ResampleBand(RectInt src, int w, int h, RectInt window, uint8_t* out, int outPitch,

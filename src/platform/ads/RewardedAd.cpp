@@ -1,8 +1,6 @@
 #include "platform/ads/RewardedAd.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 #include "engine/app/Automation.h"
@@ -40,37 +38,10 @@ size_t AdEvent::HandlerCount() const {
     return handlers_.size();
 }
 
-namespace {
-
-RewardedAd* g_installed = nullptr;
-
-[[noreturn]] void Fail(const std::string& message) {
-    engine::Log::Error(message);
-    std::fprintf(stderr, "torello: %s\n", message.c_str());
-    std::abort();
-}
-
-}  // namespace
-
 RewardedAd& RewardedAd::Instance() {
-    if (!g_installed)
-        Fail(
-            "RewardedAd::Instance(): no rewarded-video service is installed (the game's roots install it; "
-            "a test or tool without them holds a RewardedAd::Installation)");
-    return *g_installed;
-}
-
-RewardedAd::Installation::Installation() : Installation(Timing{}) {}
-
-RewardedAd::Installation::Installation(Timing timing) {
-    if (g_installed)
-        Fail("RewardedAd::Installation: a rewarded-video service is already installed; a second was made");
-    service_ = std::make_unique<RewardedAd>(timing);
-    g_installed = service_.get();
-}
-
-RewardedAd::Installation::~Installation() {
-    if (g_installed == service_.get()) g_installed = nullptr;
+    return engine::Slot<RewardedAd>::Require(
+        "RewardedAd::Instance(): no rewarded-video service is installed (the game's roots install it; "
+        "a test or tool without them holds a RewardedAd::Installation)");
 }
 
 RewardedAd::RewardedAd() : RewardedAd(Timing{}) {}

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Installation.h"
 #include "kestrel/util/ThreadCallback.h"
 
 namespace ads {
@@ -70,22 +71,12 @@ class RewardedAd {
     // message.
     static RewardedAd& Instance();
 
-    // Makes a service and installs it as the application's for as long as it lives. The game's
-    // roots hold one; a test or tool that needs the application's service without the roots holds
-    // its own. One at a time: a second while one is installed stops the program with a message.
-    class Installation {
-      public:
-        Installation();
-        explicit Installation(Timing timing);
-        ~Installation();
-        Installation(const Installation&) = delete;
-        Installation& operator=(const Installation&) = delete;
-
-        RewardedAd& service() const { return *service_; }
-
-      private:
-        std::unique_ptr<RewardedAd> service_;
-    };
+    // Makes a service and installs it as the application's for as long as it lives (`get()` is
+    // the service). The game's roots hold one; a test or tool that needs the application's
+    // service without the roots holds its own. One at a time: a second while one is installed
+    // stops the program with a message.
+    using Installation = engine::Installation<RewardedAd>;
+    static constexpr const char* kInstalledName = "RewardedAd";
 
     RewardedAd();
     explicit RewardedAd(Timing timing);

@@ -1,18 +1,13 @@
 #include "shell/art/GameArt.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "engine/core/Platform.h"
-#include "engine/io/Log.h"
+#include "engine/core/ParallelFor.h"
 #include "engine/render/Paint.h"
 #include "shell/art/ArtCache.h"
 #include "shell/art/RingPalette.h"
@@ -41,8 +36,7 @@ Sprite MakeSprite(const std::function<TexPtr()>& draw, const std::string& name, 
     });
 }
 
-// Pictures to read or paint, then made together: each on a thread of its own, as many at once as
-// the machine has cores (reading a picture back from the cache is quick; painting one is not).
+// Pictures to read or paint, then made together, side by side on the machine's cores.
 class PaintBatch {
   public:
     void Add(Sprite* out, std::function<TexPtr()> draw, std::string name, SpriteBorder border = {},
@@ -52,22 +46,11 @@ class PaintBatch {
 
     void Run() {
         if (jobs_.empty()) return;
-        std::atomic<size_t> next{0};
-        auto work = [&] {
-            for (size_t i = next++; i < jobs_.size(); i = next++) {
-                Job& j = jobs_[i];
-                *j.out = MakeSprite(j.draw, j.name, j.border, j.ppu);
-            }
-        };
-        // The browser has no threads (and names the device's cores all the same).
-        const size_t cores =
-            engine::platform::kThreads ? std::max(1u, std::thread::hardware_concurrency()) : 1;
-        const size_t helpers = std::min<size_t>(std::min<size_t>(cores, 8), jobs_.size()) - 1;
-        std::vector<std::thread> threads;
-        threads.reserve(helpers);
-        for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
-        work();
-        for (auto& t : threads) t.join();
+        // Reading a picture back from the cache is quick, painting one is not: up to eight at once.
+        engine::ParallelFor(jobs_.size(), 8, [this](size_t i) {
+            Job& j = jobs_[i];
+            *j.out = MakeSprite(j.draw, j.name, j.border, j.ppu);
+        });
         jobs_.clear();
     }
 
@@ -865,35 +848,10 @@ TexPtr DrawClose() {
 
 }  // namespace
 
-namespace {
-
-const GameArt* g_installedArt = nullptr;
-
-[[noreturn]] void Fail(const std::string& message) {
-    engine::Log::Error(message);
-    std::fprintf(stderr, "torello: %s\n", message.c_str());
-    std::abort();
-}
-
-}  // namespace
-
 const GameArt& GameArt::Instance() {
-    if (!g_installedArt)
-        Fail(
-            "GameArt::Instance(): no pictures are installed (the game's roots install them; a test or "
-            "tool without them holds a GameArt::Installation)");
-    return *g_installedArt;
-}
-
-GameArt::Installation::Installation() {
-    if (g_installedArt)
-        Fail("GameArt::Installation: the game's pictures are already installed; a second set was drawn");
-    art_.reset(new GameArt());
-    g_installedArt = art_.get();
-}
-
-GameArt::Installation::~Installation() {
-    if (g_installedArt == art_.get()) g_installedArt = nullptr;
+    return engine::Slot<const GameArt>::Require(
+        "GameArt::Instance(): no pictures are installed (the game's roots install them; a test or "
+        "tool without them holds a GameArt::Installation)");
 }
 
 GameArt::GameArt() {

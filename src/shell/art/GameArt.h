@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Installation.h"
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
 
@@ -39,18 +40,8 @@ class GameArt {
     // Draws the pictures (or reads them back from the art cache, when it is open) and installs them
     // for as long as it lives. The game's roots hold one; a screen tried without the roots (a test,
     // a tool) holds its own. One at a time: a second while one is installed stops the program.
-    class Installation {
-      public:
-        Installation();
-        ~Installation();
-        Installation(const Installation&) = delete;
-        Installation& operator=(const Installation&) = delete;
-
-        const GameArt& art() const { return *art_; }
-
-      private:
-        std::unique_ptr<const GameArt> art_;
-    };
+    using Installation = engine::Installation<const GameArt>;
+    static constexpr const char* kInstalledName = "GameArt";
 
     // Rings: the ten types, the special ring, the error image; their base colours.
     const engine::Sprite& TorusImage(int typeId) const;
@@ -88,6 +79,7 @@ class GameArt {
     const engine::Color BackdropColor() const { return {0.02f, 0.03f, 0.08f, 0.72f}; }
 
   private:
+    friend class engine::Installation<const GameArt>;
     GameArt();
 
     std::array<engine::Sprite, kTorusKinds> tori_;

@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <future>
 #include <string>
 #include <vector>
 #include "engine/core/Platform.h"
 
 #include "engine/core/Platform.h"
-#include "engine/io/Log.h"
 #include "shell/art/ArtCache.h"
 
 namespace {
@@ -314,35 +311,10 @@ std::vector<float> MenuTune() {
 
 }  // namespace
 
-namespace {
-
-GameSounds* g_installedSounds = nullptr;
-
-[[noreturn]] void Fail(const std::string& message) {
-    engine::Log::Error(message);
-    std::fprintf(stderr, "torello: %s\n", message.c_str());
-    std::abort();
-}
-
-}  // namespace
-
 GameSounds& GameSounds::Instance() {
-    if (!g_installedSounds)
-        Fail(
-            "GameSounds::Instance(): no sounds are installed (the game's roots install them; a test or "
-            "tool without them holds a GameSounds::Installation)");
-    return *g_installedSounds;
-}
-
-GameSounds::Installation::Installation() {
-    if (g_installedSounds)
-        Fail("GameSounds::Installation: the game's sounds are already installed; a second set was made");
-    sounds_.reset(new GameSounds());
-    g_installedSounds = sounds_.get();
-}
-
-GameSounds::Installation::~Installation() {
-    if (g_installedSounds == sounds_.get()) g_installedSounds = nullptr;
+    return engine::Slot<GameSounds>::Require(
+        "GameSounds::Instance(): no sounds are installed (the game's roots install them; a test or "
+        "tool without them holds a GameSounds::Installation)");
 }
 
 GameSounds::GameSounds() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Installation.h"
 
 class GameSounds {
   public:
@@ -21,18 +22,8 @@ class GameSounds {
     // Synthesizes the sounds (or reads them back from the art cache, when it is open) and installs
     // them for as long as it lives. The game's roots hold one; a test or tool without the roots
     // holds its own. One at a time: a second while one is installed stops the program.
-    class Installation {
-      public:
-        Installation();
-        ~Installation();
-        Installation(const Installation&) = delete;
-        Installation& operator=(const Installation&) = delete;
-
-        GameSounds& sounds() const { return *sounds_; }
-
-      private:
-        std::unique_ptr<GameSounds> sounds_;
-    };
+    using Installation = engine::Installation<GameSounds>;
+    static constexpr const char* kInstalledName = "GameSounds";
 
     std::shared_ptr<engine::AudioClip> tick;
     std::shared_ptr<engine::AudioClip> tock;
@@ -64,5 +55,6 @@ class GameSounds {
     static constexpr float kMenuTuneSeconds = kMenuTuneBars * 4 * 60.0f / kMenuTuneBpm;
 
   private:
+    friend class engine::Installation<GameSounds>;
     GameSounds();
 };

@@ -1,10 +1,9 @@
 #include "shell/art/Painter.h"
 
 #include <algorithm>
-#include <atomic>
 #include <map>
-#include <thread>
 
+#include "engine/core/ParallelFor.h"
 #include "shell/art/ArtCache.h"
 
 namespace art {
@@ -35,20 +34,10 @@ void MemoAhead(const std::vector<std::pair<std::string, std::function<engine::Sp
         if (!Painted().count(keys[i].first)) missing.push_back(i);
     if (missing.empty()) return;
     std::vector<engine::Sprite> made(missing.size());
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < missing.size(); i = next++) {
-            const auto& [key, make] = keys[missing[i]];
-            made[i] = ArtCache::GetSprite(FileKey(key), make);
-        }
-    };
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t helpers = std::min<size_t>(std::min<size_t>(cores, 8), missing.size()) - 1;
-    std::vector<std::thread> threads;
-    threads.reserve(helpers);
-    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
-    work();
-    for (auto& t : threads) t.join();
+    engine::ParallelFor(missing.size(), 8, [&](size_t i) {
+        const auto& [key, make] = keys[missing[i]];
+        made[i] = ArtCache::GetSprite(FileKey(key), make);
+    });
     for (size_t i = 0; i < missing.size(); ++i) Painted().emplace(keys[missing[i]].first, std::move(made[i]));
 }
 
