@@ -1,23 +1,18 @@
 #include "data/LevelTable.h"
 
-#include <exception>
-
 #include <fmt/format.h>
 
 #include "data/CsvReader.h"
+#include "data/TableRows.h"
 #include "kestrel/util/LogWrapper.h"
 
 void LevelTable::InitDic() {
-    lvDifficultyDic_.clear();
-    for (LevelDifficulty d :
-         {LevelDifficulty::None, LevelDifficulty::Easy, LevelDifficulty::Normal, LevelDifficulty::Hard}) {
-        lvDifficultyDic_.emplace(ToString(d), d);
-    }
+    FillNames(lvDifficultyDic_,
+              {LevelDifficulty::None, LevelDifficulty::Easy, LevelDifficulty::Normal, LevelDifficulty::Hard});
 }
 
 LevelDifficulty LevelTable::GetLevelDifficulty(std::string_view text) const {
-    const auto it = lvDifficultyDic_.find(text);
-    return it == lvDifficultyDic_.end() ? LevelDifficulty::None : it->second;
+    return FindName(lvDifficultyDic_, text);
 }
 
 const LevelGroup* LevelTable::GetLevelGroup(LevelDifficulty lvDif) const {
@@ -47,45 +42,37 @@ bool LevelTable::LoadFromCsvReader(CsvReader& cr, std::string_view filename) {
 
     int read = 0;
     int added = 0;
-    bool result = true;
-    try {
-        do {
-            const LevelDifficulty difficulty = GetLevelDifficulty(cr["Difficulty"]);
-            if (difficulty != LevelDifficulty::None) {
-                LevelGroup* group = nullptr;
-                for (LevelGroup& g : levelGroupList_) {
-                    if (g.lvDifficulty_ == difficulty) {
-                        group = &g;
-                        break;
-                    }
+    auto readRow = [&] {
+        const LevelDifficulty difficulty = GetLevelDifficulty(cr["Difficulty"]);
+        if (difficulty != LevelDifficulty::None) {
+            LevelGroup* group = nullptr;
+            for (LevelGroup& g : levelGroupList_) {
+                if (g.lvDifficulty_ == difficulty) {
+                    group = &g;
+                    break;
                 }
-                if (!group) {
-                    group = &levelGroupList_.emplace_back();
-                    group->lvDifficulty_ = difficulty;
-                }
-                LevelData data;
-                data.level_ = CsvReader::ToInt32(cr["Level"]);
-                data.lines_ = CsvReader::ToInt32(cr["Lines"]);
-                data.bucketCount_ = CsvReader::ToInt32(cr["BucketCount"]);
-                data.bucketCapacity_ = CsvReader::ToInt32(cr["BucketCapacity"]);
-                data.torusKinds_ = CsvReader::ToInt32(cr["TorusKinds"]);
-                data.specialTorusPct_ = CsvReader::ToInt32(cr["SpecialTorusPct"]);
-                data.xSpeed_ = CsvReader::ToSingle(cr["xSpeed"]);
-                data.xScore_ = CsvReader::ToSingle(cr["xScore"]);
-                data.scorePerTorus_ = CsvReader::ToInt32(cr["ScorePerTorus"]);
-                data.goldTorusGenDelay_ = CsvReader::ToSingle(cr["GoldTorusGenDelay"]);
-                group->levelList_.push_back(data);
-                ++added;
             }
-            ++read;
-        } while (cr.Next());
-    } catch (const std::exception& e) {
-        LogWrapper::Instance().Logging(
-            LT_Error, fmt::format("Csv Data to List Warning filename:{0}, line{1}, errMsg:{2}", filename,
-                                  read, e.what()));
-        result = false;
-    }
-    LogWrapper::Instance().Logging(LT_Must, fmt::format("file:{0}, lines:{1}/{2}, {3}", filename, added, read,
-                                                        result ? "success" : "failure"));
+            if (!group) {
+                group = &levelGroupList_.emplace_back();
+                group->lvDifficulty_ = difficulty;
+            }
+            LevelData data;
+            data.level_ = CsvReader::ToInt32(cr["Level"]);
+            data.lines_ = CsvReader::ToInt32(cr["Lines"]);
+            data.bucketCount_ = CsvReader::ToInt32(cr["BucketCount"]);
+            data.bucketCapacity_ = CsvReader::ToInt32(cr["BucketCapacity"]);
+            data.torusKinds_ = CsvReader::ToInt32(cr["TorusKinds"]);
+            data.specialTorusPct_ = CsvReader::ToInt32(cr["SpecialTorusPct"]);
+            data.xSpeed_ = CsvReader::ToSingle(cr["xSpeed"]);
+            data.xScore_ = CsvReader::ToSingle(cr["xScore"]);
+            data.scorePerTorus_ = CsvReader::ToInt32(cr["ScorePerTorus"]);
+            data.goldTorusGenDelay_ = CsvReader::ToSingle(cr["GoldTorusGenDelay"]);
+            group->levelList_.push_back(data);
+            ++added;
+        }
+        ++read;
+    };
+    const bool result = ReadRows(cr, filename, readRow, [&] { return static_cast<size_t>(read); });
+    LogRowsRead(filename, fmt::format("{0}/{1}", added, read), result);
     return result;
 }

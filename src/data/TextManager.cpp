@@ -1,13 +1,12 @@
 #include "data/TextManager.h"
 
-#include <exception>
 #include <stdexcept>
 
 #include <fmt/format.h>
 
 #include "data/CsvReader.h"
 #include "data/LanguageTable.h"
-#include "kestrel/util/LogWrapper.h"
+#include "data/TableRows.h"
 
 namespace {
 
@@ -108,25 +107,17 @@ bool TextManager::LoadFromCsvReader(CsvReader& cr, std::string_view filename) {
     if (cr.Count() == 0) return false;
 
     int counted = 0;
-    bool result = true;
-    try {
-        do {
-            const std::string_view key = cr["KeyString"];
-            if (key.empty()) continue;
-            TextList& list = AddNode(key);
-            list.textList_.front() = std::string(key);
-            for (const LanguageData& language : languageTable_.LanguageList())
-                AddText(cr, list, language.enumString_);
-            ++counted;
-        } while (cr.Next());
-    } catch (const std::exception& e) {
-        LogWrapper::Instance().Logging(
-            LT_Error, fmt::format("Csv Data to List Warning filename:{0}, line{1}, errMsg:{2}", filename,
-                                  counted, e.what()));
-        result = false;
-    }
-    LogWrapper::Instance().Logging(
-        LT_Must, fmt::format("file:{0}, lines:{1}, {2}", filename, counted, result ? "success" : "failure"));
+    auto readRow = [&] {
+        const std::string_view key = cr["KeyString"];
+        if (key.empty()) return;
+        TextList& list = AddNode(key);
+        list.textList_.front() = std::string(key);
+        for (const LanguageData& language : languageTable_.LanguageList())
+            AddText(cr, list, language.enumString_);
+        ++counted;
+    };
+    const bool result = ReadRows(cr, filename, readRow, [&] { return static_cast<size_t>(counted); });
+    LogRowsRead(filename, std::to_string(counted), result);
     return result;
 }
 
