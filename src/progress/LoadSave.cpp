@@ -221,12 +221,19 @@ bool LoadSave::ResetData() {
     return SaveGameData();
 }
 
-bool LoadSave::LoadFromCloud() {
-    if (requestData_) return false;
+void LoadSave::OpenRequest(CloudRequest kind) {
+    // Unique within the run, across every save logic of it.
+    static uint64_t lastId = 0;
     requestData_ = true;
     completeData_ = false;
-    openKind_ = CloudRequest::Load;
+    openKind_ = kind;
     answerSucceeded_ = true;
+    openRequestId_ = std::to_string(++lastId);
+}
+
+bool LoadSave::LoadFromCloud() {
+    if (requestData_) return false;
+    OpenRequest(CloudRequest::Load);
     savedUserDataDic_.reset();
     StartRoutine(WaitLoadRoutine());
     return true;
@@ -235,13 +242,27 @@ bool LoadSave::LoadFromCloud() {
 std::string LoadSave::SaveToCloud() {
     if (requestData_) return {};
     if (!SaveGameData()) return {};
-    requestData_ = true;
-    completeData_ = false;
-    openKind_ = CloudRequest::Save;
-    answerSucceeded_ = true;
+    OpenRequest(CloudRequest::Save);
     std::string text = savedUserDataDic_->dump();
     StartRoutine(WaitSaveRoutine());
     return text;
+}
+
+bool LoadSave::AnswersOpenRequest(CloudRequest kind, const std::optional<std::string>& requestId) const {
+    const char* what = kind == CloudRequest::Save ? "save" : "load";
+    if (!requestData_ || openKind_ != kind || completeData_) {
+        engine::Log::Warning(std::string("SetCompleteData() an answer to a snapshot ") + what +
+                             (requestId ? " (request " + *requestId + ")" : std::string()) +
+                             " came when none was waiting (after its time ran out?); ignored");
+        return false;
+    }
+    if (requestId && *requestId != openRequestId_) {
+        engine::Log::Warning(std::string("SetCompleteData() an answer to the snapshot ") + what +
+                             " request " + *requestId + " came while request " + openRequestId_ +
+                             " waits (a late answer, or another's); ignored");
+        return false;
+    }
+    return true;
 }
 
 void LoadSave::SetUserDataFromCloud(const Json& dic) {
@@ -253,12 +274,12 @@ void LoadSave::SetUserDataFromCloud(const Json& dic) {
 }
 
 void LoadSave::SetCompleteData(CloudRequest kind, bool succeeded) {
-    if (!requestData_ || openKind_ != kind || completeData_) {
-        engine::Log::Warning(std::string("SetCompleteData() an answer to a snapshot ") +
-                             (kind == CloudRequest::Save ? "save" : "load") +
-                             " came when none was waiting (after its time ran out?); ignored");
-        return;
-    }
+    SetCompleteData(kind, succeeded, std::nullopt);
+}
+
+void LoadSave::SetCompleteData(CloudRequest kind, bool succeeded,
+                               const std::optional<std::string>& requestId) {
+    if (!AnswersOpenRequest(kind, requestId)) return;
     answerSucceeded_ = succeeded;
     completeData_ = true;
 }
@@ -276,8 +297,41 @@ bool LoadSave::AnswerTimedOut(int polls) const {
     return static_cast<float>(polls) * kAnswerPoll_sec >= answerTimeout_sec_;
 }
 
+void LoadSave::MergeSnapshotWithRecords() {
+    if (!savedUserDataDic_ || !savedUserDataDic_->is_object() || !player_ || !questManager_) return;
+    Json& saved = *savedUserDataDic_;
+    // Each part that reads as its form gets the records' further values; one that does not is left
+    // for LoadGameData to refuse.
+    auto merge = [&](const char* key, bool wantList, const auto& with) {
+        const auto it = saved.find(key);
+        if (it == saved.end() || !it->is_string()) return;
+        const Json part = Json::parse(it->template get<std::string>(), nullptr, false);
+        if (wantList ? !part.is_array() : !part.is_object()) return;
+        *it = with(part).dump();
+    };
+    using LS = KeyString::LS;
+    merge(LS::QuestBase, false, [&](const Json& part) {
+        return cloud_merge::MergeCounters(
+            questManager_->BaseDataToDictionary(), part,
+            {LS::GameCount, LS::ScoreHigh, LS::ScoreHighEasy, LS::ScoreHighNormal, LS::ScoreHighHard});
+    });
+    merge(LS::AccumStage, false, [&](const Json& part) {
+        return cloud_merge::MergeCounters(questManager_->AccumStageDataToDictionary(), part,
+                                          {LS::AccumScore, LS::AccumLevel, LS::AccumLines});
+    });
+    merge(LS::QuestClear, true, [&](const Json& part) {
+        return cloud_merge::MergeClearLists(questManager_->QuestClearListToDicList(), part);
+    });
+    merge(LS::Player, false, [&](Json part) {
+        if (player_->Tutorial()) part[LS::Tutorial] = true;
+        if (player_->ratingManager_.IsRating()) part[LS::Rating] = true;
+        return part;
+    });
+}
+
 void LoadSave::EndRequest() {
     requestData_ = false;
+    openRequestId_.clear();
     completeData_ = false;
     answerSucceeded_ = true;
 }
@@ -309,8 +363,9 @@ engine::Routine LoadSave::WaitLoadRoutine() {
         Fail(CloudRequest::Load, CloudFailure::Refused);
         co_return;
     }
-    // The cloud's saved game is applied either way; a local copy that cannot be committed is logged
-    // in SaveToLocalFile and stays pending for the next commit.
+    // The cloud's saved game is applied either way, through the merge rules; a local copy that
+    // cannot be committed is logged in SaveToLocalFile and stays pending for the next commit.
+    MergeSnapshotWithRecords();
     if (LoadGameData()) (void)SaveToLocalFile();
     if (loadCompleteHandler_) {
         // Forgotten before the call, so a handler may register a new one.

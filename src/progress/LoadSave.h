@@ -7,12 +7,16 @@
 //
 // Sits on the application root's object. At most one snapshot request (load or save) is open at a
 // time; its waiting routine runs until the root reports the game service's answer (SetCompleteData),
-// or until the answer time runs out: the request then ends as failed and the next one can open. An
-// answer that comes after its request ended is ignored.
+// or until the answer time runs out: the request then ends as failed and the next one can open. Each
+// request has an id its answer carries back; an answer that comes after its request ended, or one
+// with another request's id, is logged and ignored. A loaded snapshot keeps what only grows (games
+// played, best scores, totals, reached quests, the tutorial done) from the records where they are
+// further; its other values are the player's asked-for record and replace the local ones.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,6 +95,14 @@ class LoadSave : public engine::Component {
     [[nodiscard]] bool LoadFromCloud();
     // Opens a snapshot save and gives the text to send; empty while a request is open.
     std::string SaveToCloud();
+    // The open request's id (empty while none is open): the request carries it to the game service
+    // and its answer carries it back, so an answer to another request is told apart.
+    const std::string& OpenRequestId() const { return openRequestId_; }
+    // Whether an answer of this kind, carrying this id (nullopt: a service that sends none), is the
+    // open request's. Any other (one that came after its request timed out, or one of another run)
+    // is logged here and must be dropped.
+    [[nodiscard]] bool AnswersOpenRequest(CloudRequest kind,
+                                          const std::optional<std::string>& requestId) const;
     // The saved game the game service delivered for the open load (ignored when no load is open).
     void SetUserDataFromCloud(const nlohmann::ordered_json& dic);
     // The game service answered the open request, whichever it is.
@@ -100,6 +112,8 @@ class LoadSave : public engine::Component {
     // ignored. A save that failed is not reported as completed; nor is a load that failed (one the
     // service could not take), while a load answered without a usable saved game still completes.
     void SetCompleteData(CloudRequest kind, bool succeeded);
+    // The same for the answer carrying `requestId`: dropped (logged) unless it is the open one's.
+    void SetCompleteData(CloudRequest kind, bool succeeded, const std::optional<std::string>& requestId);
     bool IsRequestOpen() const { return requestData_; }
 
     // The answer time of later requests; a value that is not a positive number of seconds gives the
@@ -136,6 +150,9 @@ class LoadSave : public engine::Component {
   private:
     bool CloudSaveAllowed() const;
     void TakeMirrorAtStart();
+    // A snapshot about to be applied keeps what only grows from the records (MergeSnapshot).
+    void MergeSnapshotWithRecords();
+    void OpenRequest(CloudRequest kind);
     Quillon::Kestrel::Api::CloudSync* Cloud() const;
     engine::Routine WaitLoadRoutine();
     engine::Routine WaitSaveRoutine();
@@ -149,6 +166,7 @@ class LoadSave : public engine::Component {
     std::vector<std::string> unreadParts_;
     bool freshStart_ = false;
     bool requestData_ = false;
+    std::string openRequestId_;
     bool completeData_ = false;
     CloudRequest openKind_ = CloudRequest::Load;
     bool answerSucceeded_ = true;

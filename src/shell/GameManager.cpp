@@ -130,7 +130,8 @@ void GameManager::ChangeScene(SceneType /*curr*/, SceneType next) {
 void GameManager::LoadFromCloud() {
     if (!loadSave_ || !loadSave_->LoadFromCloud()) return;
     try {
-        Quillon::Kestrel::Api::GameCenter::Instance().Load(gameObject().name(), kSnapshotName);
+        Quillon::Kestrel::Api::GameCenter::Instance().Load(gameObject().name(), kSnapshotName,
+                                                           loadSave_->OpenRequestId());
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("GameManager: the snapshot load could not be asked for: ") + e.what());
         loadSave_->SetCompleteData(CloudRequest::Load, false);
@@ -142,7 +143,8 @@ void GameManager::SaveToCloud() {
     const std::string data = loadSave_->SaveToCloud();
     if (data.empty()) return;
     try {
-        Quillon::Kestrel::Api::GameCenter::Instance().Save(gameObject().name(), kSnapshotName, data);
+        Quillon::Kestrel::Api::GameCenter::Instance().Save(gameObject().name(), kSnapshotName, data,
+                                                           loadSave_->OpenRequestId());
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("GameManager: the snapshot could not be sent: ") + e.what());
         loadSave_->SetCompleteData(CloudRequest::Save, false);
@@ -158,11 +160,21 @@ std::string ErrorOf(const nlohmann::ordered_json& param) {
     return error != param.end() && error->is_string() ? error->get<std::string>() : std::string();
 }
 
+// The request id an answer carries back ("request"), if the service sends one.
+std::optional<std::string> RequestOf(const nlohmann::ordered_json& param) {
+    if (!param.is_object()) return std::nullopt;
+    const auto request = param.find("request");
+    return request != param.end() && request->is_string() ? std::optional(request->get<std::string>())
+                                                          : std::nullopt;
+}
+
 }  // namespace
 
 void GameManager::OnGameCenterLoad(const std::string& paramJson) {
     if (!loadSave_) return;
     const auto param = nlohmann::ordered_json::parse(paramJson, nullptr, false);
+    const std::optional<std::string> request = RequestOf(param);
+    if (!loadSave_->AnswersOpenRequest(CloudRequest::Load, request)) return;
     lastCloudError_ = ErrorOf(param);
     if (param.is_object()) {
         const auto data = param.find("data");
@@ -171,18 +183,23 @@ void GameManager::OnGameCenterLoad(const std::string& paramJson) {
             if (saved.is_object()) loadSave_->SetUserDataFromCloud(saved);
         }
     }
-    loadSave_->SetCompleteData(CloudRequest::Load, true);
+    loadSave_->SetCompleteData(CloudRequest::Load, true, request);
 }
 
 // The service confirms a save with {"filename", "timestamp", "data"}; an answer with an "error"
 // member, or one that is no JSON object at all, says the snapshot was not written.
 void GameManager::OnGameCenterSave(const std::string& paramJson) {
     const auto param = nlohmann::ordered_json::parse(paramJson, nullptr, false);
+    if (!loadSave_) {
+        lastCloudError_ = ErrorOf(param);
+        return;
+    }
+    const std::optional<std::string> request = RequestOf(param);
+    if (!loadSave_->AnswersOpenRequest(CloudRequest::Save, request)) return;
     lastCloudError_ = ErrorOf(param);
-    if (!loadSave_) return;
     const bool failed = !param.is_object() || (param.contains("error") && !param["error"].is_null());
     if (failed) engine::Log::Warning("GameManager: the game service did not save the snapshot: " + paramJson);
-    loadSave_->SetCompleteData(CloudRequest::Save, !failed);
+    loadSave_->SetCompleteData(CloudRequest::Save, !failed, request);
 }
 
 void GameManager::GrantVideoReward() {

@@ -215,6 +215,26 @@ TEST_F(DesktopServicesTest, SaveAndLoadAnswerOnTheNextFrameAlsoWhenTheyFail) {
     EXPECT_EQ(answer["data"], R"({"saveddate":"now"})");
 }
 
+TEST_F(DesktopServicesTest, AnAnswerCarriesTheIdOfItsRequest) {
+    engine::Runtime rt;
+    rt.Scenes().Register(0, "Test", nullptr);
+    rt.Scenes().LoadScene(0);
+    rt.Step(0.016);
+    auto* receiver = engine::GameObject::Create("Game Manager")->AddComponent<Receiver>();
+    Desktop::GameCenterClient service;
+    service.Initialize(true);
+    service.SaveRequest("Game Manager", "saveddata", "{}", "7");
+    service.LoadRequest("Game Manager", "saveddata", "8");
+    service.LoadRequest("Game Manager", "nothing-here", "9");
+    service.Save("Game Manager", "saveddata", "{}");
+    rt.Step(0.016);
+    ASSERT_EQ(receiver->got.size(), 4u);
+    EXPECT_EQ(json::parse(receiver->got[0].second)["request"], "7");
+    EXPECT_EQ(json::parse(receiver->got[1].second)["request"], "8");
+    EXPECT_EQ(json::parse(receiver->got[2].second)["request"], "9");  // a failed one too
+    EXPECT_FALSE(json::parse(receiver->got[3].second).contains("request"));
+}
+
 TEST_F(DesktopServicesTest, TheMirrorKeepsKindsInOneFileAndTakesInWhatAnotherClientWrote) {
     Desktop::CloudSyncClient first;
     Desktop::CloudSyncClient second;

@@ -552,6 +552,71 @@ INSTANTIATE_TEST_SUITE_P(Requests, LoadSaveUnanswered,
                                          UnansweredCase{"Load", CloudRequest::Load}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// After a request timed out, its late answer (or one of another run) carries another id than the
+// request open now: it is dropped, and only the open request's own answer completes it.
+TEST_F(LoadSaveTest, AnAnswerCarryingAnotherRequestsIdIsDroppedAndTheOpenOneWaitsForItsOwn) {
+    StartUp();
+    loadSave->SetAnswerTimeout(1.0f);
+    int completions = 0;
+    loadSave->SetSaveCompleteHandler([&] { ++completions; });
+    ASSERT_FALSE(loadSave->SaveToCloud().empty());
+    const std::string first = loadSave->OpenRequestId();
+    for (int i = 0; i < 3; ++i) rt.Step(0.5);
+    ASSERT_FALSE(loadSave->IsRequestOpen());
+    ASSERT_FALSE(loadSave->SaveToCloud().empty());
+    const std::string second = loadSave->OpenRequestId();
+    EXPECT_NE(first, second);
+
+    engine::LogCapture log;
+    loadSave->SetCompleteData(CloudRequest::Save, true, first);  // the late "saved"
+    loadSave->SetCompleteData(CloudRequest::Save, true, std::string("elsewhere"));
+    rt.Step(0.5);
+    EXPECT_TRUE(loadSave->IsRequestOpen());
+    EXPECT_EQ(completions, 0);
+    EXPECT_TRUE(log.Contains("request " + first + " came while request " + second + " waits")) << log.Text();
+    EXPECT_TRUE(log.Contains("request elsewhere came while request " + second + " waits")) << log.Text();
+    EXPECT_FALSE(loadSave->AnswersOpenRequest(CloudRequest::Load, second));  // not a load
+
+    loadSave->SetCompleteData(CloudRequest::Save, true, second);
+    rt.Step(0.5);
+    EXPECT_FALSE(loadSave->IsRequestOpen());
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(loadSave->OpenRequestId().empty());
+}
+
+// A loaded snapshot is the player's asked-for record for gold and the like, but what only grows
+// (games played, best scores, totals, reached quests, the tutorial done) stays where the records
+// are further.
+TEST_F(LoadSaveTest, ASnapshotLoadKeepsWhatOnlyGrows) {
+    WriteStoredGame();
+    StartUp();
+    ASSERT_EQ(quests.gameCount_, 31);
+    ASSERT_TRUE(loadSave->LoadFromCloud());
+    Json snapshot = Json::object();
+    snapshot["saveddate"] = "05/01/2024 10:00:00";
+    snapshot["player"] = R"({"gold":10,"tutorial":false,"rating":false,"refusecount":0,"adscount":2,)"
+                         R"("adsregentime":0,"rewarddate":0,"logindays":1})";
+    snapshot["questbase"] =
+        R"({"gamecount":2,"scorehigh":100,"scorehigheasy":100,"scorehighnormal":50000,"scorehighhard":0})";
+    snapshot["questclear"] = R"([{"questid":5,"clearutcdate":7}])";
+    snapshot["accumstage"] = R"({"accumscore":1000,"accumlevel":500,"accumlines":10})";
+    loadSave->SetUserDataFromCloud(snapshot);
+    loadSave->SetCompleteData(CloudRequest::Load, true, loadSave->OpenRequestId());
+    rt.Step(0.5);
+    EXPECT_FALSE(loadSave->IsRequestOpen());
+    EXPECT_EQ(player.Gold(), 10);
+    EXPECT_EQ(player.dailyRewardManager_.LoginDays(), 1);
+    EXPECT_TRUE(player.Tutorial());
+    EXPECT_EQ(quests.gameCount_, 31);
+    EXPECT_EQ(quests.scoreHigh_, 48000);
+    EXPECT_EQ(quests.scoreHighNormal_, 50000);
+    EXPECT_EQ(quests.accumStageData_.Score, 310000);
+    EXPECT_EQ(quests.accumStageData_.Level, 500);
+    EXPECT_EQ(quests.questClearList_.size(), 3u);
+    EXPECT_EQ(StoredJson("questbase")["gamecount"], 31);
+    EXPECT_EQ(StoredJson("player")["gold"], 10);
+}
+
 TEST_F(LoadSaveTest, TheAnswerTimeDefaultsToTwentySecondsAndRefusesSenselessValues) {
     StartUp();
     EXPECT_EQ(loadSave->AnswerTimeout(), 20.0f);

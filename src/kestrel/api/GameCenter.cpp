@@ -56,4 +56,14 @@ void GameCenter::Load(const std::string& callbackObject, const std::string& file
     if (client) client->Load(callbackObject, filename);
 }
 
+void GameCenter::Save(const std::string& callbackObject, const std::string& filename, const std::string& data,
+                      const std::string& requestId) {
+    if (client) client->SaveRequest(callbackObject, filename, data, requestId);
+}
+
+void GameCenter::Load(const std::string& callbackObject, const std::string& filename,
+                      const std::string& requestId) {
+    if (client) client->LoadRequest(callbackObject, filename, requestId);
+}
+
 }  // namespace Quillon::Kestrel::Api

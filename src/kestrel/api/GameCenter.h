@@ -27,6 +27,10 @@ class GameCenter {
     void SubmitScore(const std::string& name, int64_t score);
     void Save(const std::string& callbackObject, const std::string& filename, const std::string& data);
     void Load(const std::string& callbackObject, const std::string& filename);
+    // With the request's id, which the answer carries back as "request" where the family can.
+    void Save(const std::string& callbackObject, const std::string& filename, const std::string& data,
+              const std::string& requestId);
+    void Load(const std::string& callbackObject, const std::string& filename, const std::string& requestId);
 
     Common::IGameCenterClient* Client() const { return client.get(); }
     void Shutdown() { client.reset(); }

@@ -25,6 +25,16 @@ class IGameCenterClient {
     virtual void Save(const std::string& callbackObject, const std::string& filename,
                       const std::string& data) = 0;
     virtual void Load(const std::string& callbackObject, const std::string& filename) = 0;
+    // The same for a request with an id, which the answer carries back as its member "request". A
+    // family whose native half has no room for it sends the plain request; its answers carry none.
+    virtual void SaveRequest(const std::string& callbackObject, const std::string& filename,
+                             const std::string& data, const std::string& /*requestId*/) {
+        Save(callbackObject, filename, data);
+    }
+    virtual void LoadRequest(const std::string& callbackObject, const std::string& filename,
+                             const std::string& /*requestId*/) {
+        Load(callbackObject, filename);
+    }
 };
 
 }  // namespace Quillon::Kestrel::Common

@@ -26,8 +26,9 @@ int64_t NowMs() {
         .count();
 }
 
-std::string Answer(const std::string& filename, const SnapshotResult& r) {
+std::string Answer(const std::string& filename, const SnapshotResult& r, const std::string& requestId) {
     nlohmann::ordered_json answer = nlohmann::ordered_json::object();
+    if (!requestId.empty()) answer["request"] = requestId;
     answer["filename"] = filename;
     answer["timestamp"] = r.timestamp;
     answer["data"] = r.ok ? r.data : std::string();
@@ -96,6 +97,15 @@ void GameCenterClient::SubmitScore(const std::string& name, int64_t score) {
 
 void GameCenterClient::Save(const std::string& callbackObject, const std::string& filename,
                             const std::string& data) {
+    SaveRequest(callbackObject, filename, data, {});
+}
+
+void GameCenterClient::Load(const std::string& callbackObject, const std::string& filename) {
+    LoadRequest(callbackObject, filename, {});
+}
+
+void GameCenterClient::SaveRequest(const std::string& callbackObject, const std::string& filename,
+                                   const std::string& data, const std::string& requestId) {
     const SnapshotResult r = Snapshots().Save(filename, data, NowMs());
     if (r.ok) {
         engine::Log::Info("GameCenter: saved the snapshot " + filename + " to " +
@@ -104,10 +114,11 @@ void GameCenterClient::Save(const std::string& callbackObject, const std::string
         engine::Log::Error("GameCenter: cannot save the snapshot " + filename + " to " +
                            Snapshots().FileOf(filename) + ": " + r.error);
     }
-    AnswerOnMainThread(callbackObject, "OnGameCenterSave", Answer(filename, r));
+    AnswerOnMainThread(callbackObject, "OnGameCenterSave", Answer(filename, r, requestId));
 }
 
-void GameCenterClient::Load(const std::string& callbackObject, const std::string& filename) {
+void GameCenterClient::LoadRequest(const std::string& callbackObject, const std::string& filename,
+                                   const std::string& requestId) {
     const SnapshotResult r = Snapshots().Load(filename);
     if (r.ok) {
         engine::Log::Info("GameCenter: loaded the snapshot " + filename + " from " +
@@ -116,7 +127,7 @@ void GameCenterClient::Load(const std::string& callbackObject, const std::string
         engine::Log::Error("GameCenter: cannot load the snapshot " + filename + " from " +
                            Snapshots().FileOf(filename) + ": " + r.error + "; nothing was changed");
     }
-    AnswerOnMainThread(callbackObject, "OnGameCenterLoad", Answer(filename, r));
+    AnswerOnMainThread(callbackObject, "OnGameCenterLoad", Answer(filename, r, requestId));
 }
 
 }  // namespace Quillon::Kestrel::Desktop

@@ -27,6 +27,11 @@ class GameCenterClient : public Common::IGameCenterClient {
     void Save(const std::string& callbackObject, const std::string& filename,
               const std::string& data) override;
     void Load(const std::string& callbackObject, const std::string& filename) override;
+    // The answers carry the id as "request".
+    void SaveRequest(const std::string& callbackObject, const std::string& filename, const std::string& data,
+                     const std::string& requestId) override;
+    void LoadRequest(const std::string& callbackObject, const std::string& filename,
+                     const std::string& requestId) override;
 
   private:
     std::atomic<bool> active_{false};
