@@ -13,6 +13,7 @@
 #include "shell/dashboard/GameServiceWindows.h"
 #include "shell/dashboard/SdkDashboard.h"
 #include "shell/mainmenu/MainMenuScene.h"
+#include "shell/stagescreen/StageNumberFormat.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST_F(GameServiceWindowsTest, TheLeaderboardListsTheTopTenInOrderWithTheBestMar
     const std::vector<std::string> rows = w->Rows();
     ASSERT_EQ(rows.size(), 10u);
     // Equal scores: the earlier one first; the best carries the mark.
-    EXPECT_EQ(rows[0], "1|12,000|Best  24/04/30|best");
+    EXPECT_EQ(rows[0], "1|12,000|Best  04/30/2024|best");
     EXPECT_EQ(rows[1].substr(0, 9), "2|12,000|");
     EXPECT_EQ(rows[2].substr(0, 8), "3|9,000|");
     EXPECT_EQ(rows[3].substr(0, 6), "4|800|");
@@ -57,6 +58,20 @@ TEST_F(GameServiceWindowsTest, TheLeaderboardListsTheTopTenInOrderWithTheBestMar
     w->ShowBoard(1);
     EXPECT_TRUE(w->Rows().empty());
     EXPECT_TRUE(w->empty_->gameObject().activeSelf());
+}
+
+// The dates of the ranks and awards carry the year's four digits, in the order the player's
+// language writes a date.
+TEST_F(GameServiceWindowsTest, DatesReadInTheLanguagesOrderWithTheWholeYear) {
+    const engine::DateTime day(2027, 1, 5, 10, 0, 0, engine::DateTimeKind::Local);
+    const std::pair<int, const char*> cases[] = {{1, "01/05/2027"},  {2, "2027. 01. 05."}, {3, "2027/01/05"},
+                                                 {4, "2027/01/05"},  {5, "2027/01/05"},    {6, "05/01/2027"},
+                                                 {7, "05/01/2027"},  {8, "05/01/2027"},    {9, "05.01.2027"},
+                                                 {10, "05.01.2027"}, {11, "05/01/2027"}};
+    for (const auto& [language, text] : cases) {
+        SetLanguage(language);
+        EXPECT_EQ(FormatPlayerDate(day), text) << language;
+    }
 }
 
 TEST_F(GameServiceWindowsTest, TheAchievementsShowEveryQuestAchievementWithProgressOrItsUnlockDate) {
@@ -73,7 +88,7 @@ TEST_F(GameServiceWindowsTest, TheAchievementsShowEveryQuestAchievementWithProgr
         return std::string("(missing)");
     };
     EXPECT_EQ(row("Score 500,000 points in total"), "123,456 / 500,000");
-    EXPECT_EQ(row("Score 20,000 in one Easy game"), "Unlocked 24/05/01");
+    EXPECT_EQ(row("Score 20,000 in one Easy game"), "Unlocked 05/01/2024");
     EXPECT_EQ(row("Score 100,000 in one Easy game"), "25,000 / 100,000");
     EXPECT_EQ(row("Clear 200 levels in total"), "0 / 200");
 }

@@ -70,6 +70,34 @@ INSTANTIATE_TEST_SUITE_P(Scores, FloatingScoreTest,
                                            FxCase{9999, 2.0f, true, 70, "X2.0"},
                                            FxCase{10000, 5.0f, true, 80, "X5.0"}));
 
+// WCAG's contrast ratio of two colours (1 to 21).
+float Contrast(engine::Color a, engine::Color b) {
+    auto lum = [](engine::Color c) {
+        auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+    };
+    const float x = lum(a), y = lum(b);
+    return (std::max(x, y) + 0.05f) / (std::min(x, y) + 0.05f);
+}
+
+// A row's points rise over rings of the row's own colour (blue "101" over blue rings): the
+// number's rim stands apart from that colour for every ring type.
+TEST_F(StageScreenTest, AFloatingScoresRimStandsApartFromRingsOfItsColour) {
+    StartPlay();
+    for (int type = 0; type < 10; ++type) {
+        Ui()->ShowFxAddScore(Row(type, 101, 1.0f, -1.3f));
+        FxAddScore* fx = nullptr;
+        for (engine::GameObject* child : Ui()->gameObject().Children())
+            if (auto* f = child->GetComponent<FxAddScore>()) fx = f;
+        ASSERT_NE(fx, nullptr);
+        const engine::Color ring = stage->resourceManager->GetTorusColor(type);
+        EXPECT_GE(fx->scoreText_->outlineWidth, 4.0f);
+        EXPECT_GE(Contrast(fx->scoreText_->outlineColor, ring), 3.0f) << "ring type " << type;
+        engine::GameObject::Destroy(&fx->gameObject());
+        Frame();
+    }
+}
+
 // A chain's second row: its points rise with the bonus under them as a number of its own, in
 // another colour, and the two add up to what the score gained.
 TEST_F(StageScreenTest, AChainRowShowsItsBonusUnderItsPointsAndTheyAddUpToTheScoreGained) {

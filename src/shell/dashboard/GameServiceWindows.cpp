@@ -19,6 +19,7 @@
 #include "shell/GameManager.h"
 #include "shell/art/MenuArt.h"
 #include "shell/art/UiKit.h"
+#include "shell/stagescreen/StageNumberFormat.h"
 #include "shell/windows/MenuRoots.h"
 #include "shell/windows/PopupWindowBackPanel.h"
 
@@ -36,7 +37,7 @@ constexpr const char* kTabKeys[] = {"mainmenu.easy", "mainmenu.normal", "mainmen
 std::string DateOf(int64_t unix_sec) {
     const engine::DateTime utc(engine::DateTime::UnixEpochTicks + unix_sec * engine::TimeSpan::TicksPerSecond,
                                engine::DateTimeKind::Utc);
-    return utc.ToLocalTime().ToString("yy/MM/dd");
+    return FormatPlayerDate(utc.ToLocalTime());
 }
 
 std::string Filled(const std::string& pattern, const std::string& value) {

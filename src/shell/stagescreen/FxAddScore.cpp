@@ -5,11 +5,20 @@
 #include "data/UiTranslator.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
+#include "shell/art/RingPalette.h"
 #include "shell/stagescreen/StageNumberFormat.h"
+
+engine::Color FxAddScore::RimFor(engine::Color txtColor) {
+    // The number stands over rings of its own colour: a light colour takes a dark rim, a dark one
+    // a white rim, so the figure's edge always stands apart from the ring behind it.
+    const bool light = RingPalette::ToLab(txtColor).L > 60.0f;
+    return light ? engine::Color{0.05f, 0.06f, 0.16f, 0.95f} : engine::Color{1.0f, 1.0f, 1.0f, 0.95f};
+}
 
 void FxAddScore::Init(engine::Color txtColor, int score, float xScore) {
     if (scoreText_) {
         scoreText_->color = txtColor;
+        scoreText_->outlineColor = RimFor(txtColor);
         scoreText_->text = fmt::format("{}", score);
     }
     if (bonusText_) bonusText_->gameObject().SetActive(false);

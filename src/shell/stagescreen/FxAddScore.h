@@ -17,5 +17,7 @@ class FxAddScore : public FxBase {
     engine::Text* bonusText_ = nullptr;   // the chain bonus, hidden until shown
 
     void Init(engine::Color txtColor, int score, float xScore);
+    // The rim of a number in this colour: dark for a light colour, white for a dark one.
+    static engine::Color RimFor(engine::Color txtColor);
     void ShowBonus(int bonus);
 };

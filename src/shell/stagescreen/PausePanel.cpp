@@ -1,6 +1,7 @@
 #include "shell/stagescreen/PausePanel.h"
 
 #include "engine/core/GameObject.h"
+#include "shell/art/MenuArt.h"
 #include "shell/art/ResultArt.h"
 #include "shell/art/UiKit.h"
 #include "shell/stagescreen/GameStageUiCanvas.h"
@@ -45,8 +46,9 @@ PausePanel* BuildPausePanel(engine::GameObject& canvas, GameStageManager& stage,
                           "ui.pause.resume", ResultArt::Replay());
     UiKit::OnClick(resume, [p] { p->OnResumeButtonClick(); });
     resume.button->defaultFocus = 1;  // Space or Enter resumes
-    const UiKit::Key option = UiKit::TextButton(d.panel, "OptionButton", {440, 86}, {0, 14},
-                                                UiKit::ResultKey(Palette::Blue), "ui.pause.option");
+    const UiKit::Key option =
+        UiKit::TextButton(d.panel, "OptionButton", {440, 86}, {0, 14}, UiKit::ResultKey(Palette::Blue),
+                          "ui.pause.option", MenuArt::IconSprite(MenuArt::Icon::Gear));
     UiKit::OnClick(option, [p] { p->OnOptionButtonClick(); });
     const UiKit::Key list =
         UiKit::TextButton(d.panel, "ScoreListButton", {440, 86}, {0, -86}, UiKit::ResultKey(Palette::Teal),

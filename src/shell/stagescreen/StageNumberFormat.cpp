@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "data/UiTranslator.h"
+
 std::string FormatCommaNumber(int iValue) {
     if (iValue == 0) return "0";
     const long long v = iValue;
@@ -26,4 +28,14 @@ std::string FormatPlayClock(float seconds) {
     const long long h = total / 3600, m = (total / 60) % 60, s = total % 60;
     if (h > 0) return fmt::format("{}:{:02}:{:02}", h, m, s);
     return fmt::format("{}:{:02}", m, s);
+}
+
+std::string FormatPlayerDate(const engine::DateTime& date) {
+    const std::string pattern = UiTranslator::GetString("ui.date", 0);
+    // A pattern without the full year would bring back the two-digit years ("27/01/05").
+    if (pattern.find("yyyy") != std::string::npos) {
+        std::string text = date.ToString(pattern);
+        if (!text.empty()) return text;
+    }
+    return date.ToString("yyyy'-'MM'-'dd");
 }

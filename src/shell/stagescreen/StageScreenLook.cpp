@@ -236,7 +236,7 @@ engine::Template FloatingScoreTemplate() {
         st.fontSize = 50.0f;
         st.bold = true;
         engine::Text* score = UiKit::Label(body, "Score", {260, 66}, {0, 0}, st);
-        score->outlineWidth = 4.0f;
+        score->outlineWidth = 5.0f;
         score->outlineColor = {0.05f, 0.06f, 0.16f, 0.9f};
         score->shadowOffset = {0, -4};
         fx->scoreText_ = score;

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -368,7 +369,9 @@ ShopItemGroup* BuildShopItemGroup(GameObject& canvas, std::function<void()> onRe
     LabelStyle hint = Body(26);
     hint.color = Palette::InkSoft;
     hint.alignment = engine::TextAnchor::MiddleLeft;
-    desc->hint_ = UiKit::Label(descObj, "Hint", {420, 150}, {70, 0}, hint, "shop.hint");
+    // A phone's player touches an item; a desktop's clicks it or picks it with the keys.
+    desc->hint_ = UiKit::Label(descObj, "Hint", {420, 150}, {70, 0}, hint,
+                               engine::platform::kBrowser ? "shop.hint" : "shop.hint.desktop");
     w->itemDesc_ = desc;
 
     UiKit::Key ready =
