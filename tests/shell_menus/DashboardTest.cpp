@@ -5,12 +5,14 @@
 
 #include "ScreenFixture.h"
 #include "engine/anim/Animator.h"
+#include "engine/io/Paths.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "kestrel/api/GameCenter.h"
 #include "kestrel/common/ServiceFamily.h"
+#include "kestrel/desktop/DesktopFamily.h"
 #include "kestrel/dummy/DummyFamily.h"
 #include "shell/dashboard/CloudWaitPanel.h"
 #include "shell/dashboard/SdkDashboard.h"
@@ -183,6 +185,54 @@ TEST_F(DashboardCloudTest, ASecondCloudSaveFromTheOpenDashboardCompletesAndTheMe
         TapOn(*rate);
         EXPECT_EQ(taps, round + 1) << round;
     }
+}
+
+// Rate and More open pages outside the game: the menu says so at once.
+TEST_F(DashboardCloudTest, RateAndMoreSayThatTheirPageIsOpening) {
+    Open();
+    for (const auto& [key, text] :
+         {std::pair<const char*, const char*>{"RatingButton", "Opening the store page to rate Torello…"},
+          {"MoreGamesButton", "Opening our other games…"}}) {
+        TapOn(*canvasObj->Find(std::string("SdkDashboard/") + key)->GetComponent<engine::Button>());
+        engine::GameObject* toast = canvasObj->Find("NoticeToast");
+        ASSERT_NE(toast, nullptr) << key;
+        EXPECT_EQ(toast->Find("Text")->GetComponent<engine::Text>()->text, text);
+        engine::GameObject::Destroy(toast);
+        rt.Step(0.016);
+    }
+}
+
+// The Load key warns first that the cloud copy replaces this device's progress; only a second
+// press soon after loads. A finished load says so on the menu it reloads.
+TEST_F(DashboardCloudTest, LoadWarnsBeforeItReplacesTheProgressAndSaysWhenItLoaded) {
+    engine::Paths::SetDataDir(dir.Path());
+    Quillon::Kestrel::Common::ServiceFamily::Install(
+        std::make_unique<Quillon::Kestrel::Desktop::DesktopFamily>());
+    Api::GameCenter::Instance().Initialize(true);
+    SdkDashboard* dash = Open();
+    ASSERT_TRUE(SdkDashboard::GameServiceActive());
+    auto* load = canvasObj->Find("SdkDashboard/CloudLoadButton")->GetComponent<engine::Button>();
+    TapOn(*load);
+    EXPECT_EQ(loads, 0);
+    EXPECT_EQ(dash->savedTime_->text,
+              "Loading replaces the progress on this device with the cloud copy. Press Load again to go on.");
+    TapOn(*load);
+    EXPECT_EQ(loads, 1);
+    // Long after the warning, a press warns again.
+    for (int i = 0; i < 10; ++i) rt.Step(1.0);
+    dash->HideCloudWaitAni();
+    TapOn(*load);
+    EXPECT_EQ(loads, 1);
+    dash->OnCompleteCloudLoad();
+    ASSERT_EQ(sceneChanges.size(), 1u);
+    // The reloaded menu's dashboard shows the word.
+    engine::GameObject::Destroy(&dash->gameObject());
+    rt.Step(0.016);
+    Open();
+    engine::GameObject* toast = canvasObj->Find("NoticeToast");
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->Find("Text")->GetComponent<engine::Text>()->text, "Progress loaded from the cloud.");
+    engine::Paths::SetDataDir({});
 }
 
 // A request that gets no answer in time, and a save the service refused, end the wait and say so;

@@ -3,6 +3,7 @@
 #include "data/UiTranslator.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "kestrel/api/GameCenter.h"
@@ -10,6 +11,7 @@
 #include "progress/GameSetting.h"
 #include "progress/LoadSave.h"
 #include "shell/dashboard/CloudWaitPanel.h"
+#include "shell/dashboard/GameServiceWindows.h"
 #include "shell/windows/MenuRoots.h"
 
 void SdkDashboard::RegisterCloudHandlers() {
@@ -35,6 +37,16 @@ void SdkDashboard::RegisterCloudHandlers() {
     });
 }
 
+namespace {
+
+// Kept over the scene change a finished cloud load makes: the next menu's dashboard shows it.
+std::string& NoticeAfterReload() {
+    static std::string notice;
+    return notice;
+}
+
+}  // namespace
+
 void SdkDashboard::OnEnable() {
     if (cloudWaitAni_) {
         cloudWaitAni_->gameObject().SetActive(false);
@@ -50,6 +62,10 @@ void SdkDashboard::OnEnable() {
         }
     }
     UpdateServiceButtons();
+    if (!NoticeAfterReload().empty()) {
+        Notify(NoticeAfterReload());
+        NoticeAfterReload().clear();
+    }
 }
 
 void SdkDashboard::OnDisable() {
@@ -87,13 +103,33 @@ void SdkDashboard::OnAchievementButtonClick() {
     Quillon::Kestrel::Api::GameCenter::Instance().ShowAchievements();
 }
 
+void SdkDashboard::Notify(const std::string& text) {
+    engine::GameObject* canvas = gameObject().parent();
+    if (canvas && !text.empty()) ShowNoticeToast(*canvas, text);
+}
+
 void SdkDashboard::OnMoreGamesButtonClick() {
+    // The page opens outside the game (a browser, the store): the menu says that it is on its way.
+    Notify(UiTranslator::GetString("dashboard.opening.more", 0));
     if (auto* promotion = Quillon::Kestrel::Api::PromotionTool::Instance())
         promotion->OpenStoreDeveloperPage();
 }
 
 void SdkDashboard::OnRatingButtonClick() {
+    Notify(UiTranslator::GetString("dashboard.opening.rate", 0));
     if (auto* promotion = Quillon::Kestrel::Api::PromotionTool::Instance()) promotion->OpenStoreAppPage(true);
+}
+
+void SdkDashboard::OnCloudLoadKey() {
+    if (!GameServiceActive()) return;
+    const double now = engine::Time::RealTime();
+    if (loadArmedUntil_ >= now) {
+        loadArmedUntil_ = -1.0;
+        OnCloudLoadButtonClick();
+        return;
+    }
+    loadArmedUntil_ = now + kLoadConfirm_sec;
+    if (savedTime_) savedTime_->text = UiTranslator::GetString("cloud.load.confirm", 0);
 }
 
 void SdkDashboard::OnCloudLoadButtonClick() {
@@ -129,6 +165,7 @@ void SdkDashboard::OnCompleteCloudLoad() {
         if (savedTime_) savedTime_->text = Filled(UiTranslator::GetString("cloud.loadfailed.why", 0), error);
         return;
     }
+    NoticeAfterReload() = UiTranslator::GetString("cloud.loaded", 0);
     if (!Roots().changeScene) return;
     const SceneType current = Roots().currentScene ? Roots().currentScene() : SceneType::MainMenu;
     Roots().changeScene(current, SceneType::MainMenu);

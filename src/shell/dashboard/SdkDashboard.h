@@ -39,7 +39,12 @@ class SdkDashboard : public engine::Component {
     void OnAchievementButtonClick();
     void OnMoreGamesButtonClick();
     void OnRatingButtonClick();
+    // Loads the cloud copy at once (the `call` operation and the second press of the key).
     void OnCloudLoadButtonClick();
+    // The Load key: the first press says the cloud copy replaces this device's progress; a second
+    // press within kLoadConfirm_sec loads it.
+    void OnCloudLoadKey();
+    static constexpr double kLoadConfirm_sec = 6.0;
     void OnCompleteCloudLoad();
     void OnCloudSaveButtonClick();
     void OnCompleteCloudSave();
@@ -50,6 +55,8 @@ class SdkDashboard : public engine::Component {
 
     // "{0}: {1}": the translated "cloud.savedate" and the time as yy/MM/dd hh:mm:ss (12-hour clock).
     static std::string SavedTimeLabel(engine::DateTime localTime);
+    // A short notice over the menu (the store page opening, the progress loaded).
+    void Notify(const std::string& text);
     // Whether the game service is there to answer; the keys that need it follow it.
     static bool GameServiceActive();
     void UpdateServiceButtons();
@@ -58,6 +65,7 @@ class SdkDashboard : public engine::Component {
   protected:
     void RegisterCloudHandlers();
     void OnEnable() override;
+    double loadArmedUntil_ = -1.0;
     void OnDisable() override;
     void Update() override;
 };

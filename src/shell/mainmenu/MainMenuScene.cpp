@@ -232,7 +232,7 @@ SdkDashboard* Dashboard(GameObject* canvas) {
         {"CloudSaveButton", Icon::CloudUp, Palette::Blue, "dashboard.cloudsave",
          &SdkDashboard::OnCloudSaveButtonClick, true},
         {"CloudLoadButton", Icon::CloudDown, Palette::Blue, "dashboard.cloudload",
-         &SdkDashboard::OnCloudLoadButtonClick, true},
+         &SdkDashboard::OnCloudLoadKey, true},
         {"RatingButton", Icon::Star, Palette::Green, "dashboard.rating", &SdkDashboard::OnRatingButtonClick,
          false},
         {"MoreGamesButton", Icon::MoreGames, Palette::Purple, "dashboard.moregames",
@@ -422,5 +422,6 @@ void RegisterDashboardAutomation() {
     Automation::Register<SdkDashboard>(c, "OnMoreGamesButtonClick", &SdkDashboard::OnMoreGamesButtonClick);
     Automation::Register<SdkDashboard>(c, "OnRatingButtonClick", &SdkDashboard::OnRatingButtonClick);
     Automation::Register<SdkDashboard>(c, "OnCloudLoadButtonClick", &SdkDashboard::OnCloudLoadButtonClick);
+    Automation::Register<SdkDashboard>(c, "OnCloudLoadKey", &SdkDashboard::OnCloudLoadKey);
     Automation::Register<SdkDashboard>(c, "OnCloudSaveButtonClick", &SdkDashboard::OnCloudSaveButtonClick);
 }
