@@ -8,6 +8,7 @@
 #include "data/LoadText.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "shell/art/UiKit.h"
@@ -311,8 +312,12 @@ TEST_F(WindowsTest, ADisabledLanguageGetsNoToggleButStillCountsTowardTheHeight) 
     LanguageWindow* language = BuildLanguageWindow(*canvasObj);
     language->WindowShowHide(true);
     EXPECT_EQ(language->languageButtonList_.size(), 4u);
-    // Five rows, two a row: three rows of 80.
-    EXPECT_FLOAT_EQ(language->content_->GetComponent<engine::RectTransform>()->Size().y, 3 * 80.0f);
+    // Five rows, two a row: three rows of the builder's height.
+    EXPECT_FLOAT_EQ(language->content_->GetComponent<engine::RectTransform>()->Size().y,
+                    3 * language->languageToggleHeight_);
+    EXPECT_GE(language->languageToggleHeight_,
+              70.0f + 2 * (engine::Selectable::kFocusFrameGap + engine::Selectable::kFocusFrameWidth))
+        << "a language's focus frame keeps clear of the next row";
 }
 
 TEST_F(WindowsTest, RatingYesMarksRatedAndNoCountsARefusal) {

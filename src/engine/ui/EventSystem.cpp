@@ -244,7 +244,7 @@ void Focus(Selectable* next) {
     if (!next) return;
     next->SetFocused(true);
     if (ScrollArea* sa = ScrollAreaAround(next->gameObject())) {
-        if (auto* rt = next->GetComponent<RectTransform>()) sa->ScrollToShow(*rt);
+        if (auto* rt = next->GetComponent<RectTransform>()) sa->ScrollToShow(*rt, Selectable::kFocusReach);
     }
 }
 

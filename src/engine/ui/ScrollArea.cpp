@@ -73,7 +73,7 @@ void ScrollArea::OnScroll(Vector2 notches) {
     content->SetAnchoredPosition(Clamp(p));
 }
 
-void ScrollArea::ScrollToShow(const RectTransform& widget) {
+void ScrollArea::ScrollToShow(const RectTransform& widget, float margin) {
     const auto* view = GetComponent<RectTransform>();
     if (!view || !content) return;
     const auto v = view->GetWorldCorners();  // bottom-left, top-left, top-right, bottom-right
@@ -83,18 +83,20 @@ void ScrollArea::ScrollToShow(const RectTransform& widget) {
     // World units to canvas units of the content.
     const float sy = viewHeight != 0 ? size.y / viewHeight : 1.0f;
     const float sx = viewWidth != 0 ? size.x / viewWidth : 1.0f;
+    // The margin in world units.
+    const float my = sy != 0 ? margin / sy : 0.0f, mx = sx != 0 ? margin / sx : 0.0f;
     Vector2 p = content->AnchoredPosition();
     if (vertical) {
-        if (w[1].y > v[1].y)
-            p.y -= (w[1].y - v[1].y) * sy;
-        else if (w[0].y < v[0].y)
-            p.y += (v[0].y - w[0].y) * sy;
+        if (w[1].y + my > v[1].y)
+            p.y -= (w[1].y + my - v[1].y) * sy;
+        else if (w[0].y - my < v[0].y)
+            p.y += (v[0].y - (w[0].y - my)) * sy;
     }
     if (horizontal) {
-        if (w[0].x < v[0].x)
-            p.x += (v[0].x - w[0].x) * sx;
-        else if (w[3].x > v[3].x)
-            p.x -= (w[3].x - v[3].x) * sx;
+        if (w[0].x - mx < v[0].x)
+            p.x += (v[0].x - (w[0].x - mx)) * sx;
+        else if (w[3].x + mx > v[3].x)
+            p.x -= (w[3].x + mx - v[3].x) * sx;
     }
     content->SetAnchoredPosition(Clamp(p));
 }

@@ -32,8 +32,9 @@ class ScrollArea : public Component,
     // The wheel: `wheelStep` canvas units a notch; a vertical wheel scrolls a sideways-only area.
     void OnScroll(Vector2 notches) override;
     float wheelStep = 90.0f;
-    // Scrolls the least that brings a widget of the content wholly into view (the keys' focus).
-    void ScrollToShow(const RectTransform& widget);
+    // Scrolls the least that brings a widget of the content wholly into view with `margin` canvas
+    // units around it (the keys' focus: its frame stands outside the widget).
+    void ScrollToShow(const RectTransform& widget, float margin = 0.0f);
     void ApplyLayout() override;
     void WriteLayoutState(DrawState& state) const override;
 

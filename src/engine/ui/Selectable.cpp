@@ -8,8 +8,8 @@
 namespace engine {
 namespace {
 
-constexpr float kFrameGap = 6.0f;    // canvas units between the widget and its focus frame
-constexpr float kFrameWidth = 6.0f;  // the frame's bars
+constexpr float kFrameGap = Selectable::kFocusFrameGap;
+constexpr float kFrameWidth = Selectable::kFocusFrameWidth;
 
 // Four bars around the parent's rectangle, drawn over it; they take no pointer.
 GameObject* MakeFocusFrame(GameObject& owner, Color color) {

@@ -25,6 +25,13 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
     float pressedScale = 0.95f;
     Color focusColor{1.0f, 0.84f, 0.2f, 1.0f};  // the frame around the focused one
     float focusedScale = 1.06f;
+    // The focus frame: its gap to the widget and its bars' width, canvas units. Close and thin, so
+    // that it never reaches a neighbour a list's spacing away.
+    static constexpr float kFocusFrameGap = 3.0f;
+    static constexpr float kFocusFrameWidth = 4.0f;
+    // How far outside the widget the focused look reaches (the frame, and the focus's growth of a
+    // key up to a few hundred units wide): a list scrolls this much more to show all of it.
+    static constexpr float kFocusReach = kFocusFrameGap + kFocusFrameWidth + 10.0f;
     // Taken by the keys' focus at all; which one a new screen focuses first.
     bool navigable = true;
     int defaultFocus = 0;

@@ -47,6 +47,9 @@ std::string Filled(const std::string& pattern, const std::string& value) {
     return text;
 }
 
+// An award's card: its description on up to two lines, its state under them.
+constexpr float kAwardRowHeight = 108.0f;
+
 LabelStyle RowText(float size, engine::TextAnchor align, Color color) {
     LabelStyle st = UiKit::MenuText(size);
     st.alignment = align;
@@ -229,24 +232,29 @@ void AchievementWindow::Refresh() {
             }
             rows_.push_back(description + "|" + state);
             GameObject* cell = GameObject::Create("Achievement", content_);
-            cell->AddComponent<engine::RectTransform>()->SetSize({540, 92});
+            cell->AddComponent<engine::RectTransform>()->SetSize({540, kAwardRowHeight});
             UiKit::AddImage(cell, MenuArt::Pill(),
                             unlocked ? Color{1.0f, 0.80f, 0.20f, 0.22f} : Color{1.0f, 1.0f, 1.0f, 0.07f},
                             true)
                 ->raycastTarget = false;
             UiKit::Picture(cell, "Medal", MenuArt::IconSprite(Icon::Medal), {60, 60}, {-228, 0},
                            unlocked ? Palette::Gold : Palette::Disabled);
+            // Every award at one size: a long one takes a second line instead of shrinking, and all
+            // keep clear of the card's right edge.
             LabelStyle desc =
-                RowText(26, engine::TextAnchor::MiddleLeft, unlocked ? Palette::Ink : Palette::InkSoft);
-            UiKit::Label(cell, "Description", {440, 40}, {34, 18}, desc)->text = description;
+                RowText(24, engine::TextAnchor::MiddleLeft, unlocked ? Palette::Ink : Palette::InkSoft);
+            desc.wrap = true;
+            desc.shrinkTo = 0.0f;
+            UiKit::Label(cell, "Description", {412, 62}, {24, 16}, desc)->text = description;
             LabelStyle st =
                 RowText(22, engine::TextAnchor::MiddleLeft, unlocked ? Palette::Gold : Palette::InkSoft);
-            UiKit::Label(cell, "State", {440, 32}, {34, -22}, st)->text = state;
+            st.shrinkTo = 0.0f;
+            UiKit::Label(cell, "State", {412, 28}, {24, -34}, st)->text = state;
             ++count;
         }
     }
     if (auto* rt = content_->GetComponent<engine::RectTransform>())
-        rt->sizeDelta = {0, std::max(0, count) * 100.0f + 10.0f};
+        rt->sizeDelta = {0, std::max(0, count) * (kAwardRowHeight + 8.0f) + 10.0f};
 }
 
 void AchievementWindow::WindowShowHide(bool show) {
@@ -267,8 +275,8 @@ AchievementWindow* BuildAchievementWindow(GameObject& canvas) {
                                         {0, 0}, UiKit::MenuDialog());
     auto* w = d.panel->AddComponent<AchievementWindow>();
     WireClose(d, w);
-    w->content_ = UiKit::ScrolledGrid(d.panel, {580, 760}, {0, -40}, 1200, 10, {540, 92}, {0, 8}, 1,
-                                      {MenuArt::PanelInset(), Palette::PanelInset, true});
+    w->content_ = UiKit::ScrolledGrid(d.panel, {580, 760}, {0, -40}, 1200, 10, {540, kAwardRowHeight}, {0, 8},
+                                      1, {MenuArt::PanelInset(), Palette::PanelInset, true});
     d.root->SetActive(false);
     return w;
 }

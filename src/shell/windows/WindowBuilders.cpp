@@ -204,9 +204,10 @@ LanguageWindow* BuildLanguageWindow(GameObject& canvas) {
     d.panel->AddComponent<engine::ToggleGroup>();
     WireClose(d, w);
 
-    w->content_ = UiKit::ScrolledGrid(d.panel, {600, 520}, {0, -30}, 480, 20, {264, 70}, {16, 10}, 2, Well());
+    // Room between the languages for the keys' focus frame, which stands a few units outside one.
+    w->content_ = UiKit::ScrolledGrid(d.panel, {600, 520}, {0, -30}, 480, 20, {264, 70}, {24, 20}, 2, Well());
     w->contentColumns_ = 2;
-    w->languageToggleHeight_ = 80.0f;
+    w->languageToggleHeight_ = 90.0f;  // a key and the room under it
 
     w->toggleButtonPref_ = engine::Template("LanguageToggle", [](GameObject& root) {
         root.AddComponent<engine::RectTransform>()->SetSize({264, 70});
