@@ -26,8 +26,9 @@ namespace Desktop = Quillon::Kestrel::Desktop;
 
 std::string BenchFolder() {
     const char* base = std::getenv("TORELLO_BENCH_DIR");
-    const std::filesystem::path dir = std::filesystem::path(base ? base : std::filesystem::temp_directory_path()) /
-                                      ("torello-mirror-bench-" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::path(base ? base : std::filesystem::temp_directory_path()) /
+        ("torello-mirror-bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();
