@@ -48,6 +48,23 @@ Module['torelloStorageState'] = function () {
   return { written: torelloWriteBacks, busy: torelloSyncBusy || torelloSyncAgain };
 };
 
+// For the smoke test and the figures: the files of the data folder (what IndexedDB keeps), as
+// bytes by top folder under it, and in all.
+Module['torelloStoredBytes'] = function () {
+  var sizes = { total: 0 };
+  function walk(path, top) {
+    FS.readdir(path).forEach(function (name) {
+      if (name === '.' || name === '..') return;
+      var full = path + '/' + name, st = FS.stat(full);
+      if (FS.isDir(st.mode)) return walk(full, top || name);
+      sizes.total += st.size;
+      sizes[top || name] = (sizes[top || name] || 0) + st.size;
+    });
+  }
+  walk(torelloDataDir, '');
+  return sizes;
+};
+
 function torelloNeedsCjk(language) {
   return /^(ko|ja|zh)/i.test(language) || /^(Korean|Japanese|Chinese)/.test(language);
 }
@@ -171,4 +188,113 @@ Module['preRun'].push(function () {
   // A game started sideways waits behind the prompt from its first frame.
   Module['postRun'] = Module['postRun'] || [];
   Module['postRun'].push(function () { update('sideways'); });
+})();
+
+// What the page reads of the game once a second: the scene, the stage's state, the games played
+// (torello_web_state, the script's dump). Null before the game runs.
+function torelloGameState() {
+  if (!Module['calledRun']) return null;
+  try { return JSON.parse(Module['ccall']('torello_web_state', 'string', [], [])); } catch (e) { return null; }
+}
+
+// A phone's app, beyond the game's own code:
+//  - The Back gesture (or button) is the game's Escape: it closes the top window, pauses a game,
+//    and at the main menu opens the quit window as the desktop's Escape does; a second Back closes
+//    it again. The page keeps one history entry of its own for that, made at a player's gesture (a
+//    browser skips entries made without one), and made again at the next gesture after each Back.
+//    Quitting from the quit window leaves the page (back past that entry).
+//  - The screen stays on while a game is played (a wake lock, let go at the pause, a game's end,
+//    the menus, and by the browser when the page is hidden).
+//  - Once the first game has been played, the page asks the browser to keep its storage (the
+//    progress) even when the device runs short of space.
+(function () {
+  if (typeof document === 'undefined' || typeof history === 'undefined') return;
+  var guarded = false;  // our history entry is there
+  var backs = 0;
+  // Escape pressed and let go a few frames later (the game reads a key's press frame by frame).
+  function escape() {
+    function key(type) {
+      window.dispatchEvent(new KeyboardEvent(type, { key: 'Escape', code: 'Escape', keyCode: 27, which: 27,
+                                                     bubbles: true, cancelable: true }));
+    }
+    key('keydown');
+    setTimeout(function () { key('keyup'); }, 80);
+  }
+  function guard() {
+    if (guarded) return;
+    guarded = true;
+    history.pushState({ torello: 'back' }, '');
+  }
+  ['touchend', 'pointerup', 'click', 'keydown'].forEach(function (name) {
+    window.addEventListener(name, function (e) { if (e.isTrusted) guard(); }, true);
+  });
+  window.addEventListener('popstate', function () {
+    if (!guarded) return;
+    guarded = false;
+    if (!Module['calledRun'] || (window.torelloPageAway && window.torelloPageAway())) return;
+    backs++;
+    torelloLog('back: the game hears Escape (' + backs + ')');
+    escape();
+  });
+  // For the smoke test: what the Back gesture did so far.
+  Module['torelloBackState'] = function () { return { guarded: guarded, backs: backs, entries: history.length }; };
+  var ended = Module['onGameEnded'];
+  Module['onGameEnded'] = function (code) {
+    if (ended) ended(code);
+    // The quit window's Quit: leave the app, back past our entry to the page before the game (an
+    // installed app opened on its own has none: it then shows that the game has ended).
+    var steps = guarded ? 2 : 1;
+    guarded = false;
+    if (history.length > steps) history.go(-steps);
+  };
+
+  var lock = null, locking = false, lockWanted = false;
+  var persistAsked = false, gamesAtStart = null;
+  function wantLock(s) {
+    return !!s && s.scene === 'GameStage' && document.visibilityState === 'visible' &&
+           ['SS_Option', 'SS_GameOver', 'SS_End', 'SS_Continue'].indexOf(s.stageState) < 0 &&
+           !(window.torelloPageAway && window.torelloPageAway());
+  }
+  function updateLock(s) {
+    lockWanted = wantLock(s);
+    if (!('wakeLock' in navigator)) return;
+    if (lockWanted && !lock && !locking) {
+      locking = true;
+      navigator.wakeLock.request('screen').then(function (l) {
+        locking = false;
+        lock = l;
+        torelloLog('wake lock: the screen stays on while the game is played');
+        l.addEventListener('release', function () { if (lock === l) lock = null; });
+        if (!lockWanted) { lock = null; l.release(); }
+      }, function (err) {
+        locking = false;
+        torelloLog('wake lock: refused (' + err.name + ')');
+      });
+    } else if (!lockWanted && lock) {
+      var l = lock;
+      lock = null;
+      l.release();
+      torelloLog('wake lock: let go');
+    }
+  }
+  function askPersist(s) {
+    if (persistAsked || !s || typeof s.gameCount !== 'number') return;
+    if (gamesAtStart === null) gamesAtStart = s.gameCount;
+    // A game played on an earlier visit, or the first one finished now.
+    if (gamesAtStart < 1 && s.gameCount <= gamesAtStart) return;
+    persistAsked = true;
+    if (!navigator.storage || !navigator.storage.persist) return;
+    navigator.storage.persisted().then(function (already) {
+      return already || navigator.storage.persist();
+    }).then(function (kept) {
+      torelloLog('storage: ' + (kept ? 'kept by the browser (persistent)' : 'the browser may clear it when short of space'));
+    }, function (err) { torelloLog('storage: persistence refused: ' + err); });
+  }
+  Module['torelloWakeLockState'] = function () { return { wanted: lockWanted, held: !!lock && !lock.released }; };
+  setInterval(function () {
+    var s = torelloGameState();
+    updateLock(s);
+    askPersist(s);
+  }, 1000);
+  document.addEventListener('visibilitychange', function () { updateLock(torelloGameState()); });
 })();

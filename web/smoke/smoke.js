@@ -168,6 +168,18 @@
       frame.src = '/index.html?' + Date.now();
     });
   }
+  // The longest tasks the page has run so far (Long Tasks API), longest first.
+  function longTasks(w) {
+    var tasks = (w.torelloLongTasks || []).slice().sort(function (a, b) { return b.ms - a.ms; });
+    if (!tasks.length) return 'no task of 50 ms or more';
+    return 'longest task ' + tasks[0].ms + ' ms (' + tasks.length + ' of 50 ms or more: ' +
+           tasks.slice(0, 6).map(function (t) { return t.ms + ' ms at ' + t.at; }).join(', ') + ')';
+  }
+  // The phone's Back gesture: one step back in the frame's history.
+  async function back() {
+    frame.contentWindow.history.back();
+    await sleep(400);
+  }
   async function firstFrame() {
     for (var i = 0; i < 900 && !frame.contentWindow.torelloFirstFrame_ms; i++) await sleep(100);
     var ms = frame.contentWindow.torelloFirstFrame_ms;
@@ -183,6 +195,8 @@
     var s = await until('the first start to reach the tutorial', function (s) { return s.scene === 'Tutorial'; }, 90);
     await log('first start reached the tutorial (tutorial done: ' + s.tutorial + ')');
     var fw = frame.contentWindow;
+    await sleep(1000);  // the tutorial's first second
+    await log('first start: ' + longTasks(fw));
     var c = fw.document.getElementById('canvas');
     await log('canvas ' + c.width + 'x' + c.height + ' pixels shown at ' + c.clientWidth + 'x' + c.clientHeight +
               ' from ' + c.offsetLeft + ',' + c.offsetTop);
@@ -243,6 +257,26 @@
     await sleep(4000);
     await shot('stage');
     await measure(10);
+    // The screen stays on while the game is played (where the browser grants the lock).
+    var lockState = game().torelloWakeLockState();
+    await log('playing: wake lock wanted ' + lockState.wanted + ', held ' + lockState.held);
+    if (!lockState.wanted) throw new Error('no wake lock wanted while playing');
+    // The Back gesture pauses the game as Escape does; Escape goes on with it.
+    var backState = game().torelloBackState();
+    if (!backState.guarded) throw new Error('the page has no history entry for the Back gesture after a tap');
+    await back();
+    s = await until('Back to pause the game', function (s) { return s.stageState === 'SS_Option'; }, 10);
+    await sleep(1200);
+    lockState = game().torelloWakeLockState();
+    await log('Back: the game paused (' + s.windows.join(',') + '), wake lock wanted ' + lockState.wanted);
+    if (lockState.wanted) throw new Error('the wake lock is still wanted in the pause');
+    await shot('stage-back');
+    var esc = { key: 'Escape', code: 'Escape', keyCode: 27, which: 27, bubbles: true, cancelable: true };
+    kw.dispatchEvent(new kw.KeyboardEvent('keydown', esc));
+    await sleep(80);
+    kw.dispatchEvent(new kw.KeyboardEvent('keyup', esc));
+    s = await until('Escape to go on with the game', function (s) { return s.stageState === 'SS_Play'; }, 10);
+    await log('Escape: the game goes on');
     // The page is hidden: the game pauses (and saves) through the application-pause hook, and the
     // sound it renders stops.
     var m = game();
@@ -272,6 +306,11 @@
     for (var i = 0; i < 50 && storage.busy; i++) { await sleep(100); storage = m.torelloStorageState(); }
     if (storage.written === 0) throw new Error('no save of the store was written back to IndexedDB');
     await log('the store\'s saves were written back to IndexedDB ' + storage.written + ' times');
+    var stored = m.torelloStoredBytes();
+    var estimate = fw.navigator.storage && fw.navigator.storage.estimate ? await fw.navigator.storage.estimate() : {};
+    await log('stored after a game: ' + JSON.stringify(stored) + ' bytes in the data folder (IndexedDB); the origin uses ' +
+              JSON.stringify(estimate.usageDetails || estimate.usage));
+    if (stored.total > 8e6) throw new Error('the data folder holds ' + stored.total + ' bytes');
     // The service worker keeps the game for the next visit.
     var reg = await Promise.race([fw.navigator.serviceWorker.ready, sleep(60000)]);
     if (!reg) throw new Error('no service worker became active');
@@ -290,6 +329,31 @@
     await log('after a reload: the main menu, tutorial done, gold ' + s.gold + ' (before the game ' + kept.gold + ')');
     // Korean chosen in the language list: the CJK font comes then, and the texts are drawn again.
     await sleep(1500);
+    // Back closes the top window; at the main menu it asks, as the desktop's Escape, whether to quit.
+    async function escapeKey() {
+      var w = frame.contentWindow;
+      var esc = { key: 'Escape', code: 'Escape', keyCode: 27, which: 27, bubbles: true, cancelable: true };
+      w.dispatchEvent(new w.KeyboardEvent('keydown', esc));
+      await sleep(80);
+      w.dispatchEvent(new w.KeyboardEvent('keyup', esc));
+    }
+    await trustedTap(648, 72, 'top');  // the options (a gesture: the page's history entry for Back)
+    await until('the options', function (s) { return s.windows.indexOf('OptionWindow') >= 0; }, 30);
+    await back();
+    s = await until('Back to close the options', function (s) { return s.windows.indexOf('OptionWindow') < 0; }, 10);
+    await log('Back closed the options (windows: ' + s.windows.join(',') + ')');
+    await trustedTap(648, 72, 'top');
+    await until('the options', function (s) { return s.windows.indexOf('OptionWindow') >= 0; }, 30);
+    await escapeKey();
+    await until('Escape to close the options', function (s) { return s.windows.length === 0; }, 10);
+    await back();
+    s = await until('Back at the main menu to ask about quitting', function (s) {
+      return s.windows.indexOf('QuitWindow') >= 0;
+    }, 10);
+    await log('Back at the main menu: the quit window');
+    await shot('mainmenu-back');
+    await escapeKey();
+    await until('Escape to close the quit window', function (s) { return s.windows.length === 0; }, 10);
     await tap(648, 72, 'top');  // the options
     await until('the options', function (s) { return s.windows.indexOf('OptionWindow') >= 0; }, 30);
     await tap(360, 828);  // Language

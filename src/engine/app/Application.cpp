@@ -11,6 +11,7 @@
 #include <string_view>
 #include <thread>
 
+#include "engine/core/IdleWork.h"
 #include "engine/core/Random.h"
 #include "engine/io/AppIdentity.h"
 #include "engine/io/Log.h"
@@ -240,6 +241,9 @@ bool Application::Frame() {
             }
         }
     }
+    // Work sliced to wait between frames (where there are no threads) gets a few milliseconds of
+    // each frame, after its picture.
+    IdleWork::Run(std::chrono::milliseconds(6));
     if (options_.seconds > 0.0 && Time::RealTime() + 1e-9 >= options_.seconds) return false;
     return !quit_ && !rt.QuitRequested();
 }

@@ -1,7 +1,5 @@
 #include "engine/audio/AudioClip.h"
 
-#include "engine/core/Platform.h"
-
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -9,6 +7,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/core/IdleWork.h"
+#include "engine/core/Platform.h"
 #include "engine/io/Log.h"
 
 namespace engine {
@@ -31,19 +31,35 @@ AudioClip::~AudioClip() {
 
 std::shared_ptr<AudioClip> AudioClip::Deferred(std::string name, size_t frames,
                                                std::function<std::vector<int16_t>()> produce) {
+    Slice whole;
+    if (produce) whole = [produce = std::move(produce)] { return std::optional(produce()); };
+    return Sliced(std::move(name), frames, std::move(whole));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Sliced(std::string name, size_t frames, Slice step) {
     auto clip = std::shared_ptr<AudioClip>(new AudioClip(std::move(name), {}));
     clip->frames_ = frames;
-    clip->produce_ = std::move(produce);
-    clip->ready_.store(frames == 0 || !clip->produce_, std::memory_order_release);
+    clip->step_ = std::move(step);
+    clip->ready_.store(frames == 0 || !clip->step_, std::memory_order_release);
     return clip;
+}
+
+int16_t AudioClip::Sample16(float v) {
+    return ToS16(v);
+}
+
+void AudioClip::Keep(std::vector<int16_t> made) const {
+    pcm_ = std::move(made);
+    pcm_.resize(frames_ * 2, 0);
+    step_ = nullptr;
 }
 
 void AudioClip::Produce() const {
     std::call_once(produced_, [this] {
         if (!ready_.load(std::memory_order_acquire)) {
-            pcm_ = produce_();
-            pcm_.resize(frames_ * 2, 0);
-            produce_ = nullptr;
+            std::optional<std::vector<int16_t>> made;
+            while (!made) made = step_();
+            Keep(std::move(*made));
         }
         ready_.store(true, std::memory_order_release);
     });
@@ -56,12 +72,27 @@ const std::vector<int16_t>& AudioClip::pcm() const {
 
 void AudioClip::PrepareInBackground() const {
     if (Ready()) return;
-    // In a page there are no threads: the samples are made at once.
+    std::lock_guard lock(backgroundMutex_);
     if constexpr (!platform::kThreads) {
-        Produce();
+        // In a page there are no threads: the slices run between frames, one frame's few
+        // milliseconds at a time. Whoever reads pcm() before they end makes the rest at once.
+        if (sliced_) return;
+        sliced_ = true;
+        std::weak_ptr<const AudioClip> self = weak_from_this();
+        IdleWork::Add([self] {
+            const auto clip = self.lock();
+            if (!clip || clip->Ready()) return true;
+            std::optional<std::vector<int16_t>> made = clip->step_();
+            if (!made) return false;
+            // Nothing else runs on this thread, so nothing reads the samples while they are kept.
+            std::call_once(clip->produced_, [&] {
+                clip->Keep(std::move(*made));
+                clip->ready_.store(true, std::memory_order_release);
+            });
+            return true;
+        });
         return;
     }
-    std::lock_guard lock(backgroundMutex_);
     if (!background_.valid()) background_ = std::async(std::launch::async, [this] { Produce(); });
 }
 

@@ -14,12 +14,13 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
 
-class AudioClip {
+class AudioClip : public std::enable_shared_from_this<AudioClip> {
   public:
     static constexpr int kSampleRate = 44100;
 
@@ -33,6 +34,13 @@ class AudioClip {
     // are needed; what it returns is cut or padded with silence to that length.
     static std::shared_ptr<AudioClip> Deferred(std::string name, size_t frames,
                                                std::function<std::vector<int16_t>()> produce);
+    // A deferred clip made a slice at a time: each call of `step` does a slice and returns the
+    // samples once the last is done (nothing before). Where there are no threads, preparing it in
+    // the background runs the slices between frames (engine::IdleWork) instead of all at once.
+    using Slice = std::function<std::optional<std::vector<int16_t>>()>;
+    static std::shared_ptr<AudioClip> Sliced(std::string name, size_t frames, Slice step);
+    // A sample from -1..1 as the clips hold it.
+    static int16_t Sample16(float v);
 
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
@@ -45,8 +53,8 @@ class AudioClip {
     const std::vector<int16_t>& pcm() const;
     // True once the samples are in memory (always for a clip that is not deferred).
     bool Ready() const { return ready_.load(std::memory_order_acquire); }
-    // Starts making a deferred clip's samples on a thread of its own (once); the sound device
-    // plays the clip from the moment they are there.
+    // Starts making a deferred clip's samples on a thread of its own (once; in a page, between
+    // frames); the sound device plays the clip from the moment they are there.
     void PrepareInBackground() const;
     // Writes the clip as a 16-bit stereo WAV file.
     bool SaveWav(const std::string& path) const;
@@ -54,15 +62,17 @@ class AudioClip {
   private:
     AudioClip(std::string name, std::vector<int16_t> pcm);
     void Produce() const;
+    void Keep(std::vector<int16_t> made) const;
 
     std::string name_;
     size_t frames_ = 0;
     mutable std::vector<int16_t> pcm_;
-    mutable std::function<std::vector<int16_t>()> produce_;
+    mutable Slice step_;
     mutable std::once_flag produced_;
     mutable std::atomic<bool> ready_{false};
     mutable std::mutex backgroundMutex_;
     mutable std::future<void> background_;
+    mutable bool sliced_ = false;  // its slices wait between frames (no threads)
 };
 
 }  // namespace engine

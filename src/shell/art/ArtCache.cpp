@@ -13,8 +13,10 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/core/Platform.h"
 #include "engine/io/FileRead.h"
 #include "engine/io/Log.h"
+#include "shell/art/ArtPixels.h"
 
 namespace fs = std::filesystem;
 
@@ -25,7 +27,8 @@ constexpr char kSpriteMagic[8] = {'T', 'R', 'L', 'S', 'P', 'R', '2', '\n'};
 constexpr char kSoundMagic[8] = {'T', 'R', 'L', 'S', 'N', 'D', '2', '\n'};
 constexpr uint32_t kMaxSide = 4096;
 constexpr uint32_t kMaxSamples = 44100u * 2u * 120u;  // two minutes of stereo
-constexpr size_t kKeptRevisions = 3;
+// A game and its test programs may share a data folder; a page's storage is its own game's alone.
+constexpr size_t kKeptRevisions = engine::platform::kBrowser ? 1 : 3;
 
 struct SpriteHeader {
     char magic[8];
@@ -34,16 +37,19 @@ struct SpriteHeader {
     float pivot[2];
     float pixelsPerUnit;
     float border[4];
-    uint8_t opaque, smooth, reserved[2];
+    uint8_t opaque, smooth;
+    uint8_t packed;  // 1: the pixel rows are stored packed (art_pixels), `packedSize` bytes of them
+    uint8_t reserved;
     uint16_t spriteNameLength, textureNameLength;
-    uint32_t reserved2;
+    uint32_t packedSize;
     uint64_t checksum;  // Checksum() over the two names and the pixel rows
 };
 
 struct SoundHeader {
     char magic[8];
     uint32_t samples;
-    uint16_t nameLength, reserved;
+    uint16_t nameLength;
+    uint16_t packed;    // 1: the rest of the file is the samples packed (art_pixels)
     uint64_t checksum;  // Checksum() over the name and the samples
 };
 
@@ -110,7 +116,7 @@ bool SaneSpriteFields(const SpriteHeader& h) {
     if (!std::isfinite(h.pixelsPerUnit) || h.pixelsPerUnit <= 0 || h.pixelsPerUnit > 1e6f) return false;
     for (float b : h.border)
         if (!std::isfinite(b) || b < 0 || b > side) return false;
-    return h.opaque <= 1 && h.smooth <= 1;
+    return h.opaque <= 1 && h.smooth <= 1 && h.packed <= 1;
 }
 
 struct State {
@@ -218,7 +224,18 @@ ReadResult ReadSprite(const std::string& path, engine::Sprite& out) {
     Checksum sum;
     sum.Add(spriteName.data(), spriteName.size());
     sum.Add(textureName.data(), textureName.size());
-    if (pitch == row) {
+    if (h.packed) {
+        const size_t bytes = row * h.height;
+        if (h.packedSize == 0 || h.packedSize > bytes + bytes / 8 + 1024) return ReadResult::Damaged;
+        std::vector<uint8_t> packed(h.packedSize);
+        if (!in.Read(packed.data(), packed.size())) return ReadResult::Damaged;
+        std::vector<uint8_t> rows(pitch == row ? 0 : bytes);
+        uint8_t* into = pitch == row ? pixels : rows.data();
+        if (!art_pixels::Unpack(packed.data(), packed.size(), into, bytes)) return ReadResult::Damaged;
+        sum.Add(into, bytes);
+        for (uint32_t y = 0; pitch != row && y < h.height; ++y)
+            std::memcpy(pixels + y * pitch, rows.data() + y * row, row);
+    } else if (pitch == row) {
         if (!in.Read(pixels, row * h.height)) return ReadResult::Damaged;
         sum.Add(pixels, row * h.height);
     } else {
@@ -270,10 +287,26 @@ void WriteSprite(const std::string& path, const engine::Sprite& s) {
     // A sprite whose own fields would be refused on reading is not written (it would be drawn again
     // on every start).
     if (!SaneSpriteFields(h)) return;
+    std::vector<uint8_t> packed;
+    if (!art_pixels::Packs()) {
+    } else if (static_cast<size_t>(t.pitch()) == row) {
+        packed = art_pixels::Pack(t.Pixels(), row * static_cast<size_t>(t.height()));
+    } else {
+        std::vector<uint8_t> rows;
+        rows.reserve(row * static_cast<size_t>(t.height()));
+        for (int y = 0; y < t.height(); ++y) {
+            const uint8_t* from = t.Pixels() + static_cast<size_t>(y) * static_cast<size_t>(t.pitch());
+            rows.insert(rows.end(), from, from + row);
+        }
+        packed = art_pixels::Pack(rows.data(), rows.size());
+    }
+    h.packed = packed.empty() ? 0 : 1;
+    h.packedSize = static_cast<uint32_t>(packed.size());
     WriteAtomically(path, [&](File& out) {
         if (!out.Write(&h, sizeof h) || !out.Write(s.name.data(), s.name.size()) ||
             !out.Write(t.name().data(), t.name().size()))
             return false;
+        if (!packed.empty()) return out.Write(packed.data(), packed.size());
         for (int y = 0; y < t.height(); ++y)
             if (!out.Write(t.Pixels() + static_cast<size_t>(y) * static_cast<size_t>(t.pitch()), row))
                 return false;
@@ -286,6 +319,21 @@ void WriteSprite(const std::string& path, const engine::Sprite& s) {
 bool ReadSoundBody(File& in, const SoundHeader& h, const std::string& name, std::vector<int16_t>* keep) {
     Checksum sum;
     sum.Add(name.data(), name.size());
+    if (h.packed) {
+        std::vector<uint8_t> packed;
+        uint8_t block[65536];
+        for (size_t n; (n = std::fread(block, 1, sizeof block, in.f)) > 0;) {
+            packed.insert(packed.end(), block, block + n);
+            if (packed.size() > size_t{h.samples} * 3 + 1024) return false;
+        }
+        std::vector<int16_t> pcm(h.samples);
+        if (!art_pixels::Unpack(packed.data(), packed.size(), reinterpret_cast<uint8_t*>(pcm.data()),
+                                pcm.size() * sizeof(int16_t)))
+            return false;
+        sum.Add(pcm.data(), pcm.size() * sizeof(int16_t));
+        if (keep) *keep = std::move(pcm);
+        return sum.Value() == h.checksum;
+    }
     if (keep) {
         keep->resize(h.samples);
         if (!in.Read(keep->data(), keep->size() * sizeof(int16_t))) return false;
@@ -306,7 +354,7 @@ ReadResult ReadSoundHead(File& in, SoundHeader& h, std::string& name) {
     if (!in.f) return ReadResult::Missing;
     if (!in.Read(&h, sizeof h) || std::memcmp(h.magic, kSoundMagic, sizeof h.magic) != 0)
         return ReadResult::Damaged;
-    if (h.samples == 0 || h.samples > kMaxSamples) return ReadResult::Damaged;
+    if (h.samples == 0 || h.samples > kMaxSamples || h.packed > 1) return ReadResult::Damaged;
     name.assign(h.nameLength, '\0');
     return in.Read(name.data(), name.size()) ? ReadResult::Ok : ReadResult::Damaged;
 }
@@ -358,9 +406,15 @@ void WriteSound(const std::string& path, const engine::AudioClip& clip) {
     sum.Add(clip.name().data(), clip.name().size());
     sum.Add(pcm.data(), pcm.size() * sizeof(int16_t));
     h.checksum = sum.Value();
+    const std::vector<uint8_t> packed =
+        art_pixels::Packs()
+            ? art_pixels::Pack(reinterpret_cast<const uint8_t*>(pcm.data()), pcm.size() * sizeof(int16_t))
+            : std::vector<uint8_t>{};
+    h.packed = packed.empty() ? 0 : 1;
     WriteAtomically(path, [&](File& out) {
-        return out.Write(&h, sizeof h) && out.Write(clip.name().data(), clip.name().size()) &&
-               out.Write(pcm.data(), pcm.size() * sizeof(int16_t));
+        if (!out.Write(&h, sizeof h) || !out.Write(clip.name().data(), clip.name().size())) return false;
+        if (!packed.empty()) return out.Write(packed.data(), packed.size());
+        return out.Write(pcm.data(), pcm.size() * sizeof(int16_t));
     });
 }
 

@@ -4,9 +4,9 @@
 #include <array>
 #include <cmath>
 #include <future>
+#include <optional>
 #include <string>
 #include <vector>
-#include "engine/core/Platform.h"
 
 #include "engine/core/Platform.h"
 #include "shell/art/ArtCache.h"
@@ -213,25 +213,61 @@ size_t SongFrames(float bpm, int bars) {
     return static_cast<size_t>(bars * barLen * kRate);
 }
 
-std::vector<float> Render(const Song& song) {
-    const float beat = 60.0f / song.bpm;
-    const float barLen = 4 * beat;
-    const size_t frames = SongFrames(song.bpm, song.bars);
-    std::vector<float> L(frames, 0.0f), R(frames, 0.0f);
-    auto add = [&](float start, float length, float gainL, float gainR, auto&& voice) {
-        const size_t a = static_cast<size_t>(start * kRate);
-        const size_t n = static_cast<size_t>(length * kRate);
-        for (size_t i = 0; i < n && a + i < frames; ++i) {
-            const float v = voice(i / kRate);
-            L[a + i] += v * gainL;
-            R[a + i] += v * gainR;
+// Renders a song a bar at a time into its two channels, then turns them into the clip's samples
+// a piece at a time: the same samples as rendering it all at once, in slices short enough to run
+// between frames (a minute of music takes a few hundred milliseconds of one core).
+class SongMaker {
+  public:
+    explicit SongMaker(Song song)
+        : song_(std::move(song)),
+          beat_(60.0f / song_.bpm),
+          barLen_(4 * beat_),
+          frames_(SongFrames(song_.bpm, song_.bars)),
+          L(frames_, 0.0f),
+          R(frames_, 0.0f) {}
+
+    // One slice: a bar, the peak, or a piece of the samples. The samples once all are made.
+    std::optional<std::vector<int16_t>> Step() {
+        if (bar_ < song_.bars) {
+            RenderBar(bar_++);
+            return std::nullopt;
         }
-    };
-    Noise noise;
-    const int cycle = static_cast<int>(song.chords.size());
-    for (int bar = 0; bar < song.bars; ++bar) {
+        if (gain_ < 0) {
+            float m = 0;
+            for (size_t i = 0; i < frames_; ++i) m = std::max({m, std::fabs(L[i]), std::fabs(R[i])});
+            gain_ = m > 0 ? 0.7f / m : 1.0f;
+            pcm_.reserve(frames_ * 2);
+            return std::nullopt;
+        }
+        const size_t end = std::min(frames_, converted_ + kRateFrames * 4);
+        for (; converted_ < end; ++converted_) {
+            pcm_.push_back(engine::AudioClip::Sample16(L[converted_] * gain_));
+            pcm_.push_back(engine::AudioClip::Sample16(R[converted_] * gain_));
+        }
+        if (converted_ < frames_) return std::nullopt;
+        L = {};
+        R = {};
+        return std::move(pcm_);
+    }
+
+  private:
+    static constexpr size_t kRateFrames = engine::AudioClip::kSampleRate;
+
+    void RenderBar(int bar) {
+        const float beat = beat_, barLen = barLen_;
+        auto add = [this](float start, float length, float gainL, float gainR, auto&& voice) {
+            const size_t a = static_cast<size_t>(start * kRate);
+            const size_t n = static_cast<size_t>(length * kRate);
+            for (size_t i = 0; i < n && a + i < frames_; ++i) {
+                const float v = voice(i / kRate);
+                L[a + i] += v * gainL;
+                R[a + i] += v * gainR;
+            }
+        };
+        Noise& noise = noise_;
+        const int cycle = static_cast<int>(song_.chords.size());
         const float t0 = bar * barLen;
-        const auto& ch = song.chords[static_cast<size_t>(bar % cycle)];
+        const auto& ch = song_.chords[static_cast<size_t>(bar % cycle)];
         const int pass = bar / cycle;
         for (int k = 0; k < 3; ++k) {  // pad
             const float f = Midi(ch[k]);
@@ -241,7 +277,7 @@ std::vector<float> Render(const Song& song) {
             });
         }
         for (int eighth = 0; eighth < 8; ++eighth) {  // bass
-            if (!song.drums && eighth % 2) continue;
+            if (!song_.drums && eighth % 2) continue;
             const float f = Midi(ch[0] - 24 + ((eighth % 2) ? 12 : 0));
             add(t0 + eighth * beat * 0.5f, beat * 0.45f, 0.28f, 0.28f, [=](float t) {
                 const float ph = std::fmod(f * t, 1.0f);
@@ -257,15 +293,15 @@ std::vector<float> Render(const Song& song) {
             const float f = Midi(ch[idx] + 12 + octave);
             const float pan = (step % 2) ? 0.7f : 0.3f;
             const float len = beat * (16.0f / steps) * 0.24f;
-            add(t0 + step * beat * (4.0f / steps), len, song.arpGain * (1 - pan) * 2, song.arpGain * pan * 2,
-                [=](float t) {
+            add(t0 + step * beat * (4.0f / steps), len, song_.arpGain * (1 - pan) * 2,
+                song_.arpGain * pan * 2, [=](float t) {
                     const float w = std::sin(kTwoPi * f * t) + std::sin(kTwoPi * 3 * f * t) / 3 +
                                     std::sin(kTwoPi * 5 * f * t) / 5;
                     return w * std::min(1.0f, t / 0.003f) * std::exp(-t / 0.06f) *
                            std::min(1.0f, (len - t) / 0.005f);
                 });
         }
-        if (!song.drums || pass % 4 == 0) continue;  // the first pass of each round has no drums
+        if (!song_.drums || pass % 4 == 0) return;  // the first pass of each round has no drums
         for (int b = 0; b < 4; ++b) {
             const float tb = t0 + b * beat;
             if (b % 2 == 0) {
@@ -285,28 +321,45 @@ std::vector<float> Render(const Song& song) {
             });
         }
     }
-    std::vector<float> stereo(frames * 2);
-    for (size_t i = 0; i < frames; ++i) {
-        stereo[i * 2] = L[i];
-        stereo[i * 2 + 1] = R[i];
-    }
-    Normalize(stereo, 0.7f);
-    return stereo;
+
+    Song song_;
+    float beat_, barLen_;
+    size_t frames_;
+    std::vector<float> L, R;
+    Noise noise_;
+    int bar_ = 0;
+    float gain_ = -1;  // the samples' scale, once the peak is known
+    size_t converted_ = 0;
+    std::vector<int16_t> pcm_;
+};
+
+// A song's samples made all at once.
+std::vector<int16_t> MakeSong(Song song) {
+    SongMaker maker(std::move(song));
+    for (;;)
+        if (auto made = maker.Step()) return std::move(*made);
+}
+
+// A song as a clip that is made in slices when first heard (a page has no threads to make it on).
+std::shared_ptr<engine::AudioClip> SlicedSong(std::string name, Song song) {
+    const size_t frames = SongFrames(song.bpm, song.bars);
+    auto maker = std::make_shared<SongMaker>(std::move(song));
+    return engine::AudioClip::Sliced(std::move(name), frames, [maker] { return maker->Step(); });
 }
 
 // The stage's tune: A minor at 120 beats a minute, 32 bars (64 seconds) over four progressions.
-std::vector<float> StageTune() {
+Song StageTune() {
     Song song{GameSounds::kTuneBpm, GameSounds::kTuneBars, {}, true, 0.11f};
     song.chords = {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62},
                    {57, 60, 64}, {50, 53, 57}, {52, 55, 59}, {52, 56, 59}};
-    return Render(song);
+    return song;
 }
 
 // The menus' tune: calm C major at 84 beats a minute, no drums.
-std::vector<float> MenuTune() {
+Song MenuTune() {
     Song song{GameSounds::kMenuTuneBpm, GameSounds::kMenuTuneBars, {}, false, 0.08f};
     song.chords = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
-    return Render(song);
+    return song;
 }
 
 }  // namespace
@@ -354,11 +407,19 @@ GameSounds::GameSounds() {
         soon("sound.windowOpen", [] { return engine::AudioClip::FromMono("windowOpen", WindowSwish(true)); });
     auto closeSoon = soon("sound.windowClose",
                           [] { return engine::AudioClip::FromMono("windowClose", WindowSwish(false)); });
-    stageTune =
-        ArtCache::GetLongSound("sound.stageTune.64s", "stageTune", SongFrames(kTuneBpm, kTuneBars),
-                               [] { return engine::AudioClip::FromStereo("stageTune", StageTune()); });
-    menuTune = ArtCache::GetLongSound("sound.menuTune", "menuTune", SongFrames(kMenuTuneBpm, kMenuTuneBars),
-                                      [] { return engine::AudioClip::FromStereo("menuTune", MenuTune()); });
+    if constexpr (engine::platform::kBrowser) {
+        // A page keeps no tune: 20 MB of samples in its storage (and again in its memory's file
+        // system) for what a few hundred milliseconds make again, between frames, when first heard.
+        stageTune = SlicedSong("stageTune", StageTune());
+        menuTune = SlicedSong("menuTune", MenuTune());
+    } else {
+        stageTune = ArtCache::GetLongSound(
+            "sound.stageTune.64s", "stageTune", SongFrames(kTuneBpm, kTuneBars),
+            [] { return engine::AudioClip::FromPcm("stageTune", MakeSong(StageTune())); });
+        menuTune = ArtCache::GetLongSound(
+            "sound.menuTune", "menuTune", SongFrames(kMenuTuneBpm, kMenuTuneBars),
+            [] { return engine::AudioClip::FromPcm("menuTune", MakeSong(MenuTune())); });
+    }
     tick = tickSoon.get();
     tock = tockSoon.get();
     buttonClick = clickSoon.get();
