@@ -15,6 +15,7 @@
 
 #include "ReadOnlyFolder.h"
 #include "kestrel/desktop/CloudSyncClient.h"
+#include "kestrel/desktop/Files.h"
 #include "kestrel/desktop/ServiceRecords.h"
 #include "support/RunGame.h"
 
@@ -161,6 +162,52 @@ TEST_F(TwoInstallationsTest, AMirroredValueWrittenByOneProcessReachesTheOtherWhi
     const std::optional<std::string> player = e2e::ReadPref(Data("B") + "/prefs.sqlite3", "player");
     ASSERT_TRUE(player);
     EXPECT_EQ(json::parse(*player)["gold"], 4321);
+}
+
+// Values of another kind in the mirror, written while the game runs (by hand, or by another
+// version), are refused with a line: gold and the best score keep their values, in memory and in
+// the store, and the next value the game mirrors mends the file.
+TEST_F(TwoInstallationsTest, ValuesOfAnotherKindWrittenWhileTheGameRunsAreRefusedNotReadAsZero) {
+    const e2e::RunResult setup = Play(
+        "B",
+        {"wait 0.5", "call Tutorial.OnBackButtonClick", "wait 1", "call MainMenuCanvas.OnEasyButtonClick",
+         "wait 0.5", "call ShopItemGroup.OnReadyButtonClick", "call MainMenuCanvas.OnReadyButtonClick",
+         "wait 240", "call GameStageManager.OnMainMenuButtonClick", "wait 2", "dump @setup.json", "quit"});
+    ASSERT_EQ(setup.exitCode, 0) << setup.output;
+    const json before = Dump("B", "setup.json");
+    ASSERT_GT(before["scoreHigh"].get<int>(), 0);
+    e2e::RunResult game;
+    std::atomic<bool> done{false};
+    std::thread run([&] {
+        game = Play("B", {"wait 2", "dump @ready.json", "wait 6", "dump @after.json", "quit"}, false);
+        done = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done && !std::filesystem::exists(Data("B") + "/ready.json") &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const bool ready = std::filesystem::exists(Data("B") + "/ready.json");
+    if (ready) {
+        json file = json::parse(e2e::ReadFile(Cloud() + "/cloudsync.json"));
+        file["player.gold"] = "600";
+        file["quest.scorehigh"] = "9999";
+        file["quest.gamecount"] = 600.0;
+        file.erase(Quillon::Kestrel::Desktop::CloudSyncClient::kStampsKey);
+        std::string error;
+        ASSERT_TRUE(
+            Quillon::Kestrel::Desktop::WriteFileAtomically(Cloud() + "/cloudsync.json", file.dump(), error));
+    }
+    run.join();
+    ASSERT_TRUE(ready) << game.output;
+    ASSERT_EQ(game.exitCode, 0) << game.output;
+    ExpectSameProgress(before, Dump("B", "after.json"));
+    EXPECT_NE(game.output.find("holds \"600\" for player.gold, a value of another kind or out of range"),
+              std::string::npos)
+        << game.output;
+    EXPECT_NE(game.output.find("holds \"9999\" for quest.scorehigh"), std::string::npos) << game.output;
+    const std::optional<std::string> player = e2e::ReadPref(Data("B") + "/prefs.sqlite3", "player");
+    ASSERT_TRUE(player);
+    EXPECT_EQ(json::parse(*player)["gold"], before["gold"]);
 }
 
 TEST_F(TwoInstallationsTest, ADamagedSnapshotIsRefusedAndTheDashboardGoesOn) {
