@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Platform.h"
+#include "engine/core/Subsystems.h"
 #include "engine/io/Log.h"
 #include "engine/render/Display.h"
 #include "engine/render/FramePlan.h"
@@ -26,24 +27,42 @@ namespace {
 
 // Screenshots taken while playing are encoded as PNG on a thread of their own, so the frame that
 // takes one is not held up by the encoder. The frame read back is handed over whole, not copied.
-class PngWriter {
+// The encoder belongs to the Runtime: when the Runtime goes, what is queued is written and the
+// thread joined.
+class PngWriter : public Subsystem {
   public:
     struct Job {
         std::string path;
         std::shared_ptr<Texture> frame;
     };
 
-    static PngWriter& Instance() {
-        static PngWriter writer;
-        return writer;
-    }
-
-    void Queue(Job job) {
-        if constexpr (!platform::kThreads) {
-            // No threads in the browser: the picture is written at once.
+    // Hands the picture to the Runtime's encoder; without threads (the browser) or without a
+    // Runtime it is written at once.
+    static void Queue(Job job) {
+        PngWriter* writer = platform::kThreads ? Subsystems::Current<PngWriter>() : nullptr;
+        if (!writer) {
             Write(job);
             return;
         }
+        writer->Add(std::move(job));
+    }
+
+    // Until every screenshot asked for so far is on disk.
+    static void WaitForAll() {
+        if (PngWriter* writer = Subsystems::Find<PngWriter>()) writer->Wait();
+    }
+
+    ~PngWriter() override {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            wake_.notify_all();
+        }
+        if (thread_.joinable()) thread_.join();
+    }
+
+  private:
+    void Add(Job job) {
         std::unique_lock lock(mutex_);
         if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
         // One picture waits at most: a run faster than the encoder (a fixed step, offscreen) waits
@@ -54,23 +73,12 @@ class PngWriter {
         wake_.notify_all();
     }
 
-    // Until every screenshot asked for so far is on disk.
     void Wait() {
         std::unique_lock lock(mutex_);
         const uint64_t until = queued_;
         done_.wait(lock, [&] { return written_ >= until; });
     }
 
-    ~PngWriter() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-            wake_.notify_all();
-        }
-        if (thread_.joinable()) thread_.join();
-    }
-
-  private:
     void Run() {
         std::unique_lock lock(mutex_);
         for (;;) {
@@ -160,7 +168,7 @@ bool Display::SaveScreenshotInBackground(const std::string& path) {
     // One picture at most is in memory for the encoder: a run faster than it (a fixed step,
     // offscreen) waits for the last one to be on disk before reading back the next frame. Playing
     // in real time, screenshots come seconds apart and this never waits.
-    PngWriter::Instance().Wait();
+    PngWriter::WaitForAll();
     // The kept picture of the still layers (a window's size) rests while the frame read back is
     // encoded, half a second; the frames until then draw their areas without it.
     if (backdrop_) {
@@ -179,12 +187,12 @@ bool Display::SaveScreenshotInBackground(const std::string& path) {
     // Offscreen frames are drawn only for captures: the renderer's copies of the pictures (and
     // their resampled sizes) would only wait for the next one. They go, and come back when needed.
     if (options_.headless && !options_.drawEveryFrame) RenewSoftwareRenderer();
-    PngWriter::Instance().Queue({path, std::move(frame)});
+    PngWriter::Queue({path, std::move(frame)});
     return true;
 }
 
 void Display::WaitForScreenshots() {
-    PngWriter::Instance().Wait();
+    PngWriter::WaitForAll();
 }
 
 }  // namespace engine

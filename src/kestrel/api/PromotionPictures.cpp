@@ -3,9 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
-#include <thread>
 
-#include "engine/core/Platform.h"
+#include "engine/core/Workers.h"
 #include "engine/io/Log.h"
 #include "kestrel/util/GifDecoder.h"
 #include "kestrel/util/PictureDecoder.h"
@@ -22,7 +21,8 @@ bool Alive(const engine::Ref<engine::GameObject>& go) {
 
 // Decoding beside the game loop: the result is picked up by a routine in a later frame, and a
 // decoder that has not finished by the deadline is given up on (its thread owns its own state, so
-// the game neither waits for it nor frees what it still uses).
+// the game neither waits for it nor frees what it still uses; the decoders end by their own
+// limits, and the Runtime joins the thread when it goes).
 template <class Result>
 struct Beside {
     std::atomic<bool> ready{false};
@@ -32,16 +32,11 @@ struct Beside {
 template <class Result, class Work>
 std::shared_ptr<Beside<Result>> StartBeside(Work work) {
     auto state = std::make_shared<Beside<Result>>();
-    if constexpr (!engine::platform::kThreads) {
-        // No threads in the browser: the picture is decoded here, on the game's thread.
+    // On a thread the Runtime joins when it goes (on the game's thread in the browser).
+    engine::Workers::Start([state, work = std::move(work)]() mutable {
         state->result = work();
         state->ready.store(true, std::memory_order_release);
-        return state;
-    }
-    std::thread([state, work = std::move(work)]() mutable {
-        state->result = work();
-        state->ready.store(true, std::memory_order_release);
-    }).detach();
+    });
     return state;
 }
 

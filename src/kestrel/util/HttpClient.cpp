@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "engine/core/Installation.h"
+#include "engine/core/Subsystems.h"
 #include "engine/io/AppIdentity.h"
 #include "engine/io/Log.h"
 
@@ -50,25 +52,37 @@ void HttpRequest::Cancel() {
     cancelled_.store(true, std::memory_order_release);
 }
 
-HttpClient& HttpClient::Shared() {
-    static HttpClient& client = []() -> HttpClient& {
-        static HttpClient shared;
+namespace {
+
+// The shared client belongs to the Runtime: when the Runtime goes, what is still asked for ends as
+// cancelled and the worker is joined (never at static destruction).
+struct SharedHttpClient : engine::Subsystem {
+    HttpClient client;
+    SharedHttpClient() {
         if (const char* text = engine::AppEnv("MAX_DOWNLOAD_BYTES"); text && *text) {
             char* end = nullptr;
             errno = 0;
             const unsigned long long bytes = std::strtoull(text, &end, 10);
             if (std::isdigit(static_cast<unsigned char>(text[0])) && *end == '\0' && errno != ERANGE &&
                 bytes > 0) {
-                shared.SetMaxBodyBytes(bytes);
+                client.SetMaxBodyBytes(bytes);
             } else {
                 engine::Log::Warning(engine::AppEnvName("MAX_DOWNLOAD_BYTES") +
                                      " is not a number of bytes; downloads stay within " +
-                                     std::to_string(kDefaultMaxBodyBytes));
+                                     std::to_string(HttpClient::kDefaultMaxBodyBytes));
             }
         }
-        return shared;
-    }();
-    return client;
+    }
+};
+
+}  // namespace
+
+HttpClient& HttpClient::Shared() {
+    SharedHttpClient* shared = engine::Subsystems::Current<SharedHttpClient>();
+    if (!shared)
+        engine::FailInstallation(
+            "HttpClient::Shared(): the shared client is the Runtime's, and no Runtime is up");
+    return shared->client;
 }
 
 void HttpClient::ReadHeaderLine(std::string_view line, std::string& statusLine,

@@ -104,7 +104,8 @@ class HttpClient {
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // The client the SDK shares; its worker starts with the first request.
+    // The client the SDK shares, the current Runtime's (each Runtime has its own, and its worker
+    // is joined when the Runtime goes); its worker starts with the first request.
     static HttpClient& Shared();
 
     // Starts a request at once. An address that is not http or https ends at once as a network
