@@ -20,10 +20,13 @@ engine::AppIdentity TorelloIdentity() {
     id.usage =
         "usage: torello [--data-dir DIR] [--headless] [--fixed-dt S] [--seed N] [--script FILE]\n"
         "               [--seconds S] [--autoplay[=PROFILE]] [--log FILE] [--cloud-dir DIR]\n"
-        "  --autoplay=PROFILE  the autoplayer's skill: default, new, casual or strong\n";
+        "               [--replay FILE]\n"
+        "  --autoplay=PROFILE  the autoplayer's skill: default, new, casual or strong\n"
+        "  --replay FILE       plays a recorded game and checks its end: exit 0 when it ends as\n"
+        "                      recorded, 3 when it differs, 2 when the file is refused\n";
     id.flags = {"autoplay"};
     // The desktop services' cloud folder (TORELLO_CLOUD_DIR; default "cloud" in the data folder).
-    id.valueOptions = {"cloud-dir"};
+    id.valueOptions = {"cloud-dir", "replay"};
     // Installed: /usr/games/torello reads /usr/share/games/torello/assets (cmake/Install.cmake).
     id.installedAssetsDir = TORELLO_INSTALLED_ASSETS_DIR;
     id.defaultAssetsDir = TORELLO_DEFAULT_ASSETS_DIR;
@@ -57,9 +60,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "No display found: playing a headless autoplayed demo for 60 seconds of game time.\n");
         o.headless = true;
-        o.SetFlag("autoplay");
-        if (o.seconds <= 0.0) o.seconds = 60.0;
-        if (o.fixedDt_sec <= 0.0) o.fixedDt_sec = 1.0 / 60.0;
+        // A replay plays headless by itself; without one, the autoplayer shows the game.
+        if (o.Value("replay").empty()) {
+            o.SetFlag("autoplay");
+            if (o.seconds <= 0.0) o.seconds = 60.0;
+            if (o.fixedDt_sec <= 0.0) o.fixedDt_sec = 1.0 / 60.0;
+        }
     }
     if (const std::string cloud = o.Value("cloud-dir"); !cloud.empty())
         Quillon::Kestrel::Desktop::CloudFolder::Set(cloud);

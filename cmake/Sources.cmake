@@ -105,6 +105,8 @@ torello_glob(SHELL_SOURCES src/shell)
 add_library(torello_shell STATIC ${SHELL_SOURCES})
 torello_layer_includes(torello_shell shell)
 target_link_libraries(torello_shell PUBLIC torello_progress PRIVATE torello_warnings)
+# The version a replay names as the build that recorded it.
+target_compile_definitions(torello_shell PRIVATE TORELLO_GAME_VERSION="${PROJECT_VERSION}")
 
 # The whole game, as main and the tests link it.
 add_library(torello_game INTERFACE)

@@ -1,5 +1,7 @@
 #include "shell/GameManager.h"
 
+#include "shell/replay/ReplayLibrary.h"
+
 #include <exception>
 
 #include <nlohmann/json.hpp>
@@ -100,6 +102,11 @@ void GameManager::StartUp() {
         adsManager_->SetFirebaseConfig(&firebaseConfig_);
         adsManager_->SetVideoMailboxes(tcbVideoAdsClosed_, tcbVideoAdsReward_);
         adsManager_->Init();
+    }
+    // A game to watch from the command line goes straight to the stage screen.
+    if (ReplayLibrary::WatchFromCommandLine()) {
+        ChangeScene(SceneType::Entry, SceneType::GameStage);
+        return;
     }
     ChangeScene(SceneType::Entry, player_.Tutorial() ? SceneType::MainMenu : SceneType::Tutorial);
 }

@@ -1,5 +1,8 @@
 #include "shell/GameSetup.h"
 
+#include <cstdio>
+#include <memory>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -34,6 +37,7 @@
 #include "shell/art/ArtCache.h"
 #include "shell/dashboard/GameServiceWindows.h"
 #include "shell/mainmenu/MainMenuScene.h"
+#include "shell/replay/ReplayLibrary.h"
 #include "shell/stagescreen/GameStageScene.h"
 #include "shell/stagescreen/StageScreenAutomation.h"
 #include "shell/tutorial/TutorialScene.h"
@@ -179,7 +183,17 @@ bool GameSession::Setup() {
         }
         a.betweenFrames.Subscribe([this] { script_->Tick(); });
     }
-    if (o.Flag("autoplay")) {
+    if (const std::string replay = o.Value("replay"); !replay.empty()) {
+        const StageReplayDecoded d = ReplayLibrary::Read(replay);
+        if (!d.replay) {
+            engine::Log::Error("replay " + replay + " refused: " + d.error);
+            a.Quit(2);
+            return false;
+        }
+        ReplayLibrary::Watch(std::make_shared<const StageReplay>(*d.replay), true);
+        // Headless, the replay plays as fast as the game logic does.
+        if (a.Headless()) a.SetFrameRateCap(0);
+    } else if (o.Flag("autoplay")) {
         engine::GameObject* director = engine::GameObject::Create("Autoplay Director");
         engine::GameObject::DontDestroyOnLoad(director);
         director->AddComponent<AutoplayDirector>();

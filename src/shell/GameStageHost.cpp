@@ -1,5 +1,12 @@
 #include "shell/GameStageHost.h"
 
+#include <fmt/format.h>
+
+#include "engine/core/DateTime.h"
+#include "engine/io/Log.h"
+#include "shell/replay/ReplayLibrary.h"
+#include "stage/StageReplay.h"
+
 #include "data/LevelTable.h"
 #include "data/TableManager.h"
 #include "engine/audio/AudioSource.h"
@@ -149,4 +156,26 @@ void GameStageHost::ChangeSceneToMainMenu() {
     } else {
         engine::Log::Error("GameStageHost.ChangeSceneToMainMenu() no way to the main menu");
     }
+}
+
+StageGameStart GameStageHost::NextGameStart() {
+    StageGameStart start;
+    start.unixTime = (engine::DateTime::UtcNow().Ticks() - engine::DateTime::UnixEpochTicks) /
+                     engine::TimeSpan::TicksPerSecond;
+    return start;
+}
+
+std::string GameStageHost::BuildName() {
+    return ReplayLibrary::BuildName();
+}
+
+std::uint64_t GameStageHost::TablesHash() {
+    return ReplayLibrary::TablesHash();
+}
+
+void GameStageHost::GameRecorded(const StageReplay& replay) {
+    const std::string path = ReplayLibrary::Store(replay);
+    if (!path.empty())
+        engine::Log::Info(
+            fmt::format("Replay: {} ({} frames, score {})", path, replay.frames.size(), replay.result.score));
 }

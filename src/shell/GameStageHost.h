@@ -48,6 +48,11 @@ class GameStageHost : public StageHost {
     bool IsSoundPlaying(StageSound sound) override;
     void PlayEffect(StageEffect effect, int step) override;
     void ChangeSceneToMainMenu() override;
+    StageGameStart NextGameStart() override;
+    std::string BuildName() override;
+    std::uint64_t TablesHash() override;
+    // Keeps the game in the data folder's replays (ReplayLibrary).
+    void GameRecorded(const StageReplay& replay) override;
 
   private:
     const Links& Current() const { return links_; }

@@ -191,7 +191,10 @@ GameRun RunGame(const std::string& args, const std::string& env = {}) {
 constexpr const char* kGameUsage =
     "usage: torello [--data-dir DIR] [--headless] [--fixed-dt S] [--seed N] [--script FILE]\n"
     "               [--seconds S] [--autoplay[=PROFILE]] [--log FILE] [--cloud-dir DIR]\n"
-    "  --autoplay=PROFILE  the autoplayer's skill: default, new, casual or strong\n";
+    "               [--replay FILE]\n"
+    "  --autoplay=PROFILE  the autoplayer's skill: default, new, casual or strong\n"
+    "  --replay FILE       plays a recorded game and checks its end: exit 0 when it ends as\n"
+    "                      recorded, 3 when it differs, 2 when the file is refused\n";
 
 TEST(GameCommandLine, HelpPrintsTheUsage) {
     const GameRun r = RunGame("--help");

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "data/TableManager.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/Application.h"
@@ -15,8 +16,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "shell/GameRoots.h"
 #include "shell/art/GameArt.h"
 #include "shell/art/UiKit.h"
+#include "shell/replay/ReplayLibrary.h"
+#include "shell/replay/ReplayStageHost.h"
+#include "shell/replay/WatchBar.h"
 #include "shell/stagescreen/BackgroundUiCanvas.h"
 #include "shell/stagescreen/FxBase.h"
 #include "shell/stagescreen/GameStageUiCanvas.h"
@@ -26,6 +31,7 @@
 #include "stage/StageAutoPlayer.h"
 #include "stage/StageBoard.h"
 #include "stage/StageHost.h"
+#include "stage/StageReplay.h"
 
 namespace {
 
@@ -207,6 +213,19 @@ BackgroundUiCanvas* BuildBackgroundCanvas(engine::Camera* camera) {
 }  // namespace
 
 GameStageManager* BuildGameStageScene(engine::Scene& /*scene*/, StageHost* host) {
+    // A game to watch plays on this same screen, through a host of its own that changes nothing of
+    // the player's (kept until the next watch: the scene's objects point to it until torn down).
+    static std::unique_ptr<ReplayStageHost> watchHost;
+    const std::shared_ptr<const StageReplay> watch = ReplayLibrary::PendingWatch();
+    if (watch) {
+        StageHost* game = host ? host : StageHost::Default();
+        GameRoots* roots = GameRoots::Current();
+        if (game) {
+            watchHost =
+                std::make_unique<ReplayStageHost>(*game, watch, roots ? &roots->tables().ItemTbl() : nullptr);
+            host = watchHost.get();
+        }
+    }
     engine::Camera* camera = BuildStageCamera();
     camera->backgroundColor = {0.04f, 0.06f, 0.14f, 1.0f};
     // The sky (BuildSky) covers the whole view: no picture of its own behind it.
@@ -233,10 +252,14 @@ GameStageManager* BuildGameStageScene(engine::Scene& /*scene*/, StageHost* host)
     BuildSky(*camera);
     AttachStageWindows(*stage, *ui);
 
+    if (watch) {
+        stage->SetPlayback(watch);
+        WatchBar::Build(*stage, *camera, ReplayLibrary::WatchFromCommandLine());
+    }
     stage->gameObject().SetActive(true);
 
     const engine::Application* app = engine::Application::Current();
-    if (app && app->Options().Flag("autoplay")) {
+    if (!watch && app && app->Options().Flag("autoplay")) {
         auto* player = engine::GameObject::Create("StageAutoPlayer")->AddComponent<StageAutoPlayer>();
         player->stageManager_ = stage;
         const std::string profile = app->Options().Value("autoplay");

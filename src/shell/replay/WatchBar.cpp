@@ -1,0 +1,193 @@
+#include "shell/replay/WatchBar.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/app/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/io/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "shell/art/MenuArt.h"
+#include "shell/art/ResultArt.h"
+#include "shell/art/UiKit.h"
+#include "shell/replay/ReplayLibrary.h"
+#include "data/UiTranslator.h"
+#include "stage/GameStageManager.h"
+#include "stage/StageHost.h"
+
+namespace {
+
+std::string Clock(double seconds) {
+    const int s = static_cast<int>(seconds);
+    return fmt::format("{}:{:02d}", s / 60, s % 60);
+}
+
+void SetFrameCap(int fps) {
+    if (engine::Application* app = engine::Application::Current()) app->SetFrameRateCap(fps);
+}
+
+}  // namespace
+
+void WatchBar::Update() {
+    using engine::Input;
+    if (!stage_ || !stage_->playback()) return;
+    if (Input::GetAnyKeyDown({engine::Key::Space, engine::Key::P})) TogglePause();
+    if (Input::GetKeyDown(SDLK_1)) SetSpeed(1);
+    if (Input::GetKeyDown(SDLK_2)) SetSpeed(2);
+    if (Input::GetKeyDown(SDLK_4)) SetSpeed(4);
+    if (Input::GetKeyDown(engine::Key::Back)) {
+        Leave();
+        return;
+    }
+    ShowProgress();
+    if (stage_->playback()->ended && !finished_) Finish();
+    if (finished_ && fromCommandLine_) {
+        // A window shows the end for a moment; a headless run ends at once.
+        endedFor_ += engine::Time::UnscaledDeltaTime();
+        const engine::Application* app = engine::Application::Current();
+        if (app && (app->Headless() || endedFor_ > 1.5f)) {
+            const bool same = stage_->playback()->mismatch.empty();
+            engine::Application::Current()->Quit(same ? 0 : 3);
+        }
+    }
+}
+
+void WatchBar::ShowProgress() {
+    const GameStageManager::Playback& pb = *stage_->playback();
+    const size_t total = pb.replay->frames.size();
+    const float share = total ? static_cast<float>(pb.next) / static_cast<float>(total) : 1.0f;
+    if (progressFill_) {
+        const engine::Vector2 size = progressFill_->Size();
+        const float width = progressWidth_ * share;
+        if (std::fabs(size.x - width) > 0.5f) progressFill_->SetSize({width, size.y});
+    }
+    if (timeLabel_) {
+        double played = 0.0;
+        for (size_t i = 0; i < pb.next && i < total; ++i) played += pb.replay->frames[i].stepUnits;
+        timeLabel_->text = Clock(played / kStageStepUnitsPerSecond) + " / " + Clock(pb.replay->Seconds());
+    }
+}
+
+void WatchBar::Finish() {
+    finished_ = true;
+    const GameStageManager::Playback& pb = *stage_->playback();
+    const StageReplayResult& r = pb.played;
+    std::string line;
+    if (pb.mismatch.empty()) {
+        line = fmt::format("replay: score {}, level {}, {} rows, the board as recorded", r.score, r.level,
+                           r.totalLines);
+    } else {
+        line = "replay differs from its recording: " + pb.mismatch;
+    }
+    engine::Log::Info(line);
+    if (fromCommandLine_) {
+        std::fprintf(pb.mismatch.empty() ? stdout : stderr, "%s\n", line.c_str());
+        std::fflush(stdout);
+    }
+    if (status_) status_->text = UiTranslator::GetString("ui.watch.ended", 0);
+    SetFrameCap(fromCommandLine_ && engine::Application::Current() && engine::Application::Current()->Headless()
+                    ? 0
+                    : 60);
+}
+
+void WatchBar::TogglePause() {
+    paused_ = !paused_;
+    if (stage_) stage_->HoldPlayback(paused_);
+    if (pauseCaption_) pauseCaption_->text = UiTranslator::GetString(paused_ ? "ui.watch.play" : "ui.watch.pause", 0);
+}
+
+void WatchBar::SetSpeed(int speed) {
+    speed_ = speed == 2 || speed == 4 ? speed : 1;
+    if (speedCaption_) speedCaption_->text = fmt::format("{}x", speed_);
+    const engine::Application* app = engine::Application::Current();
+    // A headless run from the command line plays as fast as it can whatever the speed.
+    if (app && !(app->Headless() && fromCommandLine_)) SetFrameCap(60 * speed_);
+}
+
+void WatchBar::NextSpeed() {
+    SetSpeed(speed_ == 1 ? 2 : speed_ == 2 ? 4 : 1);
+}
+
+void WatchBar::Leave() {
+    if (fromCommandLine_) {
+        if (engine::Application* app = engine::Application::Current()) app->Quit(finished_ ? 0 : 1);
+        return;
+    }
+    SetFrameCap(60);
+    ReplayLibrary::EndWatch();
+    if (stage_) stage_->OnMainMenuButtonClick();
+}
+
+void WatchBar::ShareGif() {
+    if (!shareGif_) return;
+    const std::string said = shareGif_();
+    if (status_ && !said.empty()) status_->text = said;
+}
+
+void WatchBar::OnDestroy() {
+    SetFrameCap(60);
+}
+
+WatchBar* WatchBar::Build(GameStageManager& stage, engine::Camera& camera, bool fromCommandLine) {
+    namespace Palette = ResultArt::Palette;
+    engine::GameObject* obj = engine::GameObject::Create("WatchBar");
+    obj->AddComponent<engine::RectTransform>();
+    auto* canvas = obj->AddComponent<engine::Canvas>();
+    canvas->renderMode = engine::Canvas::RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = &camera;
+    canvas->planeZ = -12.0f;
+    canvas->sortingOrder = 4;
+    canvas->Layout();
+    auto* bar = obj->AddComponent<WatchBar>();
+    bar->stage_ = &stage;
+    bar->fromCommandLine_ = fromCommandLine;
+
+    // Along the top edge: what is shown, the progress and the time.
+    engine::GameObject* top = UiKit::Pinned(obj, "WatchTop", {0.5f, 1.0f}, {700.0f, 70.0f}, {0.0f, -8.0f});
+    UiKit::AddImage(top, MenuArt::Panel(), {0.05f, 0.07f, 0.16f, 0.82f});
+    UiKit::LabelStyle title = UiKit::MenuText(24.0f);
+    title.alignment = engine::TextAnchor::MiddleLeft;
+    UiKit::Label(top, "WatchTitle", {300.0f, 30.0f}, {-185.0f, 16.0f}, title, "ui.watch.title");
+    UiKit::LabelStyle clock = UiKit::MenuText(22.0f);
+    clock.alignment = engine::TextAnchor::MiddleRight;
+    bar->timeLabel_ = UiKit::Label(top, "WatchTime", {300.0f, 30.0f}, {185.0f, 16.0f}, clock);
+    bar->progressWidth_ = 660.0f;
+    engine::GameObject* track = UiKit::Node(top, "WatchTrack", {660.0f, 14.0f}, {0.0f, -16.0f});
+    UiKit::AddImage(track, MenuArt::Panel(), {1.0f, 1.0f, 1.0f, 0.18f});
+    engine::GameObject* fill = UiKit::Pinned(track, "WatchFill", {0.0f, 0.5f}, {0.0f, 14.0f}, {0.0f, 0.0f});
+    UiKit::AddImage(fill, MenuArt::Panel(), {0.98f, 0.78f, 0.22f, 1.0f});
+    bar->progressFill_ = UiKit::RectOf(fill);
+
+    // Along the bottom edge: the keys.
+    engine::GameObject* keys = UiKit::Pinned(obj, "WatchKeys", {0.5f, 0.0f}, {700.0f, 96.0f}, {0.0f, 8.0f});
+    UiKit::AddImage(keys, MenuArt::Panel(), {0.05f, 0.07f, 0.16f, 0.82f});
+    const UiKit::Key back = UiKit::TextButton(keys, "WatchBack", {150.0f, 72.0f}, {-265.0f, 0.0f},
+                                              UiKit::ResultKey(Palette::Red, 26.0f), "ui.watch.back");
+    UiKit::OnClick(back, [bar] { bar->Leave(); });
+    const UiKit::Key pause = UiKit::TextButton(keys, "WatchPause", {150.0f, 72.0f}, {-100.0f, 0.0f},
+                                               UiKit::ResultKey(Palette::Green, 26.0f), "ui.watch.pause");
+    UiKit::OnClick(pause, [bar] { bar->TogglePause(); });
+    bar->pauseCaption_ = pause.caption;
+    const UiKit::Key speed = UiKit::TextButton(keys, "WatchSpeed", {110.0f, 72.0f}, {40.0f, 0.0f},
+                                               UiKit::ResultKey(Palette::Blue, 28.0f), "");
+    UiKit::OnClick(speed, [bar] { bar->NextSpeed(); });
+    bar->speedCaption_ = speed.caption;
+    if (bar->speedCaption_) bar->speedCaption_->text = "1x";
+    const UiKit::Key gif = UiKit::TextButton(keys, "WatchGif", {200.0f, 72.0f}, {220.0f, 0.0f},
+                                             UiKit::ResultKey(Palette::Teal, 22.0f), "ui.watch.gif");
+    UiKit::OnClick(gif, [bar] { bar->ShareGif(); });
+    UiKit::LabelStyle status = UiKit::MenuText(22.0f);
+    bar->status_ = UiKit::Label(obj, "WatchStatus", {700.0f, 30.0f}, {0.0f, 0.0f}, status);
+    if (engine::RectTransform* r = UiKit::RectOf(bar->status_ ? &bar->status_->gameObject() : nullptr)) {
+        r->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+        r->SetAnchoredPosition({0.0f, 125.0f});
+    }
+    return bar;
+}

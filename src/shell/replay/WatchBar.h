@@ -1,0 +1,57 @@
+#pragma once
+// The bar of a watched game, over the real stage screen: its progress (a bar and the time played
+// of the time recorded), pause and play, the speed (1x, 2x, 4x), Share as GIF and Back. Space or P
+// pauses and plays, 1, 2 and 4 set the speed, Escape (the phone's Back) leaves for the main menu.
+// A game watched from the command line ends the run when it has played: exit code 0 when it ended
+// as recorded, 3 with a line naming what differs.
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+class Image;
+}  // namespace engine
+class GameStageManager;
+
+class WatchBar : public engine::Component {
+  public:
+    GameStageManager* stage_ = nullptr;
+    engine::RectTransform* progressFill_ = nullptr;
+    float progressWidth_ = 0.0f;
+    engine::Text* timeLabel_ = nullptr;
+    engine::Text* pauseCaption_ = nullptr;
+    engine::Text* speedCaption_ = nullptr;
+    engine::Text* status_ = nullptr;
+    bool fromCommandLine_ = false;
+    // Writes the GIF of the watched game (set by the scene builder; empty: the key is hidden).
+    std::function<std::string()> shareGif_;
+
+    void TogglePause();
+    void SetSpeed(int speed);
+    void NextSpeed();
+    void Leave();
+    void ShareGif();
+    int Speed() const { return speed_; }
+    bool Paused() const { return paused_; }
+
+    // The bar over the stage screen, on a canvas of its own in front of the stage's.
+    static WatchBar* Build(GameStageManager& stage, engine::Camera& camera, bool fromCommandLine);
+
+  protected:
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    void ShowProgress();
+    void Finish();
+
+    int speed_ = 1;
+    bool paused_ = false;
+    bool finished_ = false;
+    float endedFor_ = 0.0f;
+};
