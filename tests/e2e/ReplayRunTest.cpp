@@ -29,7 +29,9 @@ std::vector<std::string> Replays(const std::string& folder) {
 TEST(ReplayRun, AGamePlayedByKeysReplaysHeadlessToItsScoreAndAChangedOneIsToldApart) {
     e2e::TempDir dir;
     std::string script;
-    auto key = [&](const std::string& k, const char* wait = "0.3") { script += "key " + k + "\nwait " + wait + "\n"; };
+    auto key = [&](const std::string& k, const char* wait = "0.3") {
+        script += "key " + k + "\nwait " + wait + "\n";
+    };
     // Tutorial's Back, the reward's OK, Easy, Ready; then moves, pulls, pushes and a pause until the
     // board overflows; the continue declined.
     script += "wait 1\n";
@@ -50,10 +52,11 @@ TEST(ReplayRun, AGamePlayedByKeysReplaysHeadlessToItsScoreAndAChangedOneIsToldAp
     key("escape", "2");
     script += "dump " + dir.File("gameover.json") + "\nquit\n";
     e2e::WriteFile(dir.File("script.txt"), script);
-    const e2e::RunResult run = e2e::RunGame({"--headless", "--fixed-dt", "0.016666", "--seed", "11", "--data-dir",
-                                             dir.Path(), "--script", dir.File("script.txt")});
+    const e2e::RunResult run = e2e::RunGame({"--headless", "--fixed-dt", "0.016666", "--seed", "11",
+                                             "--data-dir", dir.Path(), "--script", dir.File("script.txt")});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    const nlohmann::json over = nlohmann::json::parse(e2e::ReadFile(dir.File("gameover.json")), nullptr, false);
+    const nlohmann::json over =
+        nlohmann::json::parse(e2e::ReadFile(dir.File("gameover.json")), nullptr, false);
     ASSERT_TRUE(over.is_object());
     ASSERT_EQ(over["stageState"], "SS_GameOver");
     const int score = over["score"].get<int>();
@@ -65,7 +68,8 @@ TEST(ReplayRun, AGamePlayedByKeysReplaysHeadlessToItsScoreAndAChangedOneIsToldAp
     e2e::TempDir watch;
     const e2e::RunResult same = e2e::RunGame({"--headless", "--data-dir", watch.Path(), "--replay", game});
     EXPECT_EQ(same.exitCode, 0) << same.output;
-    EXPECT_NE(same.output.find("replay: score " + std::to_string(score) + ","), std::string::npos) << same.output;
+    EXPECT_NE(same.output.find("replay: score " + std::to_string(score) + ","), std::string::npos)
+        << same.output;
     EXPECT_FALSE(std::filesystem::exists(watch.File("replays/best-easy.torreplay")))
         << "a watched game is not kept as a game of the player's";
 
@@ -87,7 +91,8 @@ TEST(ReplayRun, AGamePlayedByKeysReplaysHeadlessToItsScoreAndAChangedOneIsToldAp
     const e2e::RunResult differs =
         e2e::RunGame({"--headless", "--data-dir", watch.Path(), "--replay", dir.File("changed.torreplay")});
     EXPECT_EQ(differs.exitCode, 3) << differs.output;
-    EXPECT_NE(differs.output.find("replay differs from its recording: "), std::string::npos) << differs.output;
+    EXPECT_NE(differs.output.find("replay differs from its recording: "), std::string::npos)
+        << differs.output;
 
     // A cut file is refused before anything plays.
     const std::string bytes = e2e::ReadFile(game);

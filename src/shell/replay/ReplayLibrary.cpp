@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "data/LevelDifficulty.h"
 #include "engine/io/Log.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
-#include "data/LevelDifficulty.h"
 
 namespace fs = std::filesystem;
 
@@ -84,8 +84,8 @@ std::string ReplayLibrary::Store(const StageReplay& replay) {
     // Names sort by time: the game's start, then a number for games started in the same second.
     std::string path;
     for (int n = 0; n < 100; ++n) {
-        path = fmt::format("{}/game-{:012d}-{:02d}{}", folder, std::max<int64_t>(0, replay.header.startedUnix), n,
-                           kExtension);
+        path = fmt::format("{}/game-{:012d}-{:02d}{}", folder,
+                           std::max<int64_t>(0, replay.header.startedUnix), n, kExtension);
         std::error_code ec;
         if (!fs::exists(path, ec)) break;
     }

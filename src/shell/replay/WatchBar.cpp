@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "data/UiTranslator.h"
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -18,7 +19,6 @@
 #include "shell/art/ResultArt.h"
 #include "shell/art/UiKit.h"
 #include "shell/replay/ReplayLibrary.h"
-#include "data/UiTranslator.h"
 #include "stage/GameStageManager.h"
 #include "stage/StageHost.h"
 
@@ -92,7 +92,8 @@ void WatchBar::Finish() {
         std::fflush(stdout);
     }
     if (status_) status_->text = UiTranslator::GetString("ui.watch.ended", 0);
-    SetFrameCap(fromCommandLine_ && engine::Application::Current() && engine::Application::Current()->Headless()
+    SetFrameCap(fromCommandLine_ && engine::Application::Current() &&
+                        engine::Application::Current()->Headless()
                     ? 0
                     : 60);
 }
@@ -100,7 +101,8 @@ void WatchBar::Finish() {
 void WatchBar::TogglePause() {
     paused_ = !paused_;
     if (stage_) stage_->HoldPlayback(paused_);
-    if (pauseCaption_) pauseCaption_->text = UiTranslator::GetString(paused_ ? "ui.watch.play" : "ui.watch.pause", 0);
+    if (pauseCaption_)
+        pauseCaption_->text = UiTranslator::GetString(paused_ ? "ui.watch.play" : "ui.watch.pause", 0);
 }
 
 void WatchBar::SetSpeed(int speed) {
