@@ -289,11 +289,12 @@ void NoticeToast::Update() {
 }
 
 NoticeToast* ShowNoticeToast(GameObject& canvas, const std::string& text) {
-    GameObject* toast = UiKit::Node(&canvas, "NoticeToast", {640, 120}, {0, -380});
+    // Between the menu's lowest key and the dashboard's line of cloud news, covering neither.
+    GameObject* toast = UiKit::Node(&canvas, "NoticeToast", {640, 96}, {0, -322});
     UiKit::AddImage(toast, MenuArt::Pill(), {0.06f, 0.07f, 0.18f, 0.92f}, true)->raycastTarget = false;
     LabelStyle st = UiKit::MenuText(26);
     st.wrap = true;
-    UiKit::Label(toast, "Text", {600, 104}, {0, 0}, st)->text = text;
+    UiKit::Label(toast, "Text", {600, 84}, {0, 0}, st)->text = text;
     return toast->AddComponent<NoticeToast>();
 }
 
