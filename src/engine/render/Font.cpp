@@ -4,14 +4,13 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <list>
 #include <map>
 #include <mutex>
 #include <vector>
 
-#include "engine/io/AppIdentity.h"
 #include "engine/io/Log.h"
+#include "engine/render/DrawnTexts.h"
+#include "engine/render/FontFiles.h"
 #include "engine/render/TextCodepoints.h"
 
 namespace engine {
@@ -20,48 +19,6 @@ namespace {
 using text::AppendUtf8;
 using text::DecodeUtf8;
 using text::IsCombining;
-
-struct FontFile {
-    std::string regular;
-    std::string bold;
-    int faceIndex = 0;
-};
-
-// The chain, in the order a character looks for its glyph.
-std::vector<FontFile> FindFontFiles() {
-    const std::vector<std::string> dirs = {"/usr/share/fonts/truetype/dejavu",
-                                           "/usr/share/fonts/truetype/noto",
-                                           "/usr/share/fonts/opentype/noto",
-                                           "/usr/share/fonts/truetype",
-                                           "/usr/share/fonts/opentype",
-                                           "/usr/local/share/fonts",
-                                           "/usr/share/fonts"};
-    auto find = [&](const std::string& file) -> std::string {
-        if (const char* extra = AppEnv("FONT_DIR")) {
-            const std::filesystem::path p = std::filesystem::path(extra) / file;
-            std::error_code ec;
-            if (std::filesystem::exists(p, ec)) return p.string();
-        }
-        for (const auto& d : dirs) {
-            const std::filesystem::path p = std::filesystem::path(d) / file;
-            std::error_code ec;
-            if (std::filesystem::exists(p, ec)) return p.string();
-        }
-        return {};
-    };
-    std::vector<FontFile> out;
-    auto add = [&](const char* regular, const char* bold, int face) {
-        FontFile f{find(regular), find(bold), face};
-        if (f.regular.empty()) f.regular = f.bold;
-        if (f.bold.empty()) f.bold = f.regular;
-        if (!f.regular.empty()) out.push_back(f);
-    };
-    add("DejaVuSans.ttf", "DejaVuSans-Bold.ttf", 0);
-    add("NotoSans-Regular.ttf", "NotoSans-Bold.ttf", 0);
-    add("NotoSansCJK-Regular.ttc", "NotoSansCJK-Bold.ttc", 0);
-    add("NotoSansThai-Regular.ttf", "NotoSansThai-Bold.ttf", 0);
-    return out;
-}
 
 struct Run {
     int font = 0;
@@ -93,53 +50,7 @@ struct FontLibrary::Impl {
     };
     std::vector<Face> faces;            // file * 2 + bold
     std::map<char32_t, int> glyphFont;  // char -> font index (-1: none)
-    // Texts drawn lately, by text and style: a screen built again (the main menu after every game,
-    // a window's labels) shows the same texts, and drawing one again means rasterising every glyph
-    // again (a font sized for another use keeps no glyphs). The pictures are shared, never changed
-    // by those who hold them; the oldest go first past a bound.
-    struct Drawn {
-        std::string key;
-        std::shared_ptr<Texture> picture;
-        size_t bytes = 0;
-    };
-    static constexpr size_t kDrawnBudgetBytes = size_t{2} << 20;
-    std::list<Drawn> drawn;  // the last used first
-    std::map<std::string, std::list<Drawn>::iterator> drawnByKey;
-    size_t drawnBytes = 0;
-
-    static std::string DrawnKey(const std::string& utf8, const TextStyle& st) {
-        std::string key;
-        key.reserve(utf8.size() + 48);
-        key += std::to_string(st.pointSize) + ',' + (st.bold ? '1' : '0') + ',' +
-               std::to_string(st.maxWidth_px) + ',' + std::to_string(st.hAlign) + ',' +
-               std::to_string(st.lineSpacing) + ',' + std::to_string(st.outline_px) + ',' +
-               std::to_string(st.pad_px) + '|';
-        key += utf8;
-        return key;
-    }
-    std::shared_ptr<Texture> FindDrawn(const std::string& key) {
-        auto it = drawnByKey.find(key);
-        if (it == drawnByKey.end()) return nullptr;
-        drawn.splice(drawn.begin(), drawn, it->second);
-        return it->second->picture;
-    }
-    void KeepDrawn(std::string key, const std::shared_ptr<Texture>& picture) {
-        const size_t bytes = static_cast<size_t>(picture->pitch()) * static_cast<size_t>(picture->height());
-        if (bytes > kDrawnBudgetBytes / 4) return;
-        drawn.push_front({std::move(key), picture, bytes});
-        drawnByKey[drawn.front().key] = drawn.begin();
-        drawnBytes += bytes;
-        while (drawnBytes > kDrawnBudgetBytes && !drawn.empty()) {
-            drawnBytes -= drawn.back().bytes;
-            drawnByKey.erase(drawn.back().key);
-            drawn.pop_back();
-        }
-    }
-    void ForgetDrawn() {
-        drawnByKey.clear();
-        drawn.clear();
-        drawnBytes = 0;
-    }
+    DrawnTexts drawn;                   // the texts drawn lately
 
     bool Ready() {
         if (!searched) {
@@ -314,10 +225,6 @@ FontLibrary& FontLibrary::Instance() {
 
 FontLibrary::FontLibrary() : impl_(std::make_unique<Impl>()) {}
 FontLibrary::~FontLibrary() {
-    // At exit the texts drawn lately are left as they are: the registry of pictures that their
-    // going would update may be gone already.
-    static auto* left = new std::list<Impl::Drawn>;
-    left->splice(left->end(), impl_->drawn);
     Clear();
     if (impl_->ttfReady) TTF_Quit();
 }
@@ -336,14 +243,14 @@ void FontLibrary::Clear() {
     std::lock_guard lock(impl_->mutex);
     impl_->CloseAll();
     impl_->glyphFont.clear();
-    impl_->ForgetDrawn();
+    impl_->drawn.Forget();
     impl_->searched = false;  // a font file may have come since (the web build's CJK font)
     ++impl_->generation;
 }
 
 void FontLibrary::ForgetDrawnTexts() {
     std::lock_guard lock(impl_->mutex);
-    impl_->ForgetDrawn();
+    impl_->drawn.Forget();
 }
 
 uint64_t FontLibrary::Generation() const {
@@ -391,10 +298,10 @@ std::vector<std::string> FontLibrary::WrapLines(const std::string& utf8, const T
 std::shared_ptr<Texture> FontLibrary::Render(const std::string& utf8, const TextStyle& st) {
     std::lock_guard lock(impl_->mutex);
     if (utf8.empty() || !impl_->Ready()) return nullptr;
-    std::string key = Impl::DrawnKey(utf8, st);
-    if (auto known = impl_->FindDrawn(key)) return known;
+    std::string key = DrawnTexts::Key(utf8, st);
+    if (auto known = impl_->drawn.Find(key)) return known;
     auto out = RenderNew(utf8, st);
-    if (out) impl_->KeepDrawn(std::move(key), out);
+    if (out) impl_->drawn.Keep(std::move(key), out);
     return out;
 }
 

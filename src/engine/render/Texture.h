@@ -22,6 +22,8 @@ struct SDL_Renderer;
 
 namespace engine {
 
+class TextureCopies;
+
 // A rectangle of whole pixels, origin top-left.
 struct RectInt {
     int x = 0;
@@ -169,6 +171,7 @@ class Texture {
     SDL_Texture* gpu_ = nullptr;
     SDL_Renderer* gpuOwner_ = nullptr;
     uint64_t gpuEpoch_ = 0;
+    bool gpuListed_ = false;  // the card copy is counted by the Runtime's TextureCopies
     bool dirty_ = true;
     bool smooth_ = true;
     bool opaque_ = false;
@@ -187,7 +190,10 @@ class Texture {
         SDL_Renderer* owner = nullptr;
         uint64_t epoch = 0;
     };
+    friend class TextureCopies;
     static void DropResampled(ResampledCopy& copy);
+    // Lets go of every card copy of the picture (it goes, or its Runtime does).
+    void LetGoOfCopies();
     // Lets go of the copy drawn once while new copies are not kept.
     static void DropPassingCopy();
     // Lets go of the card copy at the picture's own size.
@@ -199,7 +205,7 @@ class Texture {
     void ResampleBand(RectInt src, int w, int h, RectInt window, uint8_t* out, int outPitch,
                       const int order[4]) const;
     // Lets go of the least recently used copies of any picture until `incoming` more bytes fit.
-    static void MakeRoomForResampled(size_t incoming);
+    static void MakeRoomForResampled(TextureCopies* copies, size_t incoming);
     std::vector<ResampledCopy> resampled_;
     struct OpacityAnswer {
         RectInt src;
