@@ -22,9 +22,10 @@ class DrawnTexts {
     static std::string Key(const std::string& utf8, const TextStyle& st) {
         std::string key;
         key.reserve(utf8.size() + 48);
-        key += std::to_string(st.pointSize) + ',' + (st.bold ? '1' : '0') + ',' + std::to_string(st.maxWidth_px) +
-               ',' + std::to_string(st.hAlign) + ',' + std::to_string(st.lineSpacing) + ',' +
-               std::to_string(st.outline_px) + ',' + std::to_string(st.pad_px) + '|';
+        key += std::to_string(st.pointSize) + ',' + (st.bold ? '1' : '0') + ',' +
+               std::to_string(st.maxWidth_px) + ',' + std::to_string(st.hAlign) + ',' +
+               std::to_string(st.lineSpacing) + ',' + std::to_string(st.outline_px) + ',' +
+               std::to_string(st.pad_px) + '|';
         key += utf8;
         return key;
     }

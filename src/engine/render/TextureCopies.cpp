@@ -63,7 +63,8 @@ SDL_Texture* Texture::GpuTexture(SDL_Renderer* renderer) {
     if (c) gpuLastUse_ = ++c->use;
     if (!gpu_) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, smooth_ ? "linear" : "nearest");
-        gpu_ = SDL_CreateTexture(renderer, c ? c->gpuFormat : static_cast<uint32_t>(SDL_PIXELFORMAT_RGBA32), SDL_TEXTUREACCESS_STATIC, w_, h_);
+        gpu_ = SDL_CreateTexture(renderer, c ? c->gpuFormat : static_cast<uint32_t>(SDL_PIXELFORMAT_RGBA32),
+                                 SDL_TEXTUREACCESS_STATIC, w_, h_);
         if (!gpu_) return nullptr;
         SDL_SetTextureBlendMode(gpu_, opaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         gpuOwner_ = renderer;
@@ -132,7 +133,8 @@ size_t Texture::ResampledBudget() {
 void Texture::DropResampled(ResampledCopy& copy) {
     if (copy.gpu && copy.epoch == GpuEpoch()) SDL_DestroyTexture(copy.gpu);
     copy.gpu = nullptr;
-    if (TextureCopies* c = TextureCopies::Find()) c->resampledBytes -= std::min(c->resampledBytes, copy.bytes);
+    if (TextureCopies* c = TextureCopies::Find())
+        c->resampledBytes -= std::min(c->resampledBytes, copy.bytes);
     copy.bytes = 0;
 }
 
@@ -295,7 +297,7 @@ SDL_Texture* Texture::ResampledGpuTexture(SDL_Renderer* renderer, RectInt src, i
     // copy of the picture is kept anywhere else.
     const int* order = c->gpuFormat == SDL_PIXELFORMAT_RGBA32   ? kRgbaOrder
                        : c->gpuFormat == SDL_PIXELFORMAT_BGRA32 ? kBgraOrder
-                                                               : nullptr;
+                                                                : nullptr;
     SDL_Texture* gpu =
         SDL_CreateTexture(renderer, c->gpuFormat,
                           order ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, window.w, window.h);
@@ -325,8 +327,7 @@ SDL_Texture* Texture::ResampledGpuTexture(SDL_Renderer* renderer, RectInt src, i
         DropResampled(*oldest);
         resampled_.erase(oldest);
     }
-    resampled_.push_back(
-        {src, w, h, window, bytes, version_, c->use, c->use, gpu, renderer, epoch});
+    resampled_.push_back({src, w, h, window, bytes, version_, c->use, c->use, gpu, renderer, epoch});
     if (c->frameStart != 0 && newCopyFrame_ != c->frameStart) {
         newCopyFrame_ = c->frameStart;
         c->madeThisFrame.push_back(this);
