@@ -518,10 +518,22 @@ TEST(PartialRedraw, AnAreaOverAKeptBackdropDrawsOnlyTheQuadsAfterIt) {
     }
     EXPECT_EQ(kept.FramesUsed(), static_cast<uint64_t>(std::size(cases)));
     EXPECT_EQ(kept.Bytes(), 200u * 200u * 4u);
-    // A frame whose kept quads changed lets the picture go.
+    // A frame whose kept quads changed lets go of what the picture holds; the picture itself stays
+    // for the quads kept next (the screen kept its size) ...
     DrawnFrame changed = frame;
     changed.hashes[1] ^= 1;
     kept.Observe(changed, &frame);
+    EXPECT_EQ(kept.Quads(), 0u);
+    EXPECT_EQ(kept.Bytes(), 200u * 200u * 4u);
+    // ... and goes once nothing has been kept in it for kSettleFrames frames (the first quad changes
+    // in every one of them).
+    DrawnFrame before = changed;
+    for (int i = 0; i <= KeptBackdrop::kSettleFrames; ++i) {
+        DrawnFrame next = before;
+        next.hashes[0] ^= 2;
+        kept.Observe(next, &before);
+        before = next;
+    }
     EXPECT_EQ(kept.Quads(), 0u);
     EXPECT_EQ(kept.Bytes(), 0u);
     ReleasePasses(passes);

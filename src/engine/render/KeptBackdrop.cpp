@@ -29,6 +29,12 @@ void KeptBackdrop::Release() {
     tilesX_ = tilesY_ = 0;
 }
 
+void KeptBackdrop::Forget() {
+    quads_ = 0;
+    hashes_.clear();
+    std::fill(held_.begin(), held_.end(), 0);
+}
+
 void KeptBackdrop::Keep(const DrawnFrame& now, size_t quads) {
     // A kept picture of the same size is reused: only what it holds changes.
     if (picture_ && (now.w != w_ || now.h != h_)) DropPicture();
@@ -48,7 +54,9 @@ void KeptBackdrop::Observe(const DrawnFrame& now, const DrawnFrame* before) {
     if (quads_ &&
         !(partial && now.structure == structure_ && now.w == w_ && now.h == h_ &&
           now.hashes.size() >= quads_ && std::equal(hashes_.begin(), hashes_.end(), now.hashes.begin())))
-        Release();
+        Forget();
+    idleFrames_ = picture_ && !quads_ ? idleFrames_ + 1 : 0;
+    if (idleFrames_ > kSettleFrames) DropPicture();
     // The leading quads this frame shares with the last one.
     size_t same = 0;
     if (partial && before && before->structure == now.structure && before->w == now.w && before->h == now.h) {

@@ -55,6 +55,10 @@ class KeptBackdrop {
     void TakeMissing(const RectInt& area, std::vector<RectInt>& out);
     // Lets go of the picture and what it holds.
     void Release();
+    // Lets go of what the picture holds; the picture itself stays for the next quads kept while
+    // the screen keeps its size (made again, it would cost a screen's worth of memory each time a
+    // still quad changes), and goes after kSettleFrames frames with nothing kept.
+    void Forget();
 
     // The bytes of the picture now held (0 when none is).
     size_t Bytes() const;
@@ -80,6 +84,7 @@ class KeptBackdrop {
     uint64_t epoch_ = 0;
     // How many leading quads each of the last frames shared with the one before it.
     std::array<size_t, kSettleFrames> recent_{};
+    int idleFrames_ = 0;  // frames observed with a picture but nothing kept in it
     size_t seen_ = 0;
     size_t sinceKept_ = 0;
     uint64_t framesUsed_ = 0;

@@ -311,7 +311,7 @@ uint64_t RedrawAreas(SDL_Renderer* r, const std::vector<Pass>& passes, const std
     std::optional<Place> cut;
     if (picture) cut = PlaceAfter(passes, kept->Quads());
     if (picture && !cut) {
-        kept->Release();
+        kept->Forget();
         picture = nullptr;
     }
     if (picture) {
