@@ -290,6 +290,10 @@ void PreferenceStore::CheckAgainstGoodCopies() {
         const bool copyChecks = Checksum(copy->second.value) == copy->second.sum;
         if (main != values_.end() && Checksum(main->second) == copy->second.sum) {
             if (!copyChecks) {
+                Log::Warning(
+                    fmt::format("PreferenceStore: the last good copy of '{}' was damaged; the value "
+                                "checks out and its copy is written again",
+                                key));
                 uncopied_.insert_or_assign(key, true);
                 damaged_.emplace_back("prefs_good", key);
             }
