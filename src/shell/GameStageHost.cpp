@@ -4,6 +4,8 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/io/Log.h"
+#include "shell/GameManager.h"
+#include "shell/SceneType.h"
 #include "shell/replay/ReplayLibrary.h"
 #include "stage/StageReplay.h"
 
@@ -150,6 +152,13 @@ void GameStageHost::PlayEffect(StageEffect effect, int step) {
 }
 
 void GameStageHost::ChangeSceneToMainMenu() {
+    // A game chosen to watch (the game-over window's Watch) opens the stage screen again on it.
+    if (ReplayLibrary::PendingWatch()) {
+        if (GameManager* m = GameManager::Instance()) {
+            m->ChangeScene(m->CurrentScene, SceneType::GameStage);
+            return;
+        }
+    }
     const Links& l = Current();
     if (l.changeSceneToMainMenu) {
         l.changeSceneToMainMenu();

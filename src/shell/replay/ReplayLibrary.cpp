@@ -10,6 +10,7 @@
 #include "engine/io/Log.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
+#include "stage/GameStageManager.h"
 
 namespace fs = std::filesystem;
 
@@ -198,4 +199,18 @@ bool ReplayLibrary::WatchFromCommandLine() {
 
 void ReplayLibrary::EndWatch() {
     Slot() = WatchSlot{};
+}
+
+bool WatchLastGame(GameStageManager* stage) {
+    const std::string& path = ReplayLibrary::LastStored();
+    if (path.empty() || !stage) return false;
+    const StageReplayDecoded d = ReplayLibrary::Read(path);
+    if (!d.replay) {
+        engine::Log::Error("Replays: " + path + " cannot be watched: " + d.error);
+        return false;
+    }
+    ReplayLibrary::Watch(std::make_shared<const StageReplay>(*d.replay));
+    // The way to the main menu goes to the watched game instead (GameStageHost::ChangeSceneToMainMenu).
+    stage->OnMainMenuButtonClick();
+    return true;
 }

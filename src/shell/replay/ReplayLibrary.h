@@ -48,3 +48,9 @@ class ReplayLibrary {
     static bool WatchFromCommandLine();
     static void EndWatch();
 };
+
+class GameStageManager;
+// Watches the game that just ended on `stage`: the stage first leaves as its main-menu key does
+// (the game's gold and quests are paid), then the stage screen opens again on the replay. False,
+// and nothing happens, when the game has no readable replay.
+bool WatchLastGame(GameStageManager* stage);

@@ -151,45 +151,46 @@ WatchBar* WatchBar::Build(GameStageManager& stage, engine::Camera& camera, bool 
     bar->stage_ = &stage;
     bar->fromCommandLine_ = fromCommandLine;
 
-    // Along the top edge: what is shown, the progress and the time.
-    engine::GameObject* top = UiKit::Pinned(obj, "WatchTop", {0.5f, 1.0f}, {700.0f, 70.0f}, {0.0f, -8.0f});
-    UiKit::AddImage(top, MenuArt::Panel(), {0.05f, 0.07f, 0.16f, 0.82f});
-    UiKit::LabelStyle title = UiKit::MenuText(24.0f);
+    // Along the top edge, thin over the columns' mouths: what is shown, the progress and the time.
+    engine::GameObject* top = UiKit::Pinned(obj, "WatchTop", {0.5f, 1.0f}, {720.0f, 44.0f}, {0.0f, 0.0f});
+    UiKit::AddImage(top, MenuArt::Panel(), {0.05f, 0.07f, 0.16f, 0.78f}, true);
+    UiKit::LabelStyle title = UiKit::MenuText(22.0f);
     title.alignment = engine::TextAnchor::MiddleLeft;
-    UiKit::Label(top, "WatchTitle", {300.0f, 30.0f}, {-185.0f, 16.0f}, title, "ui.watch.title");
+    UiKit::Label(top, "WatchTitle", {150.0f, 30.0f}, {-270.0f, 0.0f}, title, "ui.watch.title");
     UiKit::LabelStyle clock = UiKit::MenuText(22.0f);
     clock.alignment = engine::TextAnchor::MiddleRight;
-    bar->timeLabel_ = UiKit::Label(top, "WatchTime", {300.0f, 30.0f}, {185.0f, 16.0f}, clock);
-    bar->progressWidth_ = 660.0f;
-    engine::GameObject* track = UiKit::Node(top, "WatchTrack", {660.0f, 14.0f}, {0.0f, -16.0f});
-    UiKit::AddImage(track, MenuArt::Panel(), {1.0f, 1.0f, 1.0f, 0.18f});
-    engine::GameObject* fill = UiKit::Pinned(track, "WatchFill", {0.0f, 0.5f}, {0.0f, 14.0f}, {0.0f, 0.0f});
-    UiKit::AddImage(fill, MenuArt::Panel(), {0.98f, 0.78f, 0.22f, 1.0f});
+    bar->timeLabel_ = UiKit::Label(top, "WatchTime", {150.0f, 30.0f}, {270.0f, 0.0f}, clock);
+    bar->progressWidth_ = 380.0f;
+    engine::GameObject* track = UiKit::Node(top, "WatchTrack", {380.0f, 12.0f}, {0.0f, 0.0f});
+    UiKit::AddImage(track, MenuArt::Pill(), {1.0f, 1.0f, 1.0f, 0.22f}, true);
+    engine::GameObject* fill = UiKit::Pinned(track, "WatchFill", {0.0f, 0.5f}, {0.0f, 12.0f}, {0.0f, 0.0f});
+    UiKit::AddImage(fill, MenuArt::Pill(), {0.98f, 0.78f, 0.22f, 1.0f}, true);
     bar->progressFill_ = UiKit::RectOf(fill);
 
-    // Along the bottom edge: the keys.
-    engine::GameObject* keys = UiKit::Pinned(obj, "WatchKeys", {0.5f, 0.0f}, {700.0f, 96.0f}, {0.0f, 8.0f});
-    UiKit::AddImage(keys, MenuArt::Panel(), {0.05f, 0.07f, 0.16f, 0.82f});
-    const UiKit::Key back = UiKit::TextButton(keys, "WatchBack", {150.0f, 72.0f}, {-265.0f, 0.0f},
-                                              UiKit::ResultKey(Palette::Red, 26.0f), "ui.watch.back");
+    // Along the bottom edge, in place of the play keys' hint (nobody plays a watched game): the keys.
+    if (engine::GameObject* hint = engine::GameObject::FindByName("KeyHintBar")) hint->SetActive(false);
+    engine::GameObject* keys = UiKit::Pinned(obj, "WatchKeys", {0.5f, 0.0f}, {720.0f, 66.0f}, {0.0f, 0.0f});
+    UiKit::AddImage(keys, MenuArt::Panel(), {0.05f, 0.07f, 0.16f, 0.92f}, true);
+    const UiKit::Key back = UiKit::TextButton(keys, "WatchBack", {150.0f, 54.0f}, {-270.0f, 0.0f},
+                                              UiKit::ResultKey(Palette::Red, 24.0f), "ui.watch.back");
     UiKit::OnClick(back, [bar] { bar->Leave(); });
-    const UiKit::Key pause = UiKit::TextButton(keys, "WatchPause", {150.0f, 72.0f}, {-100.0f, 0.0f},
-                                               UiKit::ResultKey(Palette::Green, 26.0f), "ui.watch.pause");
+    const UiKit::Key pause = UiKit::TextButton(keys, "WatchPause", {150.0f, 54.0f}, {-105.0f, 0.0f},
+                                               UiKit::ResultKey(Palette::Green, 24.0f), "ui.watch.pause");
     UiKit::OnClick(pause, [bar] { bar->TogglePause(); });
     bar->pauseCaption_ = pause.caption;
-    const UiKit::Key speed = UiKit::TextButton(keys, "WatchSpeed", {110.0f, 72.0f}, {40.0f, 0.0f},
-                                               UiKit::ResultKey(Palette::Blue, 28.0f), "");
+    const UiKit::Key speed = UiKit::TextButton(keys, "WatchSpeed", {100.0f, 54.0f}, {35.0f, 0.0f},
+                                               UiKit::ResultKey(Palette::Blue, 26.0f), "");
     UiKit::OnClick(speed, [bar] { bar->NextSpeed(); });
     bar->speedCaption_ = speed.caption;
     if (bar->speedCaption_) bar->speedCaption_->text = "1x";
-    const UiKit::Key gif = UiKit::TextButton(keys, "WatchGif", {200.0f, 72.0f}, {220.0f, 0.0f},
+    const UiKit::Key gif = UiKit::TextButton(keys, "WatchGif", {230.0f, 54.0f}, {215.0f, 0.0f},
                                              UiKit::ResultKey(Palette::Teal, 22.0f), "ui.watch.gif");
     UiKit::OnClick(gif, [bar] { bar->ShareGif(); });
-    UiKit::LabelStyle status = UiKit::MenuText(22.0f);
-    bar->status_ = UiKit::Label(obj, "WatchStatus", {700.0f, 30.0f}, {0.0f, 0.0f}, status);
-    if (engine::RectTransform* r = UiKit::RectOf(bar->status_ ? &bar->status_->gameObject() : nullptr)) {
-        r->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-        r->SetAnchoredPosition({0.0f, 125.0f});
-    }
+    bar->gifKey_ = gif.obj;
+    // What the bar has to say (the replay's end, where a GIF went), above the readouts.
+    UiKit::LabelStyle status = UiKit::MenuText(24.0f);
+    engine::GameObject* line =
+        UiKit::Pinned(obj, "WatchStatus", {0.5f, 1.0f}, {700.0f, 34.0f}, {0.0f, -52.0f});
+    bar->status_ = UiKit::Label(line, "WatchStatusText", {700.0f, 34.0f}, {0.0f, 0.0f}, status);
     return bar;
 }

@@ -27,6 +27,7 @@ class WatchBar : public engine::Component {
     engine::Text* pauseCaption_ = nullptr;
     engine::Text* speedCaption_ = nullptr;
     engine::Text* status_ = nullptr;
+    engine::GameObject* gifKey_ = nullptr;
     bool fromCommandLine_ = false;
     // Writes the GIF of the watched game (set by the scene builder; empty: the key is hidden).
     std::function<std::string()> shareGif_;

@@ -1,5 +1,8 @@
 #include "shell/stagescreen/ScoreListWindow.h"
 
+#include "engine/ui/RectTransform.h"
+#include "shell/replay/ReplayLibrary.h"
+
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -27,7 +30,21 @@ void ScoreListWindow::Init() {
     for (size_t c = 0; c < columns_.size(); ++c) {
         if (columns_[c]) columns_[c]->text = text[c];
     }
+    const bool over = stageManager_ && stageManager_->State() == StageState::SS_GameOver &&
+                      !ReplayLibrary::LastStored().empty();
+    if (watchKey_) watchKey_->SetActive(over);
+    if (closeKey_) {
+        if (engine::RectTransform* r = UiKit::RectOf(closeKey_)) {
+            r->SetSize({over ? 250.0f : 400.0f, 90.0f});
+            r->SetAnchoredPosition({over ? 135.0f : 0.0f, -262.0f});
+        }
+    }
     WindowShowHide(true);
+}
+
+void ScoreListWindow::OnWatchButtonClick() {
+    WindowShowHide(false);
+    WatchLastGame(stageManager_);
 }
 
 void ScoreListWindow::OnCloseButtonClick() {
@@ -92,6 +109,13 @@ ScoreListWindow* BuildScoreListWindow(engine::GameObject& canvas, GameStageManag
         UiKit::TextButton(d.panel, "CloseButton", {400, 90}, {0, -262}, UiKit::ResultKey(Palette::Blue),
                           "ui.common.close", ResultArt::Close());
     UiKit::OnClick(close, [w] { w->OnCloseButtonClick(); });
+    w->closeKey_ = close.obj;
+    // Once the game is over its log offers the game again, beside the close key.
+    const UiKit::Key watch = UiKit::TextButton(d.panel, "WatchButton", {250, 90}, {-135, -262},
+                                               UiKit::ResultKey(Palette::Teal), "ui.watch.watch");
+    UiKit::OnClick(watch, [w] { w->OnWatchButtonClick(); });
+    w->watchKey_ = watch.obj;
+    watch.obj->SetActive(false);
     d.root->SetActive(false);
     return w;
 }

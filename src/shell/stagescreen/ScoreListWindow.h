@@ -27,6 +27,10 @@ class ScoreListWindow : public engine::Component {
 
     void Init();
     void OnCloseButtonClick();
+    // Watches the game whose log this is (once it is over).
+    void OnWatchButtonClick();
+    engine::GameObject* watchKey_ = nullptr;
+    engine::GameObject* closeKey_ = nullptr;
     void WindowShowHide(bool show);
     bool IsActive() const;
     engine::GameObject& WindowRoot() const;

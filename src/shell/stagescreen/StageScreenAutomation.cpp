@@ -1,6 +1,7 @@
 #include "shell/stagescreen/StageScreenAutomation.h"
 
 #include "engine/app/Automation.h"
+#include "shell/replay/WatchBar.h"
 #include "shell/stagescreen/GameStageUiCanvas.h"
 #include "shell/stagescreen/PausePanel.h"
 #include "shell/stagescreen/ScoreListWindow.h"
@@ -46,6 +47,12 @@ void RegisterStageScreenAutomation() {
                                          &GameOverWindow::OnMainMenuButtonClick);
     Automation::Register<GameOverWindow>("GameOverWindow", "OnScoreListButtonClick",
                                          &GameOverWindow::OnScoreListButtonClick);
+    Automation::Register<GameOverWindow>("GameOverWindow", "OnWatchButtonClick",
+                                         &GameOverWindow::OnWatchButtonClick);
+    Automation::Register<WatchBar>("WatchBar", "TogglePause", &WatchBar::TogglePause);
+    Automation::Register<WatchBar>("WatchBar", "NextSpeed", &WatchBar::NextSpeed);
+    Automation::Register<WatchBar>("WatchBar", "Leave", &WatchBar::Leave);
+    Automation::Register<WatchBar>("WatchBar", "ShareGif", &WatchBar::ShareGif);
 
     Automation::Register<ScoreListWindow>("ScoreListWindow", "Init", &ScoreListWindow::Init);
     Automation::Register<ScoreListWindow>("ScoreListWindow", "OnCloseButtonClick",

@@ -1,5 +1,8 @@
 #include "shell/windows/GameOverWindow.h"
 
+#include "engine/io/Log.h"
+#include "shell/replay/ReplayLibrary.h"
+
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -153,6 +156,10 @@ void GameOverWindow::OnMainMenuButtonClick() {
     if (stageManager_) stageManager_->OnMainMenuButtonClick();
 }
 
+void GameOverWindow::OnWatchButtonClick() {
+    if (!WatchLastGame(stageManager_)) engine::Log::Info("GameOverWindow: no replay of this game to watch");
+}
+
 void GameOverWindow::OnScoreListButtonClick() {
     if (scoreListWindow_) scoreListWindow_->Init();
 }
@@ -286,6 +293,10 @@ GameOverWindow* BuildGameOverWindow(engine::GameObject& canvas, GameStageManager
     const UiKit::Key list = UiKit::ResultIconButton(d.panel, "ScoreListButton", 64, {-262, 386},
                                                     Palette::Teal, ResultArt::ListIcon());
     UiKit::OnClick(list, [w] { w->OnScoreListButtonClick(); });
+    // The game again, on the stage screen, from the other corner.
+    const UiKit::Key watch = UiKit::TextButton(d.panel, "WatchButton", {150, 56}, {222, 386},
+                                               UiKit::ResultKey(Palette::Teal, 24.0f), "ui.watch.watch");
+    UiKit::OnClick(watch, [w] { w->OnWatchButtonClick(); });
 
     w->elapseTime_ = UiKit::Label(d.panel, "ElapseTime", {10, 10}, {0, 0}, UiKit::ResultText());
     w->level_ = UiKit::Label(d.panel, "Level", {10, 10}, {0, 0}, UiKit::ResultText());

@@ -63,6 +63,8 @@ class GameOverWindow : public engine::Component {
     void OnNewButtonClick();
     void OnMainMenuButtonClick();
     void OnScoreListButtonClick();
+    // Watches the game just ended (its replay) on the stage screen.
+    void OnWatchButtonClick();
     void PlayNormalButtonSound();
 
     const std::vector<std::string>& animStateNameList() const { return animStateNameList_; }
