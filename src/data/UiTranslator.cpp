@@ -1,9 +1,11 @@
 #include "data/UiTranslator.h"
 
+#include <span>
 #include <utility>
 
 #include "data/TextManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/io/Log.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -25,6 +27,17 @@ std::string UiTranslator::GetString(std::string_view keyString, int lc) {
     const int language = source.language ? source.language() : 0;
     const int defaultLanguage = source.defaultLanguage ? source.defaultLanguage() : 1;
     return GetString(*source.textTbl, keyString, lc, language, defaultLanguage);
+}
+
+std::string UiTranslator::Format(std::string_view keyString, std::initializer_list<engine::FormatValue> args) {
+    const std::span<const engine::FormatValue> values(args.begin(), args.size());
+    const engine::FormatResult shown = engine::CompositeFormat(GetString(keyString, 0), values);
+    if (shown.Ok()) return shown.text;
+    engine::Log::Error("UiTranslator.Format(" + std::string(keyString) + ") " + shown.message);
+    const Source& source = CurrentSource();
+    const int defaultLanguage = source.defaultLanguage ? source.defaultLanguage() : 1;
+    const engine::FormatResult fallback = engine::CompositeFormat(GetString(keyString, defaultLanguage), values);
+    return fallback.Ok() ? fallback.text : std::string(keyString);
 }
 
 std::string UiTranslator::GetString(const TextManager& textTbl, std::string_view keyString, int lc,

@@ -5,10 +5,12 @@
 // language change shows the new language when it opens again.
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/Format.h"
 
 class TextManager;
 
@@ -25,6 +27,9 @@ class UiTranslator : public engine::Component {
 
     // The text of `keyString` in language `lc`; 0 means the language the player chose.
     static std::string GetString(std::string_view keyString, int lc);
+    // The text of `keyString` in the player's language with its "{0}", "{1}" filled by `args`; a
+    // translation whose places do not fit the values gives the default language's text instead.
+    static std::string Format(std::string_view keyString, std::initializer_list<engine::FormatValue> args);
     // The same lookup with the table and the settings' codes given.
     static std::string GetString(const TextManager& textTbl, std::string_view keyString, int lc, int language,
                                  int defaultLanguage);

@@ -35,8 +35,16 @@ QuestManager::QuestManager(std::string rankKeyEasy, std::string rankKeyNormal, s
       rankKeyHard_(std::move(rankKeyHard)) {}
 
 void QuestManager::QuestClearCheckByStageResult(const StageData& stageData, LevelDifficulty lvDiff) {
-    gameCount_ = SaturatingAdd(gameCount_, 1);
-    SaveToICloud(KeyString::IC::QU::GameCount, gameCount_);
+    RecordGame(stageData, lvDiff, nullptr, true);
+}
+
+void QuestManager::RecordGame(const StageData& stageData, LevelDifficulty lvDiff, const StageData* recordedBefore,
+                              bool ranked) {
+    reachedByLastGame_.clear();
+    if (!recordedBefore) {
+        gameCount_ = SaturatingAdd(gameCount_, 1);
+        SaveToICloud(KeyString::IC::QU::GameCount, gameCount_);
+    }
 
     if (stageData.Score > scoreHigh_) {
         scoreHigh_ = stageData.Score;
@@ -50,7 +58,9 @@ void QuestManager::QuestClearCheckByStageResult(const StageData& stageData, Leve
             best = stageData.Score;
             SaveToICloud(cloudKey, best);
         }
-        RegistRankingScore(lvDiff, best);
+        // Each game's own score: the service keeps the player's best, and the desktop one lists
+        // every game.
+        if (ranked) RegistRankingScore(lvDiff, stageData.Score);
     };
     switch (lvDiff) {
         case LevelDifficulty::Hard:
@@ -66,7 +76,16 @@ void QuestManager::QuestClearCheckByStageResult(const StageData& stageData, Leve
             break;
     }
 
-    AccumulateValuesByStageResult(stageData);
+    if (recordedBefore) {
+        // Only what the game gained since it was recorded.
+        StageData since;
+        since.Score = stageData.Score - recordedBefore->Score;
+        since.Level = stageData.Level - recordedBefore->Level;
+        since.TotalLines = stageData.TotalLines - recordedBefore->TotalLines;
+        AccumulateValuesByStageResult(since);
+    } else {
+        AccumulateValuesByStageResult(stageData);
+    }
 
     const bool r2 = CheckQuestClear(QuestType::ScoreAccum, accumStageData_.Score);
     const bool r3 = CheckQuestClear(QuestType::LevelAccum, accumStageData_.Level);
@@ -101,6 +120,7 @@ bool QuestManager::CheckQuestClear(QuestType qt, int32_t resultValue) {
             player_->AddGold(qd->rewardCount_, false);
         }
         questClearList_.emplace_back(qd->questId_, now);
+        reachedByLastGame_.push_back(qd);
     }
     return true;
 }

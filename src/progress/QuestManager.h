@@ -51,7 +51,14 @@ class QuestManager {
 
     // Once at the end of every game, with its result and the difficulty it was played in.
     void QuestClearCheckByStageResult(const StageData& stageData, LevelDifficulty lvDiff);
+    // The same with what an earlier record of this game held (null for none: the game went on
+    // after being recorded at the continue window): the game is counted once and its totals grow
+    // by what it gained since. `ranked`: the game's own score goes to the difficulty's board.
+    void RecordGame(const StageData& stageData, LevelDifficulty lvDiff, const StageData* recordedBefore,
+                    bool ranked);
     void AccumulateValuesByStageResult(const StageData& stageData);
+    // The quests the last recorded game reached (and paid) for the first time, in table order.
+    const std::vector<const QuestData*>& ReachedByLastGame() const { return reachedByLastGame_; }
     // True when a quest of the type has a target of at most resultValue, reached now or before;
     // each newly reached one pays its gold and is recorded.
     bool CheckQuestClear(QuestType qt, int32_t resultValue);
@@ -97,6 +104,7 @@ class QuestManager {
     void SaveToICloud(const char* key, const nlohmann::ordered_json& value) const;
     void SavePart(const char* key, const nlohmann::ordered_json& value) const;
 
+    std::vector<const QuestData*> reachedByLastGame_;
     Player* player_ = nullptr;
     LoadSave* loadSave_ = nullptr;
     const QuestTable* questTable_ = nullptr;

@@ -119,6 +119,13 @@ void GameManager::OnDestroy() {
     SaveAtEnd();
 }
 
+void GameManager::OnApplicationPause(bool paused) {
+    if (!paused || !started_ || !loadSave_ || !loadSave_->IsAlive()) return;
+    // A failed commit is logged by LoadSave and the values stay pending for the next one.
+    (void)loadSave_->SaveToLocalFile();
+    (void)loadSave_->SaveSettingToLocalFile();
+}
+
 void GameManager::SaveAtEnd() {
     if (savedAtEnd_ || !started_ || !loadSave_ || !loadSave_->IsAlive()) return;
     savedAtEnd_ = true;

@@ -79,6 +79,9 @@ class GameManager : public engine::Component {
     void Start() override;
     void OnDestroy() override;
     void OnApplicationQuit() override;
+    // Leaving the window (a hidden page, a minimised window) saves what is pending: a phone's
+    // browser may end a hidden page without another word.
+    void OnApplicationPause(bool paused) override;
 
   private:
     void StartUp();

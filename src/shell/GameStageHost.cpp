@@ -77,6 +77,17 @@ int GameStageHost::GetHighScoreByDifficulty() {
     return l.questManager ? l.questManager->GetHighScoreByDifficulty() : 0;
 }
 
+int GameStageHost::GetBestScore() {
+    const Links& l = Current();
+    return l.questManager ? l.questManager->GetBestScore() : 0;
+}
+
+void GameStageHost::RecordGameResult(const StageData& game, const StageData* recordedBefore,
+                                     LevelDifficulty lvDiff, bool ranked) {
+    const Links& l = Current();
+    if (l.questManager) l.questManager->RecordGame(game, lvDiff, recordedBefore, ranked);
+}
+
 void GameStageHost::SaveToLocalFile() {
     const Links& l = Current();
     // The stage goes on whatever the outcome: a failed commit is logged by LoadSave and the values

@@ -38,6 +38,9 @@ class GameStageHost : public StageHost {
     int GoldBalance() override;
     void QuestClearCheckByStageResult(const StageData& stageData, LevelDifficulty lvDiff) override;
     int GetHighScoreByDifficulty() override;
+    int GetBestScore() override;
+    void RecordGameResult(const StageData& game, const StageData* recordedBefore, LevelDifficulty lvDiff,
+                          bool ranked) override;
     void SaveToLocalFile() override;
     bool UseSwipe() override;
     float SwipeDistance() override;

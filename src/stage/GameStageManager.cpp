@@ -172,8 +172,8 @@ StageProgress GameStageManager::Progress() const {
     p.level = stageData_ && stageData_->Level > 0 ? stageData_->Level : (levelData_ ? levelData_->level_ : 1);
     p.lineGoal = levelData_ ? levelData_->lines_ : 0;
     p.gold = host_ ? host_->GoldBalance() : -1;
-    // Until the end state pays it, the game's gold is not in the balance yet.
-    if (stageData_ && !gameGoldPaid_) p.unpaidGold = stageData_->GainGold;
+    // Until the game's record pays it, the game's gold is not in the balance yet.
+    if (stageData_) p.unpaidGold = stageData_->GainGold - stageData_->RecordedGold;
     p.moverCapacity = mover_ ? mover_->Capacity() : 0;
     p.columns = std::min(static_cast<int>(bucketList_.size()), kStageMaxColumns);
     for (int i = 0; i < p.columns; ++i)
@@ -194,7 +194,10 @@ StageSummary GameStageManager::Summary() const {
         s.continueCount = stageData_->ContinueCount;
         s.playTime = stageData_->GetPlayTimeToString();
     }
-    s.bestScore = host_ ? host_->GetHighScoreByDifficulty() : 0;
+    // Once the game is recorded the records hold it: the bests from before it are the ones kept.
+    const bool recorded = stageData_ && stageData_->Recorded;
+    s.bestScore = recorded ? stageData_->BestBefore : host_ ? host_->GetHighScoreByDifficulty() : 0;
+    s.topBestScore = recorded ? stageData_->TopBestBefore : host_ ? host_->GetBestScore() : 0;
     s.continuePrice = ContinuePrice();
     s.gold = host_ ? host_->GoldBalance() : -1;
     s.difficulty = static_cast<int>(CurrentLevelDifficulty());
@@ -712,12 +715,53 @@ engine::Routine GameStageManager::ShowFxFailedBucket(int bucketIndex) {
     ChangeState(continues >= ConstDefine.continueMax ? StageState::SS_GameOver : StageState::SS_Continue);
 }
 
+namespace {
+
+// The board is lost and only a paid continue would go on: leaving here ends the game.
+bool AtContinue(StageState s) {
+    return s == StageState::SS_Fail || s == StageState::SS_Continue;
+}
+
+}  // namespace
+
 void GameStageManager::OnApplicationPause(bool paused) {
     // Leaving the window pauses a game in play through the pause button's path; coming back
     // leaves it paused until the player resumes.
     if (!paused || stateManager_.Next() == StageState::SS_Option) return;
     const StageState s = State();
     if (s == StageState::SS_Play || s == StageState::SS_CheckLine) OnOptionButtonClick();
+    // A hidden page may never come back: the game waiting at the continue window is recorded as
+    // ended there. It is ranked only when it really ends, since the player may come back and
+    // continue it.
+    if (AtContinue(s)) RecordResult(false);
+}
+
+void GameStageManager::OnApplicationQuit() {
+    if (AtContinue(State())) RecordResult(true);
+}
+
+void GameStageManager::RecordResult(bool ranked) {
+    StageResultData* result = stageData_.get();
+    if (!result || !host_) return;
+    const bool rank = ranked && !result->RankSubmitted;
+    const int gold = result->GainGold - result->RecordedGold;
+    const StageData& before = result->RecordedPart;
+    if (result->Recorded && !rank && gold == 0 && result->Score == before.Score &&
+        result->Level == before.Level && result->TotalLines == before.TotalLines)
+        return;  // nothing new since the last record
+    if (!result->Recorded) {
+        result->BestBefore = host_->GetHighScoreByDifficulty();
+        result->TopBestBefore = host_->GetBestScore();
+    }
+    if (gold != 0) host_->AddGold(gold, true);
+    host_->RecordGameResult(*result, result->Recorded ? &before : nullptr, CurrentLevelDifficulty(), rank);
+    result->Recorded = true;
+    result->RecordedPart.Score = result->Score;
+    result->RecordedPart.Level = result->Level;
+    result->RecordedPart.TotalLines = result->TotalLines;
+    result->RecordedGold = result->GainGold;
+    result->RankSubmitted = result->RankSubmitted || rank;
+    host_->SaveToLocalFile();
 }
 
 void GameStageManager::OnOptionButtonClick() {
@@ -825,6 +869,10 @@ void GameStageManager::ChangeStateToEnd(StageNextStep next) {
         return;
     }
     end->nextStep = next;
+    // Leaving a game that has ended (at the continue or the game-over window) ranks it; one left
+    // in play (the pause panel's quit) is not ranked.
+    const StageState from = State();
+    end->leavesEndedGame = AtContinue(from) || from == StageState::SS_GameOver || from == StageState::SS_End;
     ChangeState(StageState::SS_End);
 }
 

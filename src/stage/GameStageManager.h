@@ -147,6 +147,12 @@ class GameStageManager : public engine::Component, public StageController {
     engine::Routine ShowFxFailedBucket(int bucketIndex);
     // The window was left (true) or came back (false); delivered by the engine in frame order.
     void OnApplicationPause(bool paused) override;
+    // The application ends: a game waiting at the continue window is recorded as ended there.
+    void OnApplicationQuit() override;
+    // Records the game in the player's results (gold won, games played, bests, totals, quests and,
+    // when `ranked`, the leaderboard) and saves. Once per game: a game recorded at the continue
+    // window that goes on adds only what it gained since, and is ranked once.
+    void RecordResult(bool ranked);
     void OnOptionButtonClick();
     void OnOptionWindowClosed();
     void OnContinueButtonClick();
@@ -224,7 +230,6 @@ class GameStageManager : public engine::Component, public StageController {
     const LevelData* levelData_ = nullptr;
     bool doGame_ = false;
     int resultSerial_ = 0;       // counts the result records made on this stage
-    bool gameGoldPaid_ = false;  // the game's gold went into the balance (the end state paid it)
     int removalsRunning_ = 0;
 
     // The stage clock: units of the game's clock (set by a replay at its start), units since the
@@ -318,10 +323,8 @@ class GameStageManager::StateEnd : public BaseState {
     void End() override;
 
     NextStep nextStep = NextStep::None;
-
-  private:
-    // The game already paid out; a second visit of the end state in the same game pays nothing.
-    int paidSerial_ = 0;
+    // The game had ended when the end was asked for (it is ranked), rather than being left in play.
+    bool leavesEndedGame = false;
 };
 
 // ---- Input handlers -------------------------------------------------------------------------

@@ -23,7 +23,6 @@ void GSM::StateInit::Begin() {
     if (!o.stageData_) {
         o.stageData_ = std::make_unique<StageResultData>();
         ++o.resultSerial_;
-        o.gameGoldPaid_ = false;
         o.BeginGame();
         if (host) {
             const std::vector<const ItemData*> items = host->SelectedItemList();
@@ -153,6 +152,8 @@ void GSM::StateContinue::End() {
 void GSM::StateGameOver::Begin() {
     GSM& o = *owner_;
     o.EndGame(true);
+    // The game is recorded before any window asks what next, so leaving at any of them keeps it.
+    o.RecordResult(true);
     o.ShowHideMoverAndBucket(false);
     if (o.uiCanvas) {
         o.uiCanvas->ShowGameOverPanel(o.Summary());
@@ -193,15 +194,10 @@ void GSM::StateEnd::Begin() {
     o.EndGame(false);
     o.ShowHideMoverAndBucket(false);
     if (o.uiCanvas) o.uiCanvas->ShowGoldGroup();
-    StageResultData* result = o.stageData_.get();
-    if (!result || o.resultSerial_ == paidSerial_ || !o.host_) return;
-    // The game's result is recorded once, even when the end state is entered again (a pause
-    // during the item selection comes back here).
-    paidSerial_ = o.resultSerial_;
-    o.host_->AddGold(result->GainGold, true);
-    o.gameGoldPaid_ = true;
-    o.host_->QuestClearCheckByStageResult(*result, o.CurrentLevelDifficulty());
-    o.host_->SaveToLocalFile();
+    // A game that reached its game over is recorded already (and a second visit of the end state,
+    // a pause during the item selection, finds nothing new). One left from the pause panel is
+    // recorded here, without a rank.
+    o.RecordResult(leavesEndedGame);
 }
 
 void GSM::StateEnd::Update() {

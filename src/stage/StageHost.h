@@ -72,6 +72,17 @@ class StageHost {
     // Quest progress and saving.
     virtual void QuestClearCheckByStageResult(const StageData& stageData, LevelDifficulty lvDiff) = 0;
     virtual int GetHighScoreByDifficulty() = 0;
+    // The best score over every difficulty.
+    virtual int GetBestScore() { return GetHighScoreByDifficulty(); }
+    // Records a game that ended in the player's long-term results. `recordedBefore` is what an
+    // earlier record of the same game held (it went on after it was recorded at the continue
+    // window): the game is then not counted again and its totals grow by what it gained since.
+    // `ranked`: the game's score goes to the difficulty's leaderboard.
+    virtual void RecordGameResult(const StageData& game, const StageData* recordedBefore, LevelDifficulty lvDiff,
+                                  bool ranked) {
+        (void)ranked;
+        if (!recordedBefore) QuestClearCheckByStageResult(game, lvDiff);
+    }
     virtual void SaveToLocalFile() = 0;
 
     // User settings of the input.

@@ -23,6 +23,18 @@ class StageResultData : public StageData {
     // The game's lines at each logged moment; a log kept without them (shorter) reads as unknown.
     std::vector<int> linesList_;
 
+    // What the player's records already hold of this game. A game is recorded when it ends (its
+    // game over, or the player leaving at the continue window); one that goes on after such a
+    // record adds only what it gained since, and is counted and ranked once.
+    bool Recorded = false;
+    StageData RecordedPart;  // Score, Level and TotalLines as recorded
+    int RecordedGold = 0;
+    bool RankSubmitted = false;
+    // The bests as they stood before the game's first record: the game-over window tells a new
+    // best against these.
+    int BestBefore = 0;
+    int TopBestBefore = 0;
+
     // One logged moment: its number from 1, the play time, the score and the lines so far (-1 when
     // the log did not keep them).
     struct ScoreLogEntry {

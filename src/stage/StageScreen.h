@@ -55,7 +55,8 @@ struct StageProgress {
 // The game as it stands when the continue or the game-over window opens.
 struct StageSummary {
     int score = 0;
-    int bestScore = 0;  // the difficulty's best before this game: above it is a new best
+    int bestScore = 0;     // the difficulty's best before this game: above it is a new best
+    int topBestScore = 0;  // the best over every difficulty before this game
     int level = 0;
     int gainGold = 0;
     int continueCount = 0;

@@ -61,12 +61,34 @@ TEST_F(QuestManagerTest, AnEqualScoreRewritesOnlyTheDifficultysBest) {
     EXPECT_TRUE(Called("cloud.setLong quest.scorehighhard 800"));
     EXPECT_TRUE(Called("submitScore leaderboard_torello_hard 800"));
     calls->clear();
-    // A lower score keeps the best and still submits it.
+    // A lower score keeps the best and submits the game's own score (the service keeps the best).
     quests.QuestClearCheckByStageResult(Result(300), LevelDifficulty::Hard);
     EXPECT_EQ(CountStartingWith("cloud.setLong quest.scorehigh"), 0);
-    EXPECT_TRUE(Called("submitScore leaderboard_torello_hard 800"));
+    EXPECT_TRUE(Called("submitScore leaderboard_torello_hard 300"));
+    EXPECT_FALSE(Called("submitScore leaderboard_torello_hard 800"));
     EXPECT_EQ(quests.scoreHighHard_, 800);
     EXPECT_EQ(quests.gameCount_, 3);
+}
+
+TEST_F(QuestManagerTest, AGameRecordedAgainCountsOnceAndAddsOnlyWhatItGainedSince) {
+    LoadQuests("21\tLineAccum\t1\t50\tGold\t50\tFalse\t\t\n");
+    // Recorded at the continue window (unranked: the player may still go on)...
+    const StageData atContinue = Result(1200, 2, 30);
+    quests.RecordGame(atContinue, LevelDifficulty::Easy, nullptr, false);
+    EXPECT_EQ(CountStartingWith("submitScore"), 0);
+    EXPECT_TRUE(quests.ReachedByLastGame().empty());
+    // ...then continued to its game over.
+    quests.RecordGame(Result(2000, 3, 55), LevelDifficulty::Easy, &atContinue, true);
+    EXPECT_EQ(quests.gameCount_, 1);
+    EXPECT_EQ(quests.scoreHighEasy_, 2000);
+    EXPECT_EQ(quests.accumStageData_.Score, 2000);
+    EXPECT_EQ(quests.accumStageData_.Level, 3);
+    EXPECT_EQ(quests.accumStageData_.Lines, 55);
+    EXPECT_EQ(CountStartingWith("submitScore"), 1);
+    EXPECT_TRUE(Called("submitScore leaderboard_torello_easy 2000"));
+    ASSERT_EQ(quests.ReachedByLastGame().size(), 1u);
+    EXPECT_EQ(quests.ReachedByLastGame()[0]->questId_, 21);
+    EXPECT_EQ(player.Gold(), 50);
 }
 
 TEST_F(QuestManagerTest, ABetterScoreIsTheNewBestOverall) {

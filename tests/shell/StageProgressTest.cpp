@@ -136,6 +136,76 @@ TEST_F(StageProgressTest, TheEndOfAGamePaysRecordsAndSaves) {
     EXPECT_EQ(mainMenuLoads, 1);
 }
 
+TEST_F(StageProgressTest, AGameIsRecordedAtItsGameOverAndLeavingAfterItAddsNothing) {
+    quests.scoreHighEasy_ = quests.scoreHigh_ = 300;
+    Frames(3);
+    stage->stageData()->AddScore(700);
+    stage->stageData()->AddGainGold(5);
+    Fail();
+    stage->OnContinuePanelCloseButtonClick();
+    Frame();
+    ASSERT_EQ(stage->State(), StageState::SS_GameOver);
+    // Recorded and stored before any window asks what next.
+    EXPECT_EQ(quests.gameCount_, 1);
+    EXPECT_EQ(Stored("questbase").value("gamecount", -1), 1);
+    EXPECT_EQ(Stored("questbase").value("scorehigheasy", -1), 700);
+    EXPECT_EQ(Stored("player").value("gold", -1), 5);
+    // The window still knows the bests from before the game.
+    EXPECT_EQ(stage->stageData()->BestBefore, 300);
+    EXPECT_EQ(stage->stageData()->TopBestBefore, 300);
+
+    stage->OnMainMenuButtonClick();
+    Frames(2);
+    EXPECT_EQ(quests.gameCount_, 1);
+    EXPECT_EQ(quests.accumStageData_.Score, 700);
+    EXPECT_EQ(player.Gold(), 5);
+    EXPECT_EQ(mainMenuLoads, 1);
+}
+
+TEST_F(StageProgressTest, LeavingAtTheContinueWindowRecordsTheGameAndAContinueNeverCountsItTwice) {
+    player.AddGold(250, false);
+    Frames(3);
+    stage->stageData()->AddScore(500);
+    stage->stageData()->AddLines(4);
+    Fail();
+    ASSERT_EQ(stage->State(), StageState::SS_Continue);
+    // The page is hidden at the continue window (a phone's browser may end it there).
+    rt.SetApplicationPaused(true);
+    Frame();
+    EXPECT_EQ(quests.gameCount_, 1);
+    EXPECT_EQ(Stored("questbase").value("gamecount", -1), 1);
+    EXPECT_EQ(Stored("questbase").value("scorehigheasy", -1), 500);
+    EXPECT_EQ(Stored("accumstage").value("accumlines", -1), 4);
+    // It comes back and the player continues and plays on.
+    rt.SetApplicationPaused(false);
+    Frame();
+    stage->OnContinueButtonClick();
+    Frames(3);
+    ASSERT_EQ(stage->State(), StageState::SS_Play);
+    stage->stageData()->AddScore(300);
+    stage->stageData()->AddLines(2);
+    Fail();
+    ASSERT_EQ(stage->State(), StageState::SS_GameOver);
+    EXPECT_EQ(quests.gameCount_, 1);
+    EXPECT_EQ(quests.scoreHighEasy_, 800);
+    EXPECT_EQ(quests.accumStageData_.Score, 800);
+    EXPECT_EQ(quests.accumStageData_.Lines, 6);
+    EXPECT_EQ(quests.accumStageData_.Level, 2);
+    EXPECT_EQ(stage->stageData()->BestBefore, 0);
+    EXPECT_EQ(Stored("questbase").value("scorehigheasy", -1), 800);
+}
+
+TEST_F(StageProgressTest, QuittingAtTheContinueWindowRecordsTheGame) {
+    Frames(3);
+    stage->stageData()->AddScore(250);
+    Fail();
+    ASSERT_EQ(stage->State(), StageState::SS_Continue);
+    rt.NotifyApplicationQuit();
+    EXPECT_EQ(quests.gameCount_, 1);
+    EXPECT_EQ(Stored("questbase").value("gamecount", -1), 1);
+    EXPECT_EQ(Stored("questbase").value("scorehigheasy", -1), 250);
+}
+
 TEST_F(StageProgressTest, TheSelectedItemsAndTheInputSettingAct) {
     ItemData wide;
     wide.itemId_ = 3;

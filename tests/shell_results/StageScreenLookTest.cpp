@@ -26,6 +26,7 @@
 #include "shell/windows/ContinueWindow.h"
 #include "shell/windows/GameOverWindow.h"
 #include "shell/windows/OptionWindow.h"
+#include "rewards/FirebaseConfig.h"
 #include "shell/windows/ShareScreen.h"
 #include "shell/windows/ShopItemGroup.h"
 #include "stage/Bucket.h"
@@ -472,12 +473,17 @@ TEST_P(StageScreensTest, ContinueAndGameOverOverTheStage) {
 
 TEST_P(StageScreensTest, SharingWritesTheResultCardAndHandsItToTheShareSheet) {
     Quillon::Kestrel::Api::PromotionTool::Instance()->Initialize();
+    // A 120-point game below a best of 11,390: the message names the game's score, as the card.
+    host.bestScore = 11390;
     PlayToContinue();
+    stage->stageData()->AddScore(120);
     Continue()->OnCloseButtonClick();
     // The card's camera rests while the window stands: its frames draw only what changed.
     ShareScreen* card = engine::FindObjectOfType<ShareScreen>(true);
     ASSERT_NE(card, nullptr);
     ASSERT_NE(card->camera_, nullptr);
+    const FirebaseConfig config;  // the game's link as configured by default
+    card->firebaseConfig_ = &config;
     for (int i = 0; i < 10 && !GameOver()->IsActive(); ++i) Frame();
     ASSERT_TRUE(GameOver()->IsActive());
     Frames(5);
@@ -497,8 +503,17 @@ TEST_P(StageScreensTest, SharingWritesTheResultCardAndHandsItToTheShareSheet) {
     // The card is drawn: its middle is the cream panel, not the empty picture.
     EXPECT_GT(png->GetPixel8(kShareCardSize / 2, kShareCardSize / 2 + 100).a, 200);
     EXPECT_FALSE(card->camera_->enabled());
-    EXPECT_TRUE(log.Contains("ShareImage subject:Torello, message:I scored "));
-    EXPECT_TRUE(log.Contains("in Torello! Can you beat it?"));
+    // In the player's language, the link after a space.
+    const std::map<std::string, std::string> messages = {
+        {"en", "I scored 120 in Torello! Can you beat it? https://"},
+        {"ko", "Torello에서 120점을 기록했어요! 이 기록을 깰 수 있나요? https://"},
+        {"ja", "Torelloで120点を取ったよ！この記録を超えられる？ https://"},
+        {"de", "Ich habe in Torello 120 Punkte geschafft! Schaffst du mehr? https://"},
+        {"ru", "Я набрал 120 очков в Torello! Сможешь больше? https://"},
+    };
+    EXPECT_TRUE(log.Contains("ShareImage subject:Torello, message:" + messages.at(GetParam().tag)))
+        << log.Text();
+    EXPECT_FALSE(log.Contains("11390"));
     EXPECT_TRUE(log.Contains("path:" + path));
     std::filesystem::copy_file(path, ScreenShots::Dir() + "/" + Name("share_card") + ".png",
                                std::filesystem::copy_options::overwrite_existing);

@@ -59,6 +59,8 @@ class TestStageHost : public StageHost {
     std::vector<std::string> sounds;
     bool bgmPlaying = false;
     int questChecks = 0;
+    int records = 0;
+    bool lastRanked = false;
     StageData lastQuestResult;
     int saves = 0;
     int mainMenuLoads = 0;
@@ -90,6 +92,14 @@ class TestStageHost : public StageHost {
     void QuestClearCheckByStageResult(const StageData& stageData, LevelDifficulty) override {
         ++questChecks;
         lastQuestResult = stageData;
+    }
+    // Counts a game once however often it is recorded, as the quest records do.
+    void RecordGameResult(const StageData& game, const StageData* recordedBefore, LevelDifficulty,
+                          bool ranked) override {
+        ++records;
+        if (!recordedBefore) ++questChecks;
+        lastQuestResult = game;
+        lastRanked = ranked;
     }
     int GetHighScoreByDifficulty() override { return bestScore; }
     void SaveToLocalFile() override { ++saves; }

@@ -217,16 +217,23 @@ TEST_F(StageFailTest, SecondFailureOfAGameGoesStraightToGameOver) {
 TEST_F(StageFailTest, GameOverThenMainMenuPaysTheGoldOnceRecordsAndSaves) {
     PlayToFailure();
     while (stage->State() != StageState::SS_Continue) Frame();
-    stage->OnContinuePanelCloseButtonClick();
-    Frame();
     stage->stageData()->AddGainGold(6);
     stage->stageData()->AddScore(700);
+    stage->OnContinuePanelCloseButtonClick();
+    Frame();
+    // Recorded at the game over itself, before the window asks what next.
+    ASSERT_EQ(stage->State(), StageState::SS_GameOver);
+    EXPECT_EQ(host.gold, 6);
+    EXPECT_EQ(host.questChecks, 1);
+    EXPECT_EQ(host.lastQuestResult.Score, 700);
+    EXPECT_TRUE(host.lastRanked);
+    EXPECT_EQ(host.saves, 1);
     stage->OnMainMenuButtonClick();
     Frame();
     EXPECT_EQ(stage->State(), StageState::SS_End);
     EXPECT_EQ(host.gold, 6);
     EXPECT_EQ(host.questChecks, 1);
-    EXPECT_EQ(host.lastQuestResult.Score, 700);
+    EXPECT_EQ(host.records, 1);
     EXPECT_EQ(host.saves, 1);
     Frame();
     EXPECT_EQ(host.mainMenuLoads, 1);
@@ -311,6 +318,28 @@ TEST_F(StageTest, QuitStopsTheMusicAndSendsNoGameEndEvent) {
     Frames(2);
     EXPECT_EQ(host.mainMenuLoads, 1);
     EXPECT_EQ(host.CountEvents("StageEnd_Easy"), 0);
+}
+
+TEST_F(StageTest, AGameQuitFromThePauseIsRecordedOnceButNotRanked) {
+    StartPlay();
+    stage->stageData()->AddScore(900);
+    stage->OnOptionButtonClick();
+    Frame();
+    ASSERT_EQ(stage->State(), StageState::SS_Option);
+    stage->OnQuitButtonClick();
+    Frames(2);
+    EXPECT_EQ(host.records, 1);
+    EXPECT_EQ(host.lastQuestResult.Score, 900);
+    EXPECT_FALSE(host.lastRanked);
+}
+
+TEST_F(StageFailTest, LeavingFromTheContinueWindowRanksTheGame) {
+    PlayToFailure();
+    while (stage->State() != StageState::SS_Continue) Frame();
+    stage->OnMainMenuButtonClick();
+    Frames(2);
+    EXPECT_EQ(host.records, 1);
+    EXPECT_TRUE(host.lastRanked);
 }
 
 TEST_F(StageTest, RefusedImmediateChangeWhileAFailureIsPending) {

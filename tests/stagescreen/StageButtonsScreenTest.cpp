@@ -30,7 +30,9 @@ TEST_F(ReadyKeyTest, ReadyOnTheGameOverScreenStartsANewGameAtOnce) {
     Frame();
     EXPECT_EQ(stage->State(), StageState::SS_Init);
     EXPECT_EQ(stage->stageData()->Level, 1);
-    EXPECT_EQ(host.questChecks, 0);
+    // The finished game was recorded at its game over; the new one is not yet.
+    EXPECT_EQ(host.questChecks, 1);
+    EXPECT_EQ(host.records, 1);
 }
 
 TEST_F(StageScreenTest, ReadyOutsideTheEndStateLeavesForTheMainMenu) {

@@ -16,6 +16,14 @@ class IGameServiceScreens {
     virtual void ShowAchievements() = 0;
     // A short notice on the screen (a picture shared, a page opened).
     virtual void ShowNotice(const std::string& text) = 0;
+    // What a share did: the picture kept at `savedPicture` (empty: none) and the message put on the
+    // clipboard. The game says it in the player's language; this says it in English.
+    virtual void ShowShareNotice(const std::string& savedPicture, bool copied) {
+        std::string notice;
+        if (!savedPicture.empty()) notice = "Picture saved to " + savedPicture + ". ";
+        if (copied) notice += "Message copied to the clipboard.";
+        if (!notice.empty()) ShowNotice(notice);
+    }
 };
 
 class GameServiceScreens {

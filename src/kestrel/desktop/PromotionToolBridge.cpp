@@ -44,14 +44,6 @@ void OpenWebPage(const std::string& what, const std::string& url) {
     engine::Log::Info("Promotion: opened " + what + " " + url);
 }
 
-namespace {
-
-void Notice(const std::string& text) {
-    if (IGameServiceScreens* screens = GameServiceScreens::Installed()) screens->ShowNotice(text);
-}
-
-}  // namespace
-
 std::string PromotionToolBridge::PicturesFolder() {
     if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) return xdg;
     const char* home = std::getenv("HOME");
@@ -108,10 +100,7 @@ void PromotionToolBridge::ShareImage(const std::string& subject, const std::stri
     if (!copied) engine::Log::Error(std::string("Share: cannot use the clipboard: ") + SDL_GetError());
     engine::Log::Info("Share: " + subject + ": " + message +
                       (saved.empty() ? "" : " (picture " + saved + ")"));
-    std::string notice;
-    if (!saved.empty()) notice = "Picture saved to " + saved + ". ";
-    notice += copied ? "Message copied to the clipboard." : "";
-    if (!notice.empty()) Notice(notice);
+    if (IGameServiceScreens* screens = GameServiceScreens::Installed()) screens->ShowShareNotice(saved, copied);
 }
 
 }  // namespace Quillon::Kestrel::Desktop

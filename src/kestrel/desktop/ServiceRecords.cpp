@@ -99,6 +99,17 @@ ServiceRecords::ServiceRecords(std::string path)
 bool ServiceRecords::SubmitScore(const std::string& leaderboard, int64_t score, int64_t now_unix) {
     Db db = Open(path_, true);
     if (!db) return false;
+    // The board's best sent again right after itself is the same best repeated (as a game that
+    // submits its best after every game does), not a new game.
+    if (Statement last = Prepare(db.get(),
+                                 "SELECT score, score = (SELECT MAX(score) FROM leaderboard_scores WHERE "
+                                 "leaderboard = ?1) FROM leaderboard_scores WHERE leaderboard = ?1 "
+                                 "ORDER BY submitted DESC, rowid DESC LIMIT 1")) {
+        sqlite3_bind_text(last.get(), 1, leaderboard.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(last.get()) == SQLITE_ROW && sqlite3_column_int64(last.get(), 0) == score &&
+            sqlite3_column_int(last.get(), 1) != 0)
+            return true;
+    }
     Statement st =
         Prepare(db.get(), "INSERT INTO leaderboard_scores(leaderboard, score, submitted) VALUES(?,?,?)");
     if (!st) return false;

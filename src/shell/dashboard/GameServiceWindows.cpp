@@ -314,6 +314,12 @@ class Screens : public Quillon::Kestrel::Desktop::IGameServiceScreens {
         engine::Log::Info("Notice: " + text);
         if (GameObject* canvas = CanvasObject()) ShowNoticeToast(*canvas, text);
     }
+    void ShowShareNotice(const std::string& savedPicture, bool copied) override {
+        std::string notice;
+        if (!savedPicture.empty()) notice = UiTranslator::Format("ui.share.saved", {savedPicture});
+        if (copied) notice += (notice.empty() ? "" : " ") + UiTranslator::GetString("ui.share.copied", 0);
+        if (!notice.empty()) ShowNotice(notice);
+    }
 
   private:
     static GameObject* CanvasObject() {

@@ -81,10 +81,12 @@ engine::Routine GameOverWindow::ScoreCountup(int score, int gold) {
     }
     SetNumber(currentScore_, score);
 
-    // The record, against the bests as they stood before this game (the end state records it).
+    // The record, against the bests as they stood before this game (the game is recorded as the
+    // window opens; the stage's summary keeps what they were).
     const QuestManager* quests = GetQuestManager();
-    const int topBest = quests ? quests->scoreHigh_ : 0;
-    const int best = quests ? quests->GetHighScoreByDifficulty() : 0;
+    const StageSummary game = stageManager_ ? stageManager_->Summary() : StageSummary{};
+    const int topBest = stageManager_ ? game.topBestScore : quests ? quests->scoreHigh_ : 0;
+    const int best = stageManager_ ? game.bestScore : quests ? quests->GetHighScoreByDifficulty() : 0;
     // A game that scored nothing beats nothing, even a first game against empty bests.
     const bool record = score > 0 && score >= best;
     if (record) {
@@ -140,12 +142,8 @@ void GameOverWindow::OnShareButtonClick() {
     engine::GameObject* card = shareCard_;
     auto* share = card ? card->GetComponent<ShareScreen>() : nullptr;
     if (!share) return;
-    // The best as it stands after this game: the stored one, or this game's score when it beat it
-    // (the end state records it only later), so the message agrees with the card.
-    const QuestManager* quests = GetQuestManager();
-    const int stored = quests ? quests->GetHighScoreByDifficulty() : 0;
-    const int score = stageManager_ ? stageManager_->Summary().score : 0;
-    share->SaveToImage(std::max(stored, score));
+    // The message names the game's own score, as the card shows it.
+    share->SaveToImage(stageManager_ ? stageManager_->Summary().score : 0);
 }
 
 void GameOverWindow::OnNewButtonClick() {

@@ -88,7 +88,11 @@ void ShareScreen::DrawCard() {
 }
 
 std::string ShareScreen::ShareMessage(int score, const std::string& shareUrl) {
-    return fmt::format("I scored {0} in Torello! Can you beat it?{1}", score, shareUrl);
+    std::string message = UiTranslator::Format(kMessageKey, {int64_t{score}, shareUrl});
+    if (message == kMessageKey) message = fmt::format(fmt::runtime(kMessageFormat), score, shareUrl);
+    // Without a link the message ends with its question.
+    while (!message.empty() && message.back() == ' ') message.pop_back();
+    return message;
 }
 
 std::string ShareScreen::ImagePath() {

@@ -24,7 +24,9 @@ class QuestManager;
 class ShareScreen : public engine::Component {
   public:
     static constexpr const char* kSubject = "Torello";
-    static constexpr const char* kMessageFormat = "I scored {0} in Torello! Can you beat it?{1}";
+    // The message's text key, and its English text where no text table is loaded.
+    static constexpr const char* kMessageKey = "ui.share.message";
+    static constexpr const char* kMessageFormat = "I scored {0} in Torello! Can you beat it? {1}";
     static constexpr const char* kFileName = "/share.png";
 
     // References set by the builder.
@@ -42,7 +44,8 @@ class ShareScreen : public engine::Component {
     // Writes the card and opens the share sheet; false when the picture could not be written.
     bool SaveToImage(int score);
 
-    // The share message for a score and link.
+    // The share message for a game's score and the link, in the player's language (every share
+    // path builds its message here).
     static std::string ShareMessage(int score, const std::string& shareUrl);
     static std::string ImagePath();
     // The translation key of a difficulty's name ("" for none).
