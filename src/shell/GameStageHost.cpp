@@ -19,6 +19,7 @@
 #include "progress/Player.h"
 #include "progress/QuestManager.h"
 #include "shell/SoundManager.h"
+#include "shell/dashboard/GameServiceWindows.h"
 
 namespace {
 
@@ -85,7 +86,10 @@ int GameStageHost::GetBestScore() {
 void GameStageHost::RecordGameResult(const StageData& game, const StageData* recordedBefore,
                                      LevelDifficulty lvDiff, bool ranked) {
     const Links& l = Current();
-    if (l.questManager) l.questManager->RecordGame(game, lvDiff, recordedBefore, ranked);
+    if (!l.questManager) return;
+    l.questManager->RecordGame(game, lvDiff, recordedBefore, ranked);
+    // The gold of a goal arrives with a word of which goal paid it.
+    ShowGoalNotices(l.questManager->ReachedByLastGame());
 }
 
 void GameStageHost::SaveToLocalFile() {

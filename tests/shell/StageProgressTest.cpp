@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/TableManager.h"
+#include "data/UiTranslator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -193,6 +194,20 @@ TEST_F(StageProgressTest, LeavingAtTheContinueWindowRecordsTheGameAndAContinueNe
     EXPECT_EQ(quests.accumStageData_.Level, 2);
     EXPECT_EQ(stage->stageData()->BestBefore, 0);
     EXPECT_EQ(Stored("questbase").value("scorehigheasy", -1), 800);
+}
+
+TEST_F(StageProgressTest, AGoalReachedByTheGamePaysWithAWordOfWhichGoal) {
+    UiTranslator::SetSource({&tables.TextTbl(), [] { return 1; }, [] { return 1; }});
+    engine::LogCapture capture;
+    Frames(3);
+    stage->stageData()->AddLines(50);
+    Fail();
+    stage->OnContinuePanelCloseButtonClick();
+    Frame();
+    ASSERT_EQ(stage->State(), StageState::SS_GameOver);
+    EXPECT_TRUE(capture.Contains("Notice: Goal reached: 50 rows cleared, +50 gold")) << capture.Text();
+    EXPECT_EQ(player.Gold(), 50);
+    UiTranslator::SetSource({});
 }
 
 TEST_F(StageProgressTest, QuittingAtTheContinueWindowRecordsTheGame) {

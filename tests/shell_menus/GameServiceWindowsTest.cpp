@@ -77,6 +77,8 @@ TEST_F(GameServiceWindowsTest, DatesReadInTheLanguagesOrderWithTheWholeYear) {
 TEST_F(GameServiceWindowsTest, TheAchievementsShowEveryQuestAchievementWithProgressOrItsUnlockDate) {
     quests.accumStageData_.Score = 123456;
     quests.scoreHighEasy_ = 25000;
+    // The rows the player cleared over all games (the 50-row goal paid already).
+    quests.accumStageData_.Lines = 123;
     ASSERT_TRUE(records->Unlock("achievement_easy_score_20000", kMay1));
     AchievementWindow* w = BuildAchievementWindow(*canvasObj);
     w->WindowShowHide(true);
@@ -87,10 +89,38 @@ TEST_F(GameServiceWindowsTest, TheAchievementsShowEveryQuestAchievementWithProgr
             if (r.rfind(description + "|", 0) == 0) return r.substr(description.size() + 1);
         return std::string("(missing)");
     };
-    EXPECT_EQ(row("Score 500,000 points in total"), "123,456 / 500,000");
-    EXPECT_EQ(row("Score 20,000 in one Easy game"), "Unlocked 05/01/2024");
-    EXPECT_EQ(row("Score 100,000 in one Easy game"), "25,000 / 100,000");
-    EXPECT_EQ(row("Clear 200 levels in total"), "0 / 200");
+    // Each with what it pays.
+    EXPECT_EQ(row("Score 500,000 points in total"), "123,456 / 500,000|+400 gold");
+    EXPECT_EQ(row("Score 20,000 in one Easy game"), "Unlocked 05/01/2024|+200 gold");
+    EXPECT_EQ(row("Score 100,000 in one Easy game"), "25,000 / 100,000|+800 gold");
+    EXPECT_EQ(row("Clear 200 levels in total"), "0 / 200|+400 gold");
+    EXPECT_EQ(row("Clear 1,500 rows in total"), "123 / 1,500|+400 gold");
+}
+
+TEST_F(GameServiceWindowsTest, AGoalThatPaysGoldSaysWhichGoalPaidItInThePlayersLanguage) {
+    QuestData rows;
+    rows.questType_ = QuestType::LineAccum;
+    rows.value_ = 50;
+    rows.rewardType_ = RewardType::Gold;
+    rows.rewardCount_ = 50;
+    EXPECT_EQ(GoalReachedText(rows), "Goal reached: 50 rows cleared, +50 gold");
+    QuestData easy = rows;
+    easy.questType_ = QuestType::ScoreEasy;
+    easy.value_ = 2000;
+    easy.rewardCount_ = 300;
+    EXPECT_EQ(GoalReachedText(easy), "Goal reached: 2,000 points in an Easy game, +300 gold");
+    QuestData nothing = rows;
+    nothing.rewardCount_ = 0;
+    EXPECT_EQ(GoalReachedText(nothing), "");
+    SetLanguage(2);
+    EXPECT_EQ(GoalReachedText(rows), "목표 달성: 50줄 제거, +50 골드");
+    // Shown as one toast near the top, a line a goal.
+    ShowGoalNotices({&rows, &nothing, &easy});
+    rt.Step(0.016);
+    engine::GameObject* toast = engine::GameObject::FindByName("NoticeToast");
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->GetComponentInChildren<engine::Text>()->text,
+              "목표 달성: 50줄 제거, +50 골드\n목표 달성: 쉬움 한 게임 2,000점, +300 골드");
 }
 
 TEST_F(GameServiceWindowsTest, AFailedCloudRequestIsNamedOnTheDashboardAndChangesNothing) {
@@ -134,7 +164,7 @@ TEST_P(GameServiceShotsTest, LeaderboardAndAchievements) {
         ASSERT_TRUE(records->SubmitScore(QuestManager::kRankKeyNormal, scores[i], kApr30 - i * 86400));
     quests.accumStageData_.Score = 371240;
     quests.accumStageData_.Level = 64;
-    quests.accumStageData_.TotalLines = 1210;
+    quests.accumStageData_.Lines = 1210;
     quests.scoreHighEasy_ = 25000;
     quests.scoreHighNormal_ = 48210;
     ASSERT_TRUE(records->Unlock("achievement_easy_score_20000", kApr30));

@@ -75,7 +75,8 @@ int64_t ProgressOf(QuestType type) {
         case QuestType::LevelAccum:
             return quests->accumStageData_.Level;
         case QuestType::LineAccum:
-            return quests->accumStageData_.TotalLines;
+            // The running total keeps every game's rows in its line count.
+            return quests->accumStageData_.Lines;
         default:
             return -1;
     }
@@ -230,7 +231,12 @@ void AchievementWindow::Refresh() {
                     GameManager::ConvIntToCommaString(static_cast<int>(std::min<int64_t>(now, q.value_))) +
                     " / " + GameManager::ConvIntToCommaString(q.value_);
             }
-            rows_.push_back(description + "|" + state);
+            const std::string reward =
+                q.rewardType_ == RewardType::Gold && q.rewardCount_ > 0
+                    ? UiTranslator::Format("service.achievement.reward",
+                                           {GameManager::ConvIntToCommaString(q.rewardCount_)})
+                    : std::string();
+            rows_.push_back(description + "|" + state + "|" + reward);
             GameObject* cell = GameObject::Create("Achievement", content_);
             cell->AddComponent<engine::RectTransform>()->SetSize({540, kAwardRowHeight});
             UiKit::AddImage(cell, MenuArt::Pill(),
@@ -249,7 +255,11 @@ void AchievementWindow::Refresh() {
             LabelStyle st =
                 RowText(22, engine::TextAnchor::MiddleLeft, unlocked ? Palette::Gold : Palette::InkSoft);
             st.shrinkTo = 0.0f;
-            UiKit::Label(cell, "State", {412, 28}, {24, -34}, st)->text = state;
+            UiKit::Label(cell, "State", {240, 28}, {-62, -34}, st)->text = state;
+            LabelStyle pays = RowText(22, engine::TextAnchor::MiddleRight, Palette::Gold);
+            pays.bold = true;
+            pays.shrinkTo = 0.0f;
+            UiKit::Label(cell, "Reward", {170, 28}, {145, -34}, pays)->text = reward;
             ++count;
         }
     }
@@ -285,17 +295,62 @@ AchievementWindow* BuildAchievementWindow(GameObject& canvas) {
 
 void NoticeToast::Update() {
     shown_sec_ += engine::Time::UnscaledDeltaTime();
-    if (shown_sec_ >= kShow_sec) GameObject::Destroy(&gameObject());
+    if (shown_sec_ >= show_sec) GameObject::Destroy(&gameObject());
 }
 
-NoticeToast* ShowNoticeToast(GameObject& canvas, const std::string& text) {
-    // Between the menu's lowest key and the dashboard's line of cloud news, covering neither.
-    GameObject* toast = UiKit::Node(&canvas, "NoticeToast", {640, 96}, {0, -322});
+namespace {
+
+NoticeToast* Toast(GameObject& canvas, const std::string& text, float y, float height) {
+    GameObject* toast = UiKit::Node(&canvas, "NoticeToast", {640, height}, {0, y});
     UiKit::AddImage(toast, MenuArt::Pill(), {0.06f, 0.07f, 0.18f, 0.92f}, true)->raycastTarget = false;
     LabelStyle st = UiKit::MenuText(26);
     st.wrap = true;
-    UiKit::Label(toast, "Text", {600, 84}, {0, 0}, st)->text = text;
+    UiKit::Label(toast, "Text", {600, height - 12}, {0, 0}, st)->text = text;
     return toast->AddComponent<NoticeToast>();
+}
+
+// Where notices and the service's windows go: the frontmost canvas drawn over the screen (the
+// stage's windows, the menu), not a picture's own canvas such as the share card's.
+GameObject* FrontCanvas() {
+    engine::Canvas* best = nullptr;
+    for (engine::Canvas* c : engine::FindObjectsOfType<engine::Canvas>()) {
+        if (!c->IsActiveAndEnabled() || c->renderMode != engine::Canvas::RenderMode::ScreenSpaceOverlay) continue;
+        if (GameObject* p = c->gameObject().parent(); p && p->GetComponentInParent<engine::Canvas>()) continue;
+        if (!best || c->sortingOrder > best->sortingOrder) best = c;
+    }
+    if (!best) best = engine::FindObjectOfType<engine::Canvas>();
+    return best ? &best->gameObject() : nullptr;
+}
+
+}  // namespace
+
+NoticeToast* ShowNoticeToast(GameObject& canvas, const std::string& text) {
+    // Between the menu's lowest key and the dashboard's line of cloud news, covering neither.
+    return Toast(canvas, text, -322, 96);
+}
+
+std::string GoalReachedText(const QuestData& quest) {
+    if (quest.rewardType_ != RewardType::Gold || quest.rewardCount_ <= 0) return {};
+    const std::string goal = UiTranslator::Format(std::string("quest.goal.") + ToString(quest.questType_),
+                                                  {GameManager::ConvIntToCommaString(quest.value_)});
+    return UiTranslator::Format("quest.reached", {goal, GameManager::ConvIntToCommaString(quest.rewardCount_)});
+}
+
+void ShowGoalNotices(const std::vector<const QuestData*>& reached) {
+    std::string text;
+    int lines = 0;
+    for (const QuestData* quest : reached) {
+        const std::string line = quest ? GoalReachedText(*quest) : std::string();
+        if (line.empty()) continue;
+        engine::Log::Info("Notice: " + line);
+        text += (text.empty() ? "" : "\n") + line;
+        ++lines;
+    }
+    if (lines == 0) return;
+    if (GameObject* canvas = FrontCanvas()) {
+        NoticeToast* toast = Toast(*canvas, text, 520, 40.0f + 40.0f * static_cast<float>(lines));
+        toast->show_sec = NoticeToast::kShow_sec + 1.5 * lines;
+    }
 }
 
 // ---- The service's way in ----------------------------------------------------------------------
@@ -322,10 +377,7 @@ class Screens : public Quillon::Kestrel::Desktop::IGameServiceScreens {
     }
 
   private:
-    static GameObject* CanvasObject() {
-        engine::Canvas* canvas = engine::FindObjectOfType<engine::Canvas>();
-        return canvas ? &canvas->gameObject() : nullptr;
-    }
+    static GameObject* CanvasObject() { return FrontCanvas(); }
     LeaderboardWindow* Leaderboards() {
         if (LeaderboardWindow* w = leaderboards_.Get()) return w;
         GameObject* canvas = CanvasObject();

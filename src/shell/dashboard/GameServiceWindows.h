@@ -1,8 +1,8 @@
 #pragma once
 // The desktop game service's windows, in the look of the game's menus: the leaderboards (the ten
 // best scores of each difficulty with their dates, the player's best marked) and the achievements
-// (every achievement of the quest table with its description, the player's progress and the date
-// it was unlocked). They read the records the desktop game service keeps in the data folder's
+// (every achievement of the quest table with its description, the player's progress or the date
+// it was unlocked, and the gold it pays). They read the records the desktop game service keeps in the data folder's
 // store. InstallGameServiceScreens lets the service open them on the current scene's canvas.
 
 #include <string>
@@ -14,6 +14,7 @@ namespace engine {
 class GameObject;
 class Text;
 }  // namespace engine
+class QuestData;
 
 class LeaderboardWindow : public engine::Component {
   public:
@@ -47,7 +48,7 @@ class AchievementWindow : public engine::Component {
     void Refresh();
     void WindowShowHide(bool show);
     bool IsShown() const;
-    // One line per achievement as shown: "description|progress or unlock date".
+    // One line per achievement as shown: "description|progress or unlock date|reward".
     std::vector<std::string> Rows() const;
 
   private:
@@ -58,6 +59,7 @@ class AchievementWindow : public engine::Component {
 class NoticeToast : public engine::Component {
   public:
     static constexpr double kShow_sec = 3.5;
+    double show_sec = kShow_sec;
 
   protected:
     void Update() override;
@@ -66,6 +68,13 @@ class NoticeToast : public engine::Component {
     double shown_sec_ = 0;
 };
 NoticeToast* ShowNoticeToast(engine::GameObject& canvas, const std::string& text);
+
+// "Goal reached: 50 rows cleared, +50 gold" in the player's language, for a quest that pays gold
+// (empty for one that pays nothing).
+std::string GoalReachedText(const QuestData& quest);
+// The goals a game just reached that paid gold, one line each, near the top of the screen (over
+// the score, clear of the game-over window's keys); also logged as notices.
+void ShowGoalNotices(const std::vector<const QuestData*>& reached);
 
 LeaderboardWindow* BuildLeaderboardWindow(engine::GameObject& canvas);
 AchievementWindow* BuildAchievementWindow(engine::GameObject& canvas);
