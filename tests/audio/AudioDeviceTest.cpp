@@ -20,6 +20,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Log.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -72,10 +73,10 @@ TEST(AudioDeviceTest, ASilentDriverPlaysClipsThroughTheMixer) {
 // up (clipped to 16 bits), a looping one wraps around, and a deferred clip is heard once it is made.
 class MixerOnDisk : public ::testing::Test {
   protected:
+    testsupport::TempDir dir;
     std::string path;
     void SetUp() override {
-        path = ::testing::TempDir() + "torello-mixer-" + std::to_string(::getpid()) + ".raw";
-        std::remove(path.c_str());
+        path = dir / "mixer.raw";
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
         if (!engine::AudioDevice::Open()) GTEST_SKIP() << "SDL has no disk audio driver here";
@@ -84,7 +85,6 @@ class MixerOnDisk : public ::testing::Test {
         engine::AudioDevice::Close();
         unsetenv("SDL_AUDIODRIVER");
         unsetenv("SDL_DISKAUDIOFILE");
-        std::remove(path.c_str());
     }
     // The device's samples once it wrote at least `frames` frames (waits up to two seconds).
     std::vector<int16_t> Written(size_t frames) const {

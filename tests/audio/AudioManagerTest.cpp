@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "kestrel/audio/AudioManager.h"
 #include "kestrel/audio/MuteButton.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -31,18 +32,13 @@ std::shared_ptr<AudioClip> Tone(const char* name, float seconds) {
 class AudioManagerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("torello_audio_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = folder_.Path();
         ASSERT_TRUE(Prefs().Open((dir / "prefs.sqlite3").string()));
         Start();
     }
     void TearDown() override {
         rt.reset();
         Prefs().Close();
-        std::filesystem::remove_all(dir);
     }
 
     // A fresh run of the game: new runtime, new mixer, new manager.
@@ -62,6 +58,7 @@ class AudioManagerTest : public ::testing::Test {
         ASSERT_NE(manager, nullptr);
     }
 
+    testsupport::TempDir folder_;
     std::filesystem::path dir;
     std::unique_ptr<Runtime> rt;
     std::unique_ptr<AudioMixer> mixer;

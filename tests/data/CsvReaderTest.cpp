@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "LogLines.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -195,7 +196,8 @@ TEST(CsvReader, Cursor) {
 }
 
 TEST(CsvReader, ReadFromFileEndsLinesAtCarriageReturnsToo) {
-    const auto path = std::filesystem::temp_directory_path() / "torello_csvreader_test.tsv";
+    const testsupport::TempDir dir;
+    const std::filesystem::path path = dir / "table.tsv";
     {
         std::ofstream out(path, std::ios::binary);
         out << "\xEF\xBB\xBF"
@@ -203,7 +205,6 @@ TEST(CsvReader, ReadFromFileEndsLinesAtCarriageReturnsToo) {
     }
     CsvReader cr;
     ASSERT_TRUE(cr.ReadFromFile(path.string(), CsvReader::CSO_Tab));
-    std::filesystem::remove(path);
     ASSERT_EQ(cr.Count(), 3);
     EXPECT_EQ(cr["key"], "alpha");
     cr.Next();

@@ -68,10 +68,10 @@ Json Stable(Json call) {
 
 StdoutCapture::StdoutCapture() {
     std::fflush(stdout);
-    char name[] = "/tmp/torello-java-stdout-XXXXXX";
-    const int fd = mkstemp(name);
+    if (dir_.Path().empty()) return;
+    path_ = dir_ / "stdout";
+    const int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0) return;
-    path_ = name;
     saved_ = dup(STDOUT_FILENO);
     dup2(fd, STDOUT_FILENO);
     close(fd);
@@ -90,7 +90,6 @@ std::string StdoutCapture::Finish() {
     std::ifstream in(path_);
     std::stringstream text;
     text << in.rdbuf();
-    std::remove(path_.c_str());
     return text.str();
 }
 

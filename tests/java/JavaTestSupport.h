@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/java/JavaRef.h"
+#include "support/TempDir.h"
 
 namespace javatest {
 
@@ -50,6 +51,7 @@ class StdoutCapture {
     std::string Finish();
 
   private:
+    testsupport::TempDir dir_;
     int saved_ = -1;
     std::string path_;
 };

@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "kestrel/util/Localize.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 using Quillon::Kestrel::Util::Localization;
@@ -25,19 +26,17 @@ class LocalizationTest : public testing::Test {
     void SetUp() override {
         oldRoot_ = Resources::Root();
         Resources::SetRoot(std::string(TORELLO_TEST_DATA_DIR) + "/kestrel/fixtures/loc");
-        prefsPath_ =
-            (std::filesystem::temp_directory_path() / ("loc-prefs-" + std::to_string(::getpid()))).string();
-        std::filesystem::remove(prefsPath_);
+        prefsPath_ = dir_ / "prefs.sqlite3";
         ASSERT_TRUE(Prefs().Open(prefsPath_));
         Localization::Reset();
     }
     void TearDown() override {
         Localization::Reset();
         Prefs().Close();
-        std::filesystem::remove(prefsPath_);
         Resources::SetRoot(oldRoot_);
         unsetenv("LC_ALL");
     }
+    testsupport::TempDir dir_;
     std::string oldRoot_;
     std::string prefsPath_;
 };

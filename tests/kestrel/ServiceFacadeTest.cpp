@@ -22,6 +22,7 @@
 #include "kestrel/api/PromotionTool.h"
 #include "kestrel/common/ValueTypeError.h"
 #include "kestrel/dummy/CloudSyncClient.h"
+#include "support/TempDir.h"
 
 using namespace Quillon::Kestrel;
 using kestrel_test::Calls;
@@ -250,11 +251,7 @@ class PromotionFacade : public RecordedFacades {
   protected:
     void SetUp() override {
         RecordedFacades::SetUp();
-        dir = std::filesystem::temp_directory_path() /
-              ("torello_promotion_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = folder_.Path();
         engine::Paths::SetDataDir(dir.string());
         tool = Api::PromotionTool::Instance();
         ASSERT_NE(tool, nullptr);
@@ -262,10 +259,10 @@ class PromotionFacade : public RecordedFacades {
     }
     void TearDown() override {
         engine::Paths::SetDataDir("");
-        std::filesystem::remove_all(dir);
         RecordedFacades::TearDown();
     }
 
+    testsupport::TempDir folder_;
     std::filesystem::path dir;
     Api::PromotionTool* tool = nullptr;
 };

@@ -10,7 +10,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "engine/io/Paths.h"
 #include "kestrel/util/HttpClient.h"
 #include "kestrel/util/WebFileCache.h"
+#include "support/TempDir.h"
 
 namespace torello::test {
 
@@ -65,17 +65,12 @@ class TimeoutsScope {
 class CacheFolderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::random_device rd;
-        folder_ = std::filesystem::temp_directory_path() / ("torello-net-" + std::to_string(rd()));
-        std::filesystem::create_directories(folder_);
+        folder_ = dir_.Path();
         engine::Paths::SetDataDir(folder_.string());
     }
-    void TearDown() override {
-        engine::Paths::SetDataDir("");
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
-    }
+    void TearDown() override { engine::Paths::SetDataDir(""); }
 
+    testsupport::TempDir dir_;
     std::filesystem::path folder_;
 };
 

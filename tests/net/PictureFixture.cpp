@@ -6,9 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <stdexcept>
 #include <string>
+
+#include "support/TempDir.h"
 
 namespace torello::test {
 
@@ -32,8 +33,8 @@ std::vector<uint8_t> EncodePicture(PictureFormat format, int width, int height) 
             row[x * 4 + 3] = static_cast<uint8_t>(p);
         }
     }
-    std::random_device rd;
-    const auto path = std::filesystem::temp_directory_path() / ("torello-picture-" + std::to_string(rd()));
+    const testsupport::TempDir dir;
+    const std::filesystem::path path = dir / "picture";
     int rc = -1;
     switch (format) {
         case PictureFormat::Png:
@@ -51,7 +52,6 @@ std::vector<uint8_t> EncodePicture(PictureFormat format, int width, int height) 
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     in.close();
-    std::filesystem::remove(path);
     return bytes;
 }
 

@@ -16,6 +16,7 @@
 
 #include "engine/io/Log.h"
 #include "shell/art/ArtCache.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -25,15 +26,10 @@ using engine::Sprite;
 class ArtCacheTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("torello-artcache-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = fs::path(folder_.Path()) / "artcache";  // not there yet, as on a first start
         ArtCache::Open(root.string(), "r1");
     }
-    void TearDown() override {
-        ArtCache::Close();
-        fs::remove_all(root);
-    }
+    void TearDown() override { ArtCache::Close(); }
 
     // A small picture with every field a sprite carries set away from its default.
     static Sprite Draw() {
@@ -53,6 +49,7 @@ class ArtCacheTest : public ::testing::Test {
         return s;
     }
 
+    testsupport::TempDir folder_;
     fs::path root;
 };
 

@@ -26,6 +26,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/Text.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -302,7 +303,8 @@ BackdropRun PlayOverAKeptBackdrop(bool partial, int shotAt = -1, bool window = f
     GameObject* label = GameObject::Create("Label", canvasObj);
     label->AddComponent<RectTransform>()->SetSize({300, 90});
     label->AddComponent<Text>()->text = "Score 120";
-    const std::string shot = (std::filesystem::temp_directory_path() / "kept-backdrop-shot.png").string();
+    const testsupport::TempDir dir;
+    const std::string shot = dir / "kept-backdrop-shot.png";
     for (int i = 0; i < 330; ++i) {
         if (i == shotAt) {
             EXPECT_TRUE(display.SaveScreenshotInBackground(shot));

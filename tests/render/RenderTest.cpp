@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -326,7 +327,8 @@ TEST_F(RenderTest, RenderTargetReadsBackAndWritesPng) {
 TEST_F(RenderTest, BackgroundScreenshotMatchesTheOneWrittenAtOnce) {
     Square("red", {1, 0, 0, 1}, {0, 0, 0});
     rt.Step(0.016);
-    const std::string dir = ::testing::TempDir();
+    const testsupport::TempDir folder;
+    const std::string& dir = folder.Path();
     const std::string now = dir + "/shot-now.png", later = dir + "/shot-later.png";
     std::remove(later.c_str());
     display.SetDrawEveryFrame(false);  // as the game's offscreen runs: frames drawn for captures only
@@ -408,7 +410,8 @@ TEST_F(RenderTest, ABackgroundScreenshotOffscreenKeepsFewCopiesAndTheSamePicture
         o->AddComponent<SpriteRenderer>()->sprite = Sprite(picture);
     }
     rt.Step(0.016);
-    const std::string dir = ::testing::TempDir();
+    const testsupport::TempDir folder;
+    const std::string& dir = folder.Path();
     const std::string whole = dir + "/shot-whole-budget.png", offscreen = dir + "/shot-offscreen.png";
     ASSERT_TRUE(display.SaveScreenshot(whole));  // drawn as every frame is: all copies kept
     EXPECT_GT(Texture::ResampledBytes(), size_t{720 * 1280 * 4}) << "the copies are more than a screen";

@@ -18,11 +18,13 @@
 #include "shell/GameStageHost.h"
 #include "shell/SoundManager.h"
 #include "shell/art/GameSounds.h"
+#include "support/TempDir.h"
 
 namespace {
 
 class StageSoundTest : public StageScreenTest {
   protected:
+    testsupport::TempDir dir_;
     std::filesystem::path output_;
     std::unique_ptr<GameAudio> audio_;
     SoundManager* sound_ = nullptr;
@@ -32,9 +34,7 @@ class StageSoundTest : public StageScreenTest {
         engine::Random::Seed(5);
         host.SetLevels(LevelDifficulty::Easy, {MakeLevel(1, 10, 5, 8, 1, 1.0f, 1.0f, 10),
                                                MakeLevel(2, 20, 5, 8, 1, 1.2f, 2.0f, 10)});
-        output_ = std::filesystem::temp_directory_path() /
-                  ("torello-sound-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".raw");
+        output_ = dir_ / "sound.raw";
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", output_.c_str(), 1);
         if (!engine::AudioDevice::Open()) GTEST_SKIP() << "SDL has no disk audio driver here";
@@ -44,8 +44,6 @@ class StageSoundTest : public StageScreenTest {
         engine::AudioDevice::Close();
         unsetenv("SDL_AUDIODRIVER");
         unsetenv("SDL_DISKAUDIOFILE");
-        std::error_code ec;
-        std::filesystem::remove(output_, ec);
     }
 
     // Play has begun; the game's sources play the screen's event sounds through the game's host.

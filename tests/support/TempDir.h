@@ -26,6 +26,7 @@ class TempDir {
 
     const std::string& Path() const { return path_; }
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    std::string File(const std::string& name) const { return *this / name; }
 
     // Writes a file below the folder, making its parent folders.
     void Write(const std::string& name, const std::string& content) const {
