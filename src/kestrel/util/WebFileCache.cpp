@@ -9,10 +9,10 @@
 #include <iterator>
 #include <memory>
 #include <system_error>
-#include <thread>
 
 #include <sys/stat.h>
 
+#include "engine/core/Workers.h"
 #include "engine/io/FileRead.h"
 #include "engine/io/Log.h"
 #include "engine/io/Paths.h"
@@ -51,13 +51,10 @@ void ReadCachedFile(const std::string& path, CachedRead& read) {
     read.done = true;
 }
 
+// On one of the Runtime's threads (joined when it goes); in the browser, at once.
 std::shared_ptr<CachedRead> StartCachedRead(const std::string& path) {
     auto read = std::make_shared<CachedRead>();
-#ifdef __EMSCRIPTEN__
-    ReadCachedFile(path, *read);  // the page's files are in memory
-#else
-    std::thread([read, path] { ReadCachedFile(path, *read); }).detach();
-#endif
+    engine::Workers::Start([read, path] { ReadCachedFile(path, *read); });
     return read;
 }
 
