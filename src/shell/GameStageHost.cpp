@@ -6,7 +6,9 @@
 #include "engine/io/Log.h"
 #include "shell/GameManager.h"
 #include "shell/SceneType.h"
+#include "shell/replay/DailyRecord.h"
 #include "shell/replay/ReplayLibrary.h"
+#include "stage/DailyBoard.h"
 #include "stage/StageReplay.h"
 
 #include "data/LevelTable.h"
@@ -46,6 +48,8 @@ const LevelData* GameStageHost::GetLevelData(LevelDifficulty lvDif, int level) {
 }
 
 LevelDifficulty GameStageHost::CurrentLevelDifficulty() {
+    // The daily board is the same for everyone: Normal, without items.
+    if (DailyRecord::Active()) return DailyBoard::kDifficulty;
     const Links& l = Current();
     return l.player ? l.player->currentLevelDifficulty_ : LevelDifficulty::Easy;
 }
@@ -53,7 +57,7 @@ LevelDifficulty GameStageHost::CurrentLevelDifficulty() {
 std::vector<const ItemData*> GameStageHost::SelectedItemList() {
     std::vector<const ItemData*> out;
     const Links& l = Current();
-    if (!l.player) return out;
+    if (!l.player || DailyRecord::Active()) return out;
     for (const ItemData& item : l.player->SelectedItemList()) out.push_back(&item);
     return out;
 }
@@ -174,6 +178,7 @@ void GameStageHost::ChangeSceneToMainMenu() {
             return;
         }
     }
+    DailyRecord::End();
     const Links& l = Current();
     if (l.changeSceneToMainMenu) {
         l.changeSceneToMainMenu();
@@ -184,6 +189,10 @@ void GameStageHost::ChangeSceneToMainMenu() {
 
 StageGameStart GameStageHost::NextGameStart() {
     StageGameStart start;
+    if (DailyRecord::Active()) {
+        start.daily = DailyRecord::Date();
+        start.seed = DailyBoard::Seed(start.daily);
+    }
     start.unixTime = (engine::DateTime::UtcNow().Ticks() - engine::DateTime::UnixEpochTicks) /
                      engine::TimeSpan::TicksPerSecond;
     return start;
@@ -198,6 +207,7 @@ std::uint64_t GameStageHost::TablesHash() {
 }
 
 void GameStageHost::GameRecorded(const StageReplay& replay) {
+    DailyRecord::Recorded(replay);
     const std::string path = ReplayLibrary::Store(replay);
     if (!path.empty())
         engine::Log::Info(

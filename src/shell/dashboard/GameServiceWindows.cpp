@@ -13,15 +13,20 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "kestrel/api/PromotionTool.h"
 #include "kestrel/desktop/GameServiceScreens.h"
 #include "kestrel/desktop/ServiceRecords.h"
 #include "progress/QuestManager.h"
 #include "shell/GameManager.h"
+#include "shell/SceneType.h"
 #include "shell/art/MenuArt.h"
 #include "shell/art/UiKit.h"
+#include "shell/replay/DailyRecord.h"
+#include "shell/replay/ReplayLibrary.h"
 #include "shell/stagescreen/StageNumberFormat.h"
 #include "shell/windows/MenuRoots.h"
 #include "shell/windows/PopupWindowBackPanel.h"
+#include "stage/DailyBoard.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -32,7 +37,7 @@ using Quillon::Kestrel::Desktop::ServiceRecords;
 
 namespace {
 
-constexpr const char* kTabKeys[] = {"mainmenu.easy", "mainmenu.normal", "mainmenu.hard"};
+constexpr const char* kTabKeys[] = {"mainmenu.easy", "mainmenu.normal", "mainmenu.hard", "ui.daily.tab"};
 
 std::string DateOf(int64_t unix_sec) {
     const engine::DateTime utc(engine::DateTime::UnixEpochTicks + unix_sec * engine::TimeSpan::TicksPerSecond,
@@ -102,9 +107,15 @@ void WireClose(const UiKit::Dialog& d, W* window) {
 
 void LeaderboardWindow::ShowBoard(int index) {
     if (boards_.empty()) return;
-    shown_ = std::clamp(index, 0, static_cast<int>(boards_.size()) - 1);
+    shown_ = std::clamp(index, 0, static_cast<int>(boards_.size()));
     for (size_t i = 0; i < tabMarks_.size(); ++i)
         if (tabMarks_[i]) tabMarks_[i]->SetActive(static_cast<int>(i) == shown_);
+    if (shown_ == kDailyTab) {
+        ShowDaily();
+        return;
+    }
+    if (dailyShare_) dailyShare_->SetActive(false);
+    if (watchBest_) watchBest_->SetActive(!ReplayLibrary::Best(shown_ + 1).path.empty());
     const std::vector<Quillon::Kestrel::Desktop::ScoreEntry> top =
         ServiceRecords().TopScores(boards_[shown_], kRows);
     for (int r = 0; r < kRows; ++r) {
@@ -128,6 +139,58 @@ void LeaderboardWindow::ShowBoard(int index) {
         }
     }
     if (empty_) empty_->gameObject().SetActive(top.empty());
+}
+
+void LeaderboardWindow::ShowDaily() {
+    // The day's counted try and the streak, in the rows' places.
+    const DailyRecord::Stats d = DailyRecord::Get();
+    for (int r = 0; r < kRows; ++r) {
+        if (rank_[r]) rank_[r]->text.clear();
+        if (score_[r]) score_[r]->text.clear();
+        if (date_[r]) date_[r]->text.clear();
+    }
+    if (d.playedToday) {
+        rank_[0]->text = "1";
+        rank_[0]->color = Palette::Gold;
+        score_[0]->text = GameManager::ConvIntToCommaString(d.score);
+        score_[0]->color = Palette::Gold;
+        date_[0]->text = UiTranslator::GetString("ui.daily.today", 0) + "  " + d.today;
+        date_[0]->color = Palette::Gold;
+    }
+    std::string streak = UiTranslator::GetString("ui.daily.streak", 0);
+    if (const size_t at = streak.find("{0}"); at != std::string::npos)
+        streak.replace(at, 3, std::to_string(d.streak));
+    date_[2]->text = streak;
+    date_[2]->color = Palette::Ink;
+    if (empty_) {
+        empty_->gameObject().SetActive(!d.playedToday);
+        if (!d.playedToday) empty_->text = UiTranslator::GetString("ui.daily.none", 0);
+    }
+    if (dailyShare_) dailyShare_->SetActive(d.playedToday);
+    if (watchBest_) watchBest_->SetActive(d.playedToday && !ReplayLibrary::Best(2, d.today).path.empty());
+}
+
+void LeaderboardWindow::WatchBest() {
+    const ReplayLibrary::Entry best =
+        shown_ == kDailyTab
+            ? ReplayLibrary::Best(static_cast<int>(DailyBoard::kDifficulty), DailyRecord::Today())
+            : ReplayLibrary::Best(shown_ + 1);
+    if (best.path.empty()) return;
+    const StageReplayDecoded d = ReplayLibrary::Read(best.path);
+    if (!d.replay) return;
+    WindowShowHide(false);
+    ReplayLibrary::Watch(std::make_shared<const StageReplay>(*d.replay));
+    if (GameManager* m = GameManager::Instance()) m->ChangeScene(m->CurrentScene, SceneType::GameStage);
+}
+
+void LeaderboardWindow::ShareDaily() {
+    const DailyRecord::Stats d = DailyRecord::Get();
+    if (!d.playedToday) return;
+    const std::string text = DailyRecord::ShareText(d);
+    engine::Log::Info("Daily share: " + text);
+    // The text with a picture of the daily tab as it stands, through the same share path as the card.
+    if (auto* tool = Quillon::Kestrel::Api::PromotionTool::Instance())
+        tool->ShareCurrentScreen("Torello", text);
 }
 
 void LeaderboardWindow::Open(const std::string& board) {
@@ -165,12 +228,12 @@ LeaderboardWindow* BuildLeaderboardWindow(GameObject& canvas) {
     w->boards_ = {QuestManager::kRankKeyEasy, QuestManager::kRankKeyNormal, QuestManager::kRankKeyHard};
     if (const QuestManager* q = Roots().questManager)
         w->boards_ = {q->rankKeyEasy_, q->rankKeyNormal_, q->rankKeyHard_};
-    const Color tabColors[] = {Palette::Green, Palette::Blue, Palette::Red};
+    const Color tabColors[] = {Palette::Green, Palette::Blue, Palette::Red, Palette::Orange};
     engine::Ref<LeaderboardWindow> ref(w);
-    for (int i = 0; i < 3; ++i) {
-        const float x = (i - 1) * 184.0f;
-        UiKit::Key tab = UiKit::TextButton(d.panel, std::string("Tab") + kTabKeys[i], {172, 72}, {x, 300},
-                                           UiKit::MenuKey(tabColors[i], 28), kTabKeys[i]);
+    for (int i = 0; i < 4; ++i) {
+        const float x = (static_cast<float>(i) - 1.5f) * 140.0f;
+        UiKit::Key tab = UiKit::TextButton(d.panel, std::string("Tab") + kTabKeys[i], {132, 72}, {x, 300},
+                                           UiKit::MenuKey(tabColors[i], 26), kTabKeys[i]);
         UiKit::OnClick(tab, [ref, i] {
             if (LeaderboardWindow* l = ref.Get()) l->ShowBoard(i);
         });
@@ -193,7 +256,22 @@ LeaderboardWindow* BuildLeaderboardWindow(GameObject& canvas) {
     w->empty_ = UiKit::Label(well, "Empty", {480, 120}, {0, 0},
                              RowText(30, engine::TextAnchor::MiddleCenter, Palette::InkSoft),
                              "service.leaderboard.empty");
-    UiKit::Picture(d.panel, "Trophy", MenuArt::IconSprite(Icon::Trophy), {72, 72}, {0, -376}, Palette::Gold);
+    UiKit::Picture(d.panel, "Trophy", MenuArt::IconSprite(Icon::Trophy), {72, 72}, {-230, -376},
+                   Palette::Gold);
+    // The best game of the board shown, on the stage screen; the daily board's share text.
+    const UiKit::Key watch = UiKit::TextButton(d.panel, "WatchBestButton", {230, 64}, {-40, -376},
+                                               UiKit::MenuKey(Palette::Blue, 24), "ui.watch.best");
+    UiKit::OnClick(watch, [ref] {
+        if (LeaderboardWindow* l = ref.Get()) l->WatchBest();
+    });
+    w->watchBest_ = watch.obj;
+    const UiKit::Key share = UiKit::TextButton(d.panel, "DailyShareButton", {170, 64}, {180, -376},
+                                               UiKit::MenuKey(Palette::Orange, 24), "ui.daily.shareKey");
+    UiKit::OnClick(share, [ref] {
+        if (LeaderboardWindow* l = ref.Get()) l->ShareDaily();
+    });
+    w->dailyShare_ = share.obj;
+    share.obj->SetActive(false);
     d.root->SetActive(false);
     return w;
 }

@@ -28,6 +28,15 @@ class LeaderboardWindow : public engine::Component {
     std::vector<engine::GameObject*> tabMarks_;
     int shown_ = 0;
     engine::GameObject* root_ = nullptr;  // the dialog's backdrop, shown and hidden with it
+    // The tab after the three boards: the daily board's counted try and streak.
+    static constexpr int kDailyTab = 3;
+    engine::GameObject* watchBest_ = nullptr;
+    engine::GameObject* dailyShare_ = nullptr;
+    void ShowDaily();
+    // Watches the best kept game of the board shown (today's counted try on the daily tab).
+    void WatchBest();
+    // Shares the day's try as text ("Torello daily 2027-01-05: ...").
+    void ShareDaily();
 
     // Shows the board (an index of boards_) and fills its rows from the records.
     void ShowBoard(int index);

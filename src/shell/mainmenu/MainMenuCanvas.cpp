@@ -1,5 +1,7 @@
 #include "shell/mainmenu/MainMenuCanvas.h"
 
+#include "shell/replay/DailyRecord.h"
+
 #include "data/UiTranslator.h"
 #include "engine/core/GameObject.h"
 #include "progress/LoadSave.h"
@@ -75,6 +77,12 @@ void MainMenuCanvas::OnNormalButtonClick() {
 void MainMenuCanvas::OnHardButtonClick() {
     if (Player* player = Roots().player) player->currentLevelDifficulty_ = LevelDifficulty::Hard;
     OnNewGameButtonClick();
+}
+
+void MainMenuCanvas::OnDailyButtonClick() {
+    // Today's board, straight into play: no items to choose.
+    DailyRecord::Begin();
+    if (Roots().changeScene) Roots().changeScene(SceneType::MainMenu, SceneType::GameStage);
 }
 
 void MainMenuCanvas::OnNewGameButtonClick() {

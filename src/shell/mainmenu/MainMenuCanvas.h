@@ -42,6 +42,8 @@ class MainMenuCanvas : public engine::Component, public IUiTranslatorManager {
     void OnEasyButtonClick();
     void OnNormalButtonClick();
     void OnHardButtonClick();
+    // Today's daily board (the first game of the day counts, later ones are practice).
+    void OnDailyButtonClick();
     void OnNewGameButtonClick();
     void OnReadyButtonClick();
     void OhHelpButtonClick();

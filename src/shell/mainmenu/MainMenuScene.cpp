@@ -1,5 +1,8 @@
 #include "shell/mainmenu/MainMenuScene.h"
 
+#include "shell/dashboard/GameServiceWindows.h"
+#include "shell/replay/DailyRecord.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -327,6 +330,17 @@ MainMenuCanvas* BuildMainMenuCanvas(GameObject& canvas) {
          menu, &MainMenuCanvas::OnNormalButtonClick);
     Bind(UiKit::Key{&menu->scoreHard_->gameObject(), menu->scoreHard_->GetComponent<engine::Button>()}, menu,
          &MainMenuCanvas::OnHardButtonClick);
+    {
+        // Below the difficulties: today's board, with the day's state under its caption.
+        const UiKit::Key daily = UiKit::TextButton(keys, "DailyButton", {360, 84}, {0, -330},
+                                                   UiKit::MenuKey(Palette::Orange, 32), "ui.daily.key");
+        Bind(daily, menu, &MainMenuCanvas::OnDailyButtonClick);
+        const DailyRecord::Stats today = DailyRecord::Get();
+        LabelStyle state = UiKit::MenuText(20);
+        engine::Text* line = UiKit::Label(keys, "DailyState", {420, 30}, {0, -390}, state,
+                                          today.playedToday ? "ui.daily.practice" : "ui.daily.open");
+        (void)line;
+    }
     GameObject* mark = &UiKit::Picture(keys, "BestScoreMark", MenuArt::IconSprite(Icon::Crown), {76, 76},
                                        {-262, 0}, Palette::Gold)
                             ->gameObject();
@@ -368,6 +382,11 @@ void RegisterMainMenuAutomation() {
     Automation::Register<MainMenuCanvas>(c, "OnEasyButtonClick", &MainMenuCanvas::OnEasyButtonClick);
     Automation::Register<MainMenuCanvas>(c, "OnNormalButtonClick", &MainMenuCanvas::OnNormalButtonClick);
     Automation::Register<MainMenuCanvas>(c, "OnHardButtonClick", &MainMenuCanvas::OnHardButtonClick);
+    Automation::Register<MainMenuCanvas>(c, "OnDailyButtonClick", &MainMenuCanvas::OnDailyButtonClick);
+    Automation::Register<LeaderboardWindow>("LeaderboardWindow", "ShowBoard", &LeaderboardWindow::ShowBoard);
+    Automation::Register<LeaderboardWindow>("LeaderboardWindow", "WatchBest", &LeaderboardWindow::WatchBest);
+    Automation::Register<LeaderboardWindow>("LeaderboardWindow", "ShareDaily",
+                                            &LeaderboardWindow::ShareDaily);
     Automation::Register<MainMenuCanvas>(c, "OnNewGameButtonClick", &MainMenuCanvas::OnNewGameButtonClick);
     Automation::Register<MainMenuCanvas>(c, "OnReadyButtonClick", &MainMenuCanvas::OnReadyButtonClick);
     Automation::Register<MainMenuCanvas>(c, "OhHelpButtonClick", &MainMenuCanvas::OhHelpButtonClick);
