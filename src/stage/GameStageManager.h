@@ -229,7 +229,7 @@ class GameStageManager : public engine::Component, public StageController {
     std::unique_ptr<StageResultData> stageData_;
     const LevelData* levelData_ = nullptr;
     bool doGame_ = false;
-    int resultSerial_ = 0;       // counts the result records made on this stage
+    int resultSerial_ = 0;  // counts the result records made on this stage
     int removalsRunning_ = 0;
 
     // The stage clock: units of the game's clock (set by a replay at its start), units since the

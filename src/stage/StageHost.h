@@ -78,8 +78,8 @@ class StageHost {
     // earlier record of the same game held (it went on after it was recorded at the continue
     // window): the game is then not counted again and its totals grow by what it gained since.
     // `ranked`: the game's score goes to the difficulty's leaderboard.
-    virtual void RecordGameResult(const StageData& game, const StageData* recordedBefore, LevelDifficulty lvDiff,
-                                  bool ranked) {
+    virtual void RecordGameResult(const StageData& game, const StageData* recordedBefore,
+                                  LevelDifficulty lvDiff, bool ranked) {
         (void)ranked;
         if (!recordedBefore) QuestClearCheckByStageResult(game, lvDiff);
     }

@@ -26,8 +26,8 @@ TEST(DailyBoard, DatesAndTheDaysBetweenThem) {
         int64_t unix;
         const char* date;
     };
-    for (const Case& c : {Case{0, "1970-01-01"}, Case{1799107200, "2027-01-05"}, Case{951782400, "2000-02-29"},
-                          Case{1799107199, "2027-01-04"}}) {
+    for (const Case& c : {Case{0, "1970-01-01"}, Case{1799107200, "2027-01-05"},
+                          Case{951782400, "2000-02-29"}, Case{1799107199, "2027-01-04"}}) {
         EXPECT_EQ(DailyBoard::DateOf(c.unix), c.date) << c.unix;
     }
     EXPECT_EQ(DailyBoard::DaysBetween("2026-12-31", "2027-01-01"), 1);

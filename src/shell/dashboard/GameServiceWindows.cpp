@@ -392,8 +392,10 @@ NoticeToast* Toast(GameObject& canvas, const std::string& text, float y, float h
 GameObject* FrontCanvas() {
     engine::Canvas* best = nullptr;
     for (engine::Canvas* c : engine::FindObjectsOfType<engine::Canvas>()) {
-        if (!c->IsActiveAndEnabled() || c->renderMode != engine::Canvas::RenderMode::ScreenSpaceOverlay) continue;
-        if (GameObject* p = c->gameObject().parent(); p && p->GetComponentInParent<engine::Canvas>()) continue;
+        if (!c->IsActiveAndEnabled() || c->renderMode != engine::Canvas::RenderMode::ScreenSpaceOverlay)
+            continue;
+        if (GameObject* p = c->gameObject().parent(); p && p->GetComponentInParent<engine::Canvas>())
+            continue;
         if (!best || c->sortingOrder > best->sortingOrder) best = c;
     }
     if (!best) best = engine::FindObjectOfType<engine::Canvas>();
@@ -411,7 +413,8 @@ std::string GoalReachedText(const QuestData& quest) {
     if (quest.rewardType_ != RewardType::Gold || quest.rewardCount_ <= 0) return {};
     const std::string goal = UiTranslator::Format(std::string("quest.goal.") + ToString(quest.questType_),
                                                   {GameManager::ConvIntToCommaString(quest.value_)});
-    return UiTranslator::Format("quest.reached", {goal, GameManager::ConvIntToCommaString(quest.rewardCount_)});
+    return UiTranslator::Format("quest.reached",
+                                {goal, GameManager::ConvIntToCommaString(quest.rewardCount_)});
 }
 
 void ShowGoalNotices(const std::vector<const QuestData*>& reached) {

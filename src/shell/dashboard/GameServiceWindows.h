@@ -2,8 +2,8 @@
 // The desktop game service's windows, in the look of the game's menus: the leaderboards (the ten
 // best scores of each difficulty with their dates, the player's best marked) and the achievements
 // (every achievement of the quest table with its description, the player's progress or the date
-// it was unlocked, and the gold it pays). They read the records the desktop game service keeps in the data folder's
-// store. InstallGameServiceScreens lets the service open them on the current scene's canvas.
+// it was unlocked, and the gold it pays). They read the records the desktop game service keeps in the data
+// folder's store. InstallGameServiceScreens lets the service open them on the current scene's canvas.
 
 #include <string>
 #include <vector>

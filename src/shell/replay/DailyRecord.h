@@ -11,12 +11,12 @@ struct StageReplay;
 class DailyRecord {
   public:
     struct Stats {
-        std::string today;     // the UTC date now
-        std::string date;      // the date of the last counted try ("" when none)
-        int score = 0;         // that try's
+        std::string today;  // the UTC date now
+        std::string date;   // the date of the last counted try ("" when none)
+        int score = 0;      // that try's
         int level = 0;
         int rows = 0;
-        int streak = 0;        // days in a row up to today or yesterday; 0 once a day was missed
+        int streak = 0;  // days in a row up to today or yesterday; 0 once a day was missed
         bool playedToday = false;
     };
 
