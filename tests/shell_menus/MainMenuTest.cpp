@@ -6,6 +6,7 @@
 #include "ScreenFixture.h"
 #include "engine/app/Automation.h"
 #include "engine/ui/Text.h"
+#include "shell/dashboard/GameServiceWindows.h"
 #include "shell/mainmenu/GoldButton.h"
 #include "shell/mainmenu/MainMenuCanvas.h"
 #include "shell/mainmenu/MainMenuScene.h"
@@ -149,6 +150,43 @@ TEST_F(MainMenuTest, BackKeyTwiceOpensThenClosesTheQuitDialog) {
     rt.Step(0.016);
     rt.Step(0.016);
     EXPECT_FALSE(menu->quitWindow_->IsActive());
+}
+
+// Escape closes the window on top that has a close key, Ranks and Awards included, and never
+// opens the quit dialog beneath them.
+TEST_F(MainMenuTest, BackKeyClosesTheServiceWindowsAndLeavesNothingBeneath) {
+    NoDailyReward();
+    MainMenuCanvas* menu = Open();
+    LeaderboardWindow* ranks = BuildLeaderboardWindow(*canvasObj);
+    AchievementWindow* awards = BuildAchievementWindow(*canvasObj);
+    auto back = [&] {
+        engine::Input::InjectKeyTap(engine::Key::Back);
+        rt.Step(0.016);
+        rt.Step(0.016);
+    };
+    ranks->Open("");
+    rt.Step(0.016);
+    back();
+    EXPECT_FALSE(ranks->IsShown());
+    EXPECT_FALSE(menu->quitWindow_->IsActive()) << "no quit dialog left beneath";
+    awards->WindowShowHide(true);
+    rt.Step(0.016);
+    back();
+    EXPECT_FALSE(awards->IsShown());
+    EXPECT_FALSE(menu->quitWindow_->IsActive());
+    // Two at once: the later one first, then the one under it.
+    menu->OnOptionButtonClick();
+    ranks->Open("");
+    rt.Step(0.016);
+    back();
+    EXPECT_FALSE(ranks->IsShown());
+    EXPECT_TRUE(menu->optionWindow_->IsActive());
+    back();
+    EXPECT_FALSE(menu->optionWindow_->IsActive());
+    EXPECT_FALSE(menu->quitWindow_->IsActive());
+    // With every window closed the key offers to quit, as before.
+    back();
+    EXPECT_TRUE(menu->quitWindow_->IsActive());
 }
 
 TEST_F(MainMenuTest, BackKeyClosesAnOpenDialogBeforeOfferingToQuit) {

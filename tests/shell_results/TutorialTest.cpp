@@ -119,6 +119,8 @@ TEST_F(TutorialTest, ShowPlayButtonRevealsIt) {
 
 #include "ScreenShots.h"
 #include "shell/tutorial/TutorialScene.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Input.h"
 #include "support/InstalledArt.h"
 
 namespace {
@@ -170,7 +172,35 @@ TEST_P(TutorialSceneTest, EveryPageAnimatesTheDemoAndTitlesItsPlace) {
     }
     EXPECT_EQ(tutorial->curClipIndex(), 0) << "past the last page the tutorial starts again";
     for (int i = 0; i < 260; ++i) rt.Step(0.016);
-    EXPECT_TRUE(tutorial->playButton_->gameObject().activeSelf()) << "the page's end brings the Play key";
+    EXPECT_FALSE(tutorial->playButton_->gameObject().activeSelf()) << "Play shows on the last page only";
+    EXPECT_TRUE(tutorial->nextButton_->gameObject().activeSelf());
+}
+
+// A first-time player going on with Enter sees every page, and Enter on the last one plays.
+TEST_P(TutorialSceneTest, EnterGoesThroughEveryPageAndPlaysOnTheLast) {
+    ASSERT_NE(tutorial, nullptr);
+    std::vector<std::pair<SceneType, SceneType>> scenes;
+    tutorial->changeScene_ = [&scenes](SceneType a, SceneType b) { scenes.emplace_back(a, b); };
+    const int pages = static_cast<int>(tutorial->clipNameList().size());
+    engine::Input::SetLastDevice(engine::InputDevice::Keyboard);
+    for (int page = 0; page < pages; ++page) {
+        // The whole page plays before the key: the Play key never turns up early.
+        for (int i = 0; i < 300; ++i) rt.Step(0.016);
+        ASSERT_EQ(tutorial->curClipIndex(), page);
+        const bool last = page == pages - 1;
+        EXPECT_EQ(tutorial->playButton_->gameObject().activeSelf(), last) << "page " << page + 1;
+        EXPECT_EQ(engine::EventSystem::Focused(), last ? static_cast<engine::Selectable*>(tutorial->playButton_)
+                                                       : tutorial->nextButton_)
+            << "page " << page + 1;
+        if (last) screens.Shot(std::string("tutorial_keys_last_") + GetParam().tag);
+        engine::Input::InjectKeyTap(engine::Key::Return);
+        rt.Step(0.016);
+        rt.Step(0.016);
+        EXPECT_TRUE(scenes.empty() == !last) << "page " << page + 1;
+    }
+    ASSERT_EQ(scenes.size(), 1u);
+    EXPECT_EQ(scenes[0].second, SceneType::GameStage);
+    engine::Input::SetLastDevice(engine::InputDevice::Pointer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TutorialSceneTest,

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/Toggle.h"
+#include "kestrel/ui/AndroidButtonHandler.h"
 #include "shell/windows/DialogName.h"
 #include "shell/windows/FitText.h"
 #include "shell/windows/MenuRoots.h"
@@ -436,6 +437,13 @@ Dialog MakeDialog(GameObject& canvas, const std::string& name, Vector2 panelSize
         d.close.image->preserveAspect = true;
         d.close.button = d.close.obj->AddComponent<engine::Button>();
         d.close.button->targetGraphic = d.close.image;
+        // Escape (the phone's back key) is the close key while the key is shown: its handler sits
+        // on top of the screen's for as long as the dialog is open, so the key never reaches a
+        // window hidden beneath.
+        engine::Ref<engine::Button> close(d.close.button);
+        d.close.obj->AddComponent<Quillon::Kestrel::Util::AndroidButtonHandler>()->OnBackButton.Subscribe([close] {
+            if (engine::Button* b = close.Get()) b->Press();
+        });
     }
     return d;
 }

@@ -17,7 +17,7 @@ Player* Tutorial::GetPlayer() const {
 }
 
 void Tutorial::Awake() {
-    // The pages' clips call for the Play key by an event at their end.
+    // A clip may still call for the Play key by an event.
     RegisterMessage("ShowPlayButton", [this](const std::string&) { ShowPlayButton(); });
 }
 
@@ -42,6 +42,9 @@ void Tutorial::TutorialByIndex() {
     if (curClipIndex_ < 0 || curClipIndex_ >= count) curClipIndex_ = 0;
     engine::Log::Info(fmt::format("TutorialByIndex(), curClipIndex_: {}", curClipIndex_));
     if (title_) title_->text = fmt::format("{0} ({1}/{2})", strTitle_, curClipIndex_ + 1, count);
+    const bool last = curClipIndex_ == count - 1;
+    if (playButton_) playButton_->gameObject().SetActive(last);
+    if (nextButton_) nextButton_->gameObject().SetActive(!last);
     if (ani_) ani_->Play(clipNameList_[static_cast<size_t>(curClipIndex_)]);
 }
 

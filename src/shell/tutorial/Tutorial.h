@@ -1,7 +1,8 @@
 #pragma once
 // The tutorial player: one animated page per clip of its animation, stepped through with Next,
-// with the page counter in the title ("How to play (2/4)"). Back returns to the main menu and Play
-// starts an Easy game without items; both mark the tutorial as done, which pays its bonus once.
+// with the page counter in the title ("How to play (2/4)"). Back returns to the main menu and Play,
+// on the last page, starts an Easy game without items; both mark the tutorial as done, which pays
+// its bonus once.
 
 #include <functional>
 #include <string>
@@ -21,7 +22,10 @@ class Tutorial : public engine::Component {
   public:
     // References set by the scene builder.
     engine::Animator* ani_ = nullptr;
+    // Play shows on the last page only, in Next's place: Next (and Enter) goes through the pages,
+    // and on the last page Enter plays.
     engine::Button* playButton_ = nullptr;
+    engine::Button* nextButton_ = nullptr;
     engine::Text* title_ = nullptr;
     // The title's key (the label's translator); the label's own text serves when it is empty.
     std::string titleKey_;

@@ -154,8 +154,6 @@ class PageClip {
                 [](const engine::Keyframe& a, const engine::Keyframe& b) { return a.time < b.time; });
             clip->AddCurve(k.first, k.second, frames);
         }
-        // The Play key appears once the player has watched a page through.
-        clip->AddEvent(kPage_sec - 0.5f, "ShowPlayButton");
         return clip;
     }
 
@@ -389,14 +387,15 @@ Tutorial* BuildTutorial() {
     const UiKit::Key back = UiKit::TextButton(buttons, "BackButton", {210, 100}, {-230, 0},
                                               UiKit::ResultKey(Palette::Orange, 32.0f), "ui.tutorial.back");
     UiKit::OnClick(back, [tutorial] { tutorial->OnBackButtonClick(); });
-    const UiKit::Key play = UiKit::TextButton(buttons, "PlayButton", {210, 100}, {0, 0},
+    const UiKit::Key play = UiKit::TextButton(buttons, "PlayButton", {210, 100}, {230, 0},
                                               UiKit::ResultKey(Palette::Green, 32.0f), "ui.tutorial.play");
     UiKit::OnClick(play, [tutorial] { tutorial->OnPlayButtonClick(); });
     const UiKit::Key next = UiKit::TextButton(buttons, "NextButton", {210, 100}, {230, 0},
                                               UiKit::ResultKey(Palette::Blue, 32.0f), "ui.tutorial.next");
     UiKit::OnClick(next, [tutorial] { tutorial->OnNextButtonClick(); });
     tutorial->playButton_ = play.button;
-    // The keys' focus opens on Next, and on Play once the last page shows it.
+    tutorial->nextButton_ = next.button;
+    // The keys' focus opens on Next, and on Play, in Next's place, on the last page.
     next.button->defaultFocus = 1;
     play.button->defaultFocus = 2;
     play.obj->SetActive(false);
