@@ -29,14 +29,16 @@ std::string UiTranslator::GetString(std::string_view keyString, int lc) {
     return GetString(*source.textTbl, keyString, lc, language, defaultLanguage);
 }
 
-std::string UiTranslator::Format(std::string_view keyString, std::initializer_list<engine::FormatValue> args) {
+std::string UiTranslator::Format(std::string_view keyString,
+                                 std::initializer_list<engine::FormatValue> args) {
     const std::span<const engine::FormatValue> values(args.begin(), args.size());
     const engine::FormatResult shown = engine::CompositeFormat(GetString(keyString, 0), values);
     if (shown.Ok()) return shown.text;
     engine::Log::Error("UiTranslator.Format(" + std::string(keyString) + ") " + shown.message);
     const Source& source = CurrentSource();
     const int defaultLanguage = source.defaultLanguage ? source.defaultLanguage() : 1;
-    const engine::FormatResult fallback = engine::CompositeFormat(GetString(keyString, defaultLanguage), values);
+    const engine::FormatResult fallback =
+        engine::CompositeFormat(GetString(keyString, defaultLanguage), values);
     return fallback.Ok() ? fallback.text : std::string(keyString);
 }
 

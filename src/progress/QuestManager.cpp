@@ -38,8 +38,8 @@ void QuestManager::QuestClearCheckByStageResult(const StageData& stageData, Leve
     RecordGame(stageData, lvDiff, nullptr, true);
 }
 
-void QuestManager::RecordGame(const StageData& stageData, LevelDifficulty lvDiff, const StageData* recordedBefore,
-                              bool ranked) {
+void QuestManager::RecordGame(const StageData& stageData, LevelDifficulty lvDiff,
+                              const StageData* recordedBefore, bool ranked) {
     reachedByLastGame_.clear();
     if (!recordedBefore) {
         gameCount_ = SaturatingAdd(gameCount_, 1);

@@ -33,8 +33,9 @@ std::string Script(const e2e::TempDir& dir, std::initializer_list<std::string> l
 
 e2e::RunResult Play(const e2e::TempDir& dir, const std::string& script, std::vector<std::string> extra = {}) {
     e2e::WriteFile(dir.File("script.txt"), script);
-    std::vector<std::string> args = {"--headless", "--fixed-dt", "0.016666", "--seed",   "7",
-                                     "--data-dir", dir.Path(),   "--script", dir.File("script.txt")};
+    std::vector<std::string> args = {"--headless", "--fixed-dt", "0.016666",
+                                     "--seed",     "7",          "--data-dir",
+                                     dir.Path(),   "--script",   dir.File("script.txt")};
     args.insert(args.end(), extra.begin(), extra.end());
     return e2e::RunGame(args);
 }
@@ -50,7 +51,8 @@ std::vector<long long> BoardRows(const e2e::TempDir& dir, const std::string& boa
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(dir.File("prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT score FROM leaderboard_scores WHERE leaderboard = ? ORDER BY rowid",
+        if (sqlite3_prepare_v2(db,
+                               "SELECT score FROM leaderboard_scores WHERE leaderboard = ? ORDER BY rowid",
                                -1, &st, nullptr) == SQLITE_OK) {
             sqlite3_bind_text(st, 1, board.c_str(), -1, SQLITE_TRANSIENT);
             while (sqlite3_step(st) == SQLITE_ROW) rows.push_back(sqlite3_column_int64(st, 0));
@@ -63,9 +65,14 @@ std::vector<long long> BoardRows(const e2e::TempDir& dir, const std::string& boa
 
 // Through the tutorial to an Easy game without items in which nobody moves: the buckets overflow
 // and the continue window opens.
-const std::initializer_list<std::string> kToTheContinueWindow = {
-    "wait 0.5", "call Tutorial.OnBackButtonClick", "wait 1", "call MainMenuCanvas.OnEasyButtonClick", "wait 0.5",
-    "call ShopItemGroup.OnReadyButtonClick", "call MainMenuCanvas.OnReadyButtonClick", "wait 240"};
+const std::initializer_list<std::string> kToTheContinueWindow = {"wait 0.5",
+                                                                 "call Tutorial.OnBackButtonClick",
+                                                                 "wait 1",
+                                                                 "call MainMenuCanvas.OnEasyButtonClick",
+                                                                 "wait 0.5",
+                                                                 "call ShopItemGroup.OnReadyButtonClick",
+                                                                 "call MainMenuCanvas.OnReadyButtonClick",
+                                                                 "wait 240"};
 
 std::string Then(const e2e::TempDir& dir, std::initializer_list<std::string> more) {
     std::vector<std::string> lines(kToTheContinueWindow);
@@ -85,7 +92,8 @@ TEST(GameResult, QuittingAtTheGameOverWindowKeepsTheGame) {
     EXPECT_EQ(gameover["gameCount"], 1);
     EXPECT_EQ(Stored(dir, "questbase")["gamecount"], 1);
     EXPECT_EQ(Stored(dir, "questbase")["scorehigheasy"], gameover["score"]);
-    EXPECT_EQ(BoardRows(dir, "leaderboard_torello_easy"), std::vector<long long>{gameover["score"].get<int>()});
+    EXPECT_EQ(BoardRows(dir, "leaderboard_torello_easy"),
+              std::vector<long long>{gameover["score"].get<int>()});
 
     // The next start has it.
     const e2e::RunResult again = Play(dir, Script(dir, {"wait 1", "dump @menu.json", "quit"}));

@@ -100,7 +100,8 @@ void PromotionToolBridge::ShareImage(const std::string& subject, const std::stri
     if (!copied) engine::Log::Error(std::string("Share: cannot use the clipboard: ") + SDL_GetError());
     engine::Log::Info("Share: " + subject + ": " + message +
                       (saved.empty() ? "" : " (picture " + saved + ")"));
-    if (IGameServiceScreens* screens = GameServiceScreens::Installed()) screens->ShowShareNotice(saved, copied);
+    if (IGameServiceScreens* screens = GameServiceScreens::Installed())
+        screens->ShowShareNotice(saved, copied);
 }
 
 }  // namespace Quillon::Kestrel::Desktop

@@ -10,11 +10,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/io/Log.h"
+#include "engine/io/Paths.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "kestrel/api/PromotionTool.h"
 #include "shell/art/MenuArt.h"
 #include "shell/art/ResultArt.h"
 #include "shell/art/UiKit.h"
@@ -47,6 +49,7 @@ void WatchBar::Update() {
         return;
     }
     ShowProgress();
+    SampleForGif();
     if (stage_->playback()->ended && !finished_) Finish();
     if (finished_ && fromCommandLine_) {
         // A window shows the end for a moment; a headless run ends at once.
@@ -127,10 +130,37 @@ void WatchBar::Leave() {
     if (stage_) stage_->OnMainMenuButtonClick();
 }
 
+void WatchBar::SampleForGif() {
+    const GameStageManager::Playback& pb = *stage_->playback();
+    if (pb.next < lastSampled_ + kRecordedFramesPerGifFrame && !gifFrames_.empty()) return;
+    lastSampled_ = pb.next;
+    gifFrames_.push_back(ReplayGifFrame{stage_->BoardSnapshot(), stage_->MoverColumn()});
+    while (gifFrames_.size() > kGifFrames) gifFrames_.pop_front();
+}
+
+bool WatchBar::WriteGif(const std::string& path, std::string* error) const {
+    ReplayGifLook look;
+    look.ringColors = ringColors_;
+    return WriteReplayGif(path, std::vector<ReplayGifFrame>(gifFrames_.begin(), gifFrames_.end()), look,
+                          error);
+}
+
 void WatchBar::ShareGif() {
-    if (!shareGif_) return;
-    const std::string said = shareGif_();
-    if (status_ && !said.empty()) status_->text = said;
+    if (!stage_ || !stage_->playback()) return;
+    const std::string path = engine::Paths::PersistentDataPath() + "/share.gif";
+    std::string error;
+    if (!WriteGif(path, &error)) {
+        engine::Log::Error("Share as GIF: " + error);
+        return;
+    }
+    const StageReplay& rp = *stage_->playback()->replay;
+    const std::string message = fmt::format("Torello: {} points, level {}, {} rows", rp.result.score,
+                                            rp.result.level, rp.result.totalLines);
+    engine::Log::Info(fmt::format("Share as GIF: {} ({} frames)", path, gifFrames_.size()));
+    // The same share path as the result card: the pictures folder and the clipboard on the desktop.
+    if (auto* tool = Quillon::Kestrel::Api::PromotionTool::Instance())
+        tool->ShareImage("Torello", message, path);
+    if (status_) status_->text = "GIF: " + path;
 }
 
 void WatchBar::OnDestroy() {

@@ -5,11 +5,13 @@
 // A game watched from the command line ends the run when it has played: exit code 0 when it ended
 // as recorded, 3 with a line naming what differs.
 
+#include <deque>
 #include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/ui/Text.h"
+#include "shell/replay/ReplayGif.h"
 
 namespace engine {
 class Camera;
@@ -29,8 +31,14 @@ class WatchBar : public engine::Component {
     engine::Text* status_ = nullptr;
     engine::GameObject* gifKey_ = nullptr;
     bool fromCommandLine_ = false;
-    // Writes the GIF of the watched game (set by the scene builder; empty: the key is hidden).
-    std::function<std::string()> shareGif_;
+    // The rings' colours by kind, for the GIF (set by the scene builder).
+    std::vector<engine::Color> ringColors_;
+    // The last 15 seconds watched, ten frames a second, for Share as GIF.
+    static constexpr size_t kGifFrames = 150;
+    static constexpr size_t kRecordedFramesPerGifFrame = 6;
+    const std::deque<ReplayGifFrame>& GifFrames() const { return gifFrames_; }
+    // Writes the GIF of the last seconds watched to `path`; the reason when it cannot.
+    bool WriteGif(const std::string& path, std::string* error) const;
 
     void TogglePause();
     void SetSpeed(int speed);
@@ -51,6 +59,10 @@ class WatchBar : public engine::Component {
     void ShowProgress();
     void Finish();
 
+    void SampleForGif();
+
+    std::deque<ReplayGifFrame> gifFrames_;
+    size_t lastSampled_ = 0;
     int speed_ = 1;
     bool paused_ = false;
     bool finished_ = false;

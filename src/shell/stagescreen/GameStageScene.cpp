@@ -28,6 +28,7 @@
 #include "shell/stagescreen/StageScreenLook.h"
 #include "stage/BucketCap.h"
 #include "stage/GameStageManager.h"
+#include "stage/GameStageResourceManager.h"
 #include "stage/StageAutoPlayer.h"
 #include "stage/StageBoard.h"
 #include "stage/StageHost.h"
@@ -254,7 +255,11 @@ GameStageManager* BuildGameStageScene(engine::Scene& /*scene*/, StageHost* host)
 
     if (watch) {
         stage->SetPlayback(watch);
-        WatchBar::Build(*stage, *camera, ReplayLibrary::WatchFromCommandLine());
+        WatchBar* bar = WatchBar::Build(*stage, *camera, ReplayLibrary::WatchFromCommandLine());
+        if (stage->resourceManager) {
+            for (int kind = 0; kind < 8; ++kind)
+                bar->ringColors_.push_back(stage->resourceManager->GetTorusColor(kind));
+        }
     }
     stage->gameObject().SetActive(true);
 
