@@ -33,7 +33,8 @@ TEST(ReplayGif, TheFramesReadBackAtTheirSizeAndStayWithinTwoMegabytes) {
     testsupport::TempDir dir;
     const std::string path = dir / "share.gif";
     ReplayGifLook look;
-    look.ringColors = {{0.9f, 0.2f, 0.2f, 1}, {0.2f, 0.4f, 0.95f, 1}, {1.0f, 0.85f, 0.1f, 1}, {0.2f, 0.8f, 0.3f, 1}};
+    look.ringColors = {
+        {0.9f, 0.2f, 0.2f, 1}, {0.2f, 0.4f, 0.95f, 1}, {1.0f, 0.85f, 0.1f, 1}, {0.2f, 0.8f, 0.3f, 1}};
     std::string error;
     ASSERT_TRUE(WriteReplayGif(path, Frames(150), look, &error)) << error;
     EXPECT_LT(std::filesystem::file_size(path), 2u << 20);

@@ -32,7 +32,8 @@ class Canvas {
 };
 
 uint8_t RingIndex(int kind, int ringColors) {
-    return kind >= 0 && kind < ringColors ? static_cast<uint8_t>(kFirstRing + kind) : static_cast<uint8_t>(kWhite);
+    return kind >= 0 && kind < ringColors ? static_cast<uint8_t>(kFirstRing + kind)
+                                          : static_cast<uint8_t>(kWhite);
 }
 
 std::vector<uint8_t> Draw(const ReplayGifFrame& f, const ReplayGifLook& look, int ringColors) {
@@ -87,8 +88,8 @@ bool PutLoop(GifFileType* gif) {
 
 }  // namespace
 
-bool WriteReplayGif(const std::string& path, const std::vector<ReplayGifFrame>& frames, const ReplayGifLook& look,
-                    std::string* error) {
+bool WriteReplayGif(const std::string& path, const std::vector<ReplayGifFrame>& frames,
+                    const ReplayGifLook& look, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return false;
@@ -129,11 +130,13 @@ bool WriteReplayGif(const std::string& path, const std::vector<ReplayGifFrame>& 
                 for (int x = 0; x < look.width; ++x) {
                     const size_t i = static_cast<size_t>(y * look.width + x);
                     if (px[i] == last[i]) continue;
-                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1),
+                    y1 = std::max(y1, y + 1);
                 }
             if (x1 <= x0) x0 = 0, y0 = 0, x1 = 1, y1 = 1;
         }
-        ok = PutDelay(gif, look.delay_cs) && EGifPutImageDesc(gif, x0, y0, x1 - x0, y1 - y0, false, nullptr) == GIF_OK;
+        ok = PutDelay(gif, look.delay_cs) &&
+             EGifPutImageDesc(gif, x0, y0, x1 - x0, y1 - y0, false, nullptr) == GIF_OK;
         for (int y = y0; ok && y < y1; ++y) {
             std::vector<GifPixelType> row(px.begin() + y * look.width + x0, px.begin() + y * look.width + x1);
             ok = EGifPutLine(gif, row.data(), x1 - x0) == GIF_OK;

@@ -17,10 +17,10 @@ struct ReplayGifFrame {
 struct ReplayGifLook {
     int width = 180;
     int height = 320;
-    int delay_cs = 10;                     // hundredths of a second a frame
+    int delay_cs = 10;                      // hundredths of a second a frame
     std::vector<engine::Color> ringColors;  // by ring kind; a kind without one is drawn white
 };
 
 // Writes the frames; false and a reason when the file cannot be made.
-bool WriteReplayGif(const std::string& path, const std::vector<ReplayGifFrame>& frames, const ReplayGifLook& look,
-                    std::string* error);
+bool WriteReplayGif(const std::string& path, const std::vector<ReplayGifFrame>& frames,
+                    const ReplayGifLook& look, std::string* error);
