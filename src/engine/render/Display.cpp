@@ -220,6 +220,9 @@ void Display::DrawFrameOfPhase(bool draw) {
     // resampled copy was made) belong to nothing shown, and go.
     Texture::DropResampledUnusedSince(mark);
     Texture::DropCardCopiesUnusedSince(mark);
+    // So does a kept picture of still layers that holds none now (a screen or window changed): it
+    // is made again once the new screen's still layers settle, not held beside its new pictures.
+    if (backdrop_ && !backdrop_->Quads()) backdrop_->Release();
     const Scene* scene = runtime_->Scenes().ActiveScene();
     if (scene == drawnScene_) return;
     drawnScene_ = scene;
