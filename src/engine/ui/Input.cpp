@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Subsystems.h"
 #include "engine/io/Log.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/render/Screen.h"
@@ -40,8 +41,12 @@ struct Controller {
     int stickX = 0, stickY = 0;  // -1, 0 or 1: the d-pad direction the stick holds
 };
 
-struct State {
-    uint64_t runtimeId = 0;
+void CloseControllers(std::map<int32_t, Controller>& controllers, bool& started);
+
+// The keys, the queue and the controllers of one Runtime: a new Runtime starts with none of the
+// last one's, and the controllers it opened are closed when it goes.
+struct State : Subsystem {
+    bool attached = false;  // the frame's input phase processes this state
     std::vector<Queued> queue;
     std::set<KeyCode> held, down, up, repeated;
     void (*pump)() = nullptr;
@@ -51,16 +56,22 @@ struct State {
     // frame is on the screen (SDL's joystick start-up takes a few milliseconds).
     int pumpedFrames = 0;
     std::map<int32_t, Controller> controllers;  // by joystick instance id
+    ~State() override { CloseControllers(controllers, controllersStarted); }
 };
 
-State& S() {
-    static State s;
-    return s;
+// The current Runtime's input, made on first use; null without a Runtime.
+State* S() {
+    return Subsystems::Current<State>();
 }
 
-bool ForCurrentRuntime() {
-    Runtime* rt = Runtime::Current();
-    return rt && rt->Id() == S().runtimeId;
+// The current Runtime's input once Input is attached to it (its frames process it); null otherwise.
+State* Attached() {
+    State* s = Subsystems::Find<State>();
+    return s && s->attached ? s : nullptr;
+}
+
+void Queue(const Queued& q) {
+    if (State* s = S()) s->queue.push_back(q);
 }
 
 // The phone's back and menu keys are the same keys as Escape and F1 to the game.
@@ -87,7 +98,7 @@ void QueueKey(KeyCode key, bool down) {
     q.kind = Queued::Kind::Key;
     q.key = Normalize(key);
     q.down = down;
-    S().queue.push_back(q);
+    Queue(q);
 }
 
 // B is the back key everywhere, as well as a button of its own.
@@ -120,21 +131,22 @@ void MoveStick(Controller& c, int x, int y) {
 
 void OpenController(int deviceIndex) {
     if (!SDL_IsGameController(deviceIndex)) return;
+    State* s = S();
+    if (!s) return;
     const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
-    if (S().controllers.count(id)) return;
+    if (s->controllers.count(id)) return;
     SDL_GameController* handle = SDL_GameControllerOpen(deviceIndex);
     if (!handle) {
         Log::Warning(std::string("Cannot open a game controller: ") + SDL_GetError());
         return;
     }
-    S().controllers[id].handle = handle;
+    s->controllers[id].handle = handle;
     const char* name = SDL_GameControllerName(handle);
     Log::Info(std::string("Game controller added: ") + (name ? name : "unnamed"));
 }
 
 // Controllers come with the window: those plugged in already arrive as "added" events.
-void StartControllers() {
-    State& s = S();
+void StartControllers(State& s) {
     if (s.controllersStarted) return;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         Log::Warning(std::string("Game controllers are not available: ") + SDL_GetError());
@@ -143,12 +155,11 @@ void StartControllers() {
     s.controllersStarted = true;
 }
 
-void StopControllers() {
-    State& s = S();
-    for (auto& [id, c] : s.controllers) SDL_GameControllerClose(c.handle);
-    s.controllers.clear();
-    if (s.controllersStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    s.controllersStarted = false;
+void CloseControllers(std::map<int32_t, Controller>& controllers, bool& started) {
+    for (auto& [id, c] : controllers) SDL_GameControllerClose(c.handle);
+    controllers.clear();
+    if (started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    started = false;
 }
 
 // Puts a due tap of a script or test into SDL's queue, for the window's pump to read back.
@@ -170,7 +181,7 @@ void PushWindowEvent(const Queued& q) {
         // A full queue: the tap is not lost, it takes effect directly.
         Queued direct = q;
         direct.viaWindow = false;
-        S().queue.push_back(direct);
+        Queue(direct);
     }
 }
 
@@ -181,29 +192,33 @@ void PushWindowEvent(const Queued& q) {
     in.attach = [](void (*pump)()) {
         Input::Attach();
         Input::SetPump(pump);
-        S().pumpedFrames = 0;
+        if (State* s = S()) s->pumpedFrames = 0;
     };
     in.detach = [] {
         Input::SetPump(nullptr);
-        StopControllers();
+        if (State* s = S()) CloseControllers(s->controllers, s->controllersStarted);
     };
-    in.keyRepeat = [](int32_t keyCode) { S().repeated.insert(Normalize(static_cast<KeyCode>(keyCode))); };
+    in.keyRepeat = [](int32_t keyCode) {
+        if (State* s = S()) s->repeated.insert(Normalize(static_cast<KeyCode>(keyCode)));
+    };
     in.wheel = [](Vector2 screen_px, float x, float y) {
         Queued q;
         q.kind = Queued::Kind::Wheel;
         q.screen = screen_px;
         q.wheel = {x, y};
-        S().queue.push_back(q);
+        Queue(q);
     };
     in.controllerAdded = [](int32_t deviceIndex) { OpenController(deviceIndex); };
     in.controllerRemoved = [](int32_t instanceId) {
-        auto it = S().controllers.find(instanceId);
-        if (it == S().controllers.end()) return;
+        State* s = S();
+        if (!s) return;
+        auto it = s->controllers.find(instanceId);
+        if (it == s->controllers.end()) return;
         MoveStick(it->second, 0, 0);
         SDL_GameControllerClose(it->second.handle);
-        S().controllers.erase(it);
+        s->controllers.erase(it);
         // Buttons held while it was pulled out are let go, so none stays pressed.
-        const std::set<KeyCode> held = S().held;
+        const std::set<KeyCode> held = s->held;
         for (KeyCode k : held) {
             if (Key::IsPad(k)) PadButton(k - Key::PadBase, false);
         }
@@ -212,8 +227,13 @@ void PushWindowEvent(const Queued& q) {
     in.controllerButton = [](int32_t, int32_t button, bool down) { PadButton(button, down); };
     in.controllerAxis = [](int32_t instanceId, int32_t axis, int32_t value) {
         Controller fallback;
-        auto it = S().controllers.find(instanceId);
-        Controller& c = it != S().controllers.end() ? it->second : fallback;
+        State* s = S();
+        Controller* found = nullptr;
+        if (s) {
+            auto it = s->controllers.find(instanceId);
+            if (it != s->controllers.end()) found = &it->second;
+        }
+        Controller& c = found ? *found : fallback;
         if (axis == SDL_CONTROLLER_AXIS_LEFTX) MoveStick(c, StickDirection(c.stickX, value), c.stickY);
         if (axis == SDL_CONTROLLER_AXIS_LEFTY) MoveStick(c, c.stickX, StickDirection(c.stickY, value));
     };
@@ -267,25 +287,23 @@ int KeyRepeater::Update(bool held, float dt) {
 
 void Input::Attach() {
     Runtime* rt = Runtime::Current();
-    if (!rt || rt->Id() == S().runtimeId) return;
-    State& s = S();
-    s.runtimeId = rt->Id();
-    s.queue.clear();
-    s.held.clear();
-    s.down.clear();
-    s.up.clear();
-    s.repeated.clear();
-    s.lastDevice = InputDevice::Pointer;
+    State* s = S();
+    if (!rt || !s || s->attached) return;
+    s->attached = true;
+    // What was queued before the Runtime's frames took input is not played.
+    s->queue.clear();
     EventSystem::Reset();
     rt->inputPhase.Subscribe([] { Input::ProcessFrame(); });
 }
 
 void Input::SetPump(void (*pump)()) {
-    S().pump = pump;
+    if (State* s = S()) s->pump = pump;
 }
 
 void Input::Reset() {
-    State& s = S();
+    State* state = S();
+    if (!state) return;
+    State& s = *state;
     s.queue.clear();
     s.held.clear();
     s.down.clear();
@@ -296,17 +314,21 @@ void Input::Reset() {
 }
 
 bool Input::GetKey(KeyCode key) {
-    return ForCurrentRuntime() && S().held.count(Normalize(key)) > 0;
+    const State* s = Attached();
+    return s && s->held.count(Normalize(key)) > 0;
 }
 bool Input::GetKeyDown(KeyCode key) {
-    return ForCurrentRuntime() && S().down.count(Normalize(key)) > 0;
+    const State* s = Attached();
+    return s && s->down.count(Normalize(key)) > 0;
 }
 bool Input::GetKeyUp(KeyCode key) {
-    return ForCurrentRuntime() && S().up.count(Normalize(key)) > 0;
+    const State* s = Attached();
+    return s && s->up.count(Normalize(key)) > 0;
 }
 
 bool Input::GetKeyRepeat(KeyCode key) {
-    return ForCurrentRuntime() && S().repeated.count(Normalize(key)) > 0;
+    const State* s = Attached();
+    return s && s->repeated.count(Normalize(key)) > 0;
 }
 bool Input::GetAnyKey(std::initializer_list<KeyCode> keys) {
     return std::any_of(keys.begin(), keys.end(), [](KeyCode k) { return GetKey(k); });
@@ -316,13 +338,15 @@ bool Input::GetAnyKeyDown(std::initializer_list<KeyCode> keys) {
 }
 
 InputDevice Input::LastDevice() {
-    return S().lastDevice;
+    const State* s = Subsystems::Find<State>();
+    return s ? s->lastDevice : InputDevice::Pointer;
 }
 void Input::SetLastDevice(InputDevice device) {
-    S().lastDevice = device;
+    if (State* s = S()) s->lastDevice = device;
 }
 int Input::ControllerCount() {
-    return static_cast<int>(S().controllers.size());
+    const State* s = Subsystems::Find<State>();
+    return s ? static_cast<int>(s->controllers.size()) : 0;
 }
 
 void Input::InjectKey(KeyCode key, bool down) {
@@ -336,11 +360,12 @@ void Input::InjectKeyTap(KeyCode key) {
     q.kind = Queued::Kind::Key;
     q.key = Normalize(key);
     q.down = true;
-    q.viaWindow = S().pump != nullptr;
-    S().queue.push_back(q);
+    const State* s = Subsystems::Find<State>();
+    q.viaWindow = s && s->pump != nullptr;
+    Queue(q);
     q.down = false;
     q.delayFrames = 1;
-    S().queue.push_back(q);
+    Queue(q);
 }
 
 KeyCode Input::KeyFromName(const std::string& name) {
@@ -390,12 +415,13 @@ void Input::QueuePointerScreen(PointerAction action, Vector2 screen_px) {
     q.kind = Queued::Kind::Pointer;
     q.action = action;
     q.screen = screen_px;
-    S().queue.push_back(q);
+    Queue(q);
 }
 
 void Input::ProcessFrame() {
-    State& s = S();
-    if (!ForCurrentRuntime()) return;
+    State* attached = Attached();
+    if (!attached) return;
+    State& s = *attached;
     s.down.clear();
     s.up.clear();
     s.repeated.clear();
@@ -413,7 +439,7 @@ void Input::ProcessFrame() {
     s.queue.swap(later);
     // The window's events (and the taps just pushed) come after what was queued before.
     const size_t waiting = s.queue.size();
-    if (s.pump && s.pumpedFrames < 2 && ++s.pumpedFrames == 2) StartControllers();
+    if (s.pump && s.pumpedFrames < 2 && ++s.pumpedFrames == 2) StartControllers(s);
     if (s.pump) s.pump();
     for (size_t i = waiting; i < s.queue.size(); ++i) now.push_back(s.queue[i]);
     s.queue.resize(waiting);

@@ -134,7 +134,8 @@ class Input {
     // Applies queued events for this frame and routes the pointer; runs in the runtime's input
     // phase (hooked up on first use for the current runtime).
     static void ProcessFrame();
-    // Makes sure the current runtime's input phase processes input.
+    // Makes sure the current runtime's input phase processes input. The keys, the queue and the
+    // controllers are the runtime's own (a subsystem): a new runtime starts with none of them.
     static void Attach();
     // Called at the start of ProcessFrame to pump the window's events (set when a display opens).
     static void SetPump(void (*pump)());
