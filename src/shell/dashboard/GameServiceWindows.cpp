@@ -154,14 +154,16 @@ void LeaderboardWindow::ShowDaily() {
         rank_[0]->color = Palette::Gold;
         score_[0]->text = GameManager::ConvIntToCommaString(d.score);
         score_[0]->color = Palette::Gold;
-        date_[0]->text = UiTranslator::GetString("ui.daily.today", 0) + "  " + d.today;
+        date_[0]->text = UiTranslator::GetString("ui.daily.today", 0);
         date_[0]->color = Palette::Gold;
+        date_[1]->text = d.today;
+        date_[1]->color = Palette::InkSoft;
     }
     std::string streak = UiTranslator::GetString("ui.daily.streak", 0);
     if (const size_t at = streak.find("{0}"); at != std::string::npos)
         streak.replace(at, 3, std::to_string(d.streak));
-    date_[2]->text = streak;
-    date_[2]->color = Palette::Ink;
+    date_[3]->text = streak;
+    date_[3]->color = Palette::Ink;
     if (empty_) {
         empty_->gameObject().SetActive(!d.playedToday);
         if (!d.playedToday) empty_->text = UiTranslator::GetString("ui.daily.none", 0);
