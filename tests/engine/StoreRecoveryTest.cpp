@@ -252,6 +252,37 @@ TEST_F(StoreRecoveryTest, AStoreSetAsideGivesBackWhatStillReads) {
     ASSERT_TRUE(store.Save());
 }
 
+// A store file cut short (a copy that stopped, a disk that lost its tail) is moved aside, and the
+// rows on the pages that are left come back, each exactly as it was saved.
+TEST_F(StoreRecoveryTest, AStoreCutShortGivesBackTheRowsThatAreLeft) {
+    {
+        PreferenceStore store;
+        ASSERT_TRUE(store.Open(path_));
+        store.SetString("player", kPlayer);
+        for (int i = 0; i < 400; ++i)
+            store.SetString("key" + std::to_string(i), std::string(300, 'a' + i % 26));
+        ASSERT_TRUE(store.Save());
+    }
+    const std::string bytes = ReadAll(path_);
+    WriteAll(path_, bytes.substr(0, bytes.size() * 6 / 10 / 4096 * 4096));
+
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(path_));
+    ASSERT_FALSE(store.OpenTroubles().setAside.empty());
+    EXPECT_GT(store.OpenTroubles().salvaged, 0u);
+    size_t back = 0;
+    for (int i = 0; i < 400; ++i) {
+        const std::string key = "key" + std::to_string(i);
+        if (!store.HasKey(key)) continue;
+        ++back;
+        ASSERT_EQ(store.GetString(key), std::string(300, 'a' + i % 26)) << key;
+    }
+    EXPECT_GT(back, 0u);
+    if (store.HasKey("player")) {
+        EXPECT_EQ(store.GetString("player"), kPlayer);
+    }
+}
+
 // A store name taken by something that is not a file never hangs or aborts the start: the open
 // fails with a line and the open reports it.
 TEST_F(StoreRecoveryTest, AStoreNameThatIsNoFileFailsAndIsReported) {

@@ -16,6 +16,8 @@
 #include <sqlite3.h>
 
 #include "engine/core/DateTime.h"
+#include "engine/io/FileRead.h"
+#include "engine/io/FileWrite.h"
 #include "engine/io/Log.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Storage.h"
@@ -328,35 +330,78 @@ void PreferenceStore::CheckAgainstGoodCopies() {
 }
 
 void PreferenceStore::Salvage(const std::string& aside) {
-    // The moved file, read without a check and without its journal: every row that still reads.
+    // The moved file, read without a check and without its journal: every row that still reads. A
+    // file cut short still claims its old length in its header, which makes every read fail; a
+    // copy beside it with the length it has is read instead (and removed).
+    std::string source = aside;
+    const std::string shortened = aside + ".salvage";
+    if (std::optional<std::string> bytes = ReadRegularFile(aside, 256u << 20);
+        bytes && bytes->size() >= 100) {
+        const auto byteAt = [&](size_t i) {
+            return static_cast<uint32_t>(static_cast<unsigned char>((*bytes)[i]));
+        };
+        const uint32_t pageSize =
+            (byteAt(16) << 8 | byteAt(17)) == 1 ? 65536u : (byteAt(16) << 8 | byteAt(17));
+        const uint32_t claimed = byteAt(28) << 24 | byteAt(29) << 16 | byteAt(30) << 8 | byteAt(31);
+        const uint32_t pages = pageSize >= 512 ? static_cast<uint32_t>(bytes->size() / pageSize) : 0;
+        if (pages > 0 && claimed > pages) {
+            for (int i = 0; i < 4; ++i) (*bytes)[28 + i] = static_cast<char>(pages >> (24 - 8 * i));
+            bytes->resize(static_cast<size_t>(pages) * pageSize);
+            if (WriteWholeFile(shortened, *bytes)) source = shortened;
+        }
+    }
+    struct RemoveAfter {
+        std::string path;
+        ~RemoveAfter() {
+            if (!path.empty()) ::unlink(path.c_str());
+        }
+    } removeAfter{source == shortened ? shortened : std::string()};
     sqlite3* db = nullptr;
-    const std::string uri = "file:" + EncodeUriPath(aside) + "?immutable=1";
+    const std::string uri = "file:" + EncodeUriPath(source) + "?immutable=1";
     if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
         sqlite3_close_v2(db);
         return;
     }
-    auto readRows = [&](const char* sql, auto&& take) {
+    // A scan stops at the first damaged page; the rows past it are then looked up one by one by
+    // their row number, each lookup going round the pages that no longer read.
+    auto readRows = [&](const std::string& table, const char* columns, auto&& take) {
+        const std::string scanSql = "SELECT rowid, " + std::string(columns) + " FROM " + table;
+        const std::string oneSql = scanSql + " WHERE rowid = ?1";
         sqlite3_stmt* select = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &select, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, scanSql.c_str(), -1, &select, nullptr) != SQLITE_OK) {
             sqlite3_finalize(select);
             return;
         }
-        // Rows stop at the first damaged page.
-        while (sqlite3_step(select) == SQLITE_ROW) {
-            if (sqlite3_column_type(select, 0) == SQLITE_NULL) continue;
-            const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-            take(std::string(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(select, 0))),
-                 select);
+        int64_t highest = 0;
+        auto takeRow = [&](sqlite3_stmt* row) {
+            highest = std::max<int64_t>(highest, sqlite3_column_int64(row, 0));
+            if (sqlite3_column_type(row, 1) == SQLITE_NULL) return;
+            const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
+            take(std::string(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(row, 1))), row);
+        };
+        int rc;
+        while ((rc = sqlite3_step(select)) == SQLITE_ROW) takeRow(select);
+        sqlite3_finalize(select);
+        if (rc == SQLITE_DONE) return;
+        constexpr int64_t kLookups = 20000;  // far more rows than the game writes
+        if (sqlite3_prepare_v2(db, oneSql.c_str(), -1, &select, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(select);
+            return;
+        }
+        for (int64_t rowid = 1; rowid <= kLookups; ++rowid) {
+            sqlite3_bind_int64(select, 1, rowid);
+            if (sqlite3_step(select) == SQLITE_ROW) takeRow(select);
+            sqlite3_reset(select);
         }
         sqlite3_finalize(select);
     };
     std::map<std::string, Value, std::less<>> values;
     std::map<std::string, GoodCopy, std::less<>> good;
-    readRows("SELECT key, value FROM prefs", [&](std::string key, sqlite3_stmt* row) {
-        values.insert_or_assign(std::move(key), ColumnValue(row, 1));
+    readRows("prefs", "key, value", [&](std::string key, sqlite3_stmt* row) {
+        values.insert_or_assign(std::move(key), ColumnValue(row, 2));
     });
-    readRows("SELECT key, value, sum FROM prefs_good", [&](std::string key, sqlite3_stmt* row) {
-        good.insert_or_assign(std::move(key), GoodCopy{ColumnValue(row, 1), sqlite3_column_int64(row, 2)});
+    readRows("prefs_good", "key, value, sum", [&](std::string key, sqlite3_stmt* row) {
+        good.insert_or_assign(std::move(key), GoodCopy{ColumnValue(row, 2), sqlite3_column_int64(row, 3)});
     });
     sqlite3_close_v2(db);
 
