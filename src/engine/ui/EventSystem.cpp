@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Subsystems.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -30,19 +31,27 @@ struct PointerState {
     bool eligibleForClick = false;
 };
 
-PointerState& P() {
-    static PointerState p;
-    return p;
-}
-
 struct FocusState {
     Ref<Selectable> focus;
     int64_t suspendedFrame = -10;
 };
 
+// The pointer and the focus of one Runtime: a new Runtime starts with neither.
+struct UiState : Subsystem {
+    PointerState pointer;
+    FocusState focus;
+};
+
+// The current Runtime's, made on first use; null without a Runtime (then there is nothing to
+// route or focus).
+UiState* U() {
+    return Subsystems::Current<UiState>();
+}
+PointerState& P() {
+    return U()->pointer;
+}
 FocusState& F() {
-    static FocusState f;
-    return f;
+    return U()->focus;
 }
 
 std::vector<Canvas*> RootCanvases() {
@@ -236,6 +245,7 @@ std::vector<Candidate> Candidates() {
 }
 
 void Focus(Selectable* next) {
+    if (!U()) return;
     FocusState& f = F();
     Selectable* old = f.focus.Get();
     if (old == next) return;
@@ -284,7 +294,7 @@ bool Pressed(std::initializer_list<KeyCode> keys) {
 }  // namespace
 
 Selectable* EventSystem::Focused() {
-    return F().focus.Get();
+    return U() ? F().focus.Get() : nullptr;
 }
 
 void EventSystem::SetFocus(Selectable* selectable) {
@@ -298,15 +308,17 @@ std::vector<Selectable*> EventSystem::Reachable() {
 }
 
 void EventSystem::SuspendNavigation() {
-    F().suspendedFrame = Time::FrameCount();
+    if (U()) F().suspendedFrame = Time::FrameCount();
 }
 
 bool EventSystem::NavigationSuspended() {
+    if (!U()) return false;
     const int64_t since = Time::FrameCount() - F().suspendedFrame;
     return since >= 0 && since <= 1;
 }
 
 void EventSystem::Navigate() {
+    if (!U()) return;
     if (Input::LastDevice() == InputDevice::Pointer || NavigationSuspended()) {
         Focus(nullptr);
         return;
@@ -407,12 +419,14 @@ GameObject* EventSystem::RaycastWorld(Vector2 screen_px) {
 }
 
 void EventSystem::Reset() {
+    if (!U()) return;
     P() = PointerState{};
     Focus(nullptr);
     F().suspendedFrame = -10;
 }
 
 void EventSystem::Route(PointerAction action, Vector2 screen) {
+    if (!U()) return;
     PointerState& s = P();
     switch (action) {
         case PointerAction::Press: {
