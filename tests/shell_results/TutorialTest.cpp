@@ -118,9 +118,9 @@ TEST_F(TutorialTest, ShowPlayButtonRevealsIt) {
 // ---- The tutorial scene -----------------------------------------------------------------------
 
 #include "ScreenShots.h"
-#include "shell/tutorial/TutorialScene.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
+#include "shell/tutorial/TutorialScene.h"
 #include "support/InstalledArt.h"
 
 namespace {
@@ -189,8 +189,8 @@ TEST_P(TutorialSceneTest, EnterGoesThroughEveryPageAndPlaysOnTheLast) {
         ASSERT_EQ(tutorial->curClipIndex(), page);
         const bool last = page == pages - 1;
         EXPECT_EQ(tutorial->playButton_->gameObject().activeSelf(), last) << "page " << page + 1;
-        EXPECT_EQ(engine::EventSystem::Focused(), last ? static_cast<engine::Selectable*>(tutorial->playButton_)
-                                                       : tutorial->nextButton_)
+        EXPECT_EQ(engine::EventSystem::Focused(),
+                  last ? static_cast<engine::Selectable*>(tutorial->playButton_) : tutorial->nextButton_)
             << "page " << page + 1;
         if (last) screens.Shot(std::string("tutorial_keys_last_") + GetParam().tag);
         engine::Input::InjectKeyTap(engine::Key::Return);

@@ -23,12 +23,12 @@ TEST(DailyBoard, ADatesFirstFiftyRingsAreFixedAndAnotherDateDiffers) {
 
 TEST(DailyBoard, DatesAndTheDaysBetweenThem) {
     struct Case {
-        int64_t unix;
+        int64_t seconds;
         const char* date;
     };
     for (const Case& c : {Case{0, "1970-01-01"}, Case{1799107200, "2027-01-05"},
                           Case{951782400, "2000-02-29"}, Case{1799107199, "2027-01-04"}}) {
-        EXPECT_EQ(DailyBoard::DateOf(c.unix), c.date) << c.unix;
+        EXPECT_EQ(DailyBoard::DateOf(c.seconds), c.date) << c.seconds;
     }
     EXPECT_EQ(DailyBoard::DaysBetween("2026-12-31", "2027-01-01"), 1);
     EXPECT_EQ(DailyBoard::DaysBetween("2024-02-28", "2024-03-01"), 2);

@@ -441,9 +441,10 @@ Dialog MakeDialog(GameObject& canvas, const std::string& name, Vector2 panelSize
         // on top of the screen's for as long as the dialog is open, so the key never reaches a
         // window hidden beneath.
         engine::Ref<engine::Button> close(d.close.button);
-        d.close.obj->AddComponent<Quillon::Kestrel::Util::AndroidButtonHandler>()->OnBackButton.Subscribe([close] {
-            if (engine::Button* b = close.Get()) b->Press();
-        });
+        d.close.obj->AddComponent<Quillon::Kestrel::Util::AndroidButtonHandler>()->OnBackButton.Subscribe(
+            [close] {
+                if (engine::Button* b = close.Get()) b->Press();
+            });
     }
     return d;
 }

@@ -28,9 +28,9 @@ void Put(std::string& text, const char* mark, const std::string& value) {
 }  // namespace
 
 std::string DailyRecord::Today() {
-    const int64_t unix = (engine::DateTime::UtcNow().Ticks() - engine::DateTime::UnixEpochTicks) /
-                         engine::TimeSpan::TicksPerSecond;
-    return DailyBoard::DateOf(unix);
+    const int64_t now_sec = (engine::DateTime::UtcNow().Ticks() - engine::DateTime::UnixEpochTicks) /
+                            engine::TimeSpan::TicksPerSecond;
+    return DailyBoard::DateOf(now_sec);
 }
 
 void DailyRecord::Begin() {
