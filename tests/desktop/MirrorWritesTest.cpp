@@ -1,7 +1,8 @@
 // When the key-value mirror writes its file, watched on the real folder: the values set during a
-// frame are written once at the next frame, a value the file already holds writes nothing, what is
-// still gathered reaches the file when the client goes away, and a process that dies before the
-// write leaves the last whole file.
+// frame are handed to the client's writer at the next frame and written once (the tests wait for
+// the writer with a bound), a value the file already holds writes nothing, a value set while a
+// write is on its way is written after it, what is still gathered reaches the file when the client
+// goes away, and a process that dies before the write leaves the last whole file.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,8 @@ namespace Desktop = Quillon::Kestrel::Desktop;
 using nlohmann::json;
 
 constexpr double kFrame_sec = 1.0 / 60.0;
+// How long a test waits for the writer to try what a frame handed it (a bound, not a timing goal).
+constexpr double kWritten_sec = 10.0;
 
 // Counts the files renamed into place in a folder under one name: the mirror writes a new file and
 // renames it over the old one, so each count is one write of the file. (The folder's creations are
@@ -105,10 +108,12 @@ TEST_F(MirrorWritesTest, TheValuesSetDuringAFrameAreWrittenOnceAtTheNextFrame) {
     EXPECT_FALSE(std::filesystem::exists(file));
 
     runtime.Step(kFrame_sec);
+    ASSERT_TRUE(client.WaitForWrites(kWritten_sec));
     EXPECT_EQ(writes->Take(), 1);
     EXPECT_EQ(File(),
               json::parse(R"({"player.gold":7,"player.tutorial":true,"player":"{\"gold\":5}","x":1.5})"));
     runtime.Step(kFrame_sec);
+    ASSERT_TRUE(client.WaitForWrites(kWritten_sec));
     EXPECT_EQ(writes->Take(), 0);  // nothing new: no write
     EXPECT_TRUE(client.TakeChanges().empty());
 
@@ -123,11 +128,13 @@ TEST_F(MirrorWritesTest, TheValuesSetDuringAFrameAreWrittenOnceAtTheNextFrame) {
     client.SetBool("player.tutorial", true);
     client.SetString("player", R"({"gold":5})");
     runtime.Step(kFrame_sec);
+    ASSERT_TRUE(client.WaitForWrites(kWritten_sec));
     EXPECT_EQ(writes->Take(), 0);
     client.SetLong("player.gold", 7);
     client.SetLong("player.gold", 8);
     client.SetBool("player.tutorial", true);
     runtime.Step(kFrame_sec);
+    ASSERT_TRUE(client.WaitForWrites(kWritten_sec));
     EXPECT_EQ(writes->Take(), 1);
     EXPECT_EQ(File()["player.gold"], 8);
     EXPECT_EQ(other.TakeChanges(), std::vector<std::string>{"player.gold"});
@@ -159,6 +166,7 @@ TEST_F(MirrorWritesTest, AClientOfALaterRuntimeStillWritesAtTheFrameEnd) {
     engine::Runtime second;
     client.SetLong("b", 2);
     second.Step(kFrame_sec);
+    ASSERT_TRUE(client.WaitForWrites(kWritten_sec));
     EXPECT_EQ(writes->Take(), 1);
     EXPECT_EQ(File(), json::parse(R"({"a":1,"b":2})"));
 }
@@ -180,11 +188,13 @@ TEST_P(HeldValueTest, IsWrittenOnlyWhenTheFileNoLongerHoldsIt) {
     client.SetLong("player.gold", 5);
     client.SetString("quest.questclear", "[1]");
     runtime.Step(kFrame_sec);
+    ASSERT_TRUE(client.WaitForWrites(kWritten_sec));
     ASSERT_EQ(writes->Take(), 1);
     GetParam().meanwhile(file);
     (void)writes->Take();
     client.SetLong("player.gold", 5);
     runtime.Step(kFrame_sec);
+    ASSERT_TRUE(client.WaitForWrites(kWritten_sec));
     EXPECT_EQ(writes->Take(), GetParam().writes);
     const json now = File();
     ASSERT_TRUE(now.is_object());
@@ -213,9 +223,11 @@ TEST_F(MirrorWritesTest, AValueOfAnotherKindIsAChange) {
     ASSERT_TRUE(client.Initialize());
     client.SetLong("x", 2);
     runtime.Step(kFrame_sec);
+    ASSERT_TRUE(client.WaitForWrites(kWritten_sec));
     ASSERT_EQ(writes->Take(), 1);
     client.SetDouble("x", 2.0);
     runtime.Step(kFrame_sec);
+    ASSERT_TRUE(client.WaitForWrites(kWritten_sec));
     EXPECT_EQ(writes->Take(), 1);
     EXPECT_TRUE(File()["x"].is_number_float());
     EXPECT_EQ(client.GetLong("x"), 0);  // a fraction now: the whole-number getter's zero
@@ -229,6 +241,7 @@ TEST_F(MirrorWritesTest, AValueChangedElsewhereWhileOneIsGatheredHereIsKeptAndTh
     ASSERT_TRUE(other.Initialize());
     client.SetLong("player.gold", 5);
     runtime.Step(kFrame_sec);
+    ASSERT_TRUE(client.WaitForWrites(kWritten_sec));
     other.SetLong("player.gold", 9);  // another process writes...
     other.SetLong("quest.scorehigh", 300);
     other.Flush();
@@ -237,6 +250,7 @@ TEST_F(MirrorWritesTest, AValueChangedElsewhereWhileOneIsGatheredHereIsKeptAndTh
     EXPECT_EQ(client.TakeChanges(), std::vector<std::string>{"quest.scorehigh"});
     EXPECT_EQ(client.GetLong("player.gold"), 6);
     runtime.Step(kFrame_sec);
+    ASSERT_TRUE(client.WaitForWrites(kWritten_sec));
     EXPECT_EQ(File(), json::parse(R"({"player.gold":6,"quest.scorehigh":300})"));
 }
 
@@ -248,6 +262,7 @@ TEST_F(MirrorWritesTest, AValueSetElsewhereAfterTheOneGatheredHereIsTheNewerReco
     ASSERT_TRUE(other.Initialize());
     client.SetLong("player.gold", 5);
     runtime.Step(kFrame_sec);
+    ASSERT_TRUE(client.WaitForWrites(kWritten_sec));
     client.SetLong("player.gold", 6);  // gathered...
     other.SetLong("player.gold", 9);   // ...and another process sets a later one and writes first
     other.SetLong("quest.scorehigh", 300);
@@ -256,7 +271,28 @@ TEST_F(MirrorWritesTest, AValueSetElsewhereAfterTheOneGatheredHereIsTheNewerReco
     EXPECT_EQ(client.GetLong("player.gold"), 9);
     EXPECT_EQ(client.PendingCount(), 0u);
     runtime.Step(kFrame_sec);
+    ASSERT_TRUE(client.WaitForWrites(kWritten_sec));
     EXPECT_EQ(File(), json::parse(R"({"player.gold":9,"quest.scorehigh":300})"));
+}
+
+TEST_F(MirrorWritesTest, AValueSetWhileAWriteIsOnItsWayIsWrittenAfterIt) {
+    // Frames far shorter than a write with its flush: most values are set while the writer is
+    // still writing an earlier one. None of them may count as written by the earlier write.
+    engine::Runtime runtime;
+    Desktop::CloudSyncClient client;
+    ASSERT_TRUE(client.Initialize());
+    for (int frame = 0; frame < 200; ++frame) {
+        client.SetLong("player.gold", frame);
+        client.SetLong("frame." + std::to_string(frame % 20), frame);
+        runtime.Step(kFrame_sec);
+    }
+    ASSERT_TRUE(client.WaitForWrites(kWritten_sec));
+    EXPECT_EQ(client.PendingCount(), 0u);
+    const json now = File();
+    EXPECT_EQ(now["player.gold"], 199);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(now["frame." + std::to_string(i)], 180 + i);
+    // Far fewer writes than frames when the disk is slower than the frames; never more.
+    EXPECT_LE(writes->Take(), 200);
 }
 
 TEST_F(MirrorWritesTest, TwoProcessesWritingABurstAFrameKeepEachOthersValues) {
@@ -271,8 +307,8 @@ TEST_F(MirrorWritesTest, TwoProcessesWritingABurstAFrameKeepEachOthersValues) {
         }
     };
     ASSERT_NO_FATAL_FAILURE(testsupport::InTwoProcesses(writeKeys));
-    // At most one write a frame in each process: a frame that finds the other process holding the
-    // lock does not wait for it, its values go with the next frame's write (or the client's end).
+    // At most one write a frame in each process: while the other process holds the lock, the
+    // values of the frames meanwhile go with one write once the writer has it (or the client's end).
     const int written = writes->Take();
     EXPECT_LE(written, 20);
     EXPECT_GE(written, 2);

@@ -1,7 +1,8 @@
 // The desktop mirror with the game's merge rules, on a real cloud folder: two processes that set
 // one counter keep the larger, a value of another kind in the file is ignored with a line, values
 // whose write failed wait and win over an older value another process writes meanwhile, and a
-// frame never waits for a lock another process holds.
+// frame never waits for a lock another process holds. Frames hand their values to the client's
+// writer; the tests wait for it with a bound before they look at the file.
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@ namespace Desktop = Quillon::Kestrel::Desktop;
 using nlohmann::json;
 
 constexpr double kFrame_sec = 1.0 / 60.0;
+constexpr double kWritten_sec = 10.0;
 
 class CloudMirrorSyncTest : public ::testing::Test {
   protected:
@@ -93,10 +95,12 @@ TEST_F(CloudMirrorSyncTest, ACounterSetLowerThanTheMirrorKeepsTheMirrorsAndIsAnn
     auto client = Client();
     client->SetLong("quest.gamecount", 1);
     runtime.Step(kFrame_sec);
+    ASSERT_TRUE(client->WaitForWrites(kWritten_sec));
     EXPECT_EQ(client->GetValue("quest.gamecount"), json(3));
     EXPECT_EQ(File()["quest.gamecount"], 3);
     client->SetLong("quest.gamecount", 4);
     runtime.Step(kFrame_sec);
+    ASSERT_TRUE(client->WaitForWrites(kWritten_sec));
     EXPECT_EQ(File()["quest.gamecount"], 4);
 }
 
@@ -156,6 +160,7 @@ TEST_F(CloudMirrorSyncTest, AFailedWriteKeepsItsValuesAndTheyWinOverAnOlderValue
     auto client = Client();
     client->SetLong("player.gold", 300);
     runtime.Step(kFrame_sec);
+    ASSERT_TRUE(client->WaitForWrites(kWritten_sec));
     ASSERT_EQ(File()["player.gold"], 300);
     // Another installation holds gold 300 too.
     auto other = Client();
@@ -165,9 +170,11 @@ TEST_F(CloudMirrorSyncTest, AFailedWriteKeepsItsValuesAndTheyWinOverAnOlderValue
     engine::LogCapture log;
     client->SetLong("player.gold", 700);
     runtime.Step(kFrame_sec);
+    ASSERT_TRUE(client->WaitForWrites(kWritten_sec));
     EXPECT_TRUE(log.Contains("CloudSync: cannot mirror player.gold")) << log.Text();
     EXPECT_EQ(client->PendingCount(), 1u);
     client->Poll();  // tried again: still failing, not logged again
+    ASSERT_TRUE(client->WaitForWrites(kWritten_sec));
     EXPECT_EQ(client->PendingCount(), 1u);
     // The folder comes back; the other installation writes first, with its older gold.
     std::filesystem::remove(cloud);
@@ -176,6 +183,7 @@ TEST_F(CloudMirrorSyncTest, AFailedWriteKeepsItsValuesAndTheyWinOverAnOlderValue
     ASSERT_TRUE(other->Flush());
     ASSERT_EQ(File()["player.gold"], 300);
     client->Poll();
+    ASSERT_TRUE(client->WaitForWrites(kWritten_sec));
     EXPECT_EQ(client->PendingCount(), 0u);
     EXPECT_EQ(client->GetValue("player.gold"), json(700));
     EXPECT_EQ(File()["player.gold"], 700);
@@ -215,6 +223,8 @@ TEST_F(CloudMirrorSyncTest, FramesGoOnWhileAnotherProcessHoldsTheLockAndTheValue
         runtime.Step(kFrame_sec);
         client->SetLong("player.adscount", frame);
     }
+    // The writer gives up on the lock after its wait (the frames went on meanwhile).
+    ASSERT_TRUE(client->WaitForWrites(kWritten_sec));
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_EQ(client->PendingCount(), 2u);
     EXPECT_EQ(log.Count("wait for the next try"), 1) << log.Text();  // said once, tried each frame
@@ -223,6 +233,7 @@ TEST_F(CloudMirrorSyncTest, FramesGoOnWhileAnotherProcessHoldsTheLockAndTheValue
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     runtime.Step(kFrame_sec);
+    ASSERT_TRUE(client->WaitForWrites(kWritten_sec));
     EXPECT_EQ(client->PendingCount(), 0u);
     EXPECT_EQ(File()["player.gold"], 5);
     EXPECT_EQ(File()["player.adscount"], 9);

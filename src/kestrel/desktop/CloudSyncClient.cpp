@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Platform.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/io/Log.h"
@@ -47,14 +48,34 @@ CloudSyncClient::CloudSyncClient(std::string folder) : folder_(std::move(folder)
 
 CloudSyncClient::~CloudSyncClient() {
     if (WatchedSlot() == this) WatchedSlot() = nullptr;
-    // The values of the last frame (the save of a quit among them) reach the file. Changes found
-    // in it are not announced: the application is going away.
-    if (!Write(LockWait::Timed, false)) {
+    self_.reset();
+    // The values of the last frame (the save of a quit among them) reach the file, the lock waited
+    // for up to kLockWait_sec from now. Changes found in it are not announced: the application is
+    // going away.
+    bool waiting = false;
+    {
         std::lock_guard lock(mutex_);
+        waiting = !pending_.empty();
+    }
+    bool writerRuns = false;
+    {
+        std::lock_guard lock(workMutex_);
+        writerRuns = writer_.joinable();
+        endDeadline_ = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                          std::chrono::duration<double>(kLockWait_sec));
+    }
+    if (waiting || writerRuns) (void)WaitTried(AskWrite(LockWait::Long), std::nullopt);
+    {
+        std::lock_guard lock(workMutex_);
+        stopping_ = true;
+    }
+    workChanged_.notify_all();
+    if (writer_.joinable()) writer_.join();
+    std::lock_guard lock(mutex_);
+    if (!pending_.empty()) {
         engine::Log::Error("CloudSync: " + std::to_string(pending_.size()) +
                            " values could not reach the mirror before the end; the local store keeps them");
     }
-    self_.reset();
 }
 
 CloudSyncClient* CloudSyncClient::Watched() {
@@ -223,47 +244,74 @@ std::vector<std::string> CloudSyncClient::MergeFile(const FileValues& file) {
 }
 
 std::vector<std::string> CloudSyncClient::TakeChanges() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard read(readMutex_);
+    return TakeChangesRead();
+}
+
+std::vector<std::string> CloudSyncClient::TakeChangesRead() {
     const Seen now = Stat();
-    if (now == seen_) return {};
+    {
+        std::lock_guard lock(mutex_);
+        if (now == seen_) return {};
+    }
+    // Read without mutex_: the getters and setters of a frame never wait for the disk.
+    std::optional<FileValues> file;
+    if (now.size >= 0) file = ReadFile(now);  // no file (yet, or removed): the values here stay
+    std::lock_guard lock(mutex_);
     seen_ = now;
-    if (now.size < 0) return {};  // no file (yet, or removed): the values here stay
-    const std::optional<FileValues> file = ReadFile(now);
     if (!file) return {};
     return MergeFile(*file);
 }
 
 void CloudSyncClient::Poll() {
-    std::vector<std::string> changed = TakeChanges();
+    std::vector<std::string> changed;
+    {
+        // While the writer reads or writes the file, this look is skipped: what the writer finds
+        // is announced with the next one.
+        std::unique_lock read(readMutex_, std::try_to_lock);
+        if (read.owns_lock()) changed = TakeChangesRead();
+    }
     bool waiting = false;
     {
         std::lock_guard lock(mutex_);
         // Values a failed or locked-out write left behind are tried again here, unless a frame's
         // write is already asked for.
-        waiting = (!pending_.empty() || !announce_.empty()) && flushAskedOf_ == 0;
+        waiting = !pending_.empty() && flushAskedOf_ == 0;
     }
-    if (waiting) (void)Write(LockWait::Try, true);
+    if (waiting) (void)AskWrite(LockWait::Frame);
+    Announce(std::move(changed));
+}
+
+void CloudSyncClient::Announce(std::vector<std::string> changed) {
+    {
+        std::lock_guard lock(mutex_);
+        for (const std::string& key : announce_) {
+            if (std::find(changed.begin(), changed.end(), key) == changed.end()) changed.push_back(key);
+        }
+        announce_.clear();
+    }
+    // Announced outside the lock: the handlers may change values themselves.
     if (changed.empty()) return;
-    Api::CloudSync* sync = Api::CloudSync::Instance();
-    if (!sync) return;
-    sync->OnValueChanged(nlohmann::ordered_json(changed).dump());
+    if (Api::CloudSync* sync = Api::CloudSync::Instance())
+        sync->OnValueChanged(nlohmann::ordered_json(changed).dump());
 }
 
 namespace {
 
 // Holds the cloud folder's lock file while a change is read, merged and written, so that two
-// processes changing values at once do not drop each other's. Taken without waiting (a frame), or
-// waiting up to a time limit. Without a lock file (a read-only folder) the write goes on and fails
-// on its own.
+// processes changing values at once do not drop each other's. Tried until a deadline (at once
+// when it has passed); `lockedOut` is called once when the first try finds it taken. Without a
+// lock file (a read-only folder) the write goes on and fails on its own.
 class FolderLock {
   public:
-    FolderLock(const std::string& path, double wait_sec)
+    template <class LockedOut>
+    FolderLock(const std::string& path, std::chrono::steady_clock::time_point deadline, LockedOut lockedOut)
         : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
         if (fd_ < 0) {
             held_ = true;
             return;
         }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wait_sec);
+        bool told = false;
         for (;;) {
             if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
                 held_ = true;
@@ -274,6 +322,8 @@ class FolderLock {
                 held_ = true;  // a folder without locks: go on unlocked, as without a lock file
                 return;
             }
+            if (!told) lockedOut();
+            told = true;
             if (std::chrono::steady_clock::now() >= deadline) return;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -336,14 +386,82 @@ bool CloudSyncClient::ScheduleFlush() {
     flushAskedOf_ = runtime->Id();
     if (!self_) self_ = std::make_shared<CloudSyncClient*>(this);
     runtime->Post([client = std::weak_ptr<CloudSyncClient*>(self_)] {
-        if (const std::shared_ptr<CloudSyncClient*> live = client.lock())
-            (void)(*live)->Write(LockWait::Try, true);
+        const std::shared_ptr<CloudSyncClient*> live = client.lock();
+        if (!live) return;
+        CloudSyncClient& self = **live;
+        {
+            std::lock_guard lock(self.mutex_);
+            self.flushAskedOf_ = 0;
+        }
+        (void)self.AskWrite(LockWait::Frame);
+        self.Announce({});
     });
     return true;
 }
 
 bool CloudSyncClient::Flush() {
-    return Write(LockWait::Timed, true);
+    (void)WaitTried(AskWrite(LockWait::Long), std::nullopt);
+    Announce({});
+    std::lock_guard lock(mutex_);
+    return pending_.empty();
+}
+
+bool CloudSyncClient::WaitForWrites(double limit_sec) {
+    uint64_t ticket = 0;
+    {
+        std::lock_guard lock(workMutex_);
+        ticket = asked_;
+    }
+    return WaitTried(ticket, limit_sec);
+}
+
+uint64_t CloudSyncClient::AskWrite(LockWait wait) {
+    if constexpr (!engine::platform::kThreads) {
+        // No threads (the browser): written here; a frame only tries the lock.
+        const double wait_sec = wait == LockWait::Long ? kLockWait_sec : 0.0;
+        (void)WriteOnce(Clock::now() +
+                        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wait_sec)));
+        return 0;
+    }
+    std::lock_guard lock(workMutex_);
+    if (!writer_.joinable() && !stopping_) writer_ = std::thread([this] { WriterLoop(); });
+    ++asked_;
+    if (wait == LockWait::Long) longWaitAsked_ = true;
+    workChanged_.notify_all();
+    return asked_;
+}
+
+bool CloudSyncClient::WaitTried(uint64_t ticket, std::optional<double> limit_sec) {
+    std::unique_lock lock(workMutex_);
+    const auto tried = [&] { return tried_ >= ticket || !writer_.joinable(); };
+    if (!limit_sec) {
+        workChanged_.wait(lock, tried);
+        return true;
+    }
+    return workChanged_.wait_for(lock, std::chrono::duration<double>(*limit_sec), tried);
+}
+
+void CloudSyncClient::WriterLoop() {
+    for (;;) {
+        uint64_t ticket = 0;
+        Clock::time_point deadline;
+        {
+            std::unique_lock lock(workMutex_);
+            workChanged_.wait(lock, [&] { return stopping_ || asked_ > tried_; });
+            if (asked_ == tried_) return;  // stopping, and every write asked is tried
+            ticket = asked_;
+            deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                                          longWaitAsked_ ? kLockWait_sec : kPoll_sec));
+            if (endDeadline_) deadline = std::min(deadline, *endDeadline_);
+            longWaitAsked_ = false;
+        }
+        (void)WriteOnce(deadline);
+        {
+            std::lock_guard lock(workMutex_);
+            tried_ = ticket;
+        }
+        workChanged_.notify_all();
+    }
 }
 
 size_t CloudSyncClient::PendingCount() {
@@ -362,65 +480,58 @@ std::string CloudSyncClient::FileText() const {
     return file.dump(1);
 }
 
-bool CloudSyncClient::Write(LockWait wait, bool announce) {
-    bool waiting = false;
+bool CloudSyncClient::WriteOnce(Clock::time_point lockDeadline) {
     {
         std::lock_guard lock(mutex_);
-        flushAskedOf_ = 0;
-        waiting = !pending_.empty();
-        if (!waiting && announce_.empty()) return true;
+        if (pending_.empty()) return true;
     }
-    std::vector<std::string> changed;
-    bool lockedOut = false;
-    if (waiting) {
-        const FolderLock folderLock(FilePath() + ".lock", wait == LockWait::Try ? 0.0 : kLockWait_sec);
-        if (!folderLock.Held()) {
-            lockedOut = true;
-        } else {
-            // Changes made elsewhere are met first, so this rewrite keeps them.
-            changed = TakeChanges();
-            std::lock_guard lock(mutex_);
-            warnedLocked_ = false;
-            if (!pending_.empty()) {
-                std::string error;
-                if (!WriteFileAtomically(FilePath(), FileText(), error)) {
-                    // The values stay and go with the next write (the next look at the file).
-                    for (const auto& [key, value] : pending_.items()) {
-                        if (failedKeys_.insert(key).second)
-                            engine::Log::Error("CloudSync: cannot mirror " + key + ": " + error);
-                    }
-                } else {
-                    seen_ = Stat();
-                    if (!failedKeys_.empty())
-                        engine::Log::Info("CloudSync: the values that waited reached " + FilePath());
-                    failedKeys_.clear();
-                    pending_ = nlohmann::ordered_json::object();
-                }
-            }
-        }
-    }
-    bool done = false;
+    const FolderLock folderLock(FilePath() + ".lock", lockDeadline, [this] {
+        std::lock_guard lock(mutex_);
+        if (warnedLocked_) return;
+        warnedLocked_ = true;
+        engine::Log::Warning("CloudSync: another process holds " + FilePath() + ".lock; " +
+                             std::to_string(pending_.size()) + " values wait for the next try");
+    });
+    if (!folderLock.Held()) return false;
+    // From the read to the end of the write: the file is this writer's (the lock keeps other
+    // processes out, readMutex_ this process's looks at it).
+    std::lock_guard read(readMutex_);
+    // Changes made elsewhere are met first, so this rewrite keeps them; the frame announces them.
+    std::vector<std::string> changed = TakeChangesRead();
+    std::string text;
+    // The stamps of the values this write carries: one set again meanwhile stays to be written.
+    std::map<std::string, int64_t> carried;
     {
         std::lock_guard lock(mutex_);
-        if (lockedOut && !warnedLocked_) {
-            engine::Log::Warning("CloudSync: another process holds " + FilePath() + ".lock; " +
-                                 std::to_string(pending_.size()) + " values wait for the next try");
-            warnedLocked_ = true;
+        warnedLocked_ = false;
+        for (std::string& key : changed) {
+            if (std::find(announce_.begin(), announce_.end(), key) == announce_.end())
+                announce_.push_back(std::move(key));
         }
-        for (const std::string& key : announce_) {
-            if (std::find(changed.begin(), changed.end(), key) == changed.end()) changed.push_back(key);
+        if (pending_.empty()) return true;
+        text = FileText();
+        for (const auto& [key, value] : pending_.items()) carried[key] = stamps_[key];
+    }
+    // The write and its flush to the disk, without mutex_: the frame goes on meanwhile.
+    std::string error;
+    const bool written = WriteFileAtomically(FilePath(), text, error);
+    const Seen now = written ? Stat() : Seen{};
+    std::lock_guard lock(mutex_);
+    if (!written) {
+        // The values stay and go with the next write (the next look at the file).
+        for (const auto& [key, stamp] : carried) {
+            if (failedKeys_.insert(key).second) engine::Log::Error("CloudSync: cannot mirror " + key + ": " + error);
         }
-        announce_.clear();
-        done = pending_.empty();
+        return false;
     }
-    // Locked out in a frame: tried again at the next one, which does not wait either.
-    if (lockedOut && wait == LockWait::Try) (void)ScheduleFlush();
-    // Announced outside the lock: the handlers may change values themselves.
-    if (announce && !changed.empty()) {
-        if (Api::CloudSync* sync = Api::CloudSync::Instance())
-            sync->OnValueChanged(nlohmann::ordered_json(changed).dump());
+    seen_ = now;
+    if (!failedKeys_.empty()) engine::Log::Info("CloudSync: the values that waited reached " + FilePath());
+    failedKeys_.clear();
+    for (const auto& [key, stamp] : carried) {
+        const auto held = stamps_.find(key);
+        if (held != stamps_.end() && held->second == stamp) pending_.erase(key);
     }
-    return done;
+    return pending_.empty();
 }
 
 void CloudSyncClient::SetBool(const std::string& key, bool value) {

@@ -15,21 +15,29 @@
 // when it is seen.
 //
 // A save sets many values in one frame. While a frame loop runs, the values set during a frame
-// are gathered and the file is written once for all of them, at the start of the next frame;
-// without one (a tool, a test without frames) each change is written at once. A value set to what
-// the file already holds writes nothing. Whatever is still gathered is written when the client
-// goes away, so the application's quit loses nothing. Getters see gathered values at once.
+// are gathered and handed, at the start of the next frame, to the client's writer thread, which
+// writes them once for all of them; without a frame loop (a tool, a test without frames) each
+// change is handed over at once and waited for. A value set to what the file already holds writes
+// nothing. Whatever is still gathered is written when the client goes away, so the application's
+// quit loses nothing. Getters see gathered values at once.
 //
-// Each write reads, merges and writes under the folder's lock file (cloudsync.json.lock), so two
-// processes changing values at once keep each other's. A frame never waits for that lock: it tries
-// it, and while another process holds it the values wait for the next frame. A write that fails
-// keeps its values and is tried again at the next look at the file. Flush and the end of the
-// client wait for the lock up to kLockWait_sec.
+// The writer reads, merges and writes under the folder's lock file (cloudsync.json.lock), so two
+// processes changing values at once keep each other's; the file's flush to the disk happens there
+// too, so neither the lock nor a slow disk ever holds up a frame. While another process holds the
+// lock, the writer waits for it up to kPoll_sec for a frame's values (kLockWait_sec for Flush and
+// the client's end), then the values wait for the next frame or the next look at the file. A write
+// that fails keeps its values and is tried again at the next look at the file. Changes the writer
+// finds in the file are announced on the main thread, at the next frame or look at the file.
+// Browsers have no threads: there the writer's work runs on the main thread, at once, and a frame
+// only tries the lock.
 //
 // A getter of another kind than the stored value gives its zero value (GetValue tells "nothing"
 // from a zero). A damaged file, one that is not a plain file or one larger than kMaxFileBytes is
 // logged, never overwritten by a read, and replaced by the next change written here.
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -37,6 +45,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/types.h>
@@ -81,6 +90,10 @@ class CloudSyncClient : public Common::ICloudSyncClient {
     // Writes the gathered values now (one write for all of them), waiting for the folder's lock up
     // to kLockWait_sec; nothing when none are gathered. False when values still wait.
     bool Flush();
+    // Waits up to limit_sec until every write handed to the writer so far has been tried (written,
+    // failed, or given up on while another process held the lock). False when the time ran out;
+    // PendingCount tells whether values still wait.
+    bool WaitForWrites(double limit_sec);
     // The values set here and not yet in the file.
     size_t PendingCount();
 
@@ -102,20 +115,33 @@ class CloudSyncClient : public Common::ICloudSyncClient {
         nlohmann::ordered_json values = nlohmann::ordered_json::object();
         std::map<std::string, int64_t> stamps;
     };
-    enum class LockWait { Try, Timed };
+    enum class LockWait { Frame, Long };
+    using Clock = std::chrono::steady_clock;
 
     Seen Stat() const;
     // The one place the file is read: nullopt (logged) when it cannot be used.
     std::optional<FileValues> ReadFile(const Seen& seen);
     // Meets the file's values with the ones held here (mutex_ held); the keys changed here.
     std::vector<std::string> MergeFile(const FileValues& file);
+    // TakeChanges with readMutex_ held.
+    std::vector<std::string> TakeChangesRead();
     void LogRefused(const std::string& key, const nlohmann::ordered_json& value);
     void Set(const std::string& key, nlohmann::ordered_json value);
-    // Asks the running frame loop for a write at the start of its next frame; false without one.
+    // Asks the running frame loop to hand the gathered values to the writer at the start of its
+    // next frame; false without one.
     bool ScheduleFlush();
-    // Writes the gathered values and announces the changes found in the file when `announce`;
-    // false when values still wait.
-    bool Write(LockWait wait, bool announce);
+    // Hands a write to the writer (started at the first one); the ticket to wait for. Without
+    // threads the write runs here and the ticket is 0.
+    uint64_t AskWrite(LockWait wait);
+    // Waits for the write of `ticket` to be tried, up to the limit when one is given.
+    bool WaitTried(uint64_t ticket, std::optional<double> limit_sec);
+    void WriterLoop();
+    // One write: the folder's lock (given up at `lockDeadline`), the file read and met, the values
+    // written and flushed. False when values still wait.
+    bool WriteOnce(Clock::time_point lockDeadline);
+    // Tells CloudSync of the changed keys and of the ones the writer or a merge left to announce
+    // (main thread).
+    void Announce(std::vector<std::string> changed);
     std::string FileText() const;
 
     std::string folder_;
@@ -134,12 +160,26 @@ class CloudSyncClient : public Common::ICloudSyncClient {
     uint64_t flushAskedOf_ = 0;
     std::shared_ptr<CloudSyncClient*> self_;
     Seen seen_;
-    bool warnedDamaged_ = false;
+    std::atomic<bool> warnedDamaged_ = false;
     bool warnedLocked_ = false;
     // Keys whose failed write was logged, until a write succeeds.
     std::set<std::string> failedKeys_;
     // Refused values already logged ("key=value"), so a file read again logs them once.
     std::set<std::string> refusedLogged_;
+
+    // One read and merge of the file at a time (the writer holds it from its read to the end of its
+    // write, so a look at the file from a frame skips rather than waits). Taken before mutex_.
+    std::mutex readMutex_;
+    // The writer: writes asked (asked_) and tried (tried_), under workMutex_.
+    std::mutex workMutex_;
+    std::condition_variable workChanged_;
+    uint64_t asked_ = 0;
+    uint64_t tried_ = 0;
+    bool longWaitAsked_ = false;
+    bool stopping_ = false;
+    // Set by the client's end: no wait for the lock goes past it.
+    std::optional<Clock::time_point> endDeadline_;
+    std::thread writer_;
 };
 
 }  // namespace Quillon::Kestrel::Desktop
