@@ -1,7 +1,8 @@
-// A frame that mirrors a changed value to the cloud folder: with the folder's lock free (one write
-// with its flush to the disk), and while another process holds the lock (the frame only tries it,
-// the value waits). The folder lives under the system's temporary folder (TORELLO_BENCH_DIR to put
-// it elsewhere).
+// A frame that mirrors a changed value to the cloud folder: with the folder's lock free, and while
+// another process holds the lock (the frame hands the value to the client's writer either way; the
+// writer writes it with its flush to the disk, or waits for the lock). A third case times a value
+// from the frame that sets it until it is on the disk (the frame, then the wait for the writer).
+// The folder lives under the system's temporary folder (TORELLO_BENCH_DIR to put it elsewhere).
 
 #include <benchmark/benchmark.h>
 
@@ -34,7 +35,7 @@ std::string BenchFolder() {
     return dir.string();
 }
 
-void MirrorFrame(benchmark::State& state, bool lockHeldElsewhere) {
+void MirrorFrame(benchmark::State& state, bool lockHeldElsewhere, bool untilOnDisk = false) {
     engine::Log::SetConsoleEnabled(false);
     const std::string folder = BenchFolder();
     pid_t holder = -1;
@@ -66,6 +67,7 @@ void MirrorFrame(benchmark::State& state, bool lockHeldElsewhere) {
         for (auto _ : state) {
             client.SetLong("player.gold", ++gold);
             runtime.Step(1.0 / 60.0);
+            if (untilOnDisk && !client.WaitForWrites(10.0)) state.SkipWithError("the writer took over 10 s");
         }
         state.counters["waiting"] = static_cast<double>(client.PendingCount());
         if (holder > 0) {
@@ -85,5 +87,10 @@ void BM_MirrorFrameWhileAnotherProcessHoldsTheLock(benchmark::State& state) {
     MirrorFrame(state, true);
 }
 BENCHMARK(BM_MirrorFrameWhileAnotherProcessHoldsTheLock)->Unit(benchmark::kMicrosecond);
+
+void BM_MirroredValueUntilItIsOnDisk(benchmark::State& state) {
+    MirrorFrame(state, false, true);
+}
+BENCHMARK(BM_MirroredValueUntilItIsOnDisk)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
