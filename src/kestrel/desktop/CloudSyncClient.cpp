@@ -450,8 +450,9 @@ void CloudSyncClient::WriterLoop() {
             workChanged_.wait(lock, [&] { return stopping_ || asked_ > tried_; });
             if (asked_ == tried_) return;  // stopping, and every write asked is tried
             ticket = asked_;
-            deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-                                          longWaitAsked_ ? kLockWait_sec : kPoll_sec));
+            deadline =
+                Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                   std::chrono::duration<double>(longWaitAsked_ ? kLockWait_sec : kPoll_sec));
             if (endDeadline_) deadline = std::min(deadline, *endDeadline_);
             longWaitAsked_ = false;
         }
@@ -520,7 +521,8 @@ bool CloudSyncClient::WriteOnce(Clock::time_point lockDeadline) {
     if (!written) {
         // The values stay and go with the next write (the next look at the file).
         for (const auto& [key, stamp] : carried) {
-            if (failedKeys_.insert(key).second) engine::Log::Error("CloudSync: cannot mirror " + key + ": " + error);
+            if (failedKeys_.insert(key).second)
+                engine::Log::Error("CloudSync: cannot mirror " + key + ": " + error);
         }
         return false;
     }
