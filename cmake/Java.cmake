@@ -1,4 +1,4 @@
-# The Java bridge (src/platform/java) and the SDK's Android family (src/kestrel/android). They need
+# The Java bridge (src/java) and the SDK's Android family (src/kestrel/android). They need
 # a JDK: its JNI headers and javac to build; libjvm is loaded by the bridge at run time, so nothing
 # links against it. The desktop game keeps the Dummy family and needs neither; with
 # TORELLO_KESTREL_ANDROID the game installs the Android family at start.
@@ -54,7 +54,7 @@ function(torello_add_java_classes name source_root output_dir)
 endfunction()
 
 # The bridge's own Java classes (the proxies' invocation handler, the messages to the game).
-torello_add_java_classes(torello_java_classes "${CMAKE_SOURCE_DIR}/src/platform/java/classes"
+torello_add_java_classes(torello_java_classes "${CMAKE_SOURCE_DIR}/src/java/classes"
                          "${TORELLO_JAVA_CLASSES_DIR}/platform")
 # Stand-ins of the native half (com.quillon.kestrel.*, android.os.Bundle, the host activity): the
 # bridge tests run against them, and so does a desktop game built with the Android family.
@@ -68,9 +68,9 @@ if(TORELLO_KESTREL_ANDROID)
   string(APPEND java_class_path ":${TORELLO_JAVA_CLASSES_DIR}/doubles")
 endif()
 
-torello_glob(JAVA_BRIDGE_SOURCES src/platform/java)
+torello_glob(JAVA_BRIDGE_SOURCES src/java)
 add_library(torello_java STATIC ${JAVA_BRIDGE_SOURCES})
-torello_layer_includes(torello_java platform/java)
+torello_layer_includes(torello_java java)
 target_include_directories(torello_java SYSTEM PUBLIC ${JNI_INCLUDE_DIRS})
 target_link_libraries(torello_java PUBLIC torello_engine ${CMAKE_DL_LIBS} PRIVATE torello_warnings)
 target_compile_definitions(torello_java PRIVATE

@@ -7,7 +7,7 @@
 # the desktop's files it stands in for are TORELLO_DESKTOP_ONLY_SOURCES (relative to src/).
 set(TORELLO_DESKTOP_ONLY_SOURCES
   engine/app/Platform.cpp engine/io/Storage.cpp kestrel/util/CurlOnDemand.cpp kestrel/util/HttpClientCurl.cpp
-  kestrel/util/LanguageFonts.cpp platform/ads/RewardedAdWorker.cpp shell/art/ArtPixels.cpp)
+  kestrel/util/LanguageFonts.cpp ads/RewardedAdWorker.cpp shell/art/ArtPixels.cpp)
 function(torello_glob out)
   set(files)
   foreach(dir IN LISTS ARGN)
@@ -68,11 +68,11 @@ target_link_libraries(torello_kestrel
 add_library(torello_kestrel_desktop_start OBJECT "${CMAKE_SOURCE_DIR}/src/kestrel/desktop/start/InstallAtStart.cpp")
 target_link_libraries(torello_kestrel_desktop_start PUBLIC torello_kestrel PRIVATE torello_warnings)
 
-# platform: the stand-in of the advertising SDK (the Java bridge is in cmake/Java.cmake).
-torello_glob(PLATFORM_SOURCES src/platform/ads)
-add_library(torello_platform STATIC ${PLATFORM_SOURCES})
-torello_layer_includes(torello_platform platform/ads)
-target_link_libraries(torello_platform PUBLIC torello_kestrel PRIVATE torello_warnings)
+# ads: the stand-in of the advertising SDK (the Java bridge is in cmake/Java.cmake).
+torello_glob(ADS_SOURCES src/ads)
+add_library(torello_ads STATIC ${ADS_SOURCES})
+torello_layer_includes(torello_ads ads)
+target_link_libraries(torello_ads PUBLIC torello_kestrel PRIVATE torello_warnings)
 
 # data: records, the table reader and loaders, the text table.
 torello_glob(DATA_SOURCES src/data)
@@ -90,7 +90,7 @@ target_link_libraries(torello_stage PUBLIC torello_data PRIVATE torello_warnings
 torello_glob(REWARDS_SOURCES src/rewards)
 add_library(torello_rewards STATIC ${REWARDS_SOURCES})
 torello_layer_includes(torello_rewards rewards)
-target_link_libraries(torello_rewards PUBLIC torello_platform torello_data PRIVATE torello_warnings)
+target_link_libraries(torello_rewards PUBLIC torello_ads torello_data PRIVATE torello_warnings)
 
 # progress: the player, quests, saving and loading, settings, encrypted preferences.
 torello_glob(PROGRESS_SOURCES src/progress)

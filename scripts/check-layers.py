@@ -6,8 +6,8 @@ The layers, bottom up (each may include itself and those it lists):
     engine                  our small game engine, itself in rooms: core and io at the bottom;
                             render and audio on them; ui and anim on render; app on all of them
     kestrel                 the in-house SDK (the Android family apart, over the Java bridge)
-    platform/java           the Java bridge
-    platform/ads            the stand-in of the advertising SDK
+    java                    the Java bridge
+    ads                     the stand-in of the advertising SDK
     data                    records, tables, texts
     stage                   the puzzle
     rewards                 rewarded video, daily reward, rating, remote values
@@ -37,9 +37,9 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 
 # Longest prefix first: the room a file belongs to and the rooms it may include.
 LAYERS = [
-    ("kestrel/android", {"engine", "kestrel", "platform/java", "kestrel/android"}),
-    ("platform/java", {"engine", "platform/java"}),
-    ("platform/ads", {"engine", "kestrel", "platform/ads"}),
+    ("kestrel/android", {"engine", "kestrel", "java", "kestrel/android"}),
+    ("java", {"engine", "java"}),
+    ("ads", {"engine", "kestrel", "ads"}),
     ("engine/core", {"engine/core", "engine/io"}),
     ("engine/io", {"engine/core", "engine/io"}),
     ("engine/render", {"engine/core", "engine/io", "engine/render"}),
@@ -50,9 +50,9 @@ LAYERS = [
     ("kestrel", {"engine", "kestrel"}),
     ("data", {"engine", "kestrel", "data"}),
     ("stage", {"engine", "kestrel", "data", "stage"}),
-    ("rewards", {"engine", "kestrel", "platform/ads", "data", "rewards"}),
-    ("progress", {"engine", "kestrel", "platform/ads", "data", "stage", "rewards", "progress"}),
-    ("shell", {"engine", "kestrel", "platform/ads", "data", "stage", "rewards", "progress", "shell"}),
+    ("rewards", {"engine", "kestrel", "ads", "data", "rewards"}),
+    ("progress", {"engine", "kestrel", "ads", "data", "stage", "rewards", "progress"}),
+    ("shell", {"engine", "kestrel", "ads", "data", "stage", "rewards", "progress", "shell"}),
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

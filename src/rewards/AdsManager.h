@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
+#include "ads/RewardedAd.h"
 #include "engine/core/Component.h"
 #include "kestrel/util/ThreadCallback.h"
-#include "platform/ads/RewardedAd.h"
 
 class FirebaseConfig;
 

@@ -1,7 +1,7 @@
 #include "shell/EntryScene.h"
 
+#include "ads/RewardedAdOverlay.h"
 #include "engine/core/GameObject.h"
-#include "platform/ads/RewardedAdOverlay.h"
 #include "progress/LoadSave.h"
 #include "rewards/AdsManager.h"
 #include "shell/GameArtHooks.h"

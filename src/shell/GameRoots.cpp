@@ -3,13 +3,13 @@
 #include <exception>
 #include <optional>
 
+#include "ads/RewardedAd.h"
 #include "data/LevelTable.h"
 #include "data/TableManager.h"
 #include "data/UiTranslator.h"
 #include "engine/core/Installation.h"
 #include "engine/io/Log.h"
 #include "engine/io/PreferenceStore.h"
-#include "platform/ads/RewardedAd.h"
 #include "progress/GameSetting.h"
 #include "progress/Player.h"
 #include "progress/QuestManager.h"

@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 
+#include "ads/RewardedAd.h"
 #include "data/ItemData.h"
 #include "data/LevelDifficulty.h"
 #include "engine/app/Application.h"
@@ -25,7 +26,6 @@
 #include "engine/io/PreferenceStore.h"
 #include "engine/render/Display.h"
 #include "kestrel/api/PromotionTool.h"
-#include "platform/ads/RewardedAd.h"
 #include "progress/Player.h"
 #include "progress/QuestManager.h"
 #include "rewards/RewardVideoAdsButton.h"

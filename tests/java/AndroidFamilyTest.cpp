@@ -6,12 +6,12 @@
 #include <functional>
 
 #include "JavaTestSupport.h"
+#include "java/JavaClass.h"
 #include "kestrel/android/CloudSyncClient.h"
 #include "kestrel/android/FacebookToolBridge.h"
 #include "kestrel/android/FirebaseToolBridge.h"
 #include "kestrel/android/GameCenterClient.h"
 #include "kestrel/android/PromotionToolBridge.h"
-#include "platform/java/JavaClass.h"
 
 namespace {
 

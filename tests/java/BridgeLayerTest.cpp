@@ -6,11 +6,11 @@
 #include <thread>
 
 #include "JavaTestSupport.h"
-#include "platform/java/AndroidBundle.h"
-#include "platform/java/JavaClass.h"
-#include "platform/java/JavaError.h"
-#include "platform/java/JavaProxy.h"
-#include "platform/java/Jvm.h"
+#include "java/AndroidBundle.h"
+#include "java/JavaClass.h"
+#include "java/JavaError.h"
+#include "java/JavaProxy.h"
+#include "java/Jvm.h"
 
 namespace {
 

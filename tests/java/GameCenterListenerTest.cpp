@@ -5,9 +5,9 @@
 
 #include "JavaTestSupport.h"
 #include "engine/io/Log.h"
+#include "java/JavaClass.h"
+#include "java/JavaError.h"
 #include "kestrel/android/GameCenterClient.h"
-#include "platform/java/JavaClass.h"
-#include "platform/java/JavaError.h"
 
 namespace {
 

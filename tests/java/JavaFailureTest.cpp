@@ -6,11 +6,11 @@
 #include <functional>
 
 #include "JavaTestSupport.h"
+#include "java/JavaError.h"
 #include "kestrel/android/FacebookToolBridge.h"
 #include "kestrel/android/FirebaseToolBridge.h"
 #include "kestrel/android/GameCenterClient.h"
 #include "kestrel/android/PromotionToolBridge.h"
-#include "platform/java/JavaError.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/java/JavaClass.h"
-#include "platform/java/Jvm.h"
-#include "platform/java/NativeMessages.h"
+#include "java/JavaClass.h"
+#include "java/Jvm.h"
+#include "java/NativeMessages.h"
 
 namespace javatest {
 

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/java/JavaRef.h"
+#include "java/JavaRef.h"
 #include "support/TempDir.h"
 
 namespace javatest {

@@ -7,9 +7,9 @@
 #include <cstdlib>
 
 #include "engine/io/Log.h"
+#include "java/JavaError.h"
+#include "java/Jvm.h"
 #include "kestrel/android/FacebookToolBridge.h"
-#include "platform/java/JavaError.h"
-#include "platform/java/Jvm.h"
 
 namespace {
 

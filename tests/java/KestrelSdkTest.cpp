@@ -5,6 +5,8 @@
 
 #include "JavaTestSupport.h"
 #include "engine/core/Runtime.h"
+#include "java/JavaClass.h"
+#include "java/JavaError.h"
 #include "kestrel/android/AndroidFamily.h"
 #include "kestrel/api/CloudSync.h"
 #include "kestrel/api/FacebookTool.h"
@@ -13,8 +15,6 @@
 #include "kestrel/api/KestrelSDK.h"
 #include "kestrel/api/LogEvent.h"
 #include "kestrel/api/PromotionTool.h"
-#include "platform/java/JavaClass.h"
-#include "platform/java/JavaError.h"
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Log.h"
+#include "java/JavaClass.h"
+#include "java/JavaError.h"
+#include "java/Jvm.h"
+#include "java/NativeMessages.h"
 #include "kestrel/android/AndroidFamily.h"
 #include "kestrel/api/CloudSync.h"
 #include "kestrel/common/ServiceFamily.h"
-#include "platform/java/JavaClass.h"
-#include "platform/java/JavaError.h"
-#include "platform/java/Jvm.h"
-#include "platform/java/NativeMessages.h"
 
 namespace {
 

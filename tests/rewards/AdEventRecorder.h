@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ads/RewardedAd.h"
+#include "ads/RewardedAd.h"
 
 namespace rewards_test {
 

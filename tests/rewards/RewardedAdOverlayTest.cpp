@@ -1,9 +1,10 @@
 // The advertising stand-in's full-screen placeholder, drawn headless.
 
-#include "platform/ads/RewardedAdOverlay.h"
+#include "ads/RewardedAdOverlay.h"
 
 #include <gtest/gtest.h>
 
+#include "ads/RewardedAd.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "platform/ads/RewardedAd.h"
 
 using namespace std::chrono_literals;
 

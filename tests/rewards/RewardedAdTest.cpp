@@ -1,4 +1,4 @@
-#include "platform/ads/RewardedAd.h"
+#include "ads/RewardedAd.h"
 
 #include <gtest/gtest.h>
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "ads/RewardedAd.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Paths.h"
 #include "engine/io/PreferenceStore.h"
-#include "platform/ads/RewardedAd.h"
 #include "progress/Player.h"
 #include "shell/EntryScene.h"
 #include "shell/GameManager.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ScreenShots.h"
+#include "ads/RewardedAd.h"
 #include "data/ItemData.h"
 #include "engine/core/DateTime.h"
 #include "engine/io/Paths.h"
@@ -17,7 +18,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "platform/ads/RewardedAd.h"
 #include "progress/GameSetting.h"
 #include "progress/Player.h"
 #include "progress/QuestManager.h"

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/java/AndroidBundle.h"
+#include "java/AndroidBundle.h"
 
 namespace Quillon::Kestrel::Android {
 

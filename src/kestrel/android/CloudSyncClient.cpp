@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "engine/io/Log.h"
-#include "platform/java/NativeMessages.h"
+#include "java/NativeMessages.h"
 
 namespace Quillon::Kestrel::Android {
 

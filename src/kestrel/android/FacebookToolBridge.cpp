@@ -1,7 +1,7 @@
 #include "kestrel/android/FacebookToolBridge.h"
 
+#include "java/JavaClass.h"
 #include "kestrel/android/Bundle.h"
-#include "platform/java/JavaClass.h"
 
 namespace Quillon::Kestrel::Android {
 

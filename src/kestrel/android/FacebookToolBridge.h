@@ -1,8 +1,8 @@
 #pragma once
 // The second analytics service through the native class com.quillon.kestrel.FacebookTool.
 
+#include "java/JavaObject.h"
 #include "kestrel/common/IFacebookToolBridge.h"
-#include "platform/java/JavaObject.h"
 
 namespace Quillon::Kestrel::Android {
 

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "engine/io/Log.h"
+#include "java/JavaClass.h"
 #include "kestrel/android/Bundle.h"
-#include "platform/java/JavaClass.h"
 
 namespace Quillon::Kestrel::Android {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Analytics and remote configuration through the native class com.quillon.kestrel.FirebaseTool.
 
+#include "java/JavaObject.h"
 #include "kestrel/common/IFirebaseToolBridge.h"
-#include "platform/java/JavaObject.h"
 
 namespace Quillon::Kestrel::Android {
 

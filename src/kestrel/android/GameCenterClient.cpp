@@ -1,9 +1,9 @@
 #include "kestrel/android/GameCenterClient.h"
 
 #include "engine/io/Log.h"
-#include "platform/java/AndroidActivity.h"
-#include "platform/java/JavaClass.h"
-#include "platform/java/NativeMessages.h"
+#include "java/AndroidActivity.h"
+#include "java/JavaClass.h"
+#include "java/NativeMessages.h"
 
 namespace Quillon::Kestrel::Android {
 

@@ -8,9 +8,9 @@
 
 #include <atomic>
 
+#include "java/JavaObject.h"
+#include "java/JavaProxy.h"
 #include "kestrel/common/IGameCenterClient.h"
-#include "platform/java/JavaObject.h"
-#include "platform/java/JavaProxy.h"
 
 namespace Quillon::Kestrel::Android {
 

@@ -1,6 +1,6 @@
 #include "kestrel/android/PromotionToolBridge.h"
 
-#include "platform/java/JavaClass.h"
+#include "java/JavaClass.h"
 
 namespace Quillon::Kestrel::Android {
 

@@ -1,11 +1,11 @@
-#include "platform/java/JavaCall.h"
+#include "java/JavaCall.h"
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "platform/java/JavaError.h"
-#include "platform/java/Jvm.h"
+#include "java/JavaError.h"
+#include "java/Jvm.h"
 
 namespace platform::java::detail {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/java/JavaClass.h"
+#include "java/JavaClass.h"
 
 #include <stdexcept>
 

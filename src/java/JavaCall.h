@@ -13,8 +13,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "platform/java/JavaRef.h"
-#include "platform/java/JavaString.h"
+#include "java/JavaRef.h"
+#include "java/JavaString.h"
 
 namespace platform::java {
 

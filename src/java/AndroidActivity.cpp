@@ -1,8 +1,8 @@
-#include "platform/java/AndroidActivity.h"
+#include "java/AndroidActivity.h"
 
 #include <mutex>
 
-#include "platform/java/JavaClass.h"
+#include "java/JavaClass.h"
 
 namespace platform::java {
 namespace {

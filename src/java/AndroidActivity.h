@@ -5,7 +5,7 @@
 
 #include <jni.h>
 
-#include "platform/java/JavaObject.h"
+#include "java/JavaObject.h"
 
 namespace platform::java {
 

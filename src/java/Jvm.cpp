@@ -1,4 +1,4 @@
-#include "platform/java/Jvm.h"
+#include "java/Jvm.h"
 
 #include <dlfcn.h>
 
@@ -10,8 +10,8 @@
 #include <system_error>
 
 #include "engine/io/Log.h"
-#include "platform/java/JavaError.h"
-#include "platform/java/JavaString.h"
+#include "java/JavaError.h"
+#include "java/JavaString.h"
 
 #ifndef TORELLO_LIBJVM_PATH
 #define TORELLO_LIBJVM_PATH ""

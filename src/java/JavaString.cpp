@@ -1,8 +1,8 @@
-#include "platform/java/JavaString.h"
+#include "java/JavaString.h"
 
 #include <vector>
 
-#include "platform/java/Jvm.h"
+#include "java/Jvm.h"
 
 namespace platform::java {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/java/JavaError.h"
+#include "java/JavaError.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "platform/ads/RewardedAd.h"
+#include "ads/RewardedAd.h"
 
 #include <cmath>
 #include <optional>

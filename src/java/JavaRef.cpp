@@ -1,8 +1,8 @@
-#include "platform/java/JavaRef.h"
+#include "java/JavaRef.h"
 
 #include <atomic>
 
-#include "platform/java/Jvm.h"
+#include "java/Jvm.h"
 
 namespace platform::java {
 namespace {

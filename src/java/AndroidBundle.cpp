@@ -1,6 +1,6 @@
-#include "platform/java/AndroidBundle.h"
+#include "java/AndroidBundle.h"
 
-#include "platform/java/JavaClass.h"
+#include "java/JavaClass.h"
 
 namespace platform::java {
 

@@ -6,9 +6,9 @@
 #include <mutex>
 #include <thread>
 
+#include "ads/RewardedAd.h"
 #include "engine/app/Application.h"
 #include "engine/io/Log.h"
-#include "platform/ads/RewardedAd.h"
 
 namespace ads {
 

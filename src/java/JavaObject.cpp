@@ -1,4 +1,4 @@
-#include "platform/java/JavaObject.h"
+#include "java/JavaObject.h"
 
 namespace platform::java {
 

@@ -1,13 +1,13 @@
-#include "platform/java/JavaProxy.h"
+#include "java/JavaProxy.h"
 
 #include <condition_variable>
 #include <mutex>
 #include <unordered_map>
 
 #include "engine/io/Log.h"
-#include "platform/java/JavaClass.h"
-#include "platform/java/JavaError.h"
-#include "platform/java/Jvm.h"
+#include "java/JavaClass.h"
+#include "java/JavaError.h"
+#include "java/Jvm.h"
 
 namespace platform::java {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/java/JavaObject.h"
+#include "java/JavaObject.h"
 
 namespace platform::java {
 

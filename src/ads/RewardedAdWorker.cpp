@@ -3,7 +3,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/ads/RewardedAd.h"
+#include "ads/RewardedAd.h"
 
 #include "engine/io/Log.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/java/JavaObject.h"
+#include "java/JavaObject.h"
 
 namespace platform::java {
 

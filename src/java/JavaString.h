@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/java/JavaRef.h"
+#include "java/JavaRef.h"
 
 namespace platform::java {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/java/JavaRef.h"
+#include "java/JavaRef.h"
 
 namespace platform::java {
 

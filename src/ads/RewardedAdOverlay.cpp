@@ -1,12 +1,12 @@
-#include "platform/ads/RewardedAdOverlay.h"
+#include "ads/RewardedAdOverlay.h"
 
+#include "ads/RewardedAd.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "platform/ads/RewardedAd.h"
 
 namespace ads {
 

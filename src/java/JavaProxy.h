@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/java/JavaObject.h"
-#include "platform/java/JavaRef.h"
+#include "java/JavaObject.h"
+#include "java/JavaRef.h"
 
 namespace platform::java {
 

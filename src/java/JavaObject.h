@@ -12,10 +12,10 @@
 #include <string>
 #include <utility>
 
-#include "platform/java/JavaCall.h"
-#include "platform/java/JavaError.h"
-#include "platform/java/JavaRef.h"
-#include "platform/java/Jvm.h"
+#include "java/JavaCall.h"
+#include "java/JavaError.h"
+#include "java/JavaRef.h"
+#include "java/Jvm.h"
 
 namespace platform::java {
 

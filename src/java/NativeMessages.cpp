@@ -1,4 +1,4 @@
-#include "platform/java/NativeMessages.h"
+#include "java/NativeMessages.h"
 
 #include <deque>
 #include <mutex>
@@ -6,9 +6,9 @@
 #include "engine/core/Message.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Log.h"
-#include "platform/java/JavaError.h"
-#include "platform/java/JavaString.h"
-#include "platform/java/Jvm.h"
+#include "java/JavaError.h"
+#include "java/JavaString.h"
+#include "java/Jvm.h"
 
 namespace platform::java {
 namespace {
