@@ -298,3 +298,52 @@ function torelloGameState() {
   }, 1000);
   document.addEventListener('visibilitychange', function () { updateLock(torelloGameState()); });
 })();
+
+// Sharing (kestrel/desktop/ShareOut.web.cpp): the phone's share sheet with the picture as a file
+// where the browser has one (the Web Share API); else the picture is downloaded and the message put
+// on the clipboard. The tap on Share is the gesture both need (the game's frame runs within the few
+// seconds the browser counts it). The game hears what was done and says so.
+Module['torelloShare'] = function (id, subject, message, bytes) {
+  var name = 'torello-' + Date.now() + '.png';
+  function done(saved, copied) {
+    torelloLog('share: ' + (saved ? 'picture downloaded as ' + saved : 'no picture kept') + ', message ' +
+               (copied ? 'on the clipboard' : 'not copied'));
+    if (Module['calledRun']) Module['ccall']('torello_web_share_done', null, ['number', 'string', 'number'],
+                                             [id, saved, copied ? 1 : 0]);
+  }
+  var file = null;
+  try { if (bytes) file = new File([bytes], name, { type: 'image/png' }); } catch (e) {}
+  function downloadAndCopy() {
+    var saved = '';
+    if (file) {
+      var url = URL.createObjectURL(file);
+      var a = document.createElement('a');
+      a.href = url;
+      a.download = name;
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+      saved = name;
+    }
+    var write = navigator.clipboard && navigator.clipboard.writeText ? navigator.clipboard.writeText(message)
+                                                                      : Promise.reject(new Error('no clipboard'));
+    write.then(function () { done(saved, true); }, function (err) {
+      torelloLog('share: the clipboard refused the message (' + err + ')');
+      done(saved, false);
+    });
+  }
+  var data = { title: subject, text: message };
+  if (file) data.files = [file];
+  if (navigator.share && (!navigator.canShare || navigator.canShare(data))) {
+    navigator.share(data).then(function () {
+      torelloLog('share: handed to the share sheet');
+      done('', false);
+    }, function (err) {
+      // The player closed the sheet: nothing more to do. Anything else: the other way.
+      if (err && err.name === 'AbortError') done('', false); else downloadAndCopy();
+    });
+    return;
+  }
+  downloadAndCopy();
+};

@@ -19,6 +19,7 @@
 #include "engine/app/ScriptPlayer.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Platform.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/FileWrite.h"
 #include "engine/io/Log.h"
@@ -34,6 +35,7 @@
 #include "shell/GameManager.h"
 #include "shell/GameRoots.h"
 #include "shell/SceneType.h"
+#include "shell/art/ArtAhead.h"
 #include "shell/art/ArtCache.h"
 #include "shell/dashboard/GameServiceWindows.h"
 #include "shell/mainmenu/MainMenuScene.h"
@@ -211,11 +213,26 @@ int GameSession::Run() {
     return ok ? code : 2;
 }
 
-int RunGame(engine::Application& app) {
+namespace {
+
+int RunSession(engine::Application& app) {
     // On the heap and let go of only after the run: in a browser the frames go on after this
     // function has left (engine::RunFrames), so nothing they use may live on its stack.
     auto* session = new GameSession(app);
     const int code = session->Run();
     delete session;
     return code;
+}
+
+}  // namespace
+
+int RunGame(engine::Application& app) {
+    if constexpr (engine::platform::kBrowser) {
+        // A page paints a build's pictures between frames before the roots read them back (the
+        // desktop paints them on all its cores as the roots are built).
+        const GameRoots::Options roots = RootsOf(app.Options());
+        auto ahead = std::make_shared<ArtAhead>(roots.artCacheRoot, roots.artCacheRevision);
+        return engine::RunBeforeFrames([ahead] { return ahead->Step(); }, [&app] { return RunSession(app); });
+    }
+    return RunSession(app);
 }

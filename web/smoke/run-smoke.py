@@ -91,7 +91,7 @@ def emulate_phone(cdp, session, args, w, h):
                  {"insets": {"top": top, "right": right, "bottom": bottom, "left": left}}, session)
 
 
-def answer(cdp, session, line, base):
+def answer(cdp, session, line, base, downloads=None):
     """Does what the page asked for and hands it the result."""
     n, what, params = line.split("ASK ", 1)[1].split(" ", 2)
     params = json.loads(params)
@@ -102,6 +102,9 @@ def answer(cdp, session, line, base):
         time.sleep(0.06)
         cdp.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []}, session)
         result = True
+    elif what == "downloads":
+        result = {name: os.path.getsize(os.path.join(downloads, name)) for name in sorted(os.listdir(downloads))
+                  if not name.endswith(".crdownload")}
     elif what == "installable":
         # The game's page on its own (the smoke page holds it in a frame): what Chromium says of it.
         target = cdp.call("Target.createTarget", {"url": base + "/index.html"})["targetId"]
@@ -225,6 +228,12 @@ def main():
         base = f"http://127.0.0.1:{port}"
         session = cdp.page_session()
         emulate_phone(cdp, session, args, w, h)
+        # A share falls back to a download of the picture and the message on the clipboard.
+        downloads = os.path.join(work, "downloads")
+        os.makedirs(downloads)
+        cdp.call("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
+        cdp.call("Browser.grantPermissions", {"origin": base, "permissions": ["clipboardReadWrite",
+                                                                             "clipboardSanitizedWrite"]})
         cdp.call("Page.navigate", {"url": f"{base}/test/smoke.html?{query}"}, session)
         measure = None
         end = time.time() + args.timeout
@@ -249,7 +258,7 @@ def main():
                         f.write(base64.b64decode(picture["data"]))
                     os.replace(target + ".part", target)
                 if "ASK " in line:
-                    answer(cdp, session, line, base)
+                    answer(cdp, session, line, base, downloads)
                 if "MEASURE start" in line:
                     procs = chromium_processes(browser.pid)
                     measure = (time.time(), {k: sum(process_cpu_seconds(p) for p in v) for k, v in procs.items()}, procs)

@@ -391,6 +391,31 @@
     } finally {
       await network(true);
     }
+    // Sharing where the browser has no share sheet (this one): the picture downloaded, the message
+    // on the clipboard, after the player's tap.
+    await trustedTap(360, 1000);
+    var m2 = game();
+    if (!m2.ccall('torello_web_screenshot', 'number', ['string'], ['/tmp/share-test.png']))
+      throw new Error('no picture to share');
+    var picture = m2.FS.readFile('/tmp/share-test.png');
+    var shared = await new Promise(function (resolve) {
+      var heard = null;
+      window.torelloSmokeLog = (function (log) {
+        return function (text) {
+          if (text.indexOf('share: ') === 0 && !heard) { heard = text; resolve(text); }
+          log(text);
+        };
+      })(window.torelloSmokeLog);
+      m2.torelloShare(0, 'Torello', 'I scored 1234 in Torello https://example.org/torello', picture);
+      setTimeout(function () { resolve(heard || 'no answer'); }, 5000);
+    });
+    await log('share: ' + shared);
+    var clip = await frame.contentWindow.navigator.clipboard.readText().catch(function (e) { return 'unreadable: ' + e; });
+    var files = await ask('downloads', {});
+    await log('share: clipboard "' + clip + '", downloads ' + JSON.stringify(files));
+    if (clip !== 'I scored 1234 in Torello https://example.org/torello') throw new Error('the share did not copy the message');
+    if (!Object.keys(files).some(function (n) { return /^torello-\d+\.png$/.test(n) && files[n] === picture.length; }))
+      throw new Error('the share did not download the picture');
     var installable = await ask('installable', {}, 60);
     await log('installability: ' + JSON.stringify(installable));
     if (!installable || installable.errors === undefined || installable.errors.length)

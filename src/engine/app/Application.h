@@ -108,4 +108,11 @@ bool TouchScreenFirst();
 // a loop; Platform.web.cpp: the browser's animation frames, which never return here).
 int RunFrames(Application& app);
 
+// Runs `step` until it returns 1 (it returns how far the work has come, 0 to 1), then `then`, whose
+// result it returns. The desktop runs them at once. A browser gives each step an animation frame of
+// its own, so no task of the page lasts longer than a step, and tells the page how far the work has
+// come (Module.onPreparing); `then` runs in the frame after the last step (and, as RunFrames, never
+// returns here).
+int RunBeforeFrames(std::function<float()> step, std::function<int()> then);
+
 }  // namespace engine

@@ -15,6 +15,12 @@ bool TouchScreenFirst() {
     return false;
 }
 
+int RunBeforeFrames(std::function<float()> step, std::function<int()> then) {
+    while (step() < 1.0f) {
+    }
+    return then();
+}
+
 int RunFrames(Application& app) {
     while (app.Frame()) {
     }

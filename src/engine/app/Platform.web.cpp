@@ -4,6 +4,8 @@
 // frames use live on the heap.
 #include <emscripten.h>
 
+#include <functional>
+
 #include "engine/app/Application.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Display.h"
@@ -53,6 +55,41 @@ bool TouchScreenFirst() {
         return navigator.maxTouchPoints > 0 && !window.matchMedia("(any-pointer: fine)").matches ? 1 : 0;
     });
     return touch;
+}
+
+namespace {
+
+struct BeforeFrames {
+    std::function<float()> step;
+    std::function<int()> then;
+};
+
+void OneStepBefore(void* arg) {
+    auto* before = static_cast<BeforeFrames*>(arg);
+    const float done = before->step();
+    EM_ASM(
+        {
+            if (Module["onPreparing"]) Module["onPreparing"]($0);
+        },
+        done);
+    if (done < 1.0f) return;
+    emscripten_cancel_main_loop();
+    const std::function<int()> then = std::move(before->then);
+    delete before;
+    then();
+}
+
+}  // namespace
+
+int RunBeforeFrames(std::function<float()> step, std::function<int()> then) {
+    if (!EM_ASM_INT({ return typeof document != "undefined"; })) {
+        while (step() < 1.0f) {
+        }
+        return then();
+    }
+    // 1: main does not go on past here; the work goes on in the animation frames.
+    emscripten_set_main_loop_arg(&OneStepBefore, new BeforeFrames{std::move(step), std::move(then)}, 0, 1);
+    return 0;
 }
 
 int RunFrames(Application& app) {

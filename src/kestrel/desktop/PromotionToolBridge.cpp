@@ -12,6 +12,7 @@
 #include "engine/io/Log.h"
 #include "kestrel/api/FirebaseTool.h"
 #include "kestrel/desktop/GameServiceScreens.h"
+#include "kestrel/desktop/ShareOut.h"
 
 namespace Quillon::Kestrel::Desktop {
 namespace {
@@ -80,28 +81,12 @@ void PromotionToolBridge::ShareImage(const std::string& subject, const std::stri
                           (imagePath ? " with the picture " + *imagePath : std::string()));
         return;
     }
-    std::string saved;
-    if (imagePath && !imagePath->empty()) {
-        const std::filesystem::path folder = PicturesFolder();
-        const std::filesystem::path target =
-            folder / ("torello-" + std::to_string(SDL_GetTicks64()) + ".png");
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
-        if (!ec)
-            std::filesystem::copy_file(*imagePath, target, std::filesystem::copy_options::overwrite_existing,
-                                       ec);
-        if (ec) {
-            engine::Log::Error("Share: cannot save the picture to " + target.string() + ": " + ec.message());
-        } else {
-            saved = target.string();
-        }
-    }
-    const bool copied = SDL_SetClipboardText(message.c_str()) == 0;
-    if (!copied) engine::Log::Error(std::string("Share: cannot use the clipboard: ") + SDL_GetError());
-    engine::Log::Info("Share: " + subject + ": " + message +
-                      (saved.empty() ? "" : " (picture " + saved + ")"));
-    if (IGameServiceScreens* screens = GameServiceScreens::Installed())
-        screens->ShowShareNotice(saved, copied);
+    ShareOut(subject, message, imagePath, [subject, message](const std::string& saved, bool copied) {
+        engine::Log::Info("Share: " + subject + ": " + message +
+                          (saved.empty() ? "" : " (picture " + saved + ")"));
+        if (IGameServiceScreens* screens = GameServiceScreens::Installed())
+            screens->ShowShareNotice(saved, copied);
+    });
 }
 
 }  // namespace Quillon::Kestrel::Desktop

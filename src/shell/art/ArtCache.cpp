@@ -520,6 +520,24 @@ T ReadOrMake(const std::string& key, const char* extension, const Make& make, Re
 
 }  // namespace
 
+namespace {
+
+bool Lacks(const std::string& key, const char* extension) {
+    const std::string folder = FolderFor(key);
+    std::error_code ec;
+    return !folder.empty() && !fs::exists(folder + "/" + key + extension, ec);
+}
+
+}  // namespace
+
+bool ArtCache::LacksSprite(const std::string& key) {
+    return Lacks(key, ".sprite");
+}
+
+bool ArtCache::LacksSound(const std::string& key) {
+    return Lacks(key, ".sound");
+}
+
 engine::Sprite ArtCache::GetSprite(const std::string& key, const std::function<engine::Sprite()>& make) {
     return ReadOrMake<engine::Sprite>(key, ".sprite", make, ReadSprite,
                                       [](const std::string& path, const engine::Sprite& s) {

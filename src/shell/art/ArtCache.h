@@ -50,6 +50,11 @@ class ArtCache {
         const std::string& key, std::string name, size_t frames,
         const std::function<std::shared_ptr<engine::AudioClip>()>& make);
 
+    // True when the cache is open and holds no file for the sprite (or sound) `key`: what a start
+    // would make rather than read back.
+    static bool LacksSprite(const std::string& key);
+    static bool LacksSound(const std::string& key);
+
     // Counts since the last Open, for tests and the benchmarks.
     struct Counts {
         int read = 0;     // served from a file

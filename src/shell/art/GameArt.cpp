@@ -36,8 +36,11 @@ Sprite MakeSprite(const std::function<TexPtr()>& draw, const std::string& name, 
     });
 }
 
-// Pictures to read or paint, then made together, side by side on the machine's cores.
-class PaintBatch {
+}  // namespace
+
+// Pictures to read or paint, then made together, side by side on the machine's cores (or one at a
+// time, ahead of the game: CacheAhead).
+class GameArt::Batch {
   public:
     void Add(Sprite* out, std::function<TexPtr()> draw, std::string name, SpriteBorder border = {},
              float ppu = GameArt::kPixelsPerUnit) {
@@ -54,6 +57,18 @@ class PaintBatch {
         jobs_.clear();
     }
 
+    // One step a picture, each made into the art cache and into its place.
+    std::vector<std::function<void()>> Steps() {
+        std::vector<std::function<void()>> steps;
+        for (Job& j : jobs_)
+            steps.push_back([j] {
+                if (ArtCache::LacksSprite("game." + j.name))
+                    *j.out = MakeSprite(j.draw, j.name, j.border, j.ppu);
+            });
+        jobs_.clear();
+        return steps;
+    }
+
   private:
     struct Job {
         Sprite* out;
@@ -64,6 +79,8 @@ class PaintBatch {
     };
     std::vector<Job> jobs_;
 };
+
+namespace {
 
 Vector2 Centre(const Texture& t) {
     return {t.width() * 0.5f, t.height() * 0.5f};
@@ -854,11 +871,30 @@ const GameArt& GameArt::Instance() {
         "tool without them holds a GameArt::Installation)");
 }
 
-GameArt::GameArt() {
+GameArt::GameArt() : GameArt(Colours{}) {
     // Each picture is read from the cache or painted on its own; on a build's first start they are
     // painted on all the machine's cores at once.
-    PaintBatch batch;
+    Batch batch;
+    AddPictures(batch);
+    batch.Run();
+    background_.texture->SetOpaque(true);
+}
+
+GameArt::GameArt(Colours) {
     for (int i = 0; i < kTorusKinds; ++i) colors_[static_cast<size_t>(i)] = RingPalette::Color(i);
+}
+
+std::vector<std::function<void()>> GameArt::CacheAhead() {
+    // The pictures are painted into a set of their own, kept as long as the steps.
+    const auto art = std::shared_ptr<GameArt>(new GameArt(Colours{}));
+    Batch batch;
+    art->AddPictures(batch);
+    std::vector<std::function<void()>> steps = batch.Steps();
+    for (auto& step : steps) step = [art, paint = std::move(step)] { paint(); };
+    return steps;
+}
+
+void GameArt::AddPictures(Batch& batch) {
     for (int i = 0; i < kTorusKinds; ++i) {
         const Vector2 c{88, 42};
         batch.Add(
@@ -962,8 +998,6 @@ GameArt::GameArt() {
         &coin_, [=, this] { return DrawCoin(); }, "coin", {}, 100.0f);
     batch.Add(
         &close_, [=, this] { return DrawClose(); }, "close", {}, 100.0f);
-    batch.Run();
-    background_.texture->SetOpaque(true);
 }
 
 const Sprite& GameArt::TorusImage(int typeId) const {

@@ -16,8 +16,10 @@
 // be told apart without seeing colour.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Installation.h"
 #include "engine/core/Math.h"
@@ -78,9 +80,18 @@ class GameArt {
     const engine::Sprite& CloseIcon() const { return close_; }
     const engine::Color BackdropColor() const { return {0.02f, 0.03f, 0.08f, 0.72f}; }
 
+    // What the art cache must hold for the pictures to be read back and not painted: one step a
+    // picture (painted and written when missing). A page's first start runs them between frames
+    // before the pictures are installed, so no frame waits for all of them at once.
+    static std::vector<std::function<void()>> CacheAhead();
+
   private:
     friend class engine::Installation<const GameArt>;
+    class Batch;
+    struct Colours {};
     GameArt();
+    explicit GameArt(Colours);  // the ring colours only, no picture yet
+    void AddPictures(Batch& batch);
 
     std::array<engine::Sprite, kTorusKinds> tori_;
     std::array<engine::Color, kTorusKinds> colors_{};

@@ -370,43 +370,65 @@ GameSounds& GameSounds::Instance() {
         "tool without them holds a GameSounds::Installation)");
 }
 
+namespace {
+
+using Clip = std::shared_ptr<engine::AudioClip>;
+
+// A short sound: its key in the art cache, how it is made, and where the sounds keep it (a member,
+// or the next chain step).
+struct Recipe {
+    std::string key;
+    std::function<Clip()> make;
+    Clip GameSounds::*member = nullptr;
+};
+
+std::vector<Recipe> ShortSounds() {
+    std::vector<Recipe> all;
+    auto mono = [&all](const std::string& name, std::vector<float> (*synth)(), Clip GameSounds::*member) {
+        all.push_back(
+            {"sound." + name, [name, synth] { return engine::AudioClip::FromMono(name, synth()); }, member});
+    };
+    mono("tick", Tick, &GameSounds::tick);
+    mono("tock", Tock, &GameSounds::tock);
+    mono("buttonClick", Click, &GameSounds::buttonClick);
+    all.push_back({"sound.rowClear", [] { return engine::AudioClip::FromMono("rowClear", RowClear(0)); },
+                   &GameSounds::rowClear});
+    for (int step = 0; step < GameSounds::kChainSteps; ++step) {
+        // Each step of a chain three semitones above the one before.
+        const std::string name = "chain" + std::to_string(step + 2);
+        all.push_back(
+            {"sound." + name, [=] { return engine::AudioClip::FromMono(name, RowClear(3 * (step + 1))); }});
+    }
+    mono("goldRing", GoldRing, &GameSounds::goldRing);
+    mono("levelUp", LevelUp, &GameSounds::levelUp);
+    mono("danger", Danger, &GameSounds::danger);
+    mono("overflow", Overflow, &GameSounds::overflow);
+    mono("gameOver", GameOver, &GameSounds::gameOver);
+    mono("newBest", NewBest, &GameSounds::newBest);
+    mono("refused", Refused, &GameSounds::refused);
+    all.push_back({"sound.windowOpen",
+                   [] { return engine::AudioClip::FromMono("windowOpen", WindowSwish(true)); },
+                   &GameSounds::windowOpen});
+    all.push_back({"sound.windowClose",
+                   [] { return engine::AudioClip::FromMono("windowClose", WindowSwish(false)); },
+                   &GameSounds::windowClose});
+    return all;
+}
+
+}  // namespace
+
 GameSounds::GameSounds() {
     // Later starts read the samples back from the art cache instead of synthesizing them; a first
     // start synthesizes the short sounds side by side, each on a thread of its own. The tunes are
     // made (or read back) only when first heard: a silent run never holds them.
-    using Clip = std::shared_ptr<engine::AudioClip>;
-    auto soon = [](std::string key, std::function<Clip()> make) {
-        // In a page there are no threads: each is made when it is first asked for.
+    std::vector<Recipe> recipes = ShortSounds();
+    std::vector<std::future<Clip>> soon;
+    for (Recipe& r : recipes) {
+        // In a page there are no threads: each is made when it is asked for.
         constexpr auto how = engine::platform::kThreads ? std::launch::async : std::launch::deferred;
-        return std::async(
-            how, [key = std::move(key), make = std::move(make)] { return ArtCache::GetSound(key, make); });
-    };
-    auto mono = [&soon](const std::string& name, std::vector<float> (*synth)()) {
-        return soon("sound." + name, [name, synth] { return engine::AudioClip::FromMono(name, synth()); });
-    };
-    auto tickSoon = mono("tick", Tick);
-    auto tockSoon = mono("tock", Tock);
-    auto clickSoon = mono("buttonClick", Click);
-    auto rowClearSoon =
-        soon("sound.rowClear", [] { return engine::AudioClip::FromMono("rowClear", RowClear(0)); });
-    std::vector<std::future<Clip>> chainSoon;
-    for (int step = 0; step < kChainSteps; ++step) {
-        // Each step of a chain three semitones above the one before.
-        const std::string name = "chain" + std::to_string(step + 2);
-        chainSoon.push_back(soon(
-            "sound." + name, [=] { return engine::AudioClip::FromMono(name, RowClear(3 * (step + 1))); }));
+        soon.push_back(
+            std::async(how, [key = r.key, make = r.make] { return ArtCache::GetSound(key, make); }));
     }
-    auto goldSoon = mono("goldRing", GoldRing);
-    auto levelUpSoon = mono("levelUp", LevelUp);
-    auto dangerSoon = mono("danger", Danger);
-    auto overflowSoon = mono("overflow", Overflow);
-    auto gameOverSoon = mono("gameOver", GameOver);
-    auto newBestSoon = mono("newBest", NewBest);
-    auto refusedSoon = mono("refused", Refused);
-    auto openSoon =
-        soon("sound.windowOpen", [] { return engine::AudioClip::FromMono("windowOpen", WindowSwish(true)); });
-    auto closeSoon = soon("sound.windowClose",
-                          [] { return engine::AudioClip::FromMono("windowClose", WindowSwish(false)); });
     if constexpr (engine::platform::kBrowser) {
         // A page keeps no tune: 20 MB of samples in its storage (and again in its memory's file
         // system) for what a few hundred milliseconds make again, between frames, when first heard.
@@ -420,20 +442,23 @@ GameSounds::GameSounds() {
             "sound.menuTune", "menuTune", SongFrames(kMenuTuneBpm, kMenuTuneBars),
             [] { return engine::AudioClip::FromPcm("menuTune", MakeSong(MenuTune())); });
     }
-    tick = tickSoon.get();
-    tock = tockSoon.get();
-    buttonClick = clickSoon.get();
-    rowClear = rowClearSoon.get();
-    for (auto& step : chainSoon) chainSteps.push_back(step.get());
-    goldRing = goldSoon.get();
-    levelUp = levelUpSoon.get();
-    danger = dangerSoon.get();
-    overflow = overflowSoon.get();
-    gameOver = gameOverSoon.get();
-    newBest = newBestSoon.get();
-    refused = refusedSoon.get();
-    windowOpen = openSoon.get();
-    windowClose = closeSoon.get();
+    for (size_t i = 0; i < recipes.size(); ++i) {
+        Clip clip = soon[i].get();
+        if (recipes[i].member) {
+            this->*recipes[i].member = std::move(clip);
+        } else {
+            chainSteps.push_back(std::move(clip));
+        }
+    }
+}
+
+std::vector<std::function<void()>> GameSounds::CacheAhead() {
+    std::vector<std::function<void()>> steps;
+    for (Recipe& r : ShortSounds())
+        steps.push_back([key = std::move(r.key), make = std::move(r.make)] {
+            if (ArtCache::LacksSound(key)) ArtCache::GetSound(key, make);
+        });
+    return steps;
 }
 
 const std::shared_ptr<engine::AudioClip>& GameSounds::ChainStep(int lines) const {

@@ -6,6 +6,7 @@
 // play through the game's mixer (GameAudio): Music "AudioMusic" > SdkMusic "VolumeMusic", Effect
 // "AudioEffect" > SdkSound "VolumeSound".
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,11 @@ class GameSounds {
     std::shared_ptr<engine::AudioClip> windowOpen;
     std::shared_ptr<engine::AudioClip> windowClose;
     std::shared_ptr<engine::AudioClip> refused;  // a move that was not made
+
+    // What the art cache must hold for the sounds to be read back and not made: one step a short
+    // sound (made and written when missing). A page's first start runs them between frames before
+    // the sounds are installed, so no frame waits for all of them at once.
+    static std::vector<std::function<void()>> CacheAhead();
 
     // The sound of the `lines`-th row of a chain (2 and up; longer chains keep the highest).
     const std::shared_ptr<engine::AudioClip>& ChainStep(int lines) const;

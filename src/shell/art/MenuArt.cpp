@@ -345,7 +345,9 @@ Sprite Ring(engine::Color c) {
 Sprite IconSprite(Icon icon) {
     return Cached("icon" + std::to_string(static_cast<int>(icon)), [icon] { return MakeIcon(icon); });
 }
-void PaintAhead() {
+namespace {
+
+std::vector<std::pair<std::string, std::function<Sprite()>>> AheadKeys() {
     std::vector<std::pair<std::string, std::function<Sprite()>>> keys = {{"menu.button", MakeButton},
                                                                          {"menu.pill", MakePill},
                                                                          {"menu.round", MakeRoundButton},
@@ -358,7 +360,19 @@ void PaintAhead() {
         const Color c = RingPalette::Color(type);
         keys.emplace_back("menu.ring" + ColourKey(c), [c] { return MakeRing(c); });
     }
-    art::MemoAhead(keys);
+    return keys;
+}
+
+}  // namespace
+
+void PaintAhead() {
+    art::MemoAhead(AheadKeys());
+}
+
+std::vector<std::function<void()>> CacheAhead() {
+    std::vector<std::function<void()>> steps;
+    for (auto& key : AheadKeys()) steps.push_back([key] { art::MemoAhead({key}); });
+    return steps;
 }
 
 Sprite Coin() {

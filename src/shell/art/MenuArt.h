@@ -4,7 +4,9 @@
 // here are what only the menus need: tintable keys and pills, round icon keys and their white
 // icons (tinted by the widget). One palette keeps every screen alike.
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
@@ -76,6 +78,8 @@ engine::Sprite IconSprite(Icon icon);
 // Paints the main menu's keys, icons and rings ahead, side by side on the machine's cores (a first
 // start of a build would otherwise paint them one by one while it builds the menu).
 void PaintAhead();
+// The same a picture a step (a page's first start runs them between frames, ahead of the game).
+std::vector<std::function<void()>> CacheAhead();
 
 // The game's gold pictures and item icons: one coin, the four piles of growing size the reward
 // window shows, and the icon of an item id (the error picture for an unknown id).
