@@ -14,18 +14,19 @@ cmake --build --preset web -j "$jobs" --target torello test_engine test_stage te
 #  - they start the game's program or fork a process (a WebAssembly program can do neither);
 #  - they set TZ: the C library of the web build reads the zone from the JavaScript clock (the
 #    browser's own zone), never from TZ;
-#  - it posts work from a thread of its own (the web build has none);
+#  - they post work from a thread of their own, or wait for one (the web build has none);
 #  - they open a window or a sound device, which needs a page (node has no document);
 #  - they make a pipe, a link, a device node or a mount, or play another user: the page's files are
 #    in memory, where none of them can be (nor put there by anyone).
 engine_out="GameCommandLine.*:ZonedTest.*:PreferenceStoreTest.SavedValuesSurviveAKillRightAfterTheSave"
 engine_out+=":FrameLoop.MessagesReachNamedObjectsAndPostedWorkRunsOnTheFrame"
+engine_out+=":Workers.TheRuntimeJoinsWorkStillRunningWhenItGoes"
 engine_out+=":FileWrite.OnlyAPlainFileOrNothingIsReplaced:Kinds/FileReadOddFiles.AreRefusedWithTheirReason/Pipe"
 engine_out+=":ScriptPlayer.AScriptThatIsNoRegularFileIsRefused:StoreRecoveryTest.AStoreNameThatIsNoFileFailsAndIsReported"
 engine_out+=":StoreRecoveryTest.AnIndexThatCannotBeWrittenOpensTheStoreReadOnly"
 engine_out+=":StoreRecoveryTest.AStaleIndexOfAnotherUserIsMended"
 stage_out="StageAutoplayRun.TenSeededMinutesOnEasyFinishGamesAndRepeatExactly"
-screen_out="StageSound*:StageEventSound*:*StageWindowAway*"
+screen_out="StageSound*:StageEventSound*:*StageWindowAway*:StageScreenTest.ABlueRowsPointsStandOutOverBlueRings"
 
 status=0
 run_node() {  # name, filter

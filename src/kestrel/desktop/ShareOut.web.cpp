@@ -40,7 +40,8 @@ void ShareOut(const std::string& subject, const std::string& message,
     const int asked = EM_ASM_INT(
         {
             if (!Module["torelloShare"]) return 0;
-            Module["torelloShare"]($0, UTF8ToString($1), UTF8ToString($2), $4 ? HEAPU8.slice($3, $3 + $4) : null);
+            Module["torelloShare"]($0, UTF8ToString($1), UTF8ToString($2),
+                                   $4 ? HEAPU8.slice($3, $3 + $4) : null);
             return 1;
         },
         id, subject.c_str(), message.c_str(), png.data(), png.size());
