@@ -69,6 +69,9 @@ function(torello_web_targets)
   # test), and the page's JavaScript in the seam files names its arguments $0 (EM_ASM).
   target_compile_options(torello_warnings INTERFACE -Wno-mismatched-tags -Wno-unused-lambda-capture
                          -Wno-unused-but-set-variable -Wno-dollar-in-identifier-extension)
+  # em++ defines the old GNU macro `unix` (as 1) even in strict C++ modes: a name like any other in
+  # the game's code, as it is for the desktop's compiler.
+  target_compile_options(torello_warnings INTERFACE -Uunix)
   target_compile_definitions(torello_shell PRIVATE TORELLO_ART_REVISION="web-${TORELLO_WEB_ART_REVISION}")
 
   # The page: build/web holds index.html, torello.js, torello.wasm and torello.data (the tables, the

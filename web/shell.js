@@ -113,6 +113,18 @@ var torelloRotateTexts = {
   Italian: 'Ruota il telefono in verticale per giocare'
 };
 
+// Until the game has chosen its language (it may wait paused behind the prompt), the browser's.
+(function () {
+  if (typeof document === 'undefined' || typeof navigator === 'undefined') return;
+  var asked = ((navigator.languages && navigator.languages[0]) || navigator.language || '').toLowerCase();
+  var byCode = { ko: 'Korean', ja: 'Japanese', es: 'Spanish', pt: 'Portuguese', fr: 'French', de: 'German',
+                 ru: 'Russian', it: 'Italian' };
+  var name = /^zh-(tw|hk|mo|hant)/.test(asked) ? 'ChineseTraditional' : /^zh/.test(asked) ? 'ChineseSimplified'
+                                                                                        : byCode[asked.slice(0, 2)];
+  var rotate = document.getElementById('rotate-text');
+  if (rotate && name && torelloRotateTexts[name]) rotate.textContent = torelloRotateTexts[name];
+})();
+
 // The game chose a language (Localization::Load).
 Module['torelloLanguageChosen'] = function (language) {
   var rotate = typeof document !== 'undefined' && document.getElementById('rotate-text');

@@ -59,6 +59,17 @@ bool TouchScreenFirst() {
 
 namespace {
 
+// Until the application's frames run (the work before them, engine::RunBeforeFrames), the page's
+// pause waits here.
+bool& PausedBeforeStart() {
+    static bool paused = false;
+    return paused;
+}
+bool& FramesRunning() {
+    static bool running = false;
+    return running;
+}
+
 struct BeforeFrames {
     std::function<float()> step;
     std::function<int()> then;
@@ -101,6 +112,9 @@ int RunFrames(Application& app) {
         return app.Finish();
     }
     app.SetFrameRateCap(0);
+    // The page may have gone away (hidden, or held sideways) before the application was there.
+    if (PausedBeforeStart()) app.GetRuntime().SetApplicationPaused(true);
+    FramesRunning() = true;
     // 0 frames per second: one frame per animation frame; 1: main does not go on past here.
     emscripten_set_main_loop_arg(&OneFrame, &app, 0, 1);
     return 0;
@@ -112,7 +126,10 @@ int RunFrames(Application& app) {
 // runs here and then: the game hears OnApplicationPause (and saves) before the tab may be closed.
 extern "C" EMSCRIPTEN_KEEPALIVE void engine_web_pause(int paused) {
     engine::Application* app = engine::Application::Current();
-    if (!app) return;
+    if (!app || !engine::FramesRunning()) {
+        engine::PausedBeforeStart() = paused != 0;
+        return;
+    }
     app->GetRuntime().SetApplicationPaused(paused != 0);
     if (paused != 0) app->Frame();
 }
