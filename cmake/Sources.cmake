@@ -7,7 +7,8 @@
 # the desktop's files it stands in for are TORELLO_DESKTOP_ONLY_SOURCES (relative to src/).
 set(TORELLO_DESKTOP_ONLY_SOURCES
   engine/app/Platform.cpp engine/io/Storage.cpp kestrel/util/CurlOnDemand.cpp kestrel/util/HttpClientCurl.cpp
-  kestrel/util/LanguageFonts.cpp ads/RewardedAdWorker.cpp shell/art/ArtPixels.cpp kestrel/desktop/ShareOut.cpp)
+  kestrel/util/LanguageFonts.cpp ads/RewardedAdWorker.cpp shell/art/ArtPixels.cpp
+  kestrel/desktop/ShareOut.cpp)
 function(torello_glob out)
   set(files)
   foreach(dir IN LISTS ARGN)
