@@ -178,7 +178,7 @@ TEST_F(ThreeKeysTest, TheSystemsRepeatsOfAHeldArrowKeepMovingTheFocus) {
     EXPECT_EQ(NameOf(EventSystem::Focused()), "C");
 }
 
-TEST_F(ThreeKeysTest, ADialogKeepsTheFocusToItselfAndClosingItGivesItBackToTheScreensDefault) {
+TEST_F(ThreeKeysTest, ADialogKeepsTheFocusToItselfAndClosingItGivesItBackToTheKeyThatHadIt) {
     Tap(SDLK_TAB);
     Tap(SDLK_LEFT);
     Tap(SDLK_UP);
@@ -200,7 +200,52 @@ TEST_F(ThreeKeysTest, ADialogKeepsTheFocusToItselfAndClosingItGivesItBackToTheSc
     EXPECT_EQ(clicks, std::vector<std::string>{"OK"});
     dialog->SetActive(false);
     Frame();
+    // The key that opened it, not the screen's default (C).
+    EXPECT_EQ(NameOf(EventSystem::Focused()), "A");
+}
+
+TEST_F(ThreeKeysTest, AfterTheMouseTheFirstKeyActsFromWhereTheMouseLeftOff) {
+    Tap(SDLK_TAB);
+    ASSERT_TRUE(c->IsFocused());
+    // The mouse presses A; then the first arrow already moves on from A.
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 160;
+    down.button.y = 440;
+    Push(down);
+    SDL_Event up = down;
+    up.type = SDL_MOUSEBUTTONUP;
+    Push(up);
+    Frame();
+    ASSERT_EQ(EventSystem::Focused(), nullptr);
+    Tap(SDLK_RIGHT);
+    EXPECT_EQ(NameOf(EventSystem::Focused()), "B");
+    // The mouse again, over nothing: the keys go on from the focus it hid.
+    SDL_Event move{};
+    move.type = SDL_MOUSEBUTTONDOWN;
+    move.button.button = SDL_BUTTON_LEFT;
+    move.button.x = 360;
+    move.button.y = 1000;
+    Push(move);
+    SDL_Event moveUp = move;
+    moveUp.type = SDL_MOUSEBUTTONUP;
+    Push(moveUp);
+    Frame();
+    Tap(SDLK_DOWN);
     EXPECT_EQ(NameOf(EventSystem::Focused()), "C");
+}
+
+TEST_F(ThreeKeysTest, APressShorterThanAFrameIsStillATap) {
+    // Down and up in the same frame's events: held for that frame, let go in the next.
+    PushKey(SDLK_LEFT, true);
+    PushKey(SDLK_LEFT, false);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(SDLK_LEFT));
+    EXPECT_TRUE(Input::GetKey(SDLK_LEFT));
+    Frame();
+    EXPECT_TRUE(Input::GetKeyUp(SDLK_LEFT));
+    EXPECT_FALSE(Input::GetKey(SDLK_LEFT));
 }
 
 TEST_F(ThreeKeysTest, KeysThatCannotBePressedAreSkipped) {

@@ -33,6 +33,10 @@ struct PointerState {
 
 struct FocusState {
     Ref<Selectable> focus;
+    // Where the keys go on from after the pointer: the focus it hid, or the key it last pressed.
+    Ref<Selectable> resume;
+    // Keys a window opened over, newest last: closing the window gives the focus back to them.
+    std::vector<Ref<Selectable>> covered;
     int64_t suspendedFrame = -10;
 };
 
@@ -317,14 +321,56 @@ bool EventSystem::NavigationSuspended() {
     return since >= 0 && since <= 1;
 }
 
+namespace {
+
+constexpr size_t kCoveredKept = 8;
+
+void Cover(Selectable* s) {
+    std::vector<Ref<Selectable>>& covered = F().covered;
+    std::erase_if(covered, [s](const Ref<Selectable>& r) { return !r.Get() || r.Get() == s; });
+    covered.emplace_back(s);
+    if (covered.size() > kCoveredKept) covered.erase(covered.begin());
+}
+
+// The newest covered key a tap could reach again (its window closed); null while it is still
+// covered.
+Selectable* Uncovered() {
+    std::vector<Ref<Selectable>>& covered = F().covered;
+    while (!covered.empty()) {
+        Selectable* s = covered.back().Get();
+        if (!s || !s->IsActiveAndEnabled()) {
+            covered.pop_back();
+            continue;
+        }
+        Vector2 at;
+        if (!CanReach(*s, at)) return nullptr;
+        covered.pop_back();
+        return s;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void EventSystem::NotePressed(Selectable* selectable) {
+    if (U()) F().resume = selectable;
+}
+
 void EventSystem::Navigate() {
     if (!U()) return;
-    if (Input::LastDevice() == InputDevice::Pointer || NavigationSuspended()) {
+    if (Input::LastDevice() == InputDevice::Pointer) {
+        if (Selectable* shown = F().focus.Get()) F().resume = shown;
+        Focus(nullptr);
+        return;
+    }
+    if (NavigationSuspended()) {
         Focus(nullptr);
         return;
     }
     Selectable* focus = F().focus.Get();
-    bool shownBefore = focus != nullptr;
+    // A focus already shown moves with the keys; one just shown by the first key of a screen only
+    // shows, except after the pointer: then the key acts at once from where the pointer left off.
+    bool moves = focus != nullptr;
     std::vector<Candidate> candidates;
     bool haveCandidates = false;
     auto all = [&]() -> const std::vector<Candidate>& {
@@ -335,12 +381,34 @@ void EventSystem::Navigate() {
     if (focus) {
         LayoutAll();
         Vector2 at;
-        if (!CanReach(*focus, at)) focus = nullptr;
+        if (!CanReach(*focus, at)) {
+            // Still there but out of reach: a window opened over it.
+            if (focus->IsActiveAndEnabled()) Cover(focus);
+            focus = nullptr;
+            moves = false;
+        }
     }
     if (!focus) {
-        // The screen changed under the focus (or keys were just picked up): its default one.
-        shownBefore = false;
-        Focus(DefaultOf(all()));
+        // Keys picked up after the pointer go on from where it left off; a closed window gives the
+        // focus back to the key under it that opened it; otherwise the screen's default one.
+        LayoutAll();
+        Selectable* next = nullptr;
+        if (Selectable* resume = F().resume.Get()) {
+            F().resume.Reset();
+            Vector2 at;
+            moves = true;
+            if (CanReach(*resume, at)) {
+                next = resume;
+            } else if (resume->IsActiveAndEnabled()) {
+                Cover(resume);
+            }
+        }
+        if (!next) {
+            next = Uncovered();
+            moves = moves && next;
+        }
+        if (!next) next = DefaultOf(all());
+        Focus(next);
         focus = F().focus.Get();
     }
     if (!focus) return;
@@ -348,7 +416,7 @@ void EventSystem::Navigate() {
     const bool tab = Pressed({Key::Tab});
     const int dx = Pressed({Key::Right, Key::PadRight}) ? 1 : Pressed({Key::Left, Key::PadLeft}) ? -1 : 0;
     const int dy = Pressed({Key::Down, Key::PadDown}) ? 1 : Pressed({Key::Up, Key::PadUp}) ? -1 : 0;
-    if (shownBefore && (tab || dx != 0 || dy != 0)) {
+    if (moves && (tab || dx != 0 || dy != 0)) {
         if (dx != 0 && dy == 0 && !tab && focus->Step(dx)) {
             // The focused widget used the arrow (a slider's value).
         } else {
@@ -422,6 +490,8 @@ void EventSystem::Reset() {
     if (!U()) return;
     P() = PointerState{};
     Focus(nullptr);
+    F().resume.Reset();
+    F().covered.clear();
     F().suspendedFrame = -10;
 }
 

@@ -38,6 +38,8 @@ class EventSystem {
     // itself), and Enter, Space and the controller's A activate it. The pointer hides the focus.
     static void Navigate();
     static Selectable* Focused();
+    // A selectable the pointer pressed: the keys go on from it when they are picked up again.
+    static void NotePressed(Selectable* selectable);
     static void SetFocus(Selectable* selectable);
     // Every selectable the keys could focus now, in reading order (top to bottom, left to right).
     static std::vector<Selectable*> Reachable();

@@ -451,6 +451,13 @@ void Input::ProcessFrame() {
                     s.held.insert(q.key);
                     const bool pad = Key::IsPad(q.key) || (q.key == Key::Back && s.held.count(Key::PadB));
                     s.lastDevice = pad ? InputDevice::Gamepad : InputDevice::Keyboard;
+                } else if (s.down.count(q.key) && s.held.count(q.key)) {
+                    // Let go within the frame it went down in: held for this frame and let go in
+                    // the next, so a press shorter than a frame still counts as a tap.
+                    Queued up = q;
+                    up.viaWindow = false;
+                    up.delayFrames = 0;
+                    s.queue.push_back(up);
                 } else {
                     if (s.held.erase(q.key) || s.down.count(q.key)) s.up.insert(q.key);
                 }

@@ -1,6 +1,7 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -60,6 +61,7 @@ void Selectable::SetFocused(bool on) {
 
 void Selectable::OnPointerDown(const PointerEvent&) {
     if (!interactable_) return;
+    EventSystem::NotePressed(this);
     pressed_ = true;
     ApplyLook();
 }
