@@ -1,12 +1,12 @@
 #include "stage/StageHost.h"
 
-namespace {
-StageHost* g_default = nullptr;
-}  // namespace
+#include "engine/core/Installation.h"
 
+// Found the way every installed root of the game is found: in its slot.
 StageHost* StageHost::Default() {
-    return g_default;
+    return engine::Slot<StageHost>::Current();
 }
 void StageHost::SetDefault(StageHost* host) {
-    g_default = host;
+    if (StageHost* current = engine::Slot<StageHost>::Current()) engine::Slot<StageHost>::Remove(*current);
+    if (host) engine::Slot<StageHost>::Install(*host, "StageHost::SetDefault: a host is already the default");
 }
