@@ -139,7 +139,11 @@ GameRoots::Options RootsOf(const engine::AppOptions& o) {
 
 }  // namespace
 
-GameSession::GameSession(engine::Application& app)
+GameSession::GameSession(engine::Application& app) : GameSession(app, RootsLater{}) {
+    BuildRoots();
+}
+
+GameSession::GameSession(engine::Application& app, RootsLater)
     : app_(app), display_(std::make_unique<engine::Display>()) {
     // Offscreen frames need no GL driver (it would only cost start-up time and memory).
     if (app_.Headless()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -148,7 +152,10 @@ GameSession::GameSession(engine::Application& app)
     if (!options.dataDir.empty()) engine::Paths::SetDataDir(options.dataDir);
     if (!engine::OpenDisplay(*display_, app_, "Torello"))
         engine::Log::Error("The display could not be opened");
-    roots_ = std::make_unique<GameRoots>(RootsOf(options));
+}
+
+void GameSession::BuildRoots() {
+    if (!roots_) roots_ = std::make_unique<GameRoots>(RootsOf(app_.Options()));
 }
 
 GameSession::~GameSession() {
@@ -230,9 +237,26 @@ int RunGame(engine::Application& app) {
     if constexpr (engine::platform::kBrowser) {
         // A page paints a build's pictures between frames before the roots read them back (the
         // desktop paints them on all its cores as the roots are built).
+        // Then the display is opened, and the roots are built, each in a frame of its own.
         const GameRoots::Options roots = RootsOf(app.Options());
         auto ahead = std::make_shared<ArtAhead>(roots.artCacheRoot, roots.artCacheRevision);
-        return engine::RunBeforeFrames([ahead] { return ahead->Step(); }, [&app] { return RunSession(app); });
+        auto session = std::make_shared<GameSession*>(nullptr);
+        return engine::RunBeforeFrames(
+            [ahead, session, &app] {
+                if (!*session) {
+                    const float painted = ahead->Step();
+                    if (painted < 1.0f) return 0.9f * painted;
+                    *session = new GameSession(app, GameSession::RootsLater{});
+                    return 0.95f;
+                }
+                (*session)->BuildRoots();
+                return 1.0f;
+            },
+            [session] {
+                const int code = (*session)->Run();
+                delete *session;
+                return code;
+            });
     }
     return RunSession(app);
 }

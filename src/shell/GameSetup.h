@@ -30,6 +30,11 @@ bool WriteGameState(const std::string& path);
 class GameSession {
   public:
     explicit GameSession(engine::Application& app);
+    // Opens the display only; BuildRoots builds the roots later (a page does each in a frame of
+    // its own, so neither holds the page up with the other).
+    struct RootsLater {};
+    GameSession(engine::Application& app, RootsLater);
+    void BuildRoots();
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
