@@ -3,6 +3,10 @@
 
 #include "StageScreenFixture.h"
 
+#include "engine/ui/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "shell/stagescreen/PausePanel.h"
 #include "shell/windows/DialogName.h"
 #include "shell/windows/GameOverWindow.h"
 #include "shell/windows/ShopItemGroup.h"
@@ -67,6 +71,53 @@ TEST_F(StageWindowWaysBackTest, ThePauseAndItsOptionsAreListedTopmostFirst) {
     EXPECT_EQ(ShownDialogs(), std::vector<std::string>{"PausePanel"});
     Ui()->ShowOptionPanel();
     EXPECT_EQ(ShownDialogs(), (std::vector<std::string>{"OptionWindow", "PausePanel"}));
+}
+
+// Quit game in the pause panel asks first: Escape or Back returns to the panel with the focus on
+// Quit game and the game still on; Yes ends it as the old key did.
+TEST_F(StageWindowWaysBackTest, QuitGameAsksAndOnlyYesLeaves) {
+    StartPlay();
+    stage->OnOptionButtonClick();
+    Frame();
+    PausePanel* pause = engine::FindObjectOfType<PausePanel>(true);
+    ASSERT_NE(pause, nullptr);
+    ASSERT_NE(pause->quitButton_, nullptr);
+    const auto askAndCheck = [&](const char* round) {
+        pause->quitButton_->Press();
+        Frames(2);
+        EXPECT_EQ(host.mainMenuLoads, 0) << round << ": the key alone does not leave";
+        EXPECT_NE(stage->State(), StageState::SS_End) << round;
+        EXPECT_EQ(ShownDialogs(), (std::vector<std::string>{"QuitAskWindow", "PausePanel"})) << round;
+    };
+    const auto backToThePanel = [&](const char* round) {
+        Frames(2);
+        EXPECT_EQ(ShownDialogs(), std::vector<std::string>{"PausePanel"}) << round;
+        EXPECT_EQ(engine::EventSystem::Focused(), pause->quitButton_) << round;
+        EXPECT_EQ(host.mainMenuLoads, 0) << round;
+    };
+    askAndCheck("escape");
+    engine::Input::InjectKeyTap(engine::Key::Back);
+    backToThePanel("escape");
+    askAndCheck("no");
+    pause->quitAskNoButton_->Press();
+    backToThePanel("no");
+    askAndCheck("yes");
+    pause->OnQuitAskYes();
+    Frames(2);
+    EXPECT_EQ(stage->State(), StageState::SS_End);
+    EXPECT_EQ(host.mainMenuLoads, 1);
+    EXPECT_EQ(ShownDialogs(), std::vector<std::string>{});
+}
+
+// The script call of old still quits at once, without the question.
+TEST_F(StageWindowWaysBackTest, TheQuitCallStillQuitsAtOnce) {
+    StartPlay();
+    stage->OnOptionButtonClick();
+    Frame();
+    engine::FindObjectOfType<PausePanel>(true)->OnQuitButtonClick();
+    Frames(2);
+    EXPECT_EQ(stage->State(), StageState::SS_End);
+    EXPECT_EQ(host.mainMenuLoads, 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 
 namespace engine {
+class Button;
 class GameObject;
 }
 class GameStageManager;
@@ -24,9 +25,24 @@ class PausePanel : public engine::Component {
     void OnResumeButtonClick();
     void OnOptionButtonClick();
     void OnScoreListButtonClick();
+    // The confirmed quit: ends the game and goes back to the main menu.
     void OnQuitButtonClick();
+    // The Quit game key: asks first in a small window over the panel.
+    void OnQuitKey();
+    // The question's keys: Yes quits; No (or Escape) closes it, the focus back on Quit game.
+    void OnQuitAskYes();
+    void OnQuitAskNo();
+    bool QuitAskShown() const;
     void PlayNormalButtonSound();
+    // The question and the keys it returns to, set by the builder.
+    engine::GameObject* quitAskRoot_ = nullptr;
+    engine::Button* quitButton_ = nullptr;
+    engine::Button* quitAskNoButton_ = nullptr;
     engine::GameObject* WindowRoot() { return windowRoot_ ? windowRoot_ : &gameObject(); }
+
+  protected:
+    // The panel always opens without the question.
+    void OnEnable() override;
 };
 
 // The panel as a dialog on `canvas` (hidden).

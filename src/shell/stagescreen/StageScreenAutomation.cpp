@@ -63,6 +63,9 @@ void RegisterStageScreenAutomation() {
     Automation::Register<PausePanel>("PausePanel", "OnScoreListButtonClick",
                                      &PausePanel::OnScoreListButtonClick);
     Automation::Register<PausePanel>("PausePanel", "OnQuitButtonClick", &PausePanel::OnQuitButtonClick);
+    Automation::Register<PausePanel>("PausePanel", "OnQuitKey", &PausePanel::OnQuitKey);
+    Automation::Register<PausePanel>("PausePanel", "OnQuitAskYes", &PausePanel::OnQuitAskYes);
+    Automation::Register<PausePanel>("PausePanel", "OnQuitAskNo", &PausePanel::OnQuitAskNo);
 
     Automation::Register<StageKeyboard>("StageKeyboard", "OnLeftKey", &StageKeyboard::OnLeftKey);
     Automation::Register<StageKeyboard>("StageKeyboard", "OnRightKey", &StageKeyboard::OnRightKey);
