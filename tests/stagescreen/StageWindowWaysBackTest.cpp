@@ -3,9 +3,9 @@
 
 #include "StageScreenFixture.h"
 
-#include "engine/ui/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Input.h"
 #include "shell/stagescreen/PausePanel.h"
 #include "shell/windows/DialogName.h"
 #include "shell/windows/GameOverWindow.h"

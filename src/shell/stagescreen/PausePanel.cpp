@@ -94,8 +94,9 @@ PausePanel* BuildPausePanel(engine::GameObject& canvas, GameStageManager& stage,
     p->quitButton_ = quit.button;
 
     // "Quit this game?" over the panel, hidden with it.
-    const UiKit::Dialog ask = UiKit::MakeDialog(*d.root, "QuitAskWindow", {520, 380}, "ui.pause.quitask.title",
-                                                {0, 0}, UiKit::ResultDialog(Palette::PanelHeader));
+    const UiKit::Dialog ask =
+        UiKit::MakeDialog(*d.root, "QuitAskWindow", {520, 380}, "ui.pause.quitask.title", {0, 0},
+                          UiKit::ResultDialog(Palette::PanelHeader));
     UiKit::LabelStyle body = UiKit::ResultText(UiKit::kBodySize);
     body.color = Palette::Ink;
     body.wrap = true;

@@ -7,7 +7,7 @@
 namespace engine {
 class Button;
 class GameObject;
-}
+}  // namespace engine
 class GameStageManager;
 class GameStageUiCanvas;
 class ScoreListWindow;
