@@ -272,6 +272,9 @@ BackdropRun PlayOverAKeptBackdrop(bool partial, int shotAt = -1, bool window = f
     Runtime rt;
     Display display;
     OpenStage(rt, display, partial, window);
+    // Frames in a window would otherwise put off, hold or spread their drawing by the clock, and
+    // two runs on a busy machine would draw different frames.
+    display.SetUnlimitedFrameTime(true);
     Random::Seed(7);
     GameObject::Create("Main Camera")->AddComponent<Camera>()->backgroundColor = {0.1f, 0.1f, 0.3f, 1};
     auto sky = Texture::Create(90, 160, "sky");
@@ -355,9 +358,10 @@ TEST(PartialRedraw, AScreenshotRestsTheKeptBackdrop) {
     const BackdropRun plain = PlayOverAKeptBackdrop(true, -1, true);
     const BackdropRun shot = PlayOverAKeptBackdrop(true, 100, true);
     ASSERT_EQ(shot.frames.size(), plain.frames.size());
-    // Every picture is resampled long before the shot, so both runs draw the same frames up to the
-    // resize (whose new sizes a window spreads over frames by time).
-    for (size_t i = 90; i < 140; ++i) ASSERT_EQ(shot.frames[i], plain.frames[i]) << "frame " << i;
+    // Frames take the time they need here, so both runs draw the same frames all along, the resize's
+    // new picture sizes included.
+    for (size_t i = 0; i < plain.frames.size(); ++i)
+        ASSERT_EQ(shot.frames[i], plain.frames[i]) << "frame " << i;
     EXPECT_EQ(shot.bytes[99], 360u * 640u * 4u);
     for (size_t i = 100; i < 100 + KeptBackdrop::kSettleFrames - 1; ++i) EXPECT_EQ(shot.bytes[i], 0u) << i;
     EXPECT_EQ(shot.bytes[135], 360u * 640u * 4u);

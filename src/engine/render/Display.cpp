@@ -234,7 +234,7 @@ bool Display::DrawNextFrameInstead() {
     // A frame whose logic built a screen (a scene, a window) and its drawing together would run
     // past a frame's time: the window shows the last picture one frame longer and the next frame
     // draws, so neither frame is late. Never twice in a row.
-    if (options_.headless || !runtime_ || drawDeferred_) {
+    if (options_.headless || unlimitedFrameTime_ || !runtime_ || drawDeferred_) {
         drawDeferred_ = false;
         return false;
     }

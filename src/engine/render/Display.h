@@ -120,6 +120,10 @@ class Display {
     // a frame. The default leaves a 60 fps frame room to draw.
     static constexpr double kPreparingTime_sec = 0.010;
     void SetPreparingTime(double seconds) { preparingTime_sec_ = seconds; }
+    // For tests: a window's frames take whatever time they need, as headless ones do: no drawing
+    // moved to the next frame after long logic, no frame held for its pictures, none drawn scaled
+    // for lack of time. What the window shows then no longer depends on how busy the machine is.
+    void SetUnlimitedFrameTime(bool on) { unlimitedFrameTime_ = on; }
     // The picture on screen as it stands, without drawing anything.
     std::shared_ptr<Texture> ReadShownFrame() const;
     // Draw in every frame's render phase from now on (or only when asked).
@@ -176,6 +180,7 @@ class Display {
     uint64_t framesAsked_ = 0;
     uint64_t holdAgainFrom_ = 0;
     double preparingTime_sec_ = kPreparingTime_sec;
+    bool unlimitedFrameTime_ = false;
     // What the last drawn frame put on screen, for finding what changed.
     std::unique_ptr<DrawnFrame> lastFrame_;
     std::unique_ptr<DrawnFrame> spareFrame_;

@@ -53,9 +53,10 @@ void Display::RenderFrame() {
     }
     KeptBackdrop* kept = KeepBackdrop(frame);
     // A window spreads the resampling of many new pictures over a few frames (headless frames, read
-    // back by tests and screenshots, always draw every picture resampled).
+    // back by tests and screenshots, and a window's whose time is unlimited, always draw every
+    // picture resampled).
     ResampleBudget budget;
-    ResampleBudget* spread = options_.headless ? nullptr : &budget;
+    ResampleBudget* spread = options_.headless || unlimitedFrameTime_ ? nullptr : &budget;
     if (areas || over) {
         lastRedrawnPixels_ = areas ? RedrawAreas(renderer_, passes, *areas, spread, nullptr, kept)
                                    : DrawOver(renderer_, passes, over->areas, over->firstOver, spread);
@@ -87,11 +88,11 @@ size_t Display::LastFrameQuads() const {
 }
 
 bool Display::HoldForPictures(const std::vector<RectInt>* areas, size_t firstOver) {
-    // Headless frames are read back at once and draw every picture resampled anyway; a window with
-    // nothing on it yet shows its first picture as soon as it can, and so does one whose size
-    // changed (the picture shown no longer fits it).
-    if (options_.headless || !softwareRenderer_ || !window_ || !lastFrame_ || framesAsked_ < holdAgainFrom_ ||
-        lastFrame_->w != w_ || lastFrame_->h != h_) {
+    // Headless frames (and a window's whose time is unlimited) are read back at once and draw every
+    // picture resampled anyway; a window with nothing on it yet shows its first picture as soon as it can,
+    // and so does one whose size changed (the picture shown no longer fits it).
+    if (options_.headless || unlimitedFrameTime_ || !softwareRenderer_ || !window_ || !lastFrame_ ||
+        framesAsked_ < holdAgainFrom_ || lastFrame_->w != w_ || lastFrame_->h != h_) {
         heldInARow_ = 0;
         return false;
     }
