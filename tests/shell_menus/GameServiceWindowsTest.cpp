@@ -5,6 +5,8 @@
 #include "ScreenFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/io/Paths.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "kestrel/api/GameCenter.h"
 #include "kestrel/common/ServiceFamily.h"
@@ -13,6 +15,7 @@
 #include "shell/dashboard/GameServiceWindows.h"
 #include "shell/dashboard/SdkDashboard.h"
 #include "shell/mainmenu/MainMenuScene.h"
+#include "shell/replay/ReplayLibrary.h"
 #include "shell/stagescreen/StageNumberFormat.h"
 
 namespace {
@@ -58,6 +61,62 @@ TEST_F(GameServiceWindowsTest, TheLeaderboardListsTheTopTenInOrderWithTheBestMar
     w->ShowBoard(1);
     EXPECT_TRUE(w->Rows().empty());
     EXPECT_TRUE(w->empty_->gameObject().activeSelf());
+}
+
+// Of two ranked games only the one whose replay is kept has a "Watch" key; the keys' focus reaches
+// it and it opens that game, the other row's call does nothing.
+TEST_F(GameServiceWindowsTest, OnlyARowWhoseGameIsKeptHasAWatchKeyAndItOpensThatGame) {
+    ASSERT_TRUE(records->SubmitScore(QuestManager::kRankKeyEasy, 900, kApr30));
+    ASSERT_TRUE(records->SubmitScore(QuestManager::kRankKeyEasy, 400, kMay1));
+    StageReplay kept;
+    kept.header.rules = ReplayLibrary::Rules();
+    kept.header.tablesHash = ReplayLibrary::TablesHash();
+    kept.header.difficulty = static_cast<int>(LevelDifficulty::Easy);
+    kept.header.startedUnix = kMay1 - 120;
+    kept.result.score = 400;
+    kept.result.playSeconds = 110.0f;
+    kept.result.finished = true;
+    kept.frames.push_back({});
+    ASSERT_FALSE(ReplayLibrary::Store(kept).empty());
+    // The same score on another difficulty and a replay of the other score long before its row.
+    StageReplay other = kept;
+    other.header.difficulty = static_cast<int>(LevelDifficulty::Hard);
+    other.header.startedUnix = kMay1 - 100;
+    ASSERT_FALSE(ReplayLibrary::Store(other).empty());
+    other = kept;
+    other.header.startedUnix = kApr30 - 3 * 86400;
+    other.result.score = 900;
+    ASSERT_FALSE(ReplayLibrary::Store(other).empty());
+
+    LeaderboardWindow* w = BuildLeaderboardWindow(*canvasObj);
+    w->Open(QuestManager::kRankKeyEasy);
+    const std::vector<std::string> rows = w->Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].find("|watch"), std::string::npos) << rows[0];
+    EXPECT_EQ(rows[1].substr(0, 6), "2|400|");
+    EXPECT_NE(rows[1].find("|watch"), std::string::npos) << rows[1];
+    ASSERT_TRUE(w->watch_[1]->activeInHierarchy());
+    EXPECT_FALSE(w->watch_[0]->activeInHierarchy());
+    const std::vector<engine::Selectable*> reachable = engine::EventSystem::Reachable();
+    auto* key = w->watch_[1]->GetComponent<engine::Button>();
+    ASSERT_NE(key, nullptr);
+    EXPECT_NE(std::find(reachable.begin(), reachable.end(), key), reachable.end());
+
+    // Another board has no keys for these games.
+    w->ShowBoard(2);
+    EXPECT_FALSE(w->watch_[0]->activeSelf());
+
+    w->ShowBoard(0);
+    w->WatchRow(1);
+    EXPECT_EQ(ReplayLibrary::PendingWatch(), nullptr);
+    EXPECT_TRUE(w->IsShown());
+    w->WatchRow(2);
+    const auto watched = ReplayLibrary::PendingWatch();
+    ASSERT_NE(watched, nullptr);
+    EXPECT_EQ(watched->result.score, 400);
+    EXPECT_EQ(watched->header.startedUnix, kMay1 - 120);
+    EXPECT_FALSE(w->IsShown());
+    ReplayLibrary::EndWatch();
 }
 
 // The dates of the ranks and awards carry the year's four digits, in the order the player's
@@ -162,6 +221,17 @@ TEST_P(GameServiceShotsTest, LeaderboardAndAchievements) {
     const int scores[] = {48210, 31500, 30990, 12800, 9050, 8800, 4020, 1500, 960, 310, 120};
     for (int i = 0; i < 11; ++i)
         ASSERT_TRUE(records->SubmitScore(QuestManager::kRankKeyNormal, scores[i], kApr30 - i * 86400));
+    // Two of the ranked games are still among the kept replays: their rows carry "Watch".
+    for (int i : {0, 2}) {
+        StageReplay kept;
+        kept.header.rules = ReplayLibrary::Rules();
+        kept.header.tablesHash = ReplayLibrary::TablesHash();
+        kept.header.difficulty = static_cast<int>(LevelDifficulty::Normal);
+        kept.header.startedUnix = kApr30 - i * 86400 - 300;
+        kept.result.score = scores[i];
+        kept.result.playSeconds = 280.0f;
+        ASSERT_FALSE(ReplayLibrary::Store(kept).empty());
+    }
     quests.accumStageData_.Score = 371240;
     quests.accumStageData_.Level = 64;
     quests.accumStageData_.Lines = 1210;

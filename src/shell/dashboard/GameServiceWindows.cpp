@@ -118,8 +118,15 @@ void LeaderboardWindow::ShowBoard(int index) {
     if (watchBest_) watchBest_->SetActive(!ReplayLibrary::Best(shown_ + 1).path.empty());
     const std::vector<Quillon::Kestrel::Desktop::ScoreEntry> top =
         ServiceRecords().TopScores(boards_[shown_], kRows);
+    // The kept games read once for all the rows.
+    const std::vector<ReplayLibrary::Entry> kept =
+        top.empty() ? std::vector<ReplayLibrary::Entry>{} : ReplayLibrary::List();
     for (int r = 0; r < kRows; ++r) {
         const bool used = r < static_cast<int>(top.size());
+        rowReplay_[r] = used ? ReplayLibrary::FindIn(kept, shown_ + 1, static_cast<int>(top[r].score),
+                                                     top[r].submitted_unix)
+                             : std::string();
+        if (watch_[r]) watch_[r]->SetActive(!rowReplay_[r].empty());
         const bool best = used && r == 0;
         const Color ink = best ? Palette::Gold : Palette::Ink;
         if (rank_[r]) {
@@ -145,6 +152,8 @@ void LeaderboardWindow::ShowDaily() {
     // The day's counted try and the streak, in the rows' places.
     const DailyRecord::Stats d = DailyRecord::Get();
     for (int r = 0; r < kRows; ++r) {
+        rowReplay_[r].clear();
+        if (watch_[r]) watch_[r]->SetActive(false);
         if (rank_[r]) rank_[r]->text.clear();
         if (score_[r]) score_[r]->text.clear();
         if (date_[r]) date_[r]->text.clear();
@@ -177,8 +186,17 @@ void LeaderboardWindow::WatchBest() {
         shown_ == kDailyTab
             ? ReplayLibrary::Best(static_cast<int>(DailyBoard::kDifficulty), DailyRecord::Today())
             : ReplayLibrary::Best(shown_ + 1);
-    if (best.path.empty()) return;
-    const StageReplayDecoded d = ReplayLibrary::Read(best.path);
+    WatchFile(best.path);
+}
+
+void LeaderboardWindow::WatchRow(int row) {
+    if (row < 1 || row > kRows) return;
+    WatchFile(rowReplay_[row - 1]);
+}
+
+void LeaderboardWindow::WatchFile(const std::string& path) {
+    if (path.empty()) return;
+    const StageReplayDecoded d = ReplayLibrary::Read(path);
     if (!d.replay) return;
     WindowShowHide(false);
     ReplayLibrary::Watch(std::make_shared<const StageReplay>(*d.replay));
@@ -217,6 +235,7 @@ std::vector<std::string> LeaderboardWindow::Rows() const {
         if (!rank_[r] || rank_[r]->text.empty()) break;
         std::string row = rank_[r]->text + "|" + score_[r]->text + "|" + date_[r]->text;
         if (r == 0) row += "|best";
+        if (watch_[r] && watch_[r]->activeSelf()) row += "|watch";
         rows.push_back(row);
     }
     return rows;
@@ -248,12 +267,23 @@ LeaderboardWindow* BuildLeaderboardWindow(GameObject& canvas) {
     for (int r = 0; r < LeaderboardWindow::kRows; ++r) {
         const float y = 250 - r * 55.0f;
         GameObject* row = UiKit::Node(well, "Row", {540, 52}, {0, y});
-        w->rank_[r] = UiKit::Label(row, "Rank", {60, 48}, {-236, 0},
+        w->rank_[r] = UiKit::Label(row, "Rank", {56, 48}, {-242, 0},
                                    RowText(28, engine::TextAnchor::MiddleCenter, Palette::Ink));
-        w->score_[r] = UiKit::Label(row, "Score", {210, 48}, {-76, 0},
+        w->score_[r] = UiKit::Label(row, "Score", {170, 48}, {-124, 0},
                                     RowText(30, engine::TextAnchor::MiddleRight, Palette::Ink));
-        w->date_[r] = UiKit::Label(row, "Date", {230, 48}, {146, 0},
+        w->date_[r] = UiKit::Label(row, "Date", {220, 48}, {78, 0},
                                    RowText(24, engine::TextAnchor::MiddleRight, Palette::InkSoft));
+        // A small key at the row's end for a game that is among the kept replays.
+        UiKit::KeyLook small = UiKit::MenuKey(Palette::Teal, 20);
+        small.caption.shrinkTo = 12.0f;
+        small.padLeft = small.padRight = 6.0f;
+        const UiKit::Key watch =
+            UiKit::TextButton(row, "WatchRowButton", {80, 44}, {228, 0}, small, "ui.watch.watch");
+        UiKit::OnClick(watch, [ref, r] {
+            if (LeaderboardWindow* l = ref.Get()) l->WatchRow(r + 1);
+        });
+        w->watch_[r] = watch.obj;
+        watch.obj->SetActive(false);
     }
     w->empty_ = UiKit::Label(well, "Empty", {480, 120}, {0, 0},
                              RowText(30, engine::TextAnchor::MiddleCenter, Palette::InkSoft),

@@ -24,6 +24,9 @@ class LeaderboardWindow : public engine::Component {
     engine::Text* rank_[kRows] = {};
     engine::Text* score_[kRows] = {};
     engine::Text* date_[kRows] = {};
+    // Each row's "Watch" key, shown when its game is among the kept replays, and that game's file.
+    engine::GameObject* watch_[kRows] = {};
+    std::string rowReplay_[kRows];
     engine::Text* empty_ = nullptr;
     std::vector<engine::GameObject*> tabMarks_;
     int shown_ = 0;
@@ -35,6 +38,8 @@ class LeaderboardWindow : public engine::Component {
     void ShowDaily();
     // Watches the best kept game of the board shown (today's counted try on the daily tab).
     void WatchBest();
+    // Watches the game of row `row` (from 1, as the ranks read) when it has a kept replay.
+    void WatchRow(int row);
     // Shares the day's try as text ("Torello daily 2027-01-05: ...").
     void ShareDaily();
 
@@ -44,8 +49,12 @@ class LeaderboardWindow : public engine::Component {
     void Open(const std::string& board);
     void WindowShowHide(bool show);
     bool IsShown() const;
-    // The rows as shown: "rank|score|date", the best one ending in "|best".
+    // The rows as shown: "rank|score|date", the best one ending in "|best", a row with a "Watch"
+    // key ending in "|watch".
     std::vector<std::string> Rows() const;
+
+  private:
+    void WatchFile(const std::string& path);
 };
 
 class AchievementWindow : public engine::Component {

@@ -385,6 +385,7 @@ void RegisterMainMenuAutomation() {
     Automation::Register<MainMenuCanvas>(c, "OnDailyButtonClick", &MainMenuCanvas::OnDailyButtonClick);
     Automation::Register<LeaderboardWindow>("LeaderboardWindow", "ShowBoard", &LeaderboardWindow::ShowBoard);
     Automation::Register<LeaderboardWindow>("LeaderboardWindow", "WatchBest", &LeaderboardWindow::WatchBest);
+    Automation::Register<LeaderboardWindow>("LeaderboardWindow", "WatchRow", &LeaderboardWindow::WatchRow);
     Automation::Register<LeaderboardWindow>("LeaderboardWindow", "ShareDaily",
                                             &LeaderboardWindow::ShareDaily);
     Automation::Register<MainMenuCanvas>(c, "OnNewGameButtonClick", &MainMenuCanvas::OnNewGameButtonClick);

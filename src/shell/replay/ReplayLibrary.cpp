@@ -171,7 +171,12 @@ ReplayLibrary::Entry ReplayLibrary::Best(int difficulty, const std::string& dail
 }
 
 std::string ReplayLibrary::FindFor(int difficulty, int score, int64_t unixTime) {
-    for (const Entry& e : List()) {
+    return FindIn(List(), difficulty, score, unixTime);
+}
+
+std::string ReplayLibrary::FindIn(const std::vector<Entry>& entries, int difficulty, int score,
+                                  int64_t unixTime) {
+    for (const Entry& e : entries) {
         if (e.header.difficulty != difficulty || e.result.score != score || !e.header.daily.empty()) continue;
         // A ranked row carries the game's end; the replay its start.
         const int64_t end = e.header.startedUnix + static_cast<int64_t>(e.result.playSeconds);

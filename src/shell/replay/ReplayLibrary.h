@@ -38,6 +38,8 @@ class ReplayLibrary {
     static Entry Best(int difficulty, const std::string& daily = {});
     // The file of a ranked game: its difficulty and score, played within a minute of `unixTime`.
     static std::string FindFor(int difficulty, int score, int64_t unixTime);
+    // The same among entries already listed (List), for a window that matches many rows at once.
+    static std::string FindIn(const std::vector<Entry>& entries, int difficulty, int score, int64_t unixTime);
     static StageReplayDecoded Read(const std::string& path);
     // The file of the last game stored in this run.
     static const std::string& LastStored();
