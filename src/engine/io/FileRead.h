@@ -18,7 +18,7 @@ namespace engine {
 // The largest file of each kind the game reads.
 namespace FileCap {
 inline constexpr size_t kRemoteConfig = 1u << 20;     // remote-config.json
-inline constexpr size_t kCloudMirror = 8u << 20;      // cloud/cloudsync.json
+inline constexpr size_t kCloudMirror = 1u << 20;      // cloud/cloudsync.json
 inline constexpr size_t kSnapshot = 8u << 20;         // a snapshot in the cloud folder
 inline constexpr size_t kScript = 4u << 20;           // --script
 inline constexpr size_t kCachedDownload = 64u << 20;  // a file in the download cache

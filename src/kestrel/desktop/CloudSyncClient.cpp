@@ -156,7 +156,7 @@ std::optional<CloudSyncClient::FileValues> CloudSyncClient::ReadFile(const Seen&
         return std::nullopt;
     }
     std::string error;
-    const std::optional<std::string> text = ReadWholeFile(FilePath(), &error);
+    const std::optional<std::string> text = ReadWholeFile(FilePath(), &error, engine::FileCap::kCloudMirror);
     if (!text) {
         engine::Log::Warning("CloudSync: " + error);
         return std::nullopt;

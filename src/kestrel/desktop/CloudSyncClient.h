@@ -52,6 +52,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/io/FileRead.h"
 #include "kestrel/common/ICloudSyncClient.h"
 
 namespace Quillon::Kestrel::Desktop {
@@ -63,7 +64,7 @@ class CloudSyncClient : public Common::ICloudSyncClient {
     static constexpr const char* kStampsKey = "#stamps";
     static constexpr double kPoll_sec = 0.5;
     static constexpr double kLockWait_sec = 2.0;
-    static constexpr int64_t kMaxFileBytes = 1 << 20;
+    static constexpr int64_t kMaxFileBytes = static_cast<int64_t>(engine::FileCap::kCloudMirror);
 
     // The folder is CloudFolder::Path() unless one is given.
     explicit CloudSyncClient(std::string folder = {});
